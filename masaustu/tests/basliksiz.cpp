@@ -76,6 +76,7 @@ void Basliksiz::kare(const std::function<void()>& govde) {
     io.KeyAlt = alt;
     for (char32_t c : karakterler) io.AddInputCharacter(static_cast<unsigned>(c));
     bilesen::kaydedici().kayitlar.clear();
+    if (once) once();
     ImGui::NewFrame();
     govde();
     ImGui::Render();

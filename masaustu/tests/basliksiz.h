@@ -44,6 +44,8 @@ public:
     bool ctrl = false, shift = false, alt = false;
     std::u32string karakterler;
     KareGirdisi girdi;
+    // Runs right before NewFrame in every frame (the frame loop's hook for queued characters).
+    std::function<void()> once;
 
     // One frame: input into the GUI, NewFrame, the body, Render. The recorder holds the widgets
     // of this frame afterwards.
