@@ -1,0 +1,272 @@
+// model.h — the document a user edits, saves and undoes.
+//
+// Index
+//   1. Sketch types: Nokta, Eksen, TaslakOge, Taslak (profile record stream, display segments)
+//   2. Feature kinds: Islem, Yon, Tur
+//   3. Document records: Ozellik, Parca, AnalizSonucu, Belge
+//   4. Finiteness check
+//   5. Document JSON: feature-list writer, document writer and reader
+//
+// Units: lengths in millimetres, angles in degrees (the profile record stream carries radians).
+// Every record has value semantics; the imported bodies and stored results are immutable byte
+// buffers shared by reference counting, so copies of a document share them.
+//
+// Name clashes, spelled out: `TaslakOge::Cizgi` is the sketch line, `TaslakOge::Dikdortgen` the
+// sketch rectangle; the drawing tools of the sketch editor and its coloured 3D segment live in
+// taslak_duzenleyici.h. `DogrusalDesen::yon` is a vector, `Ekstruzyon::yon` the `Yon` enum;
+// `ozellik` of a pattern is a feature id, `Parca::ozellikler` the feature list.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace model {
+
+// ============================================================================================
+// 1. Sketch types
+// ============================================================================================
+
+// A point of a sketch in the coordinates of its plane: model point = o + u·x + v·(n × x).
+struct Nokta {
+    double u = 0.0;
+    double v = 0.0;
+    bool operator==(const Nokta&) const = default;
+};
+
+// Three doubles in model coordinates.
+using Vektor = std::array<double, 3>;
+// Two doubles in the coordinates of a sketch plane: along x and along n × x.
+using DuzlemCifti = std::array<double, 2>;
+
+// Placement frame: origin, normal (main direction) and x direction. The default is the XY plane.
+struct Eksen {
+    Vektor o{0.0, 0.0, 0.0};
+    Vektor n{0.0, 0.0, 1.0};
+    Vektor x{1.0, 0.0, 0.0};
+    bool operator==(const Eksen&) const = default;
+};
+
+// One sketch element: a closed tagged union of six variants; the ordinal is the variant index.
+struct TaslakOge {
+    struct Cizgi {  // straight line from a to b
+        Nokta a, b;
+        bool operator==(const Cizgi&) const = default;
+    };
+    struct Yay {  // arc around m, counter-clockwise from bas to bit (degrees); bas == bit: full circle
+        Nokta m;
+        double r = 0.0, bas = 0.0, bit = 0.0;
+        bool operator==(const Yay&) const = default;
+    };
+    struct Daire {  // full circle
+        Nokta m;
+        double r = 0.0;
+        bool operator==(const Daire&) const = default;
+    };
+    struct Dikdortgen {  // axis-parallel rectangle with opposite corners a and b
+        Nokta a, b;
+        bool operator==(const Dikdortgen&) const = default;
+    };
+    struct Cokgen {  // regular polygon, circumradius r, first corner at angle aci
+        Nokta m;
+        double r = 0.0;
+        std::uint32_t kenar = 0;
+        double aci = 0.0;
+        bool operator==(const Cokgen&) const = default;
+    };
+    struct Kanal {  // slot around the segment a–b, full width genislik
+        Nokta a, b;
+        double genislik = 0.0;
+        bool operator==(const Kanal&) const = default;
+    };
+    using Deger = std::variant<Cizgi, Yay, Daire, Dikdortgen, Cokgen, Kanal>;
+
+    // The JSON tag words, in ordinal order.
+    static constexpr std::array<std::string_view, 6> kelimeler{
+        "Cizgi", "Yay", "Daire", "Dikdortgen", "Cokgen", "Kanal"};
+
+    Deger deger;
+
+    TaslakOge() = default;
+    template <class T>
+        requires(!std::is_same_v<std::decay_t<T>, TaslakOge> && std::is_constructible_v<Deger, T &&>)
+    TaslakOge(T&& t) : deger(std::forward<T>(t)) {}
+
+    std::size_t sira() const { return deger.index(); }
+    template <class T> const T* al() const { return std::get_if<T>(&deger); }
+    template <class T> T* al() { return std::get_if<T>(&deger); }
+    bool operator==(const TaslakOge&) const = default;
+};
+
+// A display segment in sketch coordinates.
+struct DogruParcasi {
+    Nokta a, b;
+    bool operator==(const DogruParcasi&) const = default;
+};
+
+// The polygon side count beyond which drawing and encoding stop adding sides.
+inline constexpr std::uint32_t kEnFazlaKenar = 1000;
+
+struct Taslak {
+    Eksen duzlem;
+    std::vector<TaslakOge> ogeler;
+    bool operator==(const Taslak&) const = default;
+
+    // The profile record stream of the elements, in list order. Records:
+    //   1, ua, va, ub, vb           line
+    //   2, cu, cv, r, a0, a1        arc, counter-clockwise from a0 to a1 (radians)
+    //   3, cu, cv, r                full circle
+    // Checks nothing; a polygon is encoded with 3 sides below 4 and at most kEnFazlaKenar sides.
+    static std::vector<double> profil_verisi(std::span<const TaslakOge> ogeler);
+
+    // The straight segments with which one element is drawn (arcs and circles as chords).
+    // Bounded: an arc has at most 1000 segments, and none when its angles are not finite.
+    static std::vector<DogruParcasi> cizgiler(const TaslakOge& oge);
+};
+
+// ============================================================================================
+// 2. Feature kinds
+// ============================================================================================
+
+// Boolean operation of a tool solid; the ordinal is the operation code of the kernel's Boolean.
+enum class Islem : std::uint8_t { Ekle = 0, Cikar = 1, Kesisim = 2 };
+inline constexpr std::array<std::string_view, 3> kIslemKelimeleri{"Ekle", "Cikar", "Kesisim"};
+
+// Direction of an extrusion relative to its sketch plane.
+enum class Yon : std::uint8_t { Normal = 0, Ters = 1, Simetrik = 2 };
+inline constexpr std::array<std::string_view, 3> kYonKelimeleri{"Normal", "Ters", "Simetrik"};
+
+// Edge or face numbers (1-based) of the body as the earlier features leave it.
+using NumaraListesi = std::vector<std::int32_t>;
+
+// The kind of a feature with its parameters: a closed tagged union of 16 kinds.
+struct Tur {
+    struct Kutu {
+        Eksen konum;
+        double en = 0.0, boy = 0.0, yukseklik = 0.0;
+        Islem islem = Islem::Ekle;
+        bool operator==(const Kutu&) const = default;
+    };
+    struct Silindir {
+        Eksen konum;
+        double yaricap = 0.0, yukseklik = 0.0;
+        Islem islem = Islem::Ekle;
+        bool operator==(const Silindir&) const = default;
+    };
+    struct Koni {
+        Eksen konum;
+        double r1 = 0.0, r2 = 0.0, yukseklik = 0.0;
+        Islem islem = Islem::Ekle;
+        bool operator==(const Koni&) const = default;
+    };
+    struct Kure {
+        Eksen konum;
+        double yaricap = 0.0;
+        Islem islem = Islem::Ekle;
+        bool operator==(const Kure&) const = default;
+    };
+    struct Simit {
+        Eksen konum;
+        double buyuk = 0.0, kucuk = 0.0;
+        Islem islem = Islem::Ekle;
+        bool operator==(const Simit&) const = default;
+    };
+    struct Ekstruzyon {
+        Taslak taslak;
+        double mesafe = 0.0;
+        Yon yon = Yon::Normal;  // the enum, not a vector
+        Islem islem = Islem::Ekle;
+        bool operator==(const Ekstruzyon&) const = default;
+    };
+    struct Dondurme {
+        Taslak taslak;
+        DuzlemCifti eksen_nokta{};
+        DuzlemCifti eksen_yon{};
+        double aci = 0.0;
+        Islem islem = Islem::Ekle;
+        bool operator==(const Dondurme&) const = default;
+    };
+    struct Delik {
+        Eksen duzlem;
+        double x = 0.0, y = 0.0, cap = 0.0, derinlik = 0.0;
+        bool operator==(const Delik&) const = default;
+    };
+    struct Radyus {
+        double yaricap = 0.0;
+        NumaraListesi kenarlar;
+        bool operator==(const Radyus&) const = default;
+    };
+    struct Pah {
+        double mesafe = 0.0;
+        NumaraListesi kenarlar;
+        bool operator==(const Pah&) const = default;
+    };
+    struct Kabuk {
+        double kalinlik = 0.0;
+        NumaraListesi yuzler;
+        bool operator==(const Kabuk&) const = default;
+    };
+    struct DogrusalDesen {
+        Vektor yon{};  // a vector, not the Yon enum
+        double aralik = 0.0;
+        std::uint32_t adet = 0;
+        std::optional<std::uint64_t> ozellik;  // id of the repeated feature; none: the whole body
+        bool operator==(const DogrusalDesen&) const = default;
+    };
+    struct DaireselDesen {
+        Vektor nokta{};
+        Vektor eksen{};
+        std::uint32_t adet = 0;
+        double toplam_aci = 0.0;
+        std::optional<std::uint64_t> ozellik;
+        bool operator==(const DaireselDesen&) const = default;
+    };
+    struct Ayna {
+        Eksen duzlem;
+        bool operator==(const Ayna&) const = default;
+    };
+    struct Tasi {
+        Vektor oteleme{};
+        Vektor eksen{};
+        double aci = 0.0;
+        bool operator==(const Tasi&) const = default;
+    };
+    struct IceAktarilan {
+        std::uint64_t ek = 0;  // position in Belge::ekler
+        std::string kaynak;
+        bool operator==(const IceAktarilan&) const = default;
+    };
+    using Deger = std::variant<Kutu, Silindir, Koni, Kure, Simit, Ekstruzyon, Dondurme, Delik,
+                               Radyus, Pah, Kabuk, DogrusalDesen, DaireselDesen, Ayna, Tasi,
+                               IceAktarilan>;
+
+    // The JSON tag words, in declaration order.
+    static constexpr std::array<std::string_view, 16> kelimeler{
+        "Kutu",  "Silindir", "Koni",          "Kure",          "Simit", "Ekstruzyon",
+        "Dondurme", "Delik", "Radyus",        "Pah",           "Kabuk", "DogrusalDesen",
+        "DaireselDesen", "Ayna", "Tasi",      "IceAktarilan"};
+
+    Deger deger;
+
+    Tur() = default;
+    template <class T>
+        requires(!std::is_same_v<std::decay_t<T>, Tur> && std::is_constructible_v<Deger, T &&>)
+    Tur(T&& t) : deger(std::forward<T>(t)) {}
+
+    std::size_t sira() const { return deger.index(); }
+    std::string_view kelime() const { return kelimeler[deger.index()]; }
+    template <class T> const T* al() const { return std::get_if<T>(&deger); }
+    template <class T> T* al() { return std::get_if<T>(&deger); }
+    bool operator==(const Tur&) const = default;
+};
+
+}  // namespace model
