@@ -3,6 +3,7 @@
 // Index
 //   1. Profile record stream (Taslak::profil_verisi)
 //   2. Display segments (Taslak::cizgiler)
+//   3. Document records and the finiteness check
 #include "model.h"
 
 #include <algorithm>
@@ -156,6 +157,79 @@ std::vector<DogruParcasi> Taslak::cizgiler(const TaslakOge& oge) {
         }
     }
     return c;
+}
+
+// ============================================================================================
+// 3. Document records and the finiteness check
+// ============================================================================================
+
+std::string mm() { return "mm"; }
+
+namespace {
+
+bool sonlu(double x) { return std::isfinite(x); }
+template <std::size_t N> bool sonlu(const std::array<double, N>& a) {
+    return std::all_of(a.begin(), a.end(), [](double x) { return std::isfinite(x); });
+}
+bool sonlu(const Nokta& p) { return sonlu(p.u) && sonlu(p.v); }
+bool sonlu(const Eksen& e) { return sonlu(e.o) && sonlu(e.n) && sonlu(e.x); }
+bool sonlu(const TaslakOge& oge);
+bool sonlu(const Taslak& t);
+template <class... T> bool hepsi_sonlu(const T&... x) { return (sonlu(x) && ...); }
+
+bool sonlu(const TaslakOge& oge) {
+    return std::visit(
+        [](const auto& e) {
+            using T = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<T, TaslakOge::Cizgi> || std::is_same_v<T, TaslakOge::Dikdortgen>)
+                return hepsi_sonlu(e.a, e.b);
+            else if constexpr (std::is_same_v<T, TaslakOge::Yay>)
+                return hepsi_sonlu(e.m, e.r, e.bas, e.bit);
+            else if constexpr (std::is_same_v<T, TaslakOge::Daire>)
+                return hepsi_sonlu(e.m, e.r);
+            else if constexpr (std::is_same_v<T, TaslakOge::Cokgen>)
+                return hepsi_sonlu(e.m, e.r, e.aci);
+            else
+                return hepsi_sonlu(e.a, e.b, e.genislik);
+        },
+        oge.deger);
+}
+
+bool sonlu(const Taslak& t) {
+    return sonlu(t.duzlem) &&
+           std::all_of(t.ogeler.begin(), t.ogeler.end(), [](const TaslakOge& o) { return sonlu(o); });
+}
+
+bool sonlu(const Tur::Kutu& k) { return hepsi_sonlu(k.konum, k.en, k.boy, k.yukseklik); }
+bool sonlu(const Tur::Silindir& k) { return hepsi_sonlu(k.konum, k.yaricap, k.yukseklik); }
+bool sonlu(const Tur::Koni& k) { return hepsi_sonlu(k.konum, k.r1, k.r2, k.yukseklik); }
+bool sonlu(const Tur::Kure& k) { return hepsi_sonlu(k.konum, k.yaricap); }
+bool sonlu(const Tur::Simit& k) { return hepsi_sonlu(k.konum, k.buyuk, k.kucuk); }
+bool sonlu(const Tur::Ekstruzyon& k) { return hepsi_sonlu(k.taslak, k.mesafe); }
+bool sonlu(const Tur::Dondurme& k) { return hepsi_sonlu(k.taslak, k.eksen_nokta, k.eksen_yon, k.aci); }
+bool sonlu(const Tur::Delik& k) { return hepsi_sonlu(k.duzlem, k.x, k.y, k.cap, k.derinlik); }
+bool sonlu(const Tur::Radyus& k) { return sonlu(k.yaricap); }
+bool sonlu(const Tur::Pah& k) { return sonlu(k.mesafe); }
+bool sonlu(const Tur::Kabuk& k) { return sonlu(k.kalinlik); }
+bool sonlu(const Tur::DogrusalDesen& k) { return hepsi_sonlu(k.yon, k.aralik); }
+bool sonlu(const Tur::DaireselDesen& k) { return hepsi_sonlu(k.nokta, k.eksen, k.toplam_aci); }
+bool sonlu(const Tur::Ayna& k) { return sonlu(k.duzlem); }
+bool sonlu(const Tur::Tasi& k) { return hepsi_sonlu(k.oteleme, k.eksen, k.aci); }
+bool sonlu(const Tur::IceAktarilan&) { return true; }
+
+}  // namespace
+
+bool sonlu_mu(const Tur& tur) {
+    return std::visit([](const auto& k) { return sonlu(k); }, tur.deger);
+}
+
+bool sonlu_mu(const std::array<float, 3>& renk) {
+    return std::all_of(renk.begin(), renk.end(), [](float x) { return std::isfinite(x); });
+}
+
+bool sonlu_mu(const Parca& parca) {
+    return sonlu_mu(parca.renk) && std::all_of(parca.ozellikler.begin(), parca.ozellikler.end(),
+                                               [](const Ozellik& o) { return sonlu_mu(o.tur); });
 }
 
 }  // namespace model

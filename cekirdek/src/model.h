@@ -57,37 +57,49 @@ struct Eksen {
 };
 
 // One sketch element: a closed tagged union of six variants; the ordinal is the variant index.
+// The six element records; use them through `TaslakOge::Cizgi` etc.
+namespace taslak_ogeleri {
+
+struct Cizgi {  // straight line from a to b
+    Nokta a, b;
+    bool operator==(const Cizgi&) const = default;
+};
+struct Yay {  // arc around m, counter-clockwise from bas to bit (degrees); bas == bit: full circle
+    Nokta m;
+    double r = 0.0, bas = 0.0, bit = 0.0;
+    bool operator==(const Yay&) const = default;
+};
+struct Daire {  // full circle
+    Nokta m;
+    double r = 0.0;
+    bool operator==(const Daire&) const = default;
+};
+struct Dikdortgen {  // axis-parallel rectangle with opposite corners a and b
+    Nokta a, b;
+    bool operator==(const Dikdortgen&) const = default;
+};
+struct Cokgen {  // regular polygon, circumradius r, first corner at angle aci
+    Nokta m;
+    double r = 0.0;
+    std::uint32_t kenar = 0;
+    double aci = 0.0;
+    bool operator==(const Cokgen&) const = default;
+};
+struct Kanal {  // slot around the segment a–b, full width genislik
+    Nokta a, b;
+    double genislik = 0.0;
+    bool operator==(const Kanal&) const = default;
+};
+
+}  // namespace taslak_ogeleri
+
 struct TaslakOge {
-    struct Cizgi {  // straight line from a to b
-        Nokta a, b;
-        bool operator==(const Cizgi&) const = default;
-    };
-    struct Yay {  // arc around m, counter-clockwise from bas to bit (degrees); bas == bit: full circle
-        Nokta m;
-        double r = 0.0, bas = 0.0, bit = 0.0;
-        bool operator==(const Yay&) const = default;
-    };
-    struct Daire {  // full circle
-        Nokta m;
-        double r = 0.0;
-        bool operator==(const Daire&) const = default;
-    };
-    struct Dikdortgen {  // axis-parallel rectangle with opposite corners a and b
-        Nokta a, b;
-        bool operator==(const Dikdortgen&) const = default;
-    };
-    struct Cokgen {  // regular polygon, circumradius r, first corner at angle aci
-        Nokta m;
-        double r = 0.0;
-        std::uint32_t kenar = 0;
-        double aci = 0.0;
-        bool operator==(const Cokgen&) const = default;
-    };
-    struct Kanal {  // slot around the segment a–b, full width genislik
-        Nokta a, b;
-        double genislik = 0.0;
-        bool operator==(const Kanal&) const = default;
-    };
+    using Cizgi = taslak_ogeleri::Cizgi;
+    using Yay = taslak_ogeleri::Yay;
+    using Daire = taslak_ogeleri::Daire;
+    using Dikdortgen = taslak_ogeleri::Dikdortgen;
+    using Cokgen = taslak_ogeleri::Cokgen;
+    using Kanal = taslak_ogeleri::Kanal;
     using Deger = std::variant<Cizgi, Yay, Daire, Dikdortgen, Cokgen, Kanal>;
 
     // The JSON tag words, in ordinal order.
@@ -149,102 +161,124 @@ inline constexpr std::array<std::string_view, 3> kYonKelimeleri{"Normal", "Ters"
 using NumaraListesi = std::vector<std::int32_t>;
 
 // The kind of a feature with its parameters: a closed tagged union of 16 kinds.
+// The parameter records of the feature kinds; use them through `Tur::Kutu` etc.
+namespace ozellik_turleri {
+
+struct Kutu {
+    Eksen konum;
+    double en = 0.0, boy = 0.0, yukseklik = 0.0;
+    Islem islem = Islem::Ekle;
+    bool operator==(const Kutu&) const = default;
+};
+struct Silindir {
+    Eksen konum;
+    double yaricap = 0.0, yukseklik = 0.0;
+    Islem islem = Islem::Ekle;
+    bool operator==(const Silindir&) const = default;
+};
+struct Koni {
+    Eksen konum;
+    double r1 = 0.0, r2 = 0.0, yukseklik = 0.0;
+    Islem islem = Islem::Ekle;
+    bool operator==(const Koni&) const = default;
+};
+struct Kure {
+    Eksen konum;
+    double yaricap = 0.0;
+    Islem islem = Islem::Ekle;
+    bool operator==(const Kure&) const = default;
+};
+struct Simit {
+    Eksen konum;
+    double buyuk = 0.0, kucuk = 0.0;
+    Islem islem = Islem::Ekle;
+    bool operator==(const Simit&) const = default;
+};
+struct Ekstruzyon {
+    Taslak taslak;
+    double mesafe = 0.0;
+    Yon yon = Yon::Normal;  // the enum, not a vector
+    Islem islem = Islem::Ekle;
+    bool operator==(const Ekstruzyon&) const = default;
+};
+struct Dondurme {
+    Taslak taslak;
+    DuzlemCifti eksen_nokta{};
+    DuzlemCifti eksen_yon{};
+    double aci = 0.0;
+    Islem islem = Islem::Ekle;
+    bool operator==(const Dondurme&) const = default;
+};
+struct Delik {
+    Eksen duzlem;
+    double x = 0.0, y = 0.0, cap = 0.0, derinlik = 0.0;
+    bool operator==(const Delik&) const = default;
+};
+struct Radyus {
+    double yaricap = 0.0;
+    NumaraListesi kenarlar;
+    bool operator==(const Radyus&) const = default;
+};
+struct Pah {
+    double mesafe = 0.0;
+    NumaraListesi kenarlar;
+    bool operator==(const Pah&) const = default;
+};
+struct Kabuk {
+    double kalinlik = 0.0;
+    NumaraListesi yuzler;
+    bool operator==(const Kabuk&) const = default;
+};
+struct DogrusalDesen {
+    Vektor yon{};  // a vector, not the Yon enum
+    double aralik = 0.0;
+    std::uint32_t adet = 0;
+    std::optional<std::uint64_t> ozellik;  // id of the repeated feature; none: the whole body
+    bool operator==(const DogrusalDesen&) const = default;
+};
+struct DaireselDesen {
+    Vektor nokta{};
+    Vektor eksen{};
+    std::uint32_t adet = 0;
+    double toplam_aci = 0.0;
+    std::optional<std::uint64_t> ozellik;
+    bool operator==(const DaireselDesen&) const = default;
+};
+struct Ayna {
+    Eksen duzlem;
+    bool operator==(const Ayna&) const = default;
+};
+struct Tasi {
+    Vektor oteleme{};
+    Vektor eksen{};
+    double aci = 0.0;
+    bool operator==(const Tasi&) const = default;
+};
+struct IceAktarilan {
+    std::uint64_t ek = 0;  // position in Belge::ekler
+    std::string kaynak;
+    bool operator==(const IceAktarilan&) const = default;
+};
+
+}  // namespace ozellik_turleri
+
 struct Tur {
-    struct Kutu {
-        Eksen konum;
-        double en = 0.0, boy = 0.0, yukseklik = 0.0;
-        Islem islem = Islem::Ekle;
-        bool operator==(const Kutu&) const = default;
-    };
-    struct Silindir {
-        Eksen konum;
-        double yaricap = 0.0, yukseklik = 0.0;
-        Islem islem = Islem::Ekle;
-        bool operator==(const Silindir&) const = default;
-    };
-    struct Koni {
-        Eksen konum;
-        double r1 = 0.0, r2 = 0.0, yukseklik = 0.0;
-        Islem islem = Islem::Ekle;
-        bool operator==(const Koni&) const = default;
-    };
-    struct Kure {
-        Eksen konum;
-        double yaricap = 0.0;
-        Islem islem = Islem::Ekle;
-        bool operator==(const Kure&) const = default;
-    };
-    struct Simit {
-        Eksen konum;
-        double buyuk = 0.0, kucuk = 0.0;
-        Islem islem = Islem::Ekle;
-        bool operator==(const Simit&) const = default;
-    };
-    struct Ekstruzyon {
-        Taslak taslak;
-        double mesafe = 0.0;
-        Yon yon = Yon::Normal;  // the enum, not a vector
-        Islem islem = Islem::Ekle;
-        bool operator==(const Ekstruzyon&) const = default;
-    };
-    struct Dondurme {
-        Taslak taslak;
-        DuzlemCifti eksen_nokta{};
-        DuzlemCifti eksen_yon{};
-        double aci = 0.0;
-        Islem islem = Islem::Ekle;
-        bool operator==(const Dondurme&) const = default;
-    };
-    struct Delik {
-        Eksen duzlem;
-        double x = 0.0, y = 0.0, cap = 0.0, derinlik = 0.0;
-        bool operator==(const Delik&) const = default;
-    };
-    struct Radyus {
-        double yaricap = 0.0;
-        NumaraListesi kenarlar;
-        bool operator==(const Radyus&) const = default;
-    };
-    struct Pah {
-        double mesafe = 0.0;
-        NumaraListesi kenarlar;
-        bool operator==(const Pah&) const = default;
-    };
-    struct Kabuk {
-        double kalinlik = 0.0;
-        NumaraListesi yuzler;
-        bool operator==(const Kabuk&) const = default;
-    };
-    struct DogrusalDesen {
-        Vektor yon{};  // a vector, not the Yon enum
-        double aralik = 0.0;
-        std::uint32_t adet = 0;
-        std::optional<std::uint64_t> ozellik;  // id of the repeated feature; none: the whole body
-        bool operator==(const DogrusalDesen&) const = default;
-    };
-    struct DaireselDesen {
-        Vektor nokta{};
-        Vektor eksen{};
-        std::uint32_t adet = 0;
-        double toplam_aci = 0.0;
-        std::optional<std::uint64_t> ozellik;
-        bool operator==(const DaireselDesen&) const = default;
-    };
-    struct Ayna {
-        Eksen duzlem;
-        bool operator==(const Ayna&) const = default;
-    };
-    struct Tasi {
-        Vektor oteleme{};
-        Vektor eksen{};
-        double aci = 0.0;
-        bool operator==(const Tasi&) const = default;
-    };
-    struct IceAktarilan {
-        std::uint64_t ek = 0;  // position in Belge::ekler
-        std::string kaynak;
-        bool operator==(const IceAktarilan&) const = default;
-    };
+    using Kutu = ozellik_turleri::Kutu;
+    using Silindir = ozellik_turleri::Silindir;
+    using Koni = ozellik_turleri::Koni;
+    using Kure = ozellik_turleri::Kure;
+    using Simit = ozellik_turleri::Simit;
+    using Ekstruzyon = ozellik_turleri::Ekstruzyon;
+    using Dondurme = ozellik_turleri::Dondurme;
+    using Delik = ozellik_turleri::Delik;
+    using Radyus = ozellik_turleri::Radyus;
+    using Pah = ozellik_turleri::Pah;
+    using Kabuk = ozellik_turleri::Kabuk;
+    using DogrusalDesen = ozellik_turleri::DogrusalDesen;
+    using DaireselDesen = ozellik_turleri::DaireselDesen;
+    using Ayna = ozellik_turleri::Ayna;
+    using Tasi = ozellik_turleri::Tasi;
+    using IceAktarilan = ozellik_turleri::IceAktarilan;
     using Deger = std::variant<Kutu, Silindir, Koni, Kure, Simit, Ekstruzyon, Dondurme, Delik,
                                Radyus, Pah, Kabuk, DogrusalDesen, DaireselDesen, Ayna, Tasi,
                                IceAktarilan>;
@@ -268,5 +302,54 @@ struct Tur {
     template <class T> T* al() { return std::get_if<T>(&deger); }
     bool operator==(const Tur&) const = default;
 };
+
+// ============================================================================================
+// 3. Document records
+// ============================================================================================
+
+// An immutable byte buffer shared by reference counting (imported bodies, result blobs).
+using Baytlar = std::vector<std::uint8_t>;
+using PaylasilanBaytlar = std::shared_ptr<const Baytlar>;
+
+struct Ozellik {
+    std::uint64_t kimlik = 0;
+    std::string ad;
+    bool bastirildi = false;  // regeneration skips a suppressed feature
+    Tur tur;
+    bool operator==(const Ozellik&) const = default;
+};
+
+struct Parca {
+    std::uint64_t kimlik = 0;
+    std::string ad;
+    std::array<float, 3> renk{};  // red, green, blue, each 0 to 1
+    bool gorunur = true;
+    std::vector<Ozellik> ozellikler;  // in regeneration order
+    bool operator==(const Parca&) const = default;
+};
+
+// One stored analysis result.
+struct AnalizSonucu {
+    PaylasilanBaytlar veri;    // the result blob
+    std::uint64_t analiz = 0;  // id of the analysis that produced it
+    std::uint64_t imza = 0;    // input signature it was computed from
+};
+
+// The text "mm": the length unit label, and the value of `birim` when the JSON lacks it.
+std::string mm();
+
+// ============================================================================================
+// 4. Finiteness check
+// ============================================================================================
+//
+// Model numbers must be finite: JSON has no form for NaN or infinity, so a document holding one
+// would save but never reopen. Edit entry points refuse such input with these checks.
+
+// Every number of the kind: sizes, frames, vectors, plane pairs and sketch elements.
+bool sonlu_mu(const Tur& tur);
+// The three components of a part colour.
+bool sonlu_mu(const std::array<float, 3>& renk);
+// The colour and every feature kind of the part.
+bool sonlu_mu(const Parca& parca);
 
 }  // namespace model
