@@ -4,6 +4,7 @@
 //   1. Profile record stream (Taslak::profil_verisi)
 //   2. Display segments (Taslak::cizgiler)
 //   3. Document records and the finiteness check
+//   4. Document JSON: the members of each record, writer, reader
 #include "model.h"
 
 #include <algorithm>
@@ -230,6 +231,334 @@ bool sonlu_mu(const std::array<float, 3>& renk) {
 bool sonlu_mu(const Parca& parca) {
     return sonlu_mu(parca.renk) && std::all_of(parca.ozellikler.begin(), parca.ozellikler.end(),
                                                [](const Ozellik& o) { return sonlu_mu(o.tur); });
+}
+
+bool sonlu_mu(const tanim::Analiz& analiz) {
+    const tanim::Malzeme& m = analiz.malzeme;
+    if (!hepsi_sonlu(m.e, m.nu, m.yogunluk, m.akma, m.iletkenlik, analiz.ag.boyut)) return false;
+    return std::all_of(analiz.kosullar.begin(), analiz.kosullar.end(), [](const tanim::Kosul& k) {
+        return std::visit(
+            [](const auto& c) {
+                using T = std::decay_t<decltype(c)>;
+                using K = tanim::Kosul;
+                if constexpr (std::is_same_v<T, K::Kuvvet>) return sonlu(c.f);
+                else if constexpr (std::is_same_v<T, K::Basinc>) return sonlu(c.p);
+                else if constexpr (std::is_same_v<T, K::Yercekimi>) return sonlu(c.g);
+                else if constexpr (std::is_same_v<T, K::Sicaklik>) return sonlu(c.t);
+                else if constexpr (std::is_same_v<T, K::IsiAkisi> || std::is_same_v<T, K::IsiUretimi>)
+                    return sonlu(c.q);
+                else if constexpr (std::is_same_v<T, K::Tasinim>) return hepsi_sonlu(c.h, c.t_ortam);
+                else return true;  // supports carry only face numbers
+            },
+            k.cesit);
+    });
+}
+
+bool sonlu_mu(const Belge& belge) {
+    return std::all_of(belge.parcalar.begin(), belge.parcalar.end(), [](const Parca& p) { return sonlu_mu(p); }) &&
+           std::all_of(belge.analizler.begin(), belge.analizler.end(),
+                       [](const tanim::Analiz& a) { return sonlu_mu(a); });
+}
+
+namespace {
+
+bool ayni_baytlar(const PaylasilanBaytlar& a, const PaylasilanBaytlar& b) {
+    if (a == b) return true;
+    if (!a || !b) return false;
+    return *a == *b;
+}
+
+}  // namespace
+
+bool Belge::operator==(const Belge& o) const {
+    const auto ayni_sonuc = [](const AnalizSonucu& a, const AnalizSonucu& b) {
+        return a.analiz == b.analiz && a.imza == b.imza && ayni_baytlar(a.veri, b.veri);
+    };
+    return surum == o.surum && ad == o.ad && birim == o.birim && parcalar == o.parcalar &&
+           sonraki_kimlik == o.sonraki_kimlik && analizler == o.analizler &&
+           std::equal(ekler.begin(), ekler.end(), o.ekler.begin(), o.ekler.end(), ayni_baytlar) &&
+           std::equal(sonuclar.begin(), sonuclar.end(), o.sonuclar.begin(), o.sonuclar.end(), ayni_sonuc);
+}
+
+// ============================================================================================
+// 4. Document JSON
+// ============================================================================================
+
+namespace {
+
+constexpr bool Z = true;   // required member
+constexpr bool S = false;  // member with a default
+
+// Walks the members of a sketch or kind record in declaration order: f(key, member, required).
+// The one list of keys, used by the writer and the reader alike.
+template <class K, class F>
+void alanlari_gez(K& k, F&& f) {
+    using T = std::remove_const_t<K>;
+    namespace to = taslak_ogeleri;
+    namespace ot = ozellik_turleri;
+    if constexpr (std::is_same_v<T, Eksen>) {
+        f("o", k.o, Z), f("n", k.n, Z), f("x", k.x, Z);
+    } else if constexpr (std::is_same_v<T, Taslak>) {
+        f("duzlem", k.duzlem, Z), f("ogeler", k.ogeler, Z);
+    } else if constexpr (std::is_same_v<T, to::Cizgi> || std::is_same_v<T, to::Dikdortgen>) {
+        f("a", k.a, Z), f("b", k.b, Z);
+    } else if constexpr (std::is_same_v<T, to::Yay>) {
+        f("m", k.m, Z), f("r", k.r, Z), f("bas", k.bas, Z), f("bit", k.bit, Z);
+    } else if constexpr (std::is_same_v<T, to::Daire>) {
+        f("m", k.m, Z), f("r", k.r, Z);
+    } else if constexpr (std::is_same_v<T, to::Cokgen>) {
+        f("m", k.m, Z), f("r", k.r, Z), f("kenar", k.kenar, Z), f("aci", k.aci, S);
+    } else if constexpr (std::is_same_v<T, to::Kanal>) {
+        f("a", k.a, Z), f("b", k.b, Z), f("genislik", k.genislik, Z);
+    } else if constexpr (std::is_same_v<T, ot::Kutu>) {
+        f("konum", k.konum, Z), f("en", k.en, Z), f("boy", k.boy, Z), f("yukseklik", k.yukseklik, Z);
+        f("islem", k.islem, S);
+    } else if constexpr (std::is_same_v<T, ot::Silindir>) {
+        f("konum", k.konum, Z), f("yaricap", k.yaricap, Z), f("yukseklik", k.yukseklik, Z), f("islem", k.islem, S);
+    } else if constexpr (std::is_same_v<T, ot::Koni>) {
+        f("konum", k.konum, Z), f("r1", k.r1, Z), f("r2", k.r2, Z), f("yukseklik", k.yukseklik, Z);
+        f("islem", k.islem, S);
+    } else if constexpr (std::is_same_v<T, ot::Kure>) {
+        f("konum", k.konum, Z), f("yaricap", k.yaricap, Z), f("islem", k.islem, S);
+    } else if constexpr (std::is_same_v<T, ot::Simit>) {
+        f("konum", k.konum, Z), f("buyuk", k.buyuk, Z), f("kucuk", k.kucuk, Z), f("islem", k.islem, S);
+    } else if constexpr (std::is_same_v<T, ot::Ekstruzyon>) {
+        f("taslak", k.taslak, Z), f("mesafe", k.mesafe, Z), f("yon", k.yon, S), f("islem", k.islem, S);
+    } else if constexpr (std::is_same_v<T, ot::Dondurme>) {
+        f("taslak", k.taslak, Z), f("eksen_nokta", k.eksen_nokta, Z), f("eksen_yon", k.eksen_yon, Z);
+        f("aci", k.aci, Z), f("islem", k.islem, S);
+    } else if constexpr (std::is_same_v<T, ot::Delik>) {
+        f("duzlem", k.duzlem, Z), f("x", k.x, Z), f("y", k.y, Z), f("cap", k.cap, Z), f("derinlik", k.derinlik, Z);
+    } else if constexpr (std::is_same_v<T, ot::Radyus>) {
+        f("yaricap", k.yaricap, Z), f("kenarlar", k.kenarlar, Z);
+    } else if constexpr (std::is_same_v<T, ot::Pah>) {
+        f("mesafe", k.mesafe, Z), f("kenarlar", k.kenarlar, Z);
+    } else if constexpr (std::is_same_v<T, ot::Kabuk>) {
+        f("kalinlik", k.kalinlik, Z), f("yuzler", k.yuzler, Z);
+    } else if constexpr (std::is_same_v<T, ot::DogrusalDesen>) {
+        f("yon", k.yon, Z), f("aralik", k.aralik, Z), f("adet", k.adet, Z), f("ozellik", k.ozellik, S);
+    } else if constexpr (std::is_same_v<T, ot::DaireselDesen>) {
+        f("nokta", k.nokta, Z), f("eksen", k.eksen, Z), f("adet", k.adet, Z), f("toplam_aci", k.toplam_aci, Z);
+        f("ozellik", k.ozellik, S);
+    } else if constexpr (std::is_same_v<T, ot::Ayna>) {
+        f("duzlem", k.duzlem, Z);
+    } else if constexpr (std::is_same_v<T, ot::Tasi>) {
+        f("oteleme", k.oteleme, Z), f("eksen", k.eksen, Z), f("aci", k.aci, Z);
+    } else {
+        static_assert(std::is_same_v<T, ot::IceAktarilan>);
+        f("ek", k.ek, Z), f("kaynak", k.kaynak, Z);
+    }
+}
+
+// ---- writer ---------------------------------------------------------------------------------
+
+void deger_yaz(jsonk::Yazici& y, double v) { y.ondalik(v); }
+void deger_yaz(jsonk::Yazici& y, std::uint32_t v) { y.isaretsiz(v); }
+void deger_yaz(jsonk::Yazici& y, std::uint64_t v) { y.isaretsiz(v); }
+void deger_yaz(jsonk::Yazici& y, const std::string& v) { y.metin(v); }
+void deger_yaz(jsonk::Yazici& y, Islem v) { y.metin(kIslemKelimeleri[static_cast<std::size_t>(v)]); }
+void deger_yaz(jsonk::Yazici& y, Yon v) { y.metin(kYonKelimeleri[static_cast<std::size_t>(v)]); }
+void deger_yaz(jsonk::Yazici& y, const std::optional<std::uint64_t>& v) {
+    if (v)
+        y.isaretsiz(*v);
+    else
+        y.bos();
+}
+void deger_yaz(jsonk::Yazici& y, const Nokta& p) { y.dizi_ac().ondalik(p.u).ondalik(p.v).dizi_kapa(); }
+template <std::size_t N>
+void deger_yaz(jsonk::Yazici& y, const std::array<double, N>& a) {
+    y.dizi_ac();
+    for (double v : a) y.ondalik(v);
+    y.dizi_kapa();
+}
+void deger_yaz(jsonk::Yazici& y, const NumaraListesi& liste) {
+    y.dizi_ac();
+    for (std::int32_t v : liste) y.isaretli(v);
+    y.dizi_kapa();
+}
+void deger_yaz(jsonk::Yazici& y, const Eksen& e);
+void deger_yaz(jsonk::Yazici& y, const Taslak& t);
+void deger_yaz(jsonk::Yazici& y, const TaslakOge& o);
+void deger_yaz(jsonk::Yazici& y, const std::vector<TaslakOge>& ogeler);
+
+template <class K>
+void uyeleri_yaz(jsonk::Yazici& y, const K& k) {
+    alanlari_gez(k, [&y](std::string_view ad, const auto& uye, bool) {
+        y.anahtar(ad);
+        deger_yaz(y, uye);
+    });
+}
+
+// An internally tagged record: {"t": word, fields...}.
+template <class V, std::size_t N>
+void etiketli_yaz(jsonk::Yazici& y, const V& deger, const std::array<std::string_view, N>& kelimeler) {
+    y.nesne_ac().anahtar("t").metin(kelimeler[deger.index()]);
+    std::visit([&y](const auto& k) { uyeleri_yaz(y, k); }, deger);
+    y.nesne_kapa();
+}
+
+void deger_yaz(jsonk::Yazici& y, const Eksen& e) {
+    y.nesne_ac();
+    uyeleri_yaz(y, e);
+    y.nesne_kapa();
+}
+void deger_yaz(jsonk::Yazici& y, const Taslak& t) {
+    y.nesne_ac();
+    uyeleri_yaz(y, t);
+    y.nesne_kapa();
+}
+void deger_yaz(jsonk::Yazici& y, const TaslakOge& o) { etiketli_yaz(y, o.deger, TaslakOge::kelimeler); }
+void deger_yaz(jsonk::Yazici& y, const std::vector<TaslakOge>& ogeler) {
+    y.dizi_ac();
+    for (const TaslakOge& o : ogeler) deger_yaz(y, o);
+    y.dizi_kapa();
+}
+void deger_yaz(jsonk::Yazici& y, const Tur& t) { etiketli_yaz(y, t.deger, Tur::kelimeler); }
+
+void ozellikleri_yaz(jsonk::Yazici& y, std::span<const Ozellik> ozellikler) {
+    y.dizi_ac();
+    for (const Ozellik& o : ozellikler) {
+        y.nesne_ac().anahtar("kimlik").isaretsiz(o.kimlik).anahtar("ad").metin(o.ad);
+        y.anahtar("bastirildi").mantiksal(o.bastirildi).anahtar("tur");
+        deger_yaz(y, o.tur);
+        y.nesne_kapa();
+    }
+    y.dizi_kapa();
+}
+
+// ---- reader ---------------------------------------------------------------------------------
+
+template <class K>
+std::vector<jsonk::Alan> alan_listesi(K& k) {
+    std::vector<jsonk::Alan> a;
+    alanlari_gez(k, [&a](std::string_view ad, auto& uye, bool zorunlu) {
+        a.push_back(zorunlu ? jsonk::zorunlu(ad, uye) : jsonk::istege_bagli(ad, uye));
+    });
+    return a;
+}
+
+// Sets up alternative k of the variant (with its defaults) and returns its members.
+template <class V>
+std::vector<jsonk::Alan> varyant_alanlari(V& deger, std::size_t k) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        std::vector<jsonk::Alan> a;
+        ((k == I ? (void)(a = alan_listesi(deger.template emplace<I>())) : (void)0), ...);
+        return a;
+    }(std::make_index_sequence<std::variant_size_v<V>>{});
+}
+
+}  // namespace
+
+void json_yaz(const Tur& tur, std::string& tampon) {
+    jsonk::Yazici y(tampon);
+    deger_yaz(y, tur);
+}
+
+void json_yaz(const Taslak& taslak, std::string& tampon) {
+    jsonk::Yazici y(tampon);
+    deger_yaz(y, taslak);
+}
+
+void ozellikleri_yaz(std::span<const Ozellik> ozellikler, std::string& tampon) {
+    jsonk::Yazici y(tampon);
+    ozellikleri_yaz(y, ozellikler);
+}
+
+std::string belge_yaz(const Belge& belge) {
+    std::string s;
+    jsonk::Yazici y(s);
+    y.nesne_ac().anahtar("surum").isaretsiz(belge.surum);
+    y.anahtar("ad").metin(belge.ad).anahtar("birim").metin(belge.birim);
+    y.anahtar("parcalar").dizi_ac();
+    for (const Parca& p : belge.parcalar) {
+        y.nesne_ac().anahtar("kimlik").isaretsiz(p.kimlik).anahtar("ad").metin(p.ad);
+        y.anahtar("renk").dizi_ac().tek(p.renk[0]).tek(p.renk[1]).tek(p.renk[2]).dizi_kapa();
+        y.anahtar("gorunur").mantiksal(p.gorunur).anahtar("ozellikler");
+        ozellikleri_yaz(y, p.ozellikler);
+        y.nesne_kapa();
+    }
+    y.dizi_kapa();
+    y.anahtar("sonraki_kimlik").isaretsiz(belge.sonraki_kimlik);
+    if (!belge.analizler.empty()) {
+        y.anahtar("analizler").dizi_ac();
+        for (const tanim::Analiz& a : belge.analizler) tanim::json_yaz(a, y.ayrac().tampon());
+        y.dizi_kapa();
+    }
+    y.nesne_kapa();
+    return s;
+}
+
+Netice<void> oku(jsonk::Deger d, Nokta& hedef) {
+    Nokta p;
+    auto n = jsonk::sabit_dizi_oku(d, 2, "an array of length 2", jsonk::Fazla::uzunluk_hatasi,
+                                   [&p](std::size_t i, jsonk::Deger o) { return jsonk::oku(o, i == 0 ? p.u : p.v); });
+    if (n) hedef = p;
+    return n;
+}
+
+Netice<void> oku(jsonk::Deger d, Eksen& hedef) { return jsonk::kayit_oku(d, "struct Eksen", alan_listesi(hedef)); }
+
+Netice<void> oku(jsonk::Deger d, Taslak& hedef) { return jsonk::kayit_oku(d, "struct Taslak", alan_listesi(hedef)); }
+
+Netice<void> oku(jsonk::Deger d, TaslakOge& hedef) {
+    static const jsonk::EtiketliTur tur{"TaslakOge", "t", TaslakOge::kelimeler, {}, true, jsonk::Fazla::uzunluk_hatasi};
+    return jsonk::etiketli_oku(d, tur, [&hedef](std::size_t k) { return varyant_alanlari(hedef.deger, k); });
+}
+
+Netice<void> oku(jsonk::Deger d, Tur& hedef) {
+    static const jsonk::EtiketliTur tur{"Tur", "t", Tur::kelimeler, {}, false, jsonk::Fazla::uzunluk_hatasi};
+    return jsonk::etiketli_oku(d, tur, [&hedef](std::size_t k) { return varyant_alanlari(hedef.deger, k); });
+}
+
+namespace {
+
+template <class E, std::size_t N>
+Netice<void> kelime_oku(jsonk::Deger d, E& hedef, std::string_view ad, const std::array<std::string_view, N>& kelimeler) {
+    auto k = jsonk::kelime_oku(d, {ad, kelimeler, true});
+    if (!k) return Hata{k.hata()};
+    hedef = static_cast<E>(*k);
+    return {};
+}
+
+}  // namespace
+
+Netice<void> oku(jsonk::Deger d, Islem& hedef) { return kelime_oku(d, hedef, "Islem", kIslemKelimeleri); }
+Netice<void> oku(jsonk::Deger d, Yon& hedef) { return kelime_oku(d, hedef, "Yon", kYonKelimeleri); }
+
+Netice<void> oku(jsonk::Deger d, Ozellik& hedef) {
+    hedef = Ozellik{};
+    return jsonk::kayit_oku(d, "struct Ozellik",
+                            {jsonk::zorunlu("kimlik", hedef.kimlik), jsonk::zorunlu("ad", hedef.ad),
+                             jsonk::istege_bagli("bastirildi", hedef.bastirildi), jsonk::zorunlu("tur", hedef.tur)},
+                            jsonk::Fazla::sondaki_karakterler);
+}
+
+Netice<void> oku(jsonk::Deger d, Parca& hedef) {
+    hedef = Parca{};
+    const jsonk::Alan renk{"renk", true, [&hedef](jsonk::Deger v) {
+                               return jsonk::oku(v, hedef.renk, jsonk::Fazla::sondaki_karakterler);
+                           }};
+    return jsonk::kayit_oku(d, "struct Parca",
+                            {jsonk::zorunlu("kimlik", hedef.kimlik), jsonk::zorunlu("ad", hedef.ad), renk,
+                             jsonk::istege_bagli("gorunur", hedef.gorunur),
+                             jsonk::zorunlu("ozellikler", hedef.ozellikler)},
+                            jsonk::Fazla::sondaki_karakterler);
+}
+
+Netice<void> oku(jsonk::Deger d, Belge& hedef) {
+    hedef = Belge{};
+    return jsonk::kayit_oku(d, "struct Belge",
+                            {jsonk::zorunlu("surum", hedef.surum), jsonk::zorunlu("ad", hedef.ad),
+                             jsonk::istege_bagli("birim", hedef.birim), jsonk::zorunlu("parcalar", hedef.parcalar),
+                             jsonk::zorunlu("sonraki_kimlik", hedef.sonraki_kimlik),
+                             jsonk::istege_bagli("analizler", hedef.analizler)},
+                            jsonk::Fazla::sondaki_karakterler);
+}
+
+Netice<Belge> belge_oku(std::string_view metin) {
+    Belge b;
+    if (auto n = jsonk::ayristir(metin, [&b](jsonk::Deger d) { return oku(d, b); }); !n) return Hata{n.hata()};
+    return b;
 }
 
 }  // namespace model

@@ -30,6 +30,10 @@
 #include <variant>
 #include <vector>
 
+#include "json.h"
+#include "netice.h"
+#include "tanim.h"
+
 namespace model {
 
 // ============================================================================================
@@ -338,6 +342,25 @@ struct AnalizSonucu {
 // The text "mm": the length unit label, and the value of `birim` when the JSON lacks it.
 std::string mm();
 
+// The document. The first six fields are the members of the document JSON; the imported bodies
+// and the stored results travel in binary sections of their own.
+struct Belge {
+    std::uint32_t surum = 1;  // written and read back unchanged
+    std::string ad = "Adsız";
+    std::string birim = mm();  // a label only: every length is in millimetres
+    std::vector<Parca> parcalar;  // in model-tree order
+    std::uint64_t sonraki_kimlik = 1;  // the next id for a part, feature or analysis
+    std::vector<tanim::Analiz> analizler;
+    std::vector<PaylasilanBaytlar> ekler;  // imported bodies (binary BREP); IceAktarilan::ek indexes it
+    std::vector<AnalizSonucu> sonuclar;
+
+    // The empty document (the same as a default-constructed one).
+    static Belge varsayilan() { return Belge{}; }
+
+    // Field by field; byte buffers compare by content.
+    bool operator==(const Belge& o) const;
+};
+
 // ============================================================================================
 // 4. Finiteness check
 // ============================================================================================
@@ -351,5 +374,42 @@ bool sonlu_mu(const Tur& tur);
 bool sonlu_mu(const std::array<float, 3>& renk);
 // The colour and every feature kind of the part.
 bool sonlu_mu(const Parca& parca);
+// Material, mesh size and every condition value of the analysis.
+bool sonlu_mu(const tanim::Analiz& analiz);
+// Every part and every analysis of the document.
+bool sonlu_mu(const Belge& belge);
+
+// ============================================================================================
+// 5. Document JSON
+// ============================================================================================
+//
+// Compact, members in declaration order, every member written (the document leaves out only an
+// empty `analizler`); numbers and strings by the shared writers of the JSON layer. These bytes
+// are stored in the native file and hashed by the analysis input signature.
+
+// The kind object: "t" with the kind's word, then every field in declaration order.
+void json_yaz(const Tur& tur, std::string& tampon);
+// The sketch object: "duzlem" and "ogeler".
+void json_yaz(const Taslak& taslak, std::string& tampon);
+// The feature list: an array of {"kimlik","ad","bastirildi","tur"} objects, appended to `tampon`.
+void ozellikleri_yaz(std::span<const Ozellik> ozellikler, std::string& tampon);
+// The whole document JSON (without `ekler` and `sonuclar`).
+std::string belge_yaz(const Belge& belge);
+
+// Reads a text that holds exactly one document JSON value. Fails with the reader's text ending
+// in " at line L column C"; nothing partial is returned. `ekler` and `sonuclar` come back empty.
+Netice<Belge> belge_oku(std::string_view metin);
+
+// The readers of the parts of a document, steps of belge_oku.
+Netice<void> oku(jsonk::Deger d, Nokta& hedef);
+Netice<void> oku(jsonk::Deger d, Eksen& hedef);
+Netice<void> oku(jsonk::Deger d, TaslakOge& hedef);
+Netice<void> oku(jsonk::Deger d, Taslak& hedef);
+Netice<void> oku(jsonk::Deger d, Islem& hedef);
+Netice<void> oku(jsonk::Deger d, Yon& hedef);
+Netice<void> oku(jsonk::Deger d, Tur& hedef);
+Netice<void> oku(jsonk::Deger d, Ozellik& hedef);
+Netice<void> oku(jsonk::Deger d, Parca& hedef);
+Netice<void> oku(jsonk::Deger d, Belge& hedef);
 
 }  // namespace model
