@@ -5,10 +5,13 @@
 //   2. Rectangle
 //   3. Ray pick
 //   4. Box selection: projection, number slots, triangle test, per-mode collection
+//   5. Session entry points
 #include "secim.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "oturum.h"
 
 
 namespace secim {
@@ -208,6 +211,10 @@ bool icinde_mi(const Dikdortgen& r, const Izdusum& p) {
 
 bool ucgen_degiyor(const Dikdortgen& r, const Izdusum& a, const Izdusum& b, const Izdusum& c) {
     if (!a.gecerli || !b.gecerli || !c.gecerli) return false;
+    // Quick reject: a triangle whose box misses the rectangle neither crosses nor contains it.
+    if (std::max({a.p[0], b.p[0], c.p[0]}) < r.x_min || std::min({a.p[0], b.p[0], c.p[0]}) > r.x_max ||
+        std::max({a.p[1], b.p[1], c.p[1]}) < r.y_min || std::min({a.p[1], b.p[1], c.p[1]}) > r.y_max)
+        return false;
     if (r.dogru_kesisir(a.p, b.p) || r.dogru_kesisir(b.p, c.p) || r.dogru_kesisir(c.p, a.p))
         return true;
     const auto capraz = [](const Nokta2& u, const Nokta2& v, const Nokta2& w) {
@@ -422,4 +429,27 @@ std::vector<Secim> kutu_secimi(std::span<const GorunenAg> aglar, const std::arra
     return cikti;
 }
 
+// ---------------------------------------------------------------- 5. Session entry points
+
+std::vector<GorunenAg> gorunen_aglar(const Oturum& oturum) {
+    std::vector<GorunenAg> aglar;
+    for (const model::Parca& p : oturum.belge.parcalar) {
+        if (!p.gorunur) continue;
+        const auto it = oturum.aglar.find(p.kimlik);
+        if (it != oturum.aglar.end() && it->second) aglar.push_back({p.kimlik, it->second.get()});
+    }
+    return aglar;
+}
+
+std::vector<Secim> kutu_secimi(const Oturum& oturum, const std::array<float, 16>& matris,
+                               const Dikdortgen& dikdortgen, bool icinde, SecimKipi kip) {
+    return kutu_secimi(gorunen_aglar(oturum), matris, dikdortgen, icinde, kip);
+}
+
 }  // namespace secim
+
+std::optional<Isabet> Oturum::isin_secimi(const std::array<double, 3>& baslangic,
+                                          const std::array<double, 3>& dogrultu, SecimKipi kip,
+                                          double a, double b) const {
+    return secim::isin_secimi(secim::gorunen_aglar(*this), baslangic, dogrultu, kip, a, b);
+}

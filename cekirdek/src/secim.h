@@ -16,6 +16,8 @@
 
 #include "occ/occ.h"
 
+struct Oturum;
+
 // Selection mode chosen in the workbench ("Seçim:").
 enum class SecimKipi : std::uint8_t {
     Akilli = 0,  // "Akıllı": faces and edges
@@ -65,6 +67,9 @@ struct GorunenAg {
     const occ::Ag* ag = nullptr;
 };
 
+// The visible parts of the session that have a mesh entry, in document order.
+std::vector<GorunenAg> gorunen_aglar(const Oturum& oturum);
+
 // Ray pick over the given meshes; the edge pick radius at distance t is a·t + b.
 std::optional<Isabet> isin_secimi(std::span<const GorunenAg> aglar,
                                   const std::array<double, 3>& baslangic,
@@ -76,5 +81,7 @@ std::optional<Isabet> isin_secimi(std::span<const GorunenAg> aglar,
 std::vector<Secim> kutu_secimi(std::span<const GorunenAg> aglar,
                                const std::array<float, 16>& matris, const Dikdortgen& dikdortgen,
                                bool icinde, SecimKipi kip);
+std::vector<Secim> kutu_secimi(const Oturum& oturum, const std::array<float, 16>& matris,
+                               const Dikdortgen& dikdortgen, bool icinde, SecimKipi kip);
 
 }  // namespace secim
