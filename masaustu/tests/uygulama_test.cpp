@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "basliksiz.h"
+#include "test_ortami.h"
 #include "uygulama.h"
 
 namespace fs = std::filesystem;
@@ -21,21 +22,6 @@ namespace {
 
 class UygulamaTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        klasor_ = fs::temp_directory_path() /
-                  ("tavrin_uyg_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(klasor_);
-        fs::create_directories(klasor_);
-        setenv("APPDATA", klasor_.c_str(), 1);
-    }
-    void TearDown() override {
-        uyg.reset();
-        unsetenv("APPDATA");
-        std::error_code h;
-        fs::remove_all(klasor_, h);
-    }
-
     Uygulama& olustur() {
         const char* argv[] = {"masaustu"};
         uyg = Uygulama::olustur(baglam, 1, argv);
@@ -65,7 +51,9 @@ protected:
     }
     std::string metin(std::string_view anahtar) { return ekran.metin(anahtar); }
 
-    fs::path klasor_;
+    GeciciKlasor gecici_{"uyg"};
+    const fs::path klasor_ = gecici_.yol;
+    Ortam appdata_{"APPDATA", klasor_.c_str()};
     Basliksiz ekran;
     Baglam baglam;
     KayitPencere pencere;
