@@ -14,6 +14,8 @@
 
 #include <imgui.h>
 
+#include <limits>
+
 #include "ayarlar.h"
 #include "durum_cubugu.h"
 #include "girdi.h"
@@ -99,13 +101,7 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
 
     // 8. Right panel: the feature form
     if (form && !taslak_duzenleyici) {
-        std::optional<model::Eksen> duzlem;
-        for (const form::Secim& s : secim)
-            if (s.yuz != 0) {
-                auto d = oturum.yuz_duzlemi(s.parca, s.yuz);
-                if (d) duzlem = *d;
-                break;
-            }
+        const std::optional<model::Eksen> duzlem = secili_yuz_duzlemi();
         FormSonucu sonuc = FormSonucu::Yok;
         cerceveler.sag_panel("form", sag_form, [&] { sonuc = form_paneli(duzlem); });
         switch (sonuc) {
@@ -241,6 +237,19 @@ void Uygulama::durum_cubugu() {
     }
     ic.mesgul = hesap->ile([](const Hesap& h) { return h.islemde; });
     durum_cubugu::ciz(ic);
+}
+
+std::optional<model::Eksen> Uygulama::secili_yuz_duzlemi() const {
+    for (const form::Secim& s : secim) {
+        if (s.yuz == 0) continue;
+        // only the first entry with a face is asked; a failing query offers nothing
+        if (s.yuz > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
+            return std::nullopt;
+        auto d = oturum.yuz_duzlemi(s.parca, static_cast<std::int32_t>(s.yuz));
+        if (!d) return std::nullopt;
+        return *d;
+    }
+    return std::nullopt;
 }
 
 // ============================================================================================

@@ -70,6 +70,10 @@ public:
     // Replaces the message window's text.
     void hata(std::string mesaj);
 
+    // The plane of the first selection entry with a face, whatever its part; none when the
+    // selection has no face or that face is not planar.
+    std::optional<model::Eksen> secili_yuz_duzlemi() const;
+
     // The stored service token (none while signed out).
     std::optional<std::string> jeton() const;
 

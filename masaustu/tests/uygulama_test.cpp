@@ -518,3 +518,31 @@ TEST_F(UygulamaTest, HesapMesajiKazanir) {
     kare();
     EXPECT_EQ(u.mesaj, "yalnız iş");
 }
+
+// ============================================================================================
+// Face plane offered to the form
+// ============================================================================================
+
+TEST_F(UygulamaTest, SeciliYuzDuzlemi) {
+    Uygulama& u = olustur();
+    const auto p1 = parca_ekle();
+    const auto p2 = parca_ekle();
+    kutu_ekle(p2);
+    EXPECT_FALSE(u.secili_yuz_duzlemi());
+    u.secim = {form::Secim{p1, 0, 3, 0}, form::Secim{p2, 1, 0, 0}};
+    const auto beklenen = u.oturum.yuz_duzlemi(p2, 1);
+    ASSERT_TRUE(beklenen);
+    const auto d = u.secili_yuz_duzlemi();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(*d, *beklenen);
+    // the first face entry names a part without a body: nothing, even with a good face later
+    u.secim = {form::Secim{p1, 2, 0, 0}, form::Secim{p2, 1, 0, 0}};
+    EXPECT_FALSE(u.secili_yuz_duzlemi());
+    for (std::uint32_t yuz : {999u, 0x80000000u, 0xFFFFFFFFu}) {
+        u.secim = {form::Secim{p2, yuz, 0, 0}};
+        EXPECT_FALSE(u.secili_yuz_duzlemi()) << yuz;
+    }
+    // drawn in a frame with an open form: no abort, nothing changes
+    u.form = form::Form{p2, std::nullopt, "", model::Tur(model::Tur::Kutu{})};
+    kare();
+}
