@@ -546,3 +546,10 @@ TEST_F(UygulamaTest, SeciliYuzDuzlemi) {
     u.form = form::Form{p2, std::nullopt, "", model::Tur(model::Tur::Kutu{})};
     kare();
 }
+
+TEST_F(UygulamaTest, IndirilenIsAlinir) {
+    Uygulama& u = olustur();
+    u.durum->ile([](Durum& d) { d.indirilen = IndirilenIs{"is-1", 7, {1, 2, 3}}; });
+    kare();
+    EXPECT_FALSE(u.durum->ile([](Durum& d) { return d.indirilen.has_value(); }));
+}
