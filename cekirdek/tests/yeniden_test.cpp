@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "om.h"
 #include "oturum_yardim.h"
 
 namespace {
@@ -116,20 +117,57 @@ TEST(Yeniden, TasiOnceDondururSonraOteler) {
     }
 }
 
-TEST(Yeniden, DesenBaskisiGecersizseGovdeKopyalanir) {
-    // The reference names a suppressed feature, or one that failed: copies of the body are fused.
-    for (bool bastir : {true, false}) {
-        SCOPED_TRACE(bastir ? "bastirilmis" : "hatali");
+TEST(Yeniden, DesenBaskisiAracHaritasindaYoksaGovdeKopyalanir) {
+    // The reference names a suppressed feature, one that failed, no feature at all, or one
+    // further down the list: copies of the whole body (with any hole it has) are fused.
+    enum Durum { Bastirilmis, Hatali, Olmayan, Sonraki };
+    const double delik_hacmi = M_PI * 25 * 20;
+    const std::pair<Durum, double> durumlar[] = {
+        {Bastirilmis, 240000}, {Hatali, 240000}, {Olmayan, 240000 - 2 * delik_hacmi},
+        {Sonraki, 240000 - delik_hacmi}};
+    for (const auto& [durum, hacim] : durumlar) {
+        SCOPED_TRACE(durum);
         Oturum o = Oturum::yeni();
         const auto [p, _] = ekle(o, std::nullopt, kutu(100, 60, 20));
-        const auto [__, d] = ekle(o, p, delik(UST20, 20, 30, bastir ? 10 : 0, 25));
-        if (bastir) {
-            ASSERT_TRUE(o.bastir(p, d, true));
+        if (durum == Sonraki) {
+            const auto [__, desen] = ekle(o, p, dogrusal({1, 0, 0}, 100, 2, 0));
+            const auto [___, d] = ekle(o, p, delik(UST20, 20, 30, 10, 25));
+            ASSERT_TRUE(o.ozellik_degistir(p, desen, std::nullopt, dogrusal({1, 0, 0}, 100, 2, d)));
+        } else {
+            const auto [__, d] = ekle(o, p, delik(UST20, 20, 30, durum == Hatali ? 0 : 10, 25));
+            if (durum == Bastirilmis) {
+                ASSERT_TRUE(o.bastir(p, d, true));
+            }
+            ekle(o, p, dogrusal({1, 0, 0}, 100, 2, durum == Olmayan ? d + 1000 : d));
         }
-        ekle(o, p, dogrusal({1, 0, 0}, 100, 2, d));
-        hacim_bekle(o, p, 240000);
-        EXPECT_EQ(o.hatalar(p).size(), bastir ? 0u : 1u);
+        hacim_bekle(o, p, hacim);
+        EXPECT_EQ(o.hatalar(p).size(), durum == Hatali ? 1u : 0u);
     }
+}
+
+TEST(Yeniden, IceAktarilanGovde) {
+    // An imported body starts the body like an added tool; a second one is fused.
+    auto kutu_sekli = occ::Sekil::al(om_kutu(std::array<double, 9>{0, 0, 0, 0, 0, 1, 1, 0, 0}.data(),
+                                             10, 20, 30));
+    ASSERT_TRUE(kutu_sekli);
+    auto baytlar = kutu_sekli->brep();
+    ASSERT_TRUE(baytlar);
+    model::Belge b;
+    b.ekler.push_back(std::make_shared<const model::Baytlar>(std::move(*baytlar)));
+    model::Parca p;
+    p.kimlik = 1;
+    p.ad = "İçe";
+    p.ozellikler.push_back({2, "A", false, Tur::IceAktarilan{0, "kutu.brep"}});
+    p.ozellikler.push_back({3, "B", false, Tur::Tasi{{5, 0, 0}, {0, 0, 1}, 0}});
+    p.ozellikler.push_back({4, "C", false, Tur::IceAktarilan{0, "kutu.brep"}});
+    p.ozellikler.push_back({5, "D", false, Tur::IceAktarilan{1, "yok.brep"}});
+    b.parcalar.push_back(p);
+    Oturum o = Oturum::yeni();
+    o.belgeyi_kur(std::move(b), std::nullopt);
+    EXPECT_EQ(o.hatalar(1), (std::vector<OzellikHatasi>{{5, "içe aktarılan gövde verisi eksik"}}));
+    const auto m = olcu(o, 1);
+    EXPECT_NEAR(m[0], 15 * 20 * 30, 1e-6 * 9000);
+    EXPECT_NEAR(m[8], 15, 1e-3);
 }
 
 TEST(Yeniden, SifirYonluDesenZBoyuncaTekrarlar) {
