@@ -125,23 +125,19 @@ void Oturum::geri_noktasi() {
     degisti = true;
 }
 
-void Oturum::geri_al() {
-    if (geri.empty()) return;
-    ileri.push_back(std::move(belge));
-    belge = std::move(geri.back());
-    geri.pop_back();
+void Oturum::yigindan_al(std::vector<model::Belge>& kaynak, std::vector<model::Belge>& hedef) {
+    if (kaynak.empty()) return;
+    hedef.push_back(std::move(belge));
+    belge = std::move(kaynak.back());
+    kaynak.pop_back();
     degisti = true;
     hepsini_hesapla();
 }
 
-void Oturum::yinele() {
-    if (ileri.empty()) return;
-    geri.push_back(std::move(belge));
-    belge = std::move(ileri.back());
-    ileri.pop_back();
-    degisti = true;
-    hepsini_hesapla();
-}
+void Oturum::geri_al() { yigindan_al(geri, ileri); }
+
+// The redo stack holds only snapshots moved off the undo stack, so no cap applies here.
+void Oturum::yinele() { yigindan_al(ileri, geri); }
 
 // ---------------------------------------------------------------- 4. Part edits
 
@@ -149,10 +145,6 @@ model::Parca* Oturum::parca_bul(std::uint64_t kimlik) {
     for (model::Parca& p : belge.parcalar)
         if (p.kimlik == kimlik) return &p;
     return nullptr;
-}
-
-const model::Parca* Oturum::parca_bul(std::uint64_t kimlik) const {
-    return const_cast<Oturum*>(this)->parca_bul(kimlik);
 }
 
 std::uint64_t Oturum::parca_ekle(std::optional<std::string> ad) {
@@ -194,16 +186,14 @@ Netice<void> Oturum::parca_sil(std::uint64_t parca) {
 
 // ---------------------------------------------------------------- 5. Feature edits
 
-namespace {
-
-// The feature's position in the part, or none.
-std::optional<std::size_t> ozellik_sirasi(const model::Parca& p, std::uint64_t kimlik) {
-    for (std::size_t i = 0; i < p.ozellikler.size(); ++i)
-        if (p.ozellikler[i].kimlik == kimlik) return i;
-    return std::nullopt;
+Netice<std::pair<model::Parca*, std::size_t>> Oturum::ozellik_bul(std::uint64_t parca,
+                                                                   std::uint64_t ozellik) {
+    model::Parca* p = parca_bul(parca);
+    if (!p) return Hata{kParcaYok};
+    for (std::size_t i = 0; i < p->ozellikler.size(); ++i)
+        if (p->ozellikler[i].kimlik == ozellik) return std::pair{p, i};
+    return Hata{kOzellikYok};
 }
-
-}  // namespace
 
 Netice<std::pair<std::uint64_t, std::uint64_t>> Oturum::ozellik_ekle(
     std::optional<std::uint64_t> hedef, std::optional<std::string> ad, model::Tur tur) {
@@ -237,13 +227,12 @@ Netice<std::pair<std::uint64_t, std::uint64_t>> Oturum::ozellik_ekle(
 
 Netice<void> Oturum::ozellik_degistir(std::uint64_t parca, std::uint64_t ozellik,
                                       std::optional<std::string> ad, std::optional<model::Tur> tur) {
-    model::Parca* p = parca_bul(parca);
-    if (!p) return Hata{kParcaYok};
-    const auto i = ozellik_sirasi(*p, ozellik);
-    if (!i) return Hata{kOzellikYok};
+    auto yer = ozellik_bul(parca, ozellik);
+    if (!yer) return Hata{std::move(yer).hata()};
+    auto [p, i] = *yer;
     if (tur && !model::sonlu_mu(*tur)) return Hata{kSonsuzSayi};
     geri_noktasi();
-    model::Ozellik& oz = p->ozellikler[*i];
+    model::Ozellik& oz = p->ozellikler[i];
     if (ad) oz.ad = ad_onar(*ad);
     if (tur) {
         oz.tur = std::move(*tur);
@@ -253,36 +242,33 @@ Netice<void> Oturum::ozellik_degistir(std::uint64_t parca, std::uint64_t ozellik
 }
 
 Netice<void> Oturum::bastir(std::uint64_t parca, std::uint64_t ozellik, bool bastirildi) {
-    model::Parca* p = parca_bul(parca);
-    if (!p) return Hata{kParcaYok};
-    const auto i = ozellik_sirasi(*p, ozellik);
-    if (!i) return Hata{kOzellikYok};
+    auto yer = ozellik_bul(parca, ozellik);
+    if (!yer) return Hata{std::move(yer).hata()};
+    auto [p, i] = *yer;
     geri_noktasi();
-    p->ozellikler[*i].bastirildi = bastirildi;
+    p->ozellikler[i].bastirildi = bastirildi;
     parca_hesapla(parca);
     return {};
 }
 
 Netice<void> Oturum::ozellik_tasi(std::uint64_t parca, std::uint64_t ozellik, std::int32_t adim) {
-    model::Parca* p = parca_bul(parca);
-    if (!p) return Hata{kParcaYok};
-    const auto i = ozellik_sirasi(*p, ozellik);
-    if (!i) return Hata{kOzellikYok};
-    const std::int64_t j = static_cast<std::int64_t>(*i) + adim;
+    auto yer = ozellik_bul(parca, ozellik);
+    if (!yer) return Hata{std::move(yer).hata()};
+    auto [p, i] = *yer;
+    const std::int64_t j = static_cast<std::int64_t>(i) + adim;
     if (j < 0 || j >= static_cast<std::int64_t>(p->ozellikler.size())) return {};
     geri_noktasi();
-    std::swap(p->ozellikler[*i], p->ozellikler[static_cast<std::size_t>(j)]);
+    std::swap(p->ozellikler[i], p->ozellikler[static_cast<std::size_t>(j)]);
     parca_hesapla(parca);
     return {};
 }
 
 Netice<void> Oturum::ozellik_sil(std::uint64_t parca, std::uint64_t ozellik) {
-    model::Parca* p = parca_bul(parca);
-    if (!p) return Hata{kParcaYok};
-    const auto i = ozellik_sirasi(*p, ozellik);
-    if (!i) return Hata{kOzellikYok};
+    auto yer = ozellik_bul(parca, ozellik);
+    if (!yer) return Hata{std::move(yer).hata()};
+    auto [p, i] = *yer;
     geri_noktasi();
-    p->ozellikler.erase(p->ozellikler.begin() + static_cast<std::ptrdiff_t>(*i));
+    p->ozellikler.erase(p->ozellikler.begin() + static_cast<std::ptrdiff_t>(i));
     parca_hesapla(parca);
     return {};
 }

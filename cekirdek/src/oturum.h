@@ -133,5 +133,9 @@ struct Oturum {
 
 private:
     model::Parca* parca_bul(std::uint64_t kimlik);
-    const model::Parca* parca_bul(std::uint64_t kimlik) const;
+    // The part and the position of its feature, or "parça bulunamadı" / "özellik bulunamadı".
+    Netice<std::pair<model::Parca*, std::size_t>> ozellik_bul(std::uint64_t parca,
+                                                              std::uint64_t ozellik);
+    // Undo and redo: the newest snapshot of `kaynak` becomes the document, which goes onto `hedef`.
+    void yigindan_al(std::vector<model::Belge>& kaynak, std::vector<model::Belge>& hedef);
 };

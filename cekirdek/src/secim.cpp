@@ -262,20 +262,24 @@ private:
     std::vector<std::int32_t> sirali_;
 };
 
-// Per-number state while one mesh is scanned: which numbers occur, and which are selected.
-// Inside: a number is selected while every one of its items passes. Touching: once one passes.
-struct NumaraDurumu {
-    bool icinde;
-    std::vector<std::uint8_t> var, secili;
-    NumaraDurumu(std::size_t n, bool icinde_mi) : icinde(icinde_mi), var(n, 0), secili(n, icinde_mi) {}
-    // Whether the next item of slot k still needs its test.
-    bool acik(std::size_t k) const { return icinde ? secili[k] : !secili[k]; }
-    void isle(std::size_t k, bool gecti) {
+// Visits item i = 0 … n − 1 carrying number nolar[i] (numbers ≤ 0 are skipped) and selects a
+// number when every one of its items passes `gecti(i)` (inside) or, for a touching window, when
+// one of them does. The selected numbers are handed to `sec` in ascending order.
+template <class Test, class Sec>
+void numaralari_sec(std::span<const std::int32_t> nolar, bool icinde, Test gecti, Sec sec) {
+    const Numaralar yuvalar(nolar);
+    std::vector<std::uint8_t> var(yuvalar.boyut(), 0), secili(yuvalar.boyut(), icinde);
+    for (std::size_t i = 0; i < nolar.size(); ++i) {
+        if (nolar[i] <= 0) continue;
+        const std::size_t k = yuvalar.yuva(nolar[i]);
         var[k] = 1;
-        if (icinde && !gecti) secili[k] = 0;
-        if (!icinde && gecti) secili[k] = 1;
+        // Inside: once an item fails, the number is out. Touching: once one passes, it is in.
+        if (secili[k] != icinde) continue;
+        if (gecti(i) != icinde) secili[k] = !icinde;
     }
-};
+    for (std::size_t k = 0; k < yuvalar.boyut(); ++k)
+        if (var[k] && secili[k]) sec(yuvalar.numara(k));
+}
 
 class Tarayici {
 public:
@@ -304,39 +308,17 @@ public:
     }
 
     void yuzler(bool icinde, std::vector<Secim>& cikti) {
-        const std::size_t n = ucgen_sayisi();
-        const Numaralar nolar(std::span(ag_.yuz_nolari.data(), n));
-        NumaraDurumu durum(nolar.boyut(), icinde);
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto no = ag_.yuz_nolari[i];
-            if (no <= 0) continue;
-            const std::size_t k = nolar.yuva(no);
-            if (!durum.acik(k)) {
-                durum.var[k] = 1;
-                continue;
-            }
-            durum.isle(k, icinde ? ucgen_icinde_mi(i) : ucgen_degiyor_mu(i));
-        }
-        for (std::size_t k = 0; k < nolar.boyut(); ++k)
-            if (durum.var[k] && durum.secili[k]) cikti.push_back({parca_, nolar.numara(k), 0, 0});
+        numaralari_sec(
+            std::span(ag_.yuz_nolari.data(), ucgen_sayisi()), icinde,
+            [&](std::size_t i) { return icinde ? ucgen_icinde_mi(i) : ucgen_degiyor_mu(i); },
+            [&](std::uint32_t no) { cikti.push_back({parca_, no, 0, 0}); });
     }
 
     void kenarlar(bool icinde, std::vector<Secim>& cikti) {
-        const std::size_t n = kenar_sayisi();
-        const Numaralar nolar(std::span(ag_.kenar_nolari.data(), n));
-        NumaraDurumu durum(nolar.boyut(), icinde);
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto no = ag_.kenar_nolari[i];
-            if (no <= 0) continue;
-            const std::size_t k = nolar.yuva(no);
-            if (!durum.acik(k)) {
-                durum.var[k] = 1;
-                continue;
-            }
-            durum.isle(k, kenar_parcasi(i, icinde));
-        }
-        for (std::size_t k = 0; k < nolar.boyut(); ++k)
-            if (durum.var[k] && durum.secili[k]) cikti.push_back({parca_, 0, nolar.numara(k), 0});
+        numaralari_sec(
+            std::span(ag_.kenar_nolari.data(), kenar_sayisi()), icinde,
+            [&](std::size_t i) { return kenar_parcasi(i, icinde); },
+            [&](std::uint32_t no) { cikti.push_back({parca_, 0, no, 0}); });
     }
 
     void koseler(std::vector<Secim>& cikti) {

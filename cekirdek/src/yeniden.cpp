@@ -381,10 +381,9 @@ occ::Ag gorunum_agi(const std::optional<occ::Sekil>& govde, double carpan, doubl
 // ---------------------------------------------------------------- 5. Session entry points
 
 void Oturum::parca_hesapla(std::uint64_t parca) {
-    const auto it = std::find_if(belge.parcalar.begin(), belge.parcalar.end(),
-                                 [&](const model::Parca& p) { return p.kimlik == parca; });
-    if (it == belge.parcalar.end()) return;
-    ParcaSonucu sonuc = yeniden::hesapla(*it, belge.ekler);
+    const model::Parca* p = parca_bul(parca);
+    if (!p) return;
+    ParcaSonucu sonuc = yeniden::hesapla(*p, belge.ekler);
     aglar[parca] = std::make_shared<const occ::Ag>(yeniden::gorunum_agi(sonuc.govde, ag_carpani, ag_acisi));
     parca_sonuclari[parca] = std::move(sonuc);
 }
