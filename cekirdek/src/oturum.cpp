@@ -22,9 +22,11 @@
 namespace {
 
 bool ayni_ad_harf_duyarsiz(std::string_view a, std::string_view b) {
-    const auto kucuk = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return kucuk(x) == kucuk(y); });
+    const auto kucuk = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return kucuk(x) == kucuk(y); });
 }
 
 }  // namespace
@@ -47,8 +49,7 @@ Cizim Cizim::varsayilan() {
     c.cizgi_tipi_ekle({"HIDDEN", "Hidden __ __ __", {6.35, -3.175}});
     c.cizgi_tipi_ekle({"CENTER", "Center ____ _ ____ _", {31.75, -6.35, 6.35, -6.35}});
     c.cizgi_tipi_ekle({"DASHED", "Dashed __ __ __", {12.7, -6.35}});
-    c.cizgi_tipi_ekle(
-        {"PHANTOM", "Phantom ___ _ _ ___", {31.75, -6.35, 6.35, -6.35, 6.35, -6.35}});
+    c.cizgi_tipi_ekle({"PHANTOM", "Phantom ___ _ _ ___", {31.75, -6.35, 6.35, -6.35, 6.35, -6.35}});
     return c;
 }
 
@@ -77,10 +78,22 @@ std::string etiket(const model::Tur& tur) {
         return e->islem == model::Islem::Cikar ? "Ekstrüzyon kesme" : "Ekstrüzyon";
     if (const auto* d = tur.al<T::Dondurme>())
         return d->islem == model::Islem::Cikar ? "Döndürme kesme" : "Döndürme";
-    static constexpr std::array<const char*, 16> etiketler{
-        "Kutu",  "Silindir", "Koni",           "Küre",           "Simit", "",
-        "",      "Delik",    "Radyus",         "Pah",            "Kabuk", "Doğrusal desen",
-        "Dairesel desen",    "Ayna",           "Taşı/Döndür",    "İçe aktarılan gövde"};
+    static constexpr std::array<const char*, 16> etiketler{"Kutu",
+                                                           "Silindir",
+                                                           "Koni",
+                                                           "Küre",
+                                                           "Simit",
+                                                           "",
+                                                           "",
+                                                           "Delik",
+                                                           "Radyus",
+                                                           "Pah",
+                                                           "Kabuk",
+                                                           "Doğrusal desen",
+                                                           "Dairesel desen",
+                                                           "Ayna",
+                                                           "Taşı/Döndür",
+                                                           "İçe aktarılan gövde"};
     return etiketler[tur.sira()];
 }
 
@@ -108,9 +121,8 @@ void Oturum::belgeyi_kur(model::Belge yeni_belge, std::optional<std::filesystem:
     }
     for (const auto& a : belge.analizler) gor(a.kimlik);
     if (en_buyuk) {
-        const std::uint64_t sonraki = *en_buyuk == std::numeric_limits<std::uint64_t>::max()
-                                          ? *en_buyuk
-                                          : *en_buyuk + 1;
+        const std::uint64_t sonraki =
+            *en_buyuk == std::numeric_limits<std::uint64_t>::max() ? *en_buyuk : *en_buyuk + 1;
         belge.sonraki_kimlik = std::max(belge.sonraki_kimlik, sonraki);
     }
     hepsini_hesapla();
@@ -187,7 +199,7 @@ Netice<void> Oturum::parca_sil(std::uint64_t parca) {
 // ---------------------------------------------------------------- 5. Feature edits
 
 Netice<std::pair<model::Parca*, std::size_t>> Oturum::ozellik_bul(std::uint64_t parca,
-                                                                   std::uint64_t ozellik) {
+                                                                  std::uint64_t ozellik) {
     model::Parca* p = parca_bul(parca);
     if (!p) return Hata{kParcaYok};
     for (std::size_t i = 0; i < p->ozellikler.size(); ++i)
@@ -213,8 +225,9 @@ Netice<std::pair<std::uint64_t, std::uint64_t>> Oturum::ozellik_ekle(
         oz.ad = ad_onar(*ad);
     } else {
         const std::string e = etiket(tur);
-        const auto ayni = std::count_if(p.ozellikler.begin(), p.ozellikler.end(),
-                                        [&](const model::Ozellik& o) { return etiket(o.tur) == e; });
+        const auto ayni =
+            std::count_if(p.ozellikler.begin(), p.ozellikler.end(),
+                          [&](const model::Ozellik& o) { return etiket(o.tur) == e; });
         oz.ad = e + " " + std::to_string(ayni + 1);
     }
     oz.bastirildi = false;
@@ -226,7 +239,8 @@ Netice<std::pair<std::uint64_t, std::uint64_t>> Oturum::ozellik_ekle(
 }
 
 Netice<void> Oturum::ozellik_degistir(std::uint64_t parca, std::uint64_t ozellik,
-                                      std::optional<std::string> ad, std::optional<model::Tur> tur) {
+                                      std::optional<std::string> ad,
+                                      std::optional<model::Tur> tur) {
     auto yer = ozellik_bul(parca, ozellik);
     if (!yer) return Hata{std::move(yer).hata()};
     auto [p, i] = *yer;
@@ -297,7 +311,8 @@ Netice<model::Eksen> Oturum::yuz_duzlemi(std::uint64_t parca, std::int32_t yuz) 
     return model::Eksen{{c[0], c[1], c[2]}, {c[3], c[4], c[5]}, {c[6], c[7], c[8]}};
 }
 
-std::optional<std::pair<std::array<double, 3>, std::array<double, 3>>> Oturum::sinir_kutusu() const {
+std::optional<std::pair<std::array<double, 3>, std::array<double, 3>>> Oturum::sinir_kutusu()
+    const {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     std::array<double, 3> en_kucuk{nan, nan, nan}, en_buyuk{nan, nan, nan};
     bool dugum_var = false;

@@ -105,8 +105,8 @@ struct Oturum {
     // ---- features
     // Adds a feature to the target part (a new part when there is none); (part id, feature id).
     Netice<std::pair<std::uint64_t, std::uint64_t>> ozellik_ekle(std::optional<std::uint64_t> hedef,
-                                                                  std::optional<std::string> ad,
-                                                                  model::Tur tur);
+                                                                 std::optional<std::string> ad,
+                                                                 model::Tur tur);
     Netice<void> ozellik_degistir(std::uint64_t parca, std::uint64_t ozellik,
                                   std::optional<std::string> ad, std::optional<model::Tur> tur);
     Netice<void> bastir(std::uint64_t parca, std::uint64_t ozellik, bool bastirildi);

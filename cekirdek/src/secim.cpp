@@ -13,7 +13,6 @@
 
 #include "oturum.h"
 
-
 namespace secim {
 namespace {
 
@@ -103,7 +102,8 @@ void yuzleri_tara(const GorunenAg& g, const V3& o, const V3& d, std::optional<Is
     for (std::size_t i = 0; i < ucgen; ++i) {
         const auto yuz = ag.yuz_nolari[i];
         if (yuz <= 0) continue;
-        const auto ia = ag.ucgenler[3 * i], ib = ag.ucgenler[3 * i + 1], ic_ = ag.ucgenler[3 * i + 2];
+        const auto ia = ag.ucgenler[3 * i], ib = ag.ucgenler[3 * i + 1],
+                   ic_ = ag.ucgenler[3 * i + 2];
         if (ia >= dugum || ib >= dugum || ic_ >= dugum) continue;
         const auto t = ucgen_kesisimi(o, d, nokta3(ag.konumlar, ia), nokta3(ag.konumlar, ib),
                                       nokta3(ag.konumlar, ic_));
@@ -212,9 +212,11 @@ bool icinde_mi(const Dikdortgen& r, const Izdusum& p) {
 bool ucgen_degiyor(const Dikdortgen& r, const Izdusum& a, const Izdusum& b, const Izdusum& c) {
     if (!a.gecerli || !b.gecerli || !c.gecerli) return false;
     // Quick reject: a triangle whose box misses the rectangle neither crosses nor contains it.
-    if (std::max({a.p[0], b.p[0], c.p[0]}) < r.x_min || std::min({a.p[0], b.p[0], c.p[0]}) > r.x_max ||
-        std::max({a.p[1], b.p[1], c.p[1]}) < r.y_min || std::min({a.p[1], b.p[1], c.p[1]}) > r.y_max)
-        return false;
+    for (int e = 0; e < 2; ++e) {
+        const float alt = e == 0 ? r.x_min : r.y_min, ust = e == 0 ? r.x_max : r.y_max;
+        if (std::max({a.p[e], b.p[e], c.p[e]}) < alt || std::min({a.p[e], b.p[e], c.p[e]}) > ust)
+            return false;
+    }
     if (r.dogru_kesisir(a.p, b.p) || r.dogru_kesisir(b.p, c.p) || r.dogru_kesisir(c.p, a.p))
         return true;
     const auto capraz = [](const Nokta2& u, const Nokta2& v, const Nokta2& w) {
@@ -253,7 +255,8 @@ public:
                                         sirali_.begin());
     }
     std::uint32_t numara(std::size_t yuva) const {
-        return yogun_ ? static_cast<std::uint32_t>(yuva) : static_cast<std::uint32_t>(sirali_[yuva]);
+        return yogun_ ? static_cast<std::uint32_t>(yuva)
+                      : static_cast<std::uint32_t>(sirali_[yuva]);
     }
 
 private:
@@ -311,14 +314,18 @@ public:
         numaralari_sec(
             std::span(ag_.yuz_nolari.data(), ucgen_sayisi()), icinde,
             [&](std::size_t i) { return icinde ? ucgen_icinde_mi(i) : ucgen_degiyor_mu(i); },
-            [&](std::uint32_t no) { cikti.push_back({parca_, no, 0, 0}); });
+            [&](std::uint32_t no) {
+                cikti.push_back({parca_, no, 0, 0});
+            });
     }
 
     void kenarlar(bool icinde, std::vector<Secim>& cikti) {
         numaralari_sec(
             std::span(ag_.kenar_nolari.data(), kenar_sayisi()), icinde,
             [&](std::size_t i) { return kenar_parcasi(i, icinde); },
-            [&](std::uint32_t no) { cikti.push_back({parca_, 0, no, 0}); });
+            [&](std::uint32_t no) {
+                cikti.push_back({parca_, 0, no, 0});
+            });
     }
 
     void koseler(std::vector<Secim>& cikti) {
@@ -370,7 +377,8 @@ private:
 
     // Segment i with both ends valid and, for `icinde`, both inside; otherwise crossing.
     bool kenar_parcasi(std::size_t i, bool icinde) const {
-        const Izdusum p0 = izdusur(m_, ag_.kenarlar, 2 * i), p1 = izdusur(m_, ag_.kenarlar, 2 * i + 1);
+        const Izdusum p0 = izdusur(m_, ag_.kenarlar, 2 * i),
+                      p1 = izdusur(m_, ag_.kenarlar, 2 * i + 1);
         if (!p0.gecerli || !p1.gecerli) return false;
         return icinde ? icinde_mi(r_, p0) && icinde_mi(r_, p1) : r_.dogru_kesisir(p0.p, p1.p);
     }
@@ -384,8 +392,9 @@ private:
 
 }  // namespace
 
-std::vector<Secim> kutu_secimi(std::span<const GorunenAg> aglar, const std::array<float, 16>& matris,
-                               const Dikdortgen& dikdortgen, bool icinde, SecimKipi kip) {
+std::vector<Secim> kutu_secimi(std::span<const GorunenAg> aglar,
+                               const std::array<float, 16>& matris, const Dikdortgen& dikdortgen,
+                               bool icinde, SecimKipi kip) {
     std::vector<Secim> cikti;
     for (const GorunenAg& g : aglar) {
         if (!g.ag) continue;
@@ -403,9 +412,15 @@ std::vector<Secim> kutu_secimi(std::span<const GorunenAg> aglar, const std::arra
                 else
                     t.parca_degiyor(cikti);
                 break;
-            case SecimKipi::Yuz: t.yuzler(icinde, cikti); break;
-            case SecimKipi::Kenar: t.kenarlar(icinde, cikti); break;
-            case SecimKipi::Kose: t.koseler(cikti); break;
+            case SecimKipi::Yuz:
+                t.yuzler(icinde, cikti);
+                break;
+            case SecimKipi::Kenar:
+                t.kenarlar(icinde, cikti);
+                break;
+            case SecimKipi::Kose:
+                t.koseler(cikti);
+                break;
         }
     }
     return cikti;
