@@ -252,6 +252,14 @@ INSTANTIATE_TEST_SUITE_P(
         TurHataDurumu{"oge_t_yok", ekst("{\"a\":[0,0],\"b\":[1,1]}"), "missing field `t`"}),
     [](const auto& bilgi) { return bilgi.param.ad; });
 
+TEST(TurOku, FeatureWithoutSuppressedFlagIsNotSuppressedAndPolygonAngleIsWrittenBack) {
+    auto n = model::belge_oku(kind_belgesi(ekst("{\"t\":\"Cokgen\",\"m\":[5,5],\"r\":3,\"kenar\":6}")));
+    ASSERT_TRUE(n) << n.hata();
+    EXPECT_FALSE(n->parcalar[0].ozellikler[0].bastirildi);
+    EXPECT_NE(model::belge_yaz(*n).find("{\"t\":\"Cokgen\",\"m\":[5.0,5.0],\"r\":3.0,\"kenar\":6,\"aci\":0.0}"),
+              std::string::npos);
+}
+
 TEST(TurOku, UnknownDirectionWord) {
     std::string h;
     ASSERT_FALSE(tur_oku(ekst("").substr(0, ekst("").size() - 1) + ",\"yon\":\"normal\"}", &h));
