@@ -677,19 +677,28 @@ namespace {
 // Reads the members of an object into `alanlar`; `atlanan` is a key handled by the caller (the
 // tag of a variant), skipped here after its own check.
 Netice<void> nesne_alanlari(Deger d, std::span<const Alan> alanlar, std::string_view atlanan) {
-    std::vector<bool> goruldu(alanlar.size(), false);
+    // Which members were seen: a bit mask, or a vector for unusually long records.
+    uint64_t maske = 0;
+    std::vector<bool> uzun(alanlar.size() > 64 ? alanlar.size() : 0, false);
+    const auto goruldu_mu = [&](size_t j) { return uzun.empty() ? (maske >> j & 1) != 0 : bool(uzun[j]); };
+    const auto gordum = [&](size_t j) {
+        if (uzun.empty())
+            maske |= uint64_t{1} << j;
+        else
+            uzun[j] = true;
+    };
     for (Uye u : d.uyeler()) {
         const std::string_view k = u.ad();
         if (!atlanan.empty() && k == atlanan) continue;
         size_t j = 0;
         while (j < alanlar.size() && alanlar[j].ad != k) ++j;
         if (j == alanlar.size()) continue;  // unknown key: skipped whatever it holds
-        if (goruldu[j]) return u.anahtar.hata(fmt::format("duplicate field `{}`", k));
-        goruldu[j] = true;
+        if (goruldu_mu(j)) return u.anahtar.hata(fmt::format("duplicate field `{}`", k));
+        gordum(j);
         if (auto n = alanlar[j].oku(u.deger); !n) return n;
     }
     for (size_t j = 0; j < alanlar.size(); ++j)
-        if (alanlar[j].zorunlu && !goruldu[j]) return d.hata(fmt::format("missing field `{}`", alanlar[j].ad));
+        if (alanlar[j].zorunlu && !goruldu_mu(j)) return d.hata(fmt::format("missing field `{}`", alanlar[j].ad));
     return {};
 }
 

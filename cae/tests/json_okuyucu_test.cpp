@@ -48,14 +48,18 @@ struct Hatali {
     std::string isaret;
 };
 
+// The full text a fault case expects.
+std::string beklenen(const Hatali& p) {
+    const size_t ofs = p.isaret.empty() ? p.girdi.size() - 1 : p.girdi.find(p.isaret) + p.isaret.size() - 1;
+    return p.mesaj + konum(p.girdi, ofs);
+}
+
 class OrnekHatasi : public ::testing::TestWithParam<Hatali> {};
 
 TEST_P(OrnekHatasi, ReportsTheFirstFaultWithItsPosition) {
-    const auto& p = GetParam();
-    const auto n = ornek_oku(p.girdi);
+    const auto n = ornek_oku(GetParam().girdi);
     ASSERT_FALSE(n);
-    const size_t ofs = p.isaret.empty() ? p.girdi.size() - 1 : p.girdi.find(p.isaret) + p.isaret.size() - 1;
-    EXPECT_EQ(n.hata(), p.mesaj + konum(p.girdi, ofs));
+    EXPECT_EQ(n.hata(), beklenen(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -238,8 +242,7 @@ TEST_P(EtiketliHata, ReportsTheFirstFault) {
     const bool tamsayi = p.girdi.find("\"t\":2") != std::string::npos || p.girdi.find("\"t\":true") != std::string::npos;
     const auto n = sekil_oku(p.girdi, tamsayi);
     ASSERT_FALSE(n);
-    const size_t ofs = p.isaret.empty() ? p.girdi.size() - 1 : p.girdi.find(p.isaret) + p.isaret.size() - 1;
-    EXPECT_EQ(n.hata(), p.mesaj + konum(p.girdi, ofs));
+    EXPECT_EQ(n.hata(), beklenen(p));
 }
 
 INSTANTIATE_TEST_SUITE_P(
