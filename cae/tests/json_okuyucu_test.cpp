@@ -321,6 +321,23 @@ TEST(TekOku, RefusesValuesBeyondSinglePrecisionAndCanTreatSurplusAsTrailing) {
     EXPECT_EQ(renk("null").hata(), "invalid type: null, expected an array of length 3 at line 1 column 4");
 }
 
+TEST(Ayristir, ANumberEndingBeforeMoreTextIsNotTakenForTheWholeInput) {
+    const std::pair<const char*, const char*> durumlar[] = {
+        {"01", "trailing characters at line 1 column 2"}, {"12-", "trailing characters at line 1 column 3"},
+        {"7+", "trailing characters at line 1 column 2"}, {"0 1", "trailing characters at line 1 column 3"},
+        {"12", nullptr}, {" 12 \n", nullptr}, {"-0", nullptr}};
+    for (const auto& [metin, mesaj] : durumlar) {
+        uint64_t v = 9;
+        const auto n = jsonk::ayristir(metin, [&](Deger d) { return jsonk::oku(d, v); });
+        if (mesaj) {
+            EXPECT_EQ(n.hata(), mesaj) << metin;
+        } else {
+            EXPECT_TRUE(n) << metin << ": " << n.hata();
+            EXPECT_EQ(v, metin[1] == '0' ? 0u : 12u);
+        }
+    }
+}
+
 TEST(Ayristir, OptionalValueTakesNull) {
     std::optional<uint64_t> o = 5;
     ASSERT_TRUE(jsonk::ayristir(" null ", [&](Deger d) { return jsonk::oku(d, o); }));
