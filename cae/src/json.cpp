@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <new>
+#include <type_traits>
 #include <nlohmann/json.hpp>
 
 namespace jsonk {
