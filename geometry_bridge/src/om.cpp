@@ -206,13 +206,17 @@ OmSekil* om_ekstruzyon(const OmSekil* profil, double dx, double dy, double dz,
     return koru<OmSekil*>(nullptr, [&]() -> OmSekil* {
         TopoDS_Shape calisan = profil->sekil;
         const gp_Vec vektor(dx, dy, dz);
-        if (std::abs(baslangic) > 0) {
+        const bool otele = std::abs(baslangic) > 0;
+        if (otele) {
             gp_Trsf oteleme;
             oteleme.SetTranslation(gp_Vec(gp_Dir(vektor)) * baslangic);
             BRepBuilderAPI_Transform donusum(calisan, oteleme, Standard_True);
             calisan = donusum.Shape();
         }
-        BRepPrimAPI_MakePrism prizma(calisan, vektor, Standard_False, Standard_True);
+        // The sweep adds curves to the edges it starts from; unless the profile was already
+        // copied by the translation, the builder copies it so the caller's profile stays as
+        // it was.
+        BRepPrimAPI_MakePrism prizma(calisan, vektor, !otele, Standard_True);
         prizma.Build();
         if (!prizma.IsDone()) {
             hata_koy("ekstrüzyon yapılamadı");
@@ -226,7 +230,8 @@ OmSekil* om_dondur(const OmSekil* profil, const double* eksen, double aci) {
     return koru<OmSekil*>(nullptr, [&]() -> OmSekil* {
         const gp_Ax1 ax(gp_Pnt(eksen[0], eksen[1], eksen[2]),
                         gp_Dir(eksen[3], eksen[4], eksen[5]));
-        BRepPrimAPI_MakeRevol dondurme(profil->sekil, ax, aci, Standard_False);
+        // Copied first for the same reason as the extrusion's profile.
+        BRepPrimAPI_MakeRevol dondurme(profil->sekil, ax, aci, Standard_True);
         dondurme.Build();
         if (!dondurme.IsDone()) {
             hata_koy("döndürme yapılamadı (eksen profili kesiyor olabilir)");
