@@ -1,5 +1,5 @@
-// govdeler.h — bodies shared by the volume-mesh tests and benchmarks, built straight with
-// the kernel.
+// govdeler.h — larger bodies shared by the volume-mesh tests and the benchmarks, built
+// straight with the kernel (the benchmarks compare the bridge against the same calls).
 #pragma once
 
 #include "om_ic.h"
@@ -12,12 +12,6 @@
 #include <TopoDS.hxx>
 #include <gp_Ax2.hxx>
 
-// An axis-aligned cube of edge a at the origin.
-inline TopoDS_Shape kup(double a) { return BRepPrimAPI_MakeBox(a, a, a).Shape(); }
-
-// Cylinder of radius r and length h standing on the origin along +Z.
-inline TopoDS_Shape silindir(double r, double h) { return BRepPrimAPI_MakeCylinder(r, h).Shape(); }
-
 // A dx × dy × dz block with a vertical through-hole of diameter d in its middle.
 inline TopoDS_Shape delikli_blok(double dx, double dy, double dz, double d) {
     const TopoDS_Shape blok = BRepPrimAPI_MakeBox(dx, dy, dz).Shape();
@@ -26,9 +20,12 @@ inline TopoDS_Shape delikli_blok(double dx, double dy, double dz, double d) {
     return BRepAlgoAPI_Cut(blok, delik).Shape();
 }
 
-// The 100 × 60 × 40 block with a Ø30 through-hole, every edge rounded with r = 3.
+// The block the fillet tests round: 100 × 60 × 40 with a Ø30 through-hole.
+inline TopoDS_Shape radyussuz_blok() { return delikli_blok(100, 60, 40, 30); }
+
+// The same block with every edge rounded with r = 3.
 inline TopoDS_Shape radyuslu_blok() {
-    const TopoDS_Shape blok = delikli_blok(100, 60, 40, 30);
+    const TopoDS_Shape blok = radyussuz_blok();
     BRepFilletAPI_MakeFillet radyus(blok);
     for (TopExp_Explorer ex(blok, TopAbs_EDGE); ex.More(); ex.Next())
         radyus.Add(3, TopoDS::Edge(ex.Current()));

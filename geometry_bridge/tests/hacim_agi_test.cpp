@@ -4,8 +4,6 @@
 #include "hacim_agi.h"
 #include "sekil_olcu.h"
 
-#include <BRep_Builder.hxx>
-#include <TopoDS_Compound.hxx>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -21,6 +19,11 @@
 #include <vector>
 
 namespace {
+
+using namespace kopru_test;
+
+Tutamak kup() { return kutu(10, 10, 10); }
+Tutamak silindir() { return Tutamak(om_silindir(XY.data(), 5, 20)); }
 
 struct AgSil {
     void operator()(OmHacimAgi* m) const { om_hacim_sil(m); }
@@ -115,7 +118,7 @@ int iki_yuze_tasan(const OmHacimAgi* m, double tol) {
 }
 
 TEST(HacimAgi, KupDogruVeDisaDonuk) {
-    Sekil s = sar(kup(10));
+    Tutamak s = kup();
     HacimAgi m = ag_yap(s.get(), 5, 0.5, 0.1);
     ASSERT_STREQ(om_hacim_hata(m.get()), "");
     const int nd = om_hacim_dugum_sayisi(m.get());
@@ -152,14 +155,12 @@ TEST(HacimAgi, HatalarNesneIcindeSonHataDegismez) {
     const std::string onceki = om_son_hata();
     ASSERT_FALSE(onceki.empty());
 
-    Sekil kupum = sar(kup(10));
-    const double xy[9] = {0, 0, 0, 0, 0, 1, 1, 0, 0};
+    Tutamak kupum = kup();
     const double kare[] = {1, 0, 0, 10, 0, 1, 10, 0, 10, 10, 1, 10, 10, 0, 10, 1, 0, 10, 0, 0};
-    Sekil yuz(om_profil(xy, kare, 20));
+    Tutamak yuz(om_profil(XY.data(), kare, 20));
     ASSERT_NE(yuz, nullptr);
-    TopoDS_Compound bos;
-    BRep_Builder().MakeCompound(bos);
-    Sekil bos_bilesik = sar(bos);
+    Tutamak bos_bilesik(om_birlesik(nullptr, 0));
+    ASSERT_NE(bos_bilesik, nullptr);
     const double nan = std::numeric_limits<double>::quiet_NaN();
 
     struct Durum {
@@ -192,7 +193,7 @@ TEST(HacimAgi, HatalarNesneIcindeSonHataDegismez) {
 }
 
 TEST(HacimAgi, OncekiGovdeninKenarlariTasinmaz) {
-    Sekil sil = sar(silindir(5, 20)), kupum = sar(kup(10));
+    Tutamak sil = silindir(), kupum = kup();
     const Sayilar ilk = sayilar(ag_yap(sil.get(), 3, 0.5, 0.06).get());
     ASSERT_STREQ(om_hacim_hata(ag_yap(kupum.get(), 5, 0.5, 0.1).get()), "");
     HacimAgi ikinci = ag_yap(sil.get(), 3, 0.5, 0.06);
@@ -202,7 +203,7 @@ TEST(HacimAgi, OncekiGovdeninKenarlariTasinmaz) {
 }
 
 TEST(HacimAgi, RadyusluBlokKupSonrasiYuzSinirlariniKorur) {
-    Sekil kupum = sar(kup(10)), blok = sar(radyuslu_blok());
+    Tutamak kupum = kup(), blok = sar(radyuslu_blok());
     ASSERT_STREQ(om_hacim_hata(ag_yap(kupum.get(), 5, 0.5, 0.1).get()), "");
     HacimAgi m = ag_yap(blok.get(), 8, 0.5, 0.16);
     ASSERT_STREQ(om_hacim_hata(m.get()), "");
@@ -210,7 +211,7 @@ TEST(HacimAgi, RadyusluBlokKupSonrasiYuzSinirlariniKorur) {
 }
 
 TEST(HacimAgi, IncelikEgriYuzdeAgiSiklastirir) {
-    Sekil sil = sar(silindir(5, 20));
+    Tutamak sil = silindir();
     std::vector<Sayilar> s;
     for (double f : {0.0, 0.25, 0.5, 0.75, 1.0}) {
         HacimAgi m = ag_yap(sil.get(), 10, f, 0.2);
@@ -223,7 +224,7 @@ TEST(HacimAgi, IncelikEgriYuzdeAgiSiklastirir) {
 }
 
 TEST(HacimAgi, DuzYuzluGovdeIncelikleDegismez) {
-    Sekil kupum = sar(kup(10));
+    Tutamak kupum = kup();
     HacimAgi ilk = ag_yap(kupum.get(), 5, 0, 0.1);
     ASSERT_STREQ(om_hacim_hata(ilk.get()), "");
     const int n = 3 * om_hacim_dugum_sayisi(ilk.get());
@@ -244,13 +245,13 @@ TEST(HacimAgi, EgrilikKatsayisiDuzeyleri) {
 }
 
 TEST(HacimAgi, InceDelikNetgenMetniyleBiter) {
-    Sekil blok = sar(delikli_blok(100, 100, 100, 2));
+    Tutamak blok = sar(delikli_blok(100, 100, 100, 2));
     HacimAgi m = ag_yap(blok.get(), 20, 0, 0.4);
     EXPECT_EQ(std::string(om_hacim_hata(m.get())).rfind("Netgen: ", 0), 0u) << om_hacim_hata(m.get());
 }
 
 TEST(HacimAgi, IkiIsParcacigiAyniAnda) {
-    Sekil kupum = sar(kup(10)), sil = sar(silindir(5, 20));
+    Tutamak kupum = kup(), sil = silindir();
     const Sayilar tek_kup = sayilar(ag_yap(kupum.get(), 5, 0.5, 0.1).get());
     const Sayilar tek_sil = sayilar(ag_yap(sil.get(), 3, 0.5, 0.06).get());
     HacimAgi a, b;
@@ -265,16 +266,16 @@ TEST(HacimAgi, IkiIsParcacigiAyniAnda) {
 }
 
 TEST(HacimAgi, NetgenBirKezBaslatilir) {
-    Sekil kupum = sar(kup(10));
+    Tutamak kupum = kup();
     for (int i = 0; i < 5; ++i) ASSERT_STREQ(om_hacim_hata(ag_yap(kupum.get(), 5, 0.5, 0.1).get()), "");
     EXPECT_EQ(om_ic::ng_baslatma_sayisi(), 1);
 }
 
 TEST(HacimAgi, CagiraninSekliDegismez) {
-    Sekil sil = sar(silindir(5, 20));
-    const std::string once = dokum(sil.get());
+    Tutamak sil = silindir();
+    const std::vector<unsigned char> once = brep(sil.get());
     ASSERT_STREQ(om_hacim_hata(ag_yap(sil.get(), 3, 0.5, 0.06).get()), "");
-    EXPECT_EQ(dokum(sil.get()), once);
+    EXPECT_EQ(brep(sil.get()), once);
 }
 
 // Everything written to file descriptor 1 between construction and `metin`.
@@ -309,11 +310,10 @@ private:
 };
 
 TEST(HacimAgi, StdoutSessizKalir) {
-    Sekil kupum = sar(kup(10)), sil = sar(silindir(5, 20)), ince = sar(delikli_blok(100, 100, 100, 2));
-    const double xy[9] = {0, 0, 0, 0, 0, 1, 1, 0, 0};
+    Tutamak kupum = kup(), sil = silindir(), ince = sar(delikli_blok(100, 100, 100, 2));
     const double daire[] = {3, 0, 0, 5};
     StdoutYakala yakala;
-    Sekil yuz(om_profil(xy, daire, 4));
+    Tutamak yuz(om_profil(XY.data(), daire, 4));
     HacimAgi a = ag_yap(kupum.get(), 5, 0.5, 0.1);
     HacimAgi b = ag_yap(sil.get(), 3, 1, 0.06);
     HacimAgi c = ag_yap(yuz.get(), 3, 0.5, 0.06);
