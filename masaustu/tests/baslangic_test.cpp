@@ -12,47 +12,20 @@
 
 #include "ayarlar.h"
 #include "pencere.h"
+#include "test_ortami.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Sets an environment variable for the life of the object, restoring it afterwards.
-class Ortam {
-public:
-    Ortam(const char* ad, const char* deger) : ad_(ad) {
-        if (const char* eski = std::getenv(ad)) eski_ = eski;
-        if (deger) setenv(ad, deger, 1);
-        else unsetenv(ad);
-    }
-    ~Ortam() {
-        if (eski_) setenv(ad_, eski_->c_str(), 1);
-        else unsetenv(ad_);
-    }
-
-private:
-    const char* ad_;
-    std::optional<std::string> eski_;
-};
-
 // A fresh temporary folder per test, entered as the current folder.
 class AyarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        klasor_ = fs::temp_directory_path() /
-                  ("tavrin_ayar_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(klasor_);
-        fs::create_directories(klasor_);
         eski_ = fs::current_path();
         fs::current_path(klasor_);
     }
-    void TearDown() override {
-        fs::current_path(eski_);
-        fs::permissions(klasor_, fs::perms::owner_all, fs::perm_options::add);
-        std::error_code h;
-        fs::remove_all(klasor_, h);
-    }
+    void TearDown() override { fs::current_path(eski_); }
     void yaz(const std::string& icerik) {
         fs::create_directories(ayarlar::perspektif_yolu().parent_path());
         std::ofstream(ayarlar::perspektif_yolu(), std::ios::binary) << icerik;
@@ -62,7 +35,9 @@ protected:
         return std::string((std::istreambuf_iterator<char>(d)), std::istreambuf_iterator<char>());
     }
 
-    fs::path klasor_, eski_;
+    GeciciKlasor gecici_{"ayar"};
+    const fs::path klasor_ = gecici_.yol;
+    fs::path eski_;
 };
 
 }  // namespace
