@@ -301,9 +301,9 @@ struct DurumBirakici {
 
 }  // namespace
 
-void boya(Cizici& c, const std::array<float, 16>& mvp, const std::array<float, 3>& isik) {
-    std::lock_guard kilit(c.kilit);
-    DurumBirakici birakici;
+namespace {
+
+void kilitli_boya(Cizici& c, const std::array<float, 16>& mvp, const std::array<float, 3>& isik) {
     if (!programlari_kur(c)) return;
     if (c.bekleyen_kontur) {
         KonturListeleri listeler = std::move(*c.bekleyen_kontur);
@@ -327,6 +327,16 @@ void boya(Cizici& c, const std::array<float, 16>& mvp, const std::array<float, 3
     }
     if (c.yuz_programi == 0 || c.cizgi_programi == 0) return;
     gecisler(c, mvp, isik);
+}
+
+}  // namespace
+
+void boya(Korumali<Cizici>& cizici, const std::array<float, 16>& mvp,
+          const std::array<float, 3>& isik) {
+    cizici.ile([&](Cizici& c) {
+        DurumBirakici birakici;
+        kilitli_boya(c, mvp, isik);
+    });
 }
 
 // ============================================================================================

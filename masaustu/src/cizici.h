@@ -1,7 +1,8 @@
 // cizici.h — the scene renderer's state, shared between the 3D view (which hands the scene
 // over) and the OpenGL paint callback (which uploads and draws it).
 //
-// The view writes only the pending fields (`bekleyen_*`, `kontur_bant`) under `kilit`; the
+// The state lives behind a mutex (`Korumali<Cizici>`, shared by the application and every
+// frame's paint callback). The view writes only the pending fields (`bekleyen_*`, `kontur_bant`); the
 // paint callback (`cizici::boya`) takes them, replaces the GL objects of their kind and draws
 // everything in fixed passes:
 //   1 set-up · 2 opaque parts · 3 highlight · 4 analysis surface · 5 lines · 6 ghosts.
@@ -11,12 +12,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "golgelendirici.h"
+#include "korumali.h"
 #include "occ/occ.h"
 #include "taslak_duzenleyici.h"
 
@@ -58,8 +59,6 @@ struct KonturListeleri {
 };
 
 struct Cizici {
-    std::mutex kilit;
-
     std::vector<GlParca> gl_parcalar;
     std::optional<std::vector<ParcaCizimi>> bekleyen_parcalar;
     std::optional<std::vector<taslak_duzenleyici::Cizgi>> bekleyen_cizgiler;
@@ -104,14 +103,14 @@ GlTampon dinamik(GlTampon eski, std::span<const float> veri);
 
 // The paint routine: takes what was handed over, uploads it and draws the passes with the
 // view–projection matrix and the light direction. Viewport and scissor are the caller's.
-// Leaves vertex array 0, program 0 and the depth test off.
-void boya(Cizici& cizici, const std::array<float, 16>& mvp, const std::array<float, 3>& isik);
+// Holds the lock for its whole run; leaves vertex array 0, program 0 and the depth test off.
+void boya(Korumali<Cizici>& cizici, const std::array<float, 16>& mvp, const std::array<float, 3>& isik);
 
 // --- the GUI's paint callback ----------------------------------------------------------------
 
 // What one frame's callback carries. It must outlive the rendering of that frame.
 struct Boyama {
-    std::shared_ptr<Cizici> cizici;
+    Paylasilan<Cizici> cizici;
     std::array<float, 16> mvp{};
     std::array<float, 3> isik{};
     std::array<float, 4> dikdortgen{};  // left, top, width, height in points

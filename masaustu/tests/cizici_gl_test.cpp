@@ -97,11 +97,13 @@ protected:
             EXPECT_NEAR(gercek[i], beklenen[i], pay)
                 << "(" << gercek[0] << "," << gercek[1] << "," << gercek[2] << ")";
     }
-    void parcalar(std::vector<ParcaCizimi> p) { c_->bekleyen_parcalar = std::move(p); }
+    void parcalar(std::vector<ParcaCizimi> p) { ic().bekleyen_parcalar = std::move(p); }
 
     static inline GLFWwindow* pencere_ = nullptr;
     static inline GLuint fbo_ = 0;
-    std::shared_ptr<Cizici> c_ = std::make_shared<Cizici>();
+    Paylasilan<Cizici> c_ = std::make_shared<Korumali<Cizici>>();
+    // The state itself (single-threaded tests).
+    Cizici& ic() { return *c_->ile([](Cizici& c) { return &c; }); }
     static constexpr std::array<float, 3> kRenk{0.62f, 0.7f, 0.8f};
 };
 
@@ -110,11 +112,11 @@ TEST_F(CiziciGl, OpakParcaVeVurgu) {
     boya();  // handed over before the first paint: built, uploaded and drawn on it
     yakin(piksel(32, 32), {222, 242, 255});
     temizle(0, 0, 0);
-    c_->bekleyen_vurgu = vurgu();
+    ic().bekleyen_vurgu = vurgu();
     boya();
     yakin(piksel(32, 32), {115, 204, 255});
-    EXPECT_FALSE(c_->bekleyen_parcalar.has_value());
-    EXPECT_FALSE(c_->bekleyen_vurgu.has_value());
+    EXPECT_FALSE(ic().bekleyen_parcalar.has_value());
+    EXPECT_FALSE(ic().bekleyen_vurgu.has_value());
 }
 
 TEST_F(CiziciGl, KenarlarYuzunOnunde) {
@@ -139,7 +141,7 @@ TEST_F(CiziciGl, HayaletVeKatmanlari) {
     ikinci->kenarlar.clear();
     constexpr std::array<float, 3> koyu{0.2f, 0.2f, 0.2f};
     parcalar({{dortgen(), koyu, true}, {ikinci, koyu, true}});
-    c_->bekleyen_cizgiler = std::vector<taslak_duzenleyici::Cizgi>{{{-5, 2, -1}, {8, 2, -1}, {1, 0, 0}}};
+    ic().bekleyen_cizgiler = std::vector<taslak_duzenleyici::Cizgi>{{{-5, 2, -1}, {8, 2, -1}, {1, 0, 0}}};
     boya();
     const Renk tek = piksel(20, 32), iki = piksel(44, 32);
     for (int i = 0; i < 3; ++i) EXPECT_LT(iki[i], tek[i] - 10);
@@ -178,38 +180,38 @@ TEST_F(CiziciGl, KonturYuzeyi) {
     };
     for (const Durum& d : durumlar) {
         temizle(0, 0, 0);
-        c_->bekleyen_kontur = KonturListeleri{yuzey(d.x, d.renk), {}};
-        c_->kontur_bant = d.bant;
+        ic().bekleyen_kontur = KonturListeleri{yuzey(d.x, d.renk), {}};
+        ic().kontur_bant = d.bant;
         boya();
         yakin(piksel(32, 32), d.beklenen);
     }
     // contour lines are drawn in pass 5; removing the surface (two empty lists) deletes both
     temizle(0, 0, 0);
-    c_->bekleyen_kontur = KonturListeleri{yuzey(0, {}), {-5, 1, 0.5f, 0, 1, 0, 5, 1, 0.5f, 0, 1, 0}};
-    c_->kontur_bant = 12;
+    ic().bekleyen_kontur = KonturListeleri{yuzey(0, {}), {-5, 1, 0.5f, 0, 1, 0, 5, 1, 0.5f, 0, 1, 0}};
+    ic().kontur_bant = 12;
     boya();
     yakin(piksel(40, 36), {0, 255, 0});
     temizle(0, 0, 0);
-    c_->bekleyen_kontur = KonturListeleri{};
-    c_->kontur_bant = 0;
+    ic().bekleyen_kontur = KonturListeleri{};
+    ic().kontur_bant = 0;
     boya();
-    EXPECT_EQ(c_->kontur_tamponu.dizi, 0u);
-    EXPECT_EQ(c_->kontur_cizgi_tamponu.dizi, 0u);
+    EXPECT_EQ(ic().kontur_tamponu.dizi, 0u);
+    EXPECT_EQ(ic().kontur_cizgi_tamponu.dizi, 0u);
     yakin(piksel(32, 32), {0, 0, 0});
     yakin(piksel(40, 36), {0, 0, 0});
 }
 
 TEST_F(CiziciGl, BosListelerSiler) {
     parcalar({{dortgen(), kRenk, false}});
-    c_->bekleyen_cizgiler = std::vector<taslak_duzenleyici::Cizgi>{{{-8, 2, 0}, {8, 2, 0}, {0, 1, 0}}};
+    ic().bekleyen_cizgiler = std::vector<taslak_duzenleyici::Cizgi>{{{-8, 2, 0}, {8, 2, 0}, {0, 1, 0}}};
     boya();
     yakin(piksel(32, 40), {0, 255, 0});  // 32 + 0.26·32 = 40.3, in front of the face
     temizle(0, 0, 0);
     parcalar({});
-    c_->bekleyen_cizgiler = std::vector<taslak_duzenleyici::Cizgi>{};
+    ic().bekleyen_cizgiler = std::vector<taslak_duzenleyici::Cizgi>{};
     boya();
-    EXPECT_TRUE(c_->gl_parcalar.empty());
-    EXPECT_EQ(c_->cizgi_tamponu.dizi, 0u);
+    EXPECT_TRUE(ic().gl_parcalar.empty());
+    EXPECT_EQ(ic().cizgi_tamponu.dizi, 0u);
     yakin(piksel(32, 32), {0, 0, 0});
     yakin(piksel(32, 40), {0, 0, 0});
 }
@@ -223,16 +225,15 @@ TEST_F(CiziciGl, CizimdenSonraDurumZararsiz) {
     EXPECT_EQ(dizi, 0);
     EXPECT_EQ(program, 0);
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
-    EXPECT_NE(c_->yuz_programi, 0u);
-    EXPECT_NE(c_->cizgi_programi, 0u);
-    EXPECT_NE(c_->kontur_programi, 0u);
+    EXPECT_NE(ic().yuz_programi, 0u);
+    EXPECT_NE(ic().cizgi_programi, 0u);
+    EXPECT_NE(ic().kontur_programi, 0u);
     // the mutex was released
-    EXPECT_TRUE(c_->kilit.try_lock());
-    c_->kilit.unlock();
+    EXPECT_TRUE(c_->ile([](Cizici&) { return true; }));
 }
 
 TEST_F(CiziciGl, BozukYuzProgramiHerBoyamadaBildirilir) {
-    c_->kaynaklar.yuz.parca = "\nprecision mediump float;\nFRAGOUT\nvoid main(){ FRAGCOLOR = bozuk; }\n";
+    ic().kaynaklar.yuz.parca = "\nprecision mediump float;\nFRAGOUT\nvoid main(){ FRAGCOLOR = bozuk; }\n";
     parcalar({{dortgen(), kRenk, false}});
     for (int i = 0; i < 2; ++i) {
         testing::internal::CaptureStderr();
@@ -241,17 +242,16 @@ TEST_F(CiziciGl, BozukYuzProgramiHerBoyamadaBildirilir) {
         EXPECT_EQ(hata.rfind("çizici: gölgelendirici: ", 0), 0u) << hata;
         EXPECT_NE(hata.find("\n#version 140\n\n"), std::string::npos) << hata;
         EXPECT_NE(hata.find("renk_cikti = bozuk;"), std::string::npos) << hata;
-        EXPECT_EQ(c_->yuz_programi, 0u);
-        EXPECT_TRUE(c_->bekleyen_parcalar.has_value()) << "kept for a later paint";
+        EXPECT_EQ(ic().yuz_programi, 0u);
+        EXPECT_TRUE(ic().bekleyen_parcalar.has_value()) << "kept for a later paint";
         yakin(piksel(32, 32), {0, 0, 0});
-        EXPECT_TRUE(c_->kilit.try_lock());
-        c_->kilit.unlock();
+        EXPECT_TRUE(c_->ile([](Cizici&) { return true; }));
         EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
     }
 }
 
 TEST_F(CiziciGl, BozukCizgiProgramiBirKezBildirilirHicbirSeyCizilmez) {
-    c_->kaynaklar.cizgi.kose = "\nIN vec3 a_konum;\nvoid main(){ gl_Position = yok; }\n";
+    ic().kaynaklar.cizgi.kose = "\nIN vec3 a_konum;\nvoid main(){ gl_Position = yok; }\n";
     parcalar({{dortgen(), kRenk, false}});
     testing::internal::CaptureStderr();
     boya();
@@ -261,7 +261,7 @@ TEST_F(CiziciGl, BozukCizgiProgramiBirKezBildirilirHicbirSeyCizilmez) {
     boya();
     hata = testing::internal::GetCapturedStderr();
     EXPECT_EQ(hata, "");
-    EXPECT_EQ(c_->gl_parcalar.size(), 1u) << "uploaded";
+    EXPECT_EQ(ic().gl_parcalar.size(), 1u) << "uploaded";
     yakin(piksel(32, 32), {0, 0, 0});
 }
 
