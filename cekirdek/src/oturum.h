@@ -68,6 +68,9 @@ struct CizimDuzenleyici {
 // 2. The session
 // ============================================================================================
 
+// The label of a feature kind ("Kutu", "Ekstrüzyon kesme", …): new features are named with it.
+std::string tur_etiketi(const model::Tur& tur);
+
 struct Oturum {
     using Renk = std::array<float, 3>;
 

@@ -27,6 +27,10 @@ void son_ogeyi_kaydet(std::string_view anahtar, std::string_view metin, bool sec
 
 }  // namespace
 
+void kaydet(std::string_view anahtar, std::string_view metin, bool secili) {
+    son_ogeyi_kaydet(anahtar, metin, secili);
+}
+
 const Kayit* Kaydedici::bul(std::string_view anahtar) const {
     for (auto it = kayitlar.rbegin(); it != kayitlar.rend(); ++it)
         if (it->anahtar == anahtar) return &*it;

@@ -150,7 +150,7 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
     if (hakkinda_acik) hakkinda_penceresi();
 }
 
-void Uygulama::kare_oncesi() {}
+void Uygulama::kare_oncesi() { form::virgulu_noktaya(); }
 
 bool Uygulama::surekli_ciz() const {
     return hesap->ile([](const Hesap& h) { return h.islemde; });
@@ -300,8 +300,8 @@ void Uygulama::arac_cubugu() {}
 void Uygulama::agac() {}
 TaslakSonucu Uygulama::taslak_paneli() { return TaslakSonucu::Yok; }
 void Uygulama::taslak_sonucunu_uygula(taslak_duzenleyici::TaslakDuzenleyici, bool) {}
-FormSonucu Uygulama::form_paneli(const std::optional<model::Eksen>&) { return FormSonucu::Yok; }
-void Uygulama::form_sonucunu_uygula() {}
+
+
 void Uygulama::taslagi_ac() {}
 void Uygulama::sunucu_isini_yukle(IndirilenIs) {}
 void Uygulama::cozum_yokla() {}
