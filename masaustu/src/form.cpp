@@ -239,6 +239,14 @@ void vektor(const char* etiket, std::array<double, 3>& deger, const char* birim)
     bilesenler<3>(etiket, deger, {"X ", "Y ", "Z "}, birim, 0.5f);
 }
 
+void iki_alan(const char* etiket, double& u, double& v, float hiz, const char* birim) {
+    etiket_satiri(etiket);
+    std::array<double, 2> d{u, v};
+    bilesenler<2>(etiket, d, {"u ", "v "}, birim, hiz);
+    u = d[0];
+    v = d[1];
+}
+
 void islem_sec(model::Islem& deger) {
     ImGui::TextUnformatted("İşlem:");
     static constexpr const char* metinler[] = {"Ekle", "Çıkar", "Kesişim"};
@@ -325,15 +333,6 @@ void taslak_blogu(const model::Taslak& t, Sonuc& sonuc) {
     if (bilesen::dugme("form.taslak_duzenle", "✏ Taslağı düzenle")) sonuc = Sonuc::TaslakDuzenle;
 }
 
-void uv_satiri(const char* etiket, double& u, double& v) {
-    ImGui::TextUnformatted(etiket);
-    ImGui::SameLine();
-    std::array<double, 2> d{u, v};
-    bilesenler<2>(etiket, d, {"u ", "v "}, " mm", 1.0f);
-    u = d[0];
-    v = d[1];
-}
-
 void satirlar(model::Tur& tur, std::span<const std::int32_t> kenarlar, std::span<const std::int32_t> yuzler,
               const std::optional<model::Eksen>& yuz, Sonuc& sonuc) {
     using T = model::Tur;
@@ -376,7 +375,7 @@ void satirlar(model::Tur& tur, std::span<const std::int32_t> kenarlar, std::span
             } else if constexpr (std::is_same_v<K, T::Dondurme>) {
                 taslak_blogu(t.taslak, sonuc);
                 ImGui::TextUnformatted("Dönme ekseni (taslak koordinatında):");
-                uv_satiri("Nokta", t.eksen_nokta[0], t.eksen_nokta[1]);
+                iki_alan("Nokta", t.eksen_nokta[0], t.eksen_nokta[1], 1.0f, " mm");
                 ImGui::TextUnformatted("Yön");
                 static constexpr const char* eksenler[] = {"yatay (u)", "dikey (v)"};
                 std::optional<std::size_t> s;
@@ -388,7 +387,7 @@ void satirlar(model::Tur& tur, std::span<const std::int32_t> kenarlar, std::span
                 islem_sec(t.islem);
             } else if constexpr (std::is_same_v<K, T::Delik>) {
                 duzlem_sec("delik", t.duzlem, yuz);
-                uv_satiri("Merkez:", t.x, t.y);
+                iki_alan("Merkez:", t.x, t.y, 1.0f, " mm");
                 mm("Çap:", t.cap);
                 mm("Derinlik:", t.derinlik);
             } else if constexpr (std::is_same_v<K, T::Radyus>) {

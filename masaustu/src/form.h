@@ -61,6 +61,9 @@ std::string duzlem_adi(const model::Eksen& e);
 // The take-selected and clear buttons of an edge or face list ("kenar" or "yüz").
 void kenar_listesi(std::span<const std::int32_t> secili, const char* kelime, model::NumaraListesi& liste);
 
+// A row of two number fields for a point of a plane, with the prefixes "u " and "v ".
+void iki_alan(const char* etiket, double& u, double& v, float hiz, const char* birim);
+
 // An integer count field, edited through a wide signed value so that typed negative numbers
 // clamp instead of wrapping.
 void adet_alani(const char* anahtar, std::uint32_t& deger, std::int64_t en_az, std::int64_t en_cok);

@@ -5,6 +5,7 @@
 //   2. Arc flattening
 //   3. Cache
 //   4. Buttons
+//   5. Wrapping row
 #include "simge.h"
 
 #define IMGUI_DEFINE_MATH_OPERATORS
@@ -239,13 +240,18 @@ std::size_t onbellek_boyutu() {
     return o.simgeler.size();
 }
 
+float genislik(std::string_view etiket) {
+    return ImGui::CalcTextSize(etiket.data(), etiket.data() + etiket.size()).x +
+           2 * ImGui::GetStyle().FramePadding.x + kKutu + kAra;
+}
+
 bool secimli(std::string_view anahtar, const std::string& yol, std::string_view etiket, bool secili) {
     ImGuiWindow* w = ImGui::GetCurrentWindow();
     if (w->SkipItems) return false;
     const ImGuiStyle& st = ImGui::GetStyle();
     const ImGuiID id = w->GetID(anahtar.data(), anahtar.data() + anahtar.size());
     const ImVec2 yazi = ImGui::CalcTextSize(etiket.data(), etiket.data() + etiket.size());
-    const ImVec2 boyut(yazi.x + 2 * st.FramePadding.x + kKutu + kAra,
+    const ImVec2 boyut(genislik(etiket),
                        std::max(std::max(yazi.y, kKutu) + 2 * st.FramePadding.y, ImGui::GetFrameHeight()));
     const ImRect r(w->DC.CursorPos, w->DC.CursorPos + boyut);
     ImGui::ItemSize(boyut);
@@ -291,6 +297,29 @@ bool kucuk(std::string_view anahtar, const std::string& yol) {
     const float ic = kenar - 4.0f;
     simge_ciz(w->DrawList, yol, r.Min + ImVec2(2, 2), ic / 24.0f, sonuk);
     return tik;
+}
+
+// ============================================================================================
+// 5. Wrapping row
+// ============================================================================================
+
+void Satir::yer(float en) {
+    const float ara = ara_;
+    ara_ = -1.0f;
+    if (ilk_) {
+        ilk_ = false;
+        return;
+    }
+    const float sag = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    const float x = ImGui::GetItemRectMax().x + (ara < 0 ? ImGui::GetStyle().ItemSpacing.x : ara);
+    if (x + en <= sag) ImGui::SameLine(0, ara);
+}
+
+void Satir::ayirici() {
+    ara_ = 6.0f;
+    yer(1.0f);
+    bilesen::dikey_ayirici();
+    ara_ = 6.0f;
 }
 
 }  // namespace simge

@@ -32,9 +32,26 @@ std::size_t onbellek_boyutu();
 // state is the last item's (`ImGui::IsItemHovered` right after). `anahtar` is the widget's ID
 // and its key in the widget recorder; the label is drawn literally. Disabled inside a
 // disabled region: grey icon and label, no click.
+// The width `secimli` gives a button with this label.
+float genislik(std::string_view etiket);
+
 bool secimli(std::string_view anahtar, const std::string& yol, std::string_view etiket, bool secili);
 
 // A small square button showing only the icon, one text line high.
 bool kucuk(std::string_view anahtar, const std::string& yol);
+
+// A row of buttons that wraps: each widget goes on the current line when it fits before the
+// window's right edge, else it starts a new line.
+class Satir {
+public:
+    // Before a widget `en` points wide.
+    void yer(float en);
+    // A vertical separator with 6 points on both sides.
+    void ayirici();
+
+private:
+    bool ilk_ = true;
+    float ara_ = -1.0f;
+};
 
 }  // namespace simge

@@ -296,13 +296,13 @@ std::optional<std::string> Uygulama::jeton() const {
 // toolbar, tree, form, sketch panel, 3D view, analysis panel and dialog windows fill them.
 
 void Uygulama::menu() {}
-void Uygulama::arac_cubugu() {}
+
 void Uygulama::agac() {}
-TaslakSonucu Uygulama::taslak_paneli() { return TaslakSonucu::Yok; }
-void Uygulama::taslak_sonucunu_uygula(taslak_duzenleyici::TaslakDuzenleyici, bool) {}
 
 
-void Uygulama::taslagi_ac() {}
+
+
+
 void Uygulama::sunucu_isini_yukle(IndirilenIs) {}
 void Uygulama::cozum_yokla() {}
 void Uygulama::cae_paneli() {}

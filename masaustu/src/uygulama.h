@@ -17,6 +17,7 @@
 #include <tuple>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -160,6 +161,15 @@ public:
     std::optional<std::uint64_t> sonucu_gosterilen_parca() const;
     // The analysis result display; with the workbench closed it removes a shown surface.
     void sonuc_gosterimi();
+
+    // --- modelling workbench ---------------------------------------------------------------
+    // (arac_cubugu.cpp) Toolbar actions: a new active part; a selection-mode button (a second
+    // click on the current mode returns to smart); a feature tool by its key, which opens the
+    // form with the kind's defaults.
+    void yeni_parca();
+    void secim_modu_sec(std::uint8_t mod);
+    void ozellik_araci(std::string_view anahtar);
+    bool parca_var(std::uint64_t kimlik) const;
 
 private:
     // The paint callback's payload of the last laid-out frame; replaced in the next frame,
