@@ -297,7 +297,7 @@ std::optional<std::string> Uygulama::jeton() const {
 
 void Uygulama::menu() {}
 
-void Uygulama::agac() {}
+
 
 
 

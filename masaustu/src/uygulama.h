@@ -28,6 +28,7 @@
 #include "form.h"
 #include "hesap.h"
 #include "kamera.h"
+#include "model_agaci.h"
 #include "oturum.h"
 #include "secim.h"
 #include "sunucu_isler.h"
@@ -170,6 +171,10 @@ public:
     void secim_modu_sec(std::uint8_t mod);
     void ozellik_araci(std::string_view anahtar);
     bool parca_var(std::uint64_t kimlik) const;
+    // (model_agaci.cpp) Carries out queued tree actions in order; opens an analysis in the
+    // analysis workbench (nothing until that workbench exists).
+    void agac_isleri(std::vector<agac::Is> isler);
+    void cae_ac(std::uint64_t analiz);
 
 private:
     // The paint callback's payload of the last laid-out frame; replaced in the next frame,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <functional>
 #include <memory>
@@ -17,7 +18,10 @@ protected:
     TezgahTest() {
         const char* argv[] = {"masaustu"};
         uyg = Uygulama::olustur(baglam, 1, argv);
-        ekran.once = [this] { uyg->kare_oncesi(); };
+        ekran.once = [this] {
+            uyg->kare_oncesi();
+            ImGui::GetIO().MouseDown[1] = sag_basili;
+        };
         kare();
     }
     Uygulama& u() { return *uyg; }
@@ -29,6 +33,19 @@ protected:
     void tikla(std::string_view anahtar) {
         kare();
         ASSERT_TRUE(ekran.tikla(anahtar, [this] { uyg->update(pencere, ekran.girdi); })) << anahtar;
+    }
+    // Right-clicks it (opens its context menu).
+    void sag_tikla(std::string_view anahtar) {
+        kare();
+        const bilesen::Kayit* k = ekran.bul(anahtar);
+        ASSERT_TRUE(k) << anahtar;
+        ekran.fare_x = (k->x0 + k->x1) / 2;
+        ekran.fare_y = (k->y0 + k->y1) / 2;
+        kare();
+        sag_basili = true;
+        kare();
+        sag_basili = false;
+        kareler(2);
     }
     // Double-clicks it.
     void cift_tikla(std::string_view anahtar) {
@@ -79,4 +96,5 @@ protected:
     Baglam baglam;
     KayitPencere pencere;
     std::unique_ptr<Uygulama> uyg;
+    bool sag_basili = false;
 };
