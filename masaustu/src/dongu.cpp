@@ -86,7 +86,8 @@ private:
     static void fare_dugmesi_geri(GLFWwindow* w, int dugme, int eylem, int mod) {
         GlfwPencere& p = ben(w);
         p.olay_ = true;
-        if (p.toplayici_.fare_dugmesi(eylem)) ImGui_ImplGlfw_MouseButtonCallback(w, dugme, eylem, mod);
+        if (p.toplayici_.fare_dugmesi(eylem))
+            ImGui_ImplGlfw_MouseButtonCallback(w, dugme, eylem, mod);
     }
     static void teker_geri(GLFWwindow* w, double x, double y) {
         GlfwPencere& p = ben(w);
@@ -161,8 +162,10 @@ int calistir(const Secenekler& s, const OlusturmaAdimi& olustur) {
 
     int kalan = olay_sonrasi_kare;
     while (!glfwWindowShouldClose(w)) {
-        if (kalan > 0 || uygulama->surekli_ciz()) glfwPollEvents();
-        else glfwWaitEventsTimeout(en_uzun_bekleme);
+        if (kalan > 0 || uygulama->surekli_ciz())
+            glfwPollEvents();
+        else
+            glfwWaitEventsTimeout(en_uzun_bekleme);
         if (pencere.olay_al() || ciz_istendi.exchange(false)) kalan = olay_sonrasi_kare;
 
         int fb_en = 0, fb_boy = 0;
