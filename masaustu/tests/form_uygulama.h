@@ -62,13 +62,16 @@ protected:
         }
         kare();
     }
-    // Types into a number field: Ctrl+click for text entry, the text, then a click elsewhere.
+    // Types into a number field: Ctrl+click for text entry, the text one character per frame,
+    // then a click elsewhere.
     void yaz(std::string_view anahtar, const std::u32string& metin) {
         ekran.ctrl = true;
         tikla(anahtar);
         ekran.ctrl = false;
-        ekran.karakterler = metin;
-        kare();
+        for (char32_t c : metin) {  // one key per frame, as typed
+            ekran.karakterler = std::u32string(1, c);
+            kare();
+        }
         kare();
         birak();
     }
