@@ -26,6 +26,7 @@
 #include "cizici.h"
 #include "dongu.h"
 #include "form.h"
+#include "gorunum.h"
 #include "hesap.h"
 #include "kamera.h"
 #include "model_agaci.h"
@@ -175,6 +176,11 @@ public:
     // analysis workbench (nothing until that workbench exists).
     void agac_isleri(std::vector<agac::Is> isler);
     void cae_ac(std::uint64_t analiz);
+    // (taslak_tuvali.cpp) While a sketch is edited: the cursor and the clicks of the view
+    // rectangle `d` (hovered or not), after navigation; the sketch's lines, appended after the
+    // view's own auxiliary lines.
+    void taslak_tuvali(const gorunum::Dikdortgen& d, bool uzerinde);
+    void taslak_cizgileri(std::vector<taslak_duzenleyici::Cizgi>& cizgiler) const;
 
 private:
     // The paint callback's payload of the last laid-out frame; replaced in the next frame,
