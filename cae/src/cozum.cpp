@@ -1,0 +1,207 @@
+// cozum.cpp — subspace iteration for the lowest eigenpairs, and the analyses.
+#include "cozum.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <numeric>
+#include <thread>
+
+#include <Eigen/Dense>
+#include <fmt/format.h>
+
+#include "yogun.h"
+
+namespace cozum {
+
+namespace {
+
+using Matris = Eigen::MatrixXd;
+using Saat = std::chrono::steady_clock;
+
+double saniye(Saat::time_point bas) { return std::chrono::duration<double>(Saat::now() - bas).count(); }
+
+// Y.col(j) = B X.col(j) for every column. Large blocks are split over a few threads; each
+// column is computed whole by one thread, so the result does not depend on the split.
+void operator_uygula(const Operator& op, const Matris& X, Matris& Y) {
+    const std::size_t n = std::size_t(X.rows()), q = std::size_t(X.cols());
+    Y.resize(X.rows(), X.cols());
+    auto sutunlar = [&](std::size_t bas, std::size_t son) {
+        for (std::size_t j = bas; j < son; ++j)
+            op(std::span<const double>(X.col(Eigen::Index(j)).data(), n),
+               std::span<double>(Y.col(Eigen::Index(j)).data(), n));
+    };
+    const std::size_t is_sayisi =
+        n * q < 2'000'000 ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+    if (is_sayisi <= 1 || q < 2) {
+        sutunlar(0, q);
+        return;
+    }
+    std::vector<std::thread> isciler;
+    std::vector<std::exception_ptr> hatalar(is_sayisi);
+    const std::size_t parca = (q + is_sayisi - 1) / is_sayisi;
+    for (std::size_t t = 0; t < is_sayisi; ++t) {
+        const std::size_t bas = std::min(q, t * parca), son = std::min(q, bas + parca);
+        isciler.emplace_back([&, t, bas, son] {
+            try {
+                sutunlar(bas, son);
+            } catch (...) {
+                hatalar[t] = std::current_exception();
+            }
+        });
+    }
+    for (auto& i : isciler) i.join();
+    for (auto& h : hatalar)
+        if (h) std::rethrow_exception(h);
+}
+
+void simetriklestir(Matris& A) {
+    const Eigen::Index q = A.rows();
+    for (Eigen::Index i = 0; i < q; ++i)
+        for (Eigen::Index j = i + 1; j < q; ++j) {
+            const double ort = (A(i, j) + A(j, i)) / 2;
+            A(i, j) = ort;
+            A(j, i) = ort;
+        }
+}
+
+// Lower Cholesky factor, column by column; false when a pivot is not strictly positive.
+bool yogun_cholesky(const Matris& A, Matris& L) {
+    const Eigen::Index q = A.rows();
+    L.setZero(q, q);
+    for (Eigen::Index j = 0; j < q; ++j) {
+        double pivot = A(j, j);
+        for (Eigen::Index k = 0; k < j; ++k) pivot -= L(j, k) * L(j, k);
+        if (!(pivot > 0)) return false;
+        const double d = std::sqrt(pivot);
+        L(j, j) = d;
+        for (Eigen::Index i = j + 1; i < q; ++i) {
+            double s = A(i, j);
+            for (Eigen::Index k = 0; k < j; ++k) s -= L(i, k) * L(j, k);
+            L(i, j) = s / d;
+        }
+    }
+    return true;
+}
+
+// L⁻¹ B by forward substitution, column by column of B.
+Matris ileri_yerine_koy(const Matris& L, const Matris& B) {
+    Matris X = B;
+    const Eigen::Index q = L.rows();
+    for (Eigen::Index c = 0; c < X.cols(); ++c)
+        for (Eigen::Index i = 0; i < q; ++i) {
+            double s = X(i, c);
+            for (Eigen::Index k = 0; k < i; ++k) s -= L(i, k) * X(k, c);
+            X(i, c) = s / L(i, i);
+        }
+    return X;
+}
+
+// L⁻ᵀ B by backward substitution.
+Matris geri_yerine_koy(const Matris& L, const Matris& B) {
+    Matris X = B;
+    const Eigen::Index q = L.rows();
+    for (Eigen::Index c = 0; c < X.cols(); ++c)
+        for (Eigen::Index i = q - 1; i >= 0; --i) {
+            double s = X(i, c);
+            for (Eigen::Index k = i + 1; k < q; ++k) s -= L(k, i) * X(k, c);
+            X(i, c) = s / L(i, i);
+        }
+    return X;
+}
+
+// The q start vectors from one xorshift64 stream, vector by vector, entry by entry.
+Matris baslangic_vektorleri(std::size_t n, std::size_t q) {
+    Matris X(static_cast<Eigen::Index>(n), static_cast<Eigen::Index>(q));
+    std::uint64_t x = 0x9e3779b97f4a7c15ull;
+    for (std::size_t j = 0; j < q; ++j)
+        for (std::size_t i = 0; i < n; ++i) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            X(Eigen::Index(i), Eigen::Index(j)) = double(x >> 11) * 0x1.0p-53 - 0.5;
+        }
+    return X;
+}
+
+}  // namespace
+
+Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const Operator& op, std::size_t k,
+                                    const Ilerleme& ilerleme, std::string_view etiket,
+                                    AltuzayOlcumu* olcum) {
+    const std::size_t n = faktor.boyut();
+    if (n < k) return Hata{"Mod sayısı serbestlik sayısından büyük"};
+    const std::size_t q = std::min(n, std::max(2 * k, k + 8));
+    const std::size_t istenen = std::min(k, q);
+    AltuzayOlcumu yerel;
+    AltuzayOlcumu& o = olcum ? *olcum : yerel;
+    o = {};
+
+    Matris X = baslangic_vektorleri(n, q), Y, Xb, BXb, Kh, Mh, L, C, Z;
+    std::vector<double> eski(k, std::numeric_limits<double>::quiet_NaN()), yeni, mu;
+    std::vector<std::size_t> sira(q);
+    for (int tur = 1;; ++tur) {
+        if (ilerleme.iptal_istendi()) return Hata{"İptal edildi"};
+        ilerleme.bildir(fmt::format("{}: yineleme {}", etiket, tur));
+        o.tur = tur;
+
+        auto t = Saat::now();
+        operator_uygula(op, X, Y);
+        o.operator_suresi += saniye(t);
+        t = Saat::now();
+        Xb = faktor.coz_cok(Y);
+        o.cozum_suresi += saniye(t);
+        t = Saat::now();
+        operator_uygula(op, Xb, BXb);
+        o.operator_suresi += saniye(t);
+
+        t = Saat::now();
+        Kh.noalias() = Xb.transpose() * Y;
+        Mh.noalias() = Xb.transpose() * BXb;
+        simetriklestir(Kh);
+        simetriklestir(Mh);
+        if (!yogun_cholesky(Kh, L)) return Hata{"Altuzay yinelemesi kararsız (Ritz matrisi tekil)"};
+        C = ileri_yerine_koy(L, ileri_yerine_koy(L, Mh).transpose());
+        simetriklestir(C);
+        Matris C_satir = C.transpose();  // row-major layout of a symmetric matrix
+        yogun::OzdegerSonucu oz = yogun::ozdeger(std::span<const double>(C_satir.data(), q * q), q);
+        Matris W(static_cast<Eigen::Index>(q), static_cast<Eigen::Index>(q));
+        for (std::size_t i = 0; i < q; ++i)
+            for (std::size_t j = 0; j < q; ++j) W(Eigen::Index(i), Eigen::Index(j)) = oz.vektorler[i * q + j];
+        Z = geri_yerine_koy(L, W);
+
+        // Descending |μ|, stable; an undefined value sorts last instead of breaking the order.
+        mu = std::move(oz.degerler);
+        auto buyukluk = [&](std::size_t i) { return std::isnan(mu[i]) ? -1.0 : std::fabs(mu[i]); };
+        std::iota(sira.begin(), sira.end(), std::size_t(0));
+        std::stable_sort(sira.begin(), sira.end(),
+                         [&](std::size_t a, std::size_t b) { return buyukluk(a) > buyukluk(b); });
+        Matris Zs(static_cast<Eigen::Index>(q), static_cast<Eigen::Index>(q));
+        for (std::size_t j = 0; j < q; ++j) Zs.col(Eigen::Index(j)) = Z.col(Eigen::Index(sira[j]));
+        X.noalias() = Xb * Zs;
+        o.yogun_suresi += saniye(t);
+
+        yeni.resize(istenen);
+        for (std::size_t m = 0; m < istenen; ++m) yeni[m] = mu[sira[m]];
+        bool yakinsadi = true;
+        for (std::size_t m = 0; m < std::min(eski.size(), yeni.size()); ++m) {
+            const double oran = std::fabs((yeni[m] - eski[m]) / yeni[m]);
+            if (yeni[m] == 0 || !(oran < 1e-8)) yakinsadi = false;
+        }
+        if (yakinsadi || tur == 80) break;
+        std::swap(eski, yeni);
+    }
+
+    std::vector<OzCift> ciftler(istenen);
+    for (std::size_t m = 0; m < istenen; ++m) {
+        ciftler[m].lambda = 1.0 / yeni[m];
+        ciftler[m].vektor.assign(X.col(Eigen::Index(m)).data(), X.col(Eigen::Index(m)).data() + n);
+    }
+    return ciftler;
+}
+
+}  // namespace cozum
+
+// ===== Analyses =====
