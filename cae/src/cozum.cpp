@@ -151,7 +151,7 @@ Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const Operator& op, st
         operator_uygula(op, X, Y);
         o.operator_suresi += saniye(t);
         t = Saat::now();
-        Xb = faktor.coz_cok(Y);
+        Xb = faktor.coz_blok(Y);
         o.cozum_suresi += saniye(t);
         t = Saat::now();
         operator_uygula(op, Xb, BXb);

@@ -253,7 +253,7 @@ std::vector<std::vector<double>> Faktor::coz_cok(const std::vector<std::vector<d
     return x;
 }
 
-Eigen::MatrixXd Faktor::coz_cok(const Eigen::MatrixXd& b) const {
+Eigen::MatrixXd Faktor::coz_blok(const Eigen::MatrixXd& b) const {
     if (std::size_t(b.rows()) != ic_->n) throw cozum::IcHata("sağ taraf bloğu matris boyutunda değil");
     Eigen::MatrixXd x(b.rows(), b.cols());
     ic_->coz(b.data(), std::size_t(b.cols()), x.data());

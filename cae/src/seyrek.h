@@ -75,7 +75,7 @@ public:
     // One solve for m right-hand sides, in their order.
     std::vector<std::vector<double>> coz_cok(const std::vector<std::vector<double>>& b) const;
     // The same on a block whose columns are the right-hand sides (boyut rows).
-    Eigen::MatrixXd coz_cok(const Eigen::MatrixXd& b) const;
+    Eigen::MatrixXd coz_blok(const Eigen::MatrixXd& b) const;
 
     // Figures of the factorisation, for measurements.
     struct Bilgi {
