@@ -31,7 +31,7 @@ float f32_bitleri(uint32_t b) {
     return f;
 }
 
-bool utf8_mi(std::string_view s) { return json::utf8_onar(s) == s; }
+bool utf8_mi(std::string_view s) { return jsonk::utf8_onar(s) == s; }
 
 // Reads an unsigned value and stops the enclosing function with its error.
 #define OKU(hedef, ifade)                                 \
@@ -48,7 +48,7 @@ Netice<Sonuc> coz(std::span<const uint8_t> veri) {
     if (veri.size() < 16) return Hata{kKisa};
 
     Sonuc s;
-    s.tur = static_cast<uint8_t>(tur);
+    s.tur = static_cast<tanim::AnalizTuru>(tur);
     s.dugum_sayisi = u32_oku(veri.data() + 8);
     s.eleman_sayisi = u32_oku(veri.data() + 12);
 

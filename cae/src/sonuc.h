@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "netice.h"
+#include "tanim.h"
 
 using Ucluf = std::array<float, 3>;
 
@@ -53,7 +54,7 @@ struct Sonuc {
     std::vector<std::pair<std::string, std::string>> ozet;
     uint32_t dugum_sayisi = 0;
     uint32_t eleman_sayisi = 0;
-    uint8_t tur = 0;  // 0 static, 1 modal, 2 thermal, 3 buckling
+    tanim::AnalizTuru tur{};
 
     // Exactly one face number is written per triangle: missing ones as 0, surplus ones
     // dropped, so the blob always reads back aligned.

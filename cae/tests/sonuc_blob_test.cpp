@@ -76,14 +76,14 @@ TEST(SonucBlob, SmallestBlobIsAnEmptyResult) {
     ASSERT_EQ(b.size(), 40u);
     auto s = Sonuc::oku(b);
     ASSERT_TRUE(s) << s.hata();
-    EXPECT_EQ(s->tur, 2);
+    EXPECT_EQ(s->tur, tanim::AnalizTuru::isil);
     EXPECT_EQ(s->dugum_sayisi, 5u);
     EXPECT_EQ(s->eleman_sayisi, 7u);
     EXPECT_TRUE(s->noktalar.empty() && s->ucgenler.empty() && s->ucgen_yuzleri.empty() &&
                 s->alanlar.empty() && s->vektor.empty() && s->modlar.empty() &&
                 s->ozet.empty());
     Sonuc bos;
-    bos.tur = 2;
+    bos.tur = tanim::AnalizTuru::isil;
     bos.dugum_sayisi = 5;
     bos.eleman_sayisi = 7;
     EXPECT_EQ(bos.yaz(), b);

@@ -14,7 +14,7 @@ namespace sonuc_ornek {
 // One triangle on face 4, one field, a vector field and one summary line: 198 bytes.
 inline Sonuc r() {
     Sonuc s;
-    s.tur = 0;
+    s.tur = tanim::AnalizTuru::statik;
     s.dugum_sayisi = 10;
     s.eleman_sayisi = 1;
     s.noktalar = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
@@ -38,7 +38,7 @@ inline float bitten(uint32_t b) { return std::bit_cast<float>(b); }
 // Two fields, two modes, UTF-8 texts and awkward floats.
 inline Sonuc zengin() {
     Sonuc s;
-    s.tur = 1;
+    s.tur = tanim::AnalizTuru::modal;
     s.dugum_sayisi = 123456;
     s.eleman_sayisi = 65432;
     const float inf = std::numeric_limits<float>::infinity();
