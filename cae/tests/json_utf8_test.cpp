@@ -12,7 +12,7 @@ struct Durum {
 class Utf8Onar : public ::testing::TestWithParam<Durum> {};
 
 TEST_P(Utf8Onar, ReplacesEachMaximalIllFormedSubsequence) {
-    EXPECT_EQ(json::utf8_onar(GetParam().girdi), GetParam().beklenen);
+    EXPECT_EQ(jsonk::utf8_onar(GetParam().girdi), GetParam().beklenen);
 }
 
 const std::string R = "\xEF\xBF\xBD";

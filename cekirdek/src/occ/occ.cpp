@@ -28,7 +28,7 @@ std::string OccHata::ayiklama() const {
 }
 
 std::string son_hata_coz(const char* ham) {
-    std::string metin = json::utf8_onar(ham ? ham : "");
+    std::string metin = jsonk::utf8_onar(ham ? ham : "");
     if (metin.empty()) return "geometri hatası";
     return metin;
 }
