@@ -685,3 +685,539 @@ int om_kenar_sayisi(const OmSekil* s) {
 
 
 
+//
+// Sketch profiles become planar faces; fillets, chamfers and shells work on picked edge and
+// face numbers; transforms copy a body; sections and hidden-line views give flat arrays.
+// Refusals deep inside a helper are thrown as std::runtime_error: the guard turns their
+// text into the last-error text unchanged.
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepFilletAPI_MakeChamfer.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepGProp.hxx>
+#include <BRepLib.hxx>
+#include <BRepOffsetAPI_MakeOffsetShape.hxx>
+#include <BRepOffsetAPI_MakeThickSolid.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepTools.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <GCPnts_TangentialDeflection.hxx>
+#include <GProp_GProps.hxx>
+#include <Geom_Curve.hxx>
+#include <Geom_Surface.hxx>
+#include <HLRAlgo_Projector.hxx>
+#include <HLRBRep_Algo.hxx>
+#include <HLRBRep_HLRToShape.hxx>
+#include <ShapeAnalysis_FreeBounds.hxx>
+#include <ShapeFix_Face.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_HSequenceOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Solid.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Elips.hxx>
+#include <gp_Pln.hxx>
+#include <gp_Trsf.hxx>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+constexpr double iki_pi = 6.283185307179586;
+
+[[noreturn]] void reddet(const char* metin) { throw std::runtime_error(metin); }
+
+double yuzey_alani(const TopoDS_Shape& s) {
+    GProp_GProps g;
+    BRepGProp::SurfaceProperties(s, g);
+    return g.Mass();
+}
+
+double hacim(const TopoDS_Shape& s) {
+    GProp_GProps g;
+    BRepGProp::VolumeProperties(s, g);
+    return g.Mass();
+}
+
+// ---- sketch profile ------------------------------------------------------------------
+
+const char* const taslak_bozuk = "taslak verisi bozuk";
+const char* const kendini_kesen = "kapalı çizgiden yüz oluşturulamadı (kendini kesen profil?)";
+
+// Brings the end angle of an arc above its start angle by whole turns in one step. False
+// when the angles are too large for the sweep to survive the rounding.
+bool yay_sonunu_duzelt(double a0, double& a1) {
+    if (a1 > a0) return true;
+    a1 += iki_pi * std::ceil((a0 - a1) / iki_pi);
+    if (a1 <= a0) a1 += iki_pi;
+    return a1 > a0 && a1 - a0 <= iki_pi * (1.0 + 1e-9);
+}
+
+// The closed loops of the record stream: connected lines and arcs first, then the circles.
+std::vector<TopoDS_Wire> profil_donguleri(const gp_Ax3& ax, const double* v, int n) {
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(v[i])) reddet(taslak_bozuk);
+    const gp_XYZ O = ax.Location().XYZ(), X = ax.XDirection().XYZ(), Y = ax.YDirection().XYZ();
+    auto nokta = [&](double u, double w) { return gp_Pnt(O + u * X + w * Y); };
+    auto cember = [&](double cu, double cv, double r) {
+        return gp_Circ(gp_Ax2(nokta(cu, cv), ax.Direction(), ax.XDirection()), r);
+    };
+    Handle(TopTools_HSequenceOfShape) parcalar = new TopTools_HSequenceOfShape;
+    std::vector<TopoDS_Edge> daireler;
+    int i = 0;
+    while (i < n) {
+        const double t = v[i];
+        if (!(t > double(INT_MIN) - 1.0 && t < double(INT_MAX) + 1.0)) reddet(taslak_bozuk);
+        const int etiket = int(t);
+        if (etiket == 1 && i + 4 < n) {
+            const gp_Pnt a = nokta(v[i + 1], v[i + 2]), b = nokta(v[i + 3], v[i + 4]);
+            if (a.Distance(b) > 1e-7) parcalar->Append(BRepBuilderAPI_MakeEdge(a, b).Edge());
+            i += 5;
+        } else if (etiket == 2 && i + 5 < n) {
+            const double r = v[i + 3], a0 = v[i + 4];
+            double a1 = v[i + 5];
+            if (!yay_sonunu_duzelt(a0, a1)) reddet(taslak_bozuk);
+            if (r > 1e-9)
+                parcalar->Append(BRepBuilderAPI_MakeEdge(cember(v[i + 1], v[i + 2], r), a0, a1).Edge());
+            i += 6;
+        } else if (etiket == 3 && i + 3 < n) {
+            const double r = v[i + 3];
+            if (r > 1e-9) daireler.push_back(BRepBuilderAPI_MakeEdge(cember(v[i + 1], v[i + 2], r)).Edge());
+            i += 4;
+        } else {
+            reddet(taslak_bozuk);
+        }
+    }
+    std::vector<TopoDS_Wire> donguler;
+    if (!parcalar->IsEmpty()) {
+        Handle(TopTools_HSequenceOfShape) teller = new TopTools_HSequenceOfShape;
+        ShapeAnalysis_FreeBounds::ConnectEdgesToWires(parcalar, 1e-5, false, teller);
+        for (int k = 1; k <= teller->Length(); ++k) {
+            const TopoDS_Wire w = TopoDS::Wire(teller->Value(k));
+            if (BRep_Tool::IsClosed(w)) donguler.push_back(w);
+        }
+    }
+    for (const TopoDS_Edge& d : daireler) donguler.push_back(BRepBuilderAPI_MakeWire(d).Wire());
+    if (donguler.empty()) reddet("taslakta kapalı çizgi yok (profil kapalı olmalı)");
+    return donguler;
+}
+
+// One planar face of a loop, healed, with its area and bounding box.
+struct DonguYuzu {
+    TopoDS_Face yuz;
+    double alan = 0;
+    Bnd_Box kutu;
+};
+
+DonguYuzu dongu_yuzu(const gp_Pln& duzlem, const TopoDS_Wire& w) {
+    BRepBuilderAPI_MakeFace yapici(duzlem, w, true);
+    if (!yapici.IsDone()) reddet(kendini_kesen);
+    ShapeFix_Face onarici(yapici.Face());
+    onarici.FixOrientation();
+    onarici.Perform();
+    DonguYuzu d;
+    d.yuz = onarici.Face();
+    d.alan = yuzey_alani(d.yuz);
+    // A self-intersecting loop still gives a "done" face, but an invalid one of no area.
+    if (!BRepCheck_Analyzer(d.yuz).IsValid() || !(d.alan > 1e-12)) reddet(kendini_kesen);
+    BRepBndLib::Add(d.yuz, d.kutu);
+    return d;
+}
+
+// Loop j lies inside loop k: k is larger, j's box lies in k's, and their common part is j.
+bool dongu_icinde(const DonguYuzu& j, const DonguYuzu& k) {
+    if (!(k.alan > j.alan * (1.0 + 1e-9))) return false;
+    Bnd_Box kk = k.kutu;
+    kk.Enlarge(1e-6);
+    double a[6], b[6];
+    j.kutu.Get(a[0], a[1], a[2], a[3], a[4], a[5]);
+    kk.Get(b[0], b[1], b[2], b[3], b[4], b[5]);
+    for (int e = 0; e < 3; ++e)
+        if (a[e] < b[e] || a[e + 3] > b[e + 3]) return false;
+    BRepAlgoAPI_Common ortak(j.yuz, k.yuz);
+    if (!ortak.IsDone() || ortak.HasErrors()) return false;
+    return std::fabs(yuzey_alani(ortak.Shape()) - j.alan) <= 1e-7 * std::max(1.0, j.alan);
+}
+
+// Outer faces: every loop of even nesting depth with the loops one level deeper cut out.
+std::vector<TopoDS_Face> dis_yuzler(const std::vector<DonguYuzu>& F) {
+    const size_t m = F.size();
+    std::vector<int> derinlik(m, 0);
+    std::vector<std::vector<size_t>> icerdekiler(m);
+    for (size_t j = 0; j < m; ++j)
+        for (size_t k = 0; k < m; ++k)
+            if (j != k && dongu_icinde(F[j], F[k])) {
+                ++derinlik[j];
+                icerdekiler[k].push_back(j);
+            }
+    std::vector<TopoDS_Face> dis;
+    for (size_t k = 0; k < m; ++k) {
+        if (derinlik[k] % 2 != 0) continue;
+        TopTools_ListOfShape delikler;
+        for (size_t l : icerdekiler[k])
+            if (derinlik[l] == derinlik[k] + 1) delikler.Append(F[l].yuz);
+        if (delikler.IsEmpty()) {
+            dis.push_back(F[k].yuz);
+            continue;
+        }
+        TopTools_ListOfShape govde;
+        govde.Append(F[k].yuz);
+        BRepAlgoAPI_Cut kesim;
+        kesim.SetArguments(govde);
+        kesim.SetTools(delikler);
+        kesim.Build();
+        if (!kesim.IsDone() || kesim.HasErrors()) reddet(kendini_kesen);
+        for (TopExp_Explorer ex(kesim.Shape(), TopAbs_FACE); ex.More(); ex.Next())
+            dis.push_back(TopoDS::Face(ex.Current()));
+    }
+    return dis;
+}
+
+// Overlapping outer faces fused into one region; on any failed fuse the faces stay apart.
+void yuzleri_birlestir(std::vector<TopoDS_Face>& dis) {
+    if (dis.size() < 2) return;
+    TopoDS_Shape toplam = dis[0];
+    for (size_t k = 1; k < dis.size(); ++k) {
+        BRepAlgoAPI_Fuse birlesim(toplam, dis[k]);
+        if (!birlesim.IsDone()) return;
+        toplam = birlesim.Shape();
+    }
+    ShapeUpgrade_UnifySameDomain birlestirici(toplam, true, true, false);
+    birlestirici.Build();
+    std::vector<TopoDS_Face> yeni_liste;
+    for (TopExp_Explorer ex(birlestirici.Shape(), TopAbs_FACE); ex.More(); ex.Next())
+        yeni_liste.push_back(TopoDS::Face(ex.Current()));
+    if (!yeni_liste.empty()) dis = std::move(yeni_liste);
+}
+
+// Turns the face so that its normal at the middle of its parameter range agrees with n.
+TopoDS_Face normale_cevir(TopoDS_Face f, const gp_Dir& n) {
+    double u0, u1, v0, v1;
+    BRepTools::UVBounds(f, u0, u1, v0, v1);
+    gp_Pnt p;
+    gp_Vec du, dv;
+    BRep_Tool::Surface(f)->D1((u0 + u1) / 2, (v0 + v1) / 2, p, du, dv);
+    gp_Vec yn = du.Crossed(dv);
+    if (f.Orientation() == TopAbs_REVERSED) yn.Reverse();
+    if (yn.Magnitude() > 1e-12 && yn.Dot(gp_Vec(n)) < 0) f.Reverse();
+    return f;
+}
+
+TopoDS_Shape profil_yuzleri(const double* duzlem, const double* kayitlar, int n) {
+    const gp_Ax3 ax = duzlem_ax3(duzlem);
+    const std::vector<TopoDS_Wire> donguler = profil_donguleri(ax, kayitlar, n);
+    const gp_Pln pln(ax);
+    std::vector<DonguYuzu> F;
+    for (const TopoDS_Wire& w : donguler) F.push_back(dongu_yuzu(pln, w));
+    std::vector<TopoDS_Face> dis = dis_yuzler(F);
+    yuzleri_birlestir(dis);
+    if (dis.empty()) reddet("taslaktan yüz oluşmadı");
+    if (dis.size() == 1) return normale_cevir(dis[0], ax.Direction());
+    TopoDS_Compound bilesik;
+    BRep_Builder insaat;
+    insaat.MakeCompound(bilesik);
+    for (const TopoDS_Face& f : dis) insaat.Add(bilesik, normale_cevir(f, ax.Direction()));
+    return bilesik;
+}
+
+// ---- shells ----------------------------------------------------------------------------
+
+const char* const kabuk_olmadi = "kabuk oluşturulamadı (kalınlık çok büyük olabilir)";
+
+// A solid hollowed all round: its own shell(s) plus the inward offset shell(s), reversed.
+TopoDS_Solid kapali_kabuk(const TopoDS_Solid& govde, double t) {
+    BRepOffsetAPI_MakeOffsetShape ofset;
+    ofset.PerformByJoin(govde, -t, 1e-3, BRepOffset_Skin, false, false, GeomAbs_Arc, false);
+    if (!ofset.IsDone()) reddet(kabuk_olmadi);
+    TopoDS_Solid sonuc;
+    BRep_Builder insaat;
+    insaat.MakeSolid(sonuc);
+    for (TopExp_Explorer ex(govde, TopAbs_SHELL); ex.More(); ex.Next()) insaat.Add(sonuc, ex.Current());
+    int ic_kabuk = 0;
+    for (TopExp_Explorer ex(ofset.Shape(), TopAbs_SHELL); ex.More(); ex.Next(), ++ic_kabuk)
+        insaat.Add(sonuc, ex.Current().Reversed());
+    if (ic_kabuk == 0 || !BRepCheck_Analyzer(sonuc).IsValid()) reddet(kabuk_olmadi);
+    const double v = hacim(sonuc);
+    if (!(v > 0 && v < hacim(govde))) reddet(kabuk_olmadi);
+    return sonuc;
+}
+
+TopoDS_Shape kapali_kabuklar(const TopoDS_Shape& s, double t) {
+    std::vector<TopoDS_Solid> govdeler;
+    for (TopExp_Explorer ex(s, TopAbs_SOLID); ex.More(); ex.Next())
+        govdeler.push_back(kapali_kabuk(TopoDS::Solid(ex.Current()), t));
+    if (govdeler.empty()) reddet(kabuk_olmadi);
+    if (govdeler.size() == 1) return govdeler[0];
+    TopoDS_Compound bilesik;
+    BRep_Builder insaat;
+    insaat.MakeCompound(bilesik);
+    for (const TopoDS_Solid& g : govdeler) insaat.Add(bilesik, g);
+    return bilesik;
+}
+
+// ---- sections and hidden lines ---------------------------------------------------------
+
+// Points of an edge's curve, sampled by tangential deflection.
+GCPnts_TangentialDeflection ornekle(const BRepAdaptor_Curve& c, double sapma) {
+    return GCPnts_TangentialDeflection(c, 0.1, sapma, 2, 1e-9, 1e-7);
+}
+
+double* diziye_kopyala(const std::vector<double>& v, size_t* uzunluk) {
+    double* d = new double[std::max<size_t>(v.size(), 1)];
+    std::copy(v.begin(), v.end(), d);
+    *uzunluk = v.size();
+    return d;
+}
+
+// The outline polygons of one planar face: per kept wire its point count and points.
+void yuz_disleri(const TopoDS_Face& f, double sapma, std::vector<double>& cikti) {
+    std::vector<double> yuz;
+    int tel_sayisi = 0;
+    for (TopExp_Explorer ex(f, TopAbs_WIRE); ex.More(); ex.Next()) {
+        std::vector<double> noktalar;
+        for (BRepTools_WireExplorer we(TopoDS::Wire(ex.Current()), f); we.More(); we.Next()) {
+            const TopoDS_Edge& e = we.Current();
+            if (BRep_Tool::Degenerated(e)) continue;
+            const BRepAdaptor_Curve c(e);
+            const GCPnts_TangentialDeflection o = ornekle(c, sapma);
+            const int np = o.NbPoints();
+            auto ekle = [&](int i) {
+                const gp_Pnt p = o.Value(i);
+                noktalar.insert(noktalar.end(), {p.X(), p.Y(), p.Z()});
+            };
+            if (e.Orientation() == TopAbs_REVERSED)
+                for (int i = np; i >= 2; --i) ekle(i);
+            else
+                for (int i = 1; i <= np - 1; ++i) ekle(i);
+        }
+        if (noktalar.size() > 8) {
+            ++tel_sayisi;
+            yuz.push_back(double(noktalar.size() / 3));
+            yuz.insert(yuz.end(), noktalar.begin(), noktalar.end());
+        }
+    }
+    if (tel_sayisi == 0) return;
+    cikti.push_back(tel_sayisi);
+    cikti.insert(cikti.end(), yuz.begin(), yuz.end());
+}
+
+// Flat records of the projected edges of one compound (line, circle, ellipse, polyline).
+void hlr_kenarlar(const TopoDS_Shape& bilesik, double gorunurluk, double sapma,
+                  std::vector<double>& cikti) {
+    BRepLib::BuildCurves3d(bilesik);
+    for (TopExp_Explorer ex(bilesik, TopAbs_EDGE); ex.More(); ex.Next()) {
+        const TopoDS_Edge& e = TopoDS::Edge(ex.Current());
+        double f, l;
+        if (BRep_Tool::Degenerated(e) || BRep_Tool::Curve(e, f, l).IsNull()) continue;
+        const BRepAdaptor_Curve c(e);
+        f = c.FirstParameter();
+        l = c.LastParameter();
+        const gp_Pnt p1 = c.Value(f), p2 = c.Value(l);
+        switch (c.GetType()) {
+            case GeomAbs_Line:
+                if (p1.Distance(p2) < 1e-12) break;
+                cikti.insert(cikti.end(), {gorunurluk, 0, p1.X(), p1.Y(), p2.X(), p2.Y()});
+                break;
+            case GeomAbs_Circle: {
+                const gp_Circ ci = c.Circle();
+                const gp_Pnt m = ci.Location();
+                double a0 = 0, a1 = iki_pi;
+                if (l - f < iki_pi - 1e-9) {
+                    const double alfa = std::atan2(p1.Y() - m.Y(), p1.X() - m.X());
+                    const double beta = std::atan2(p2.Y() - m.Y(), p2.X() - m.X());
+                    const bool yukari = ci.Axis().Direction().Z() > 0;
+                    a0 = yukari ? alfa : beta;
+                    a1 = yukari ? beta : alfa;
+                }
+                cikti.insert(cikti.end(), {gorunurluk, 1, m.X(), m.Y(), ci.Radius(), a0, a1});
+                break;
+            }
+            case GeomAbs_Ellipse: {
+                const gp_Elips el = c.Ellipse();
+                const gp_Pnt m = el.Location();
+                const gp_Dir bx = el.XAxis().Direction();
+                const double R = el.MajorRadius();
+                const bool yukari = el.Axis().Direction().Z() > 0;
+                cikti.insert(cikti.end(), {gorunurluk, 3, m.X(), m.Y(), bx.X() * R, bx.Y() * R,
+                                           el.MinorRadius() / std::max(R, 1e-300),
+                                           yukari ? f : -l, yukari ? l : -f});
+                break;
+            }
+            default: {
+                const GCPnts_TangentialDeflection o = ornekle(c, sapma);
+                cikti.insert(cikti.end(), {gorunurluk, 2, double(o.NbPoints())});
+                for (int i = 1; i <= o.NbPoints(); ++i) {
+                    const gp_Pnt p = o.Value(i);
+                    cikti.insert(cikti.end(), {p.X(), p.Y()});
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace om_ic {
+
+std::vector<TopoDS_Edge> kenar_listesi(const TopoDS_Shape& s, const int* nolar, int n) {
+    TopTools_IndexedMapOfShape harita;
+    TopExp::MapShapes(s, TopAbs_EDGE, harita);
+    std::vector<TopoDS_Edge> liste;
+    if (n < 1) {
+        for (int i = 1; i <= harita.Extent(); ++i) {
+            const TopoDS_Edge& e = TopoDS::Edge(harita(i));
+            if (!BRep_Tool::Degenerated(e)) liste.push_back(e);
+        }
+        return liste;
+    }
+    for (int i = 0; i < n; ++i)
+        if (nolar[i] >= 1 && nolar[i] <= harita.Extent()) liste.push_back(TopoDS::Edge(harita(nolar[i])));
+    return liste;
+}
+
+}  // namespace om_ic
+
+extern "C" {
+
+OmSekil* om_profil(const double* duzlem, const double* kayitlar, int n) {
+    return koru<OmSekil*>(nullptr, [&] { return yeni(profil_yuzleri(duzlem, kayitlar, n)); });
+}
+
+OmSekil* om_radyus(const OmSekil* s, double r, const int* kenarlar, int n) {
+    return koru<OmSekil*>(nullptr, [&]() -> OmSekil* {
+        const std::vector<TopoDS_Edge> liste = kenar_listesi(s->sekil, kenarlar, n);
+        if (liste.empty()) reddet("radyus için kenar seçilmedi (kenar numaraları geçersiz)");
+        BRepFilletAPI_MakeFillet yapici(s->sekil, ChFi3d_Rational);
+        for (const TopoDS_Edge& e : liste) yapici.Add(r, e);
+        yapici.Build();
+        if (!yapici.IsDone()) reddet("radyus uygulanamadı (yarıçap çok büyük olabilir)");
+        return yeni(yapici.Shape());
+    });
+}
+
+OmSekil* om_pah(const OmSekil* s, double mesafe, const int* kenarlar, int n) {
+    return koru<OmSekil*>(nullptr, [&]() -> OmSekil* {
+        const std::vector<TopoDS_Edge> liste = kenar_listesi(s->sekil, kenarlar, n);
+        if (liste.empty()) reddet("pah için kenar seçilmedi (kenar numaraları geçersiz)");
+        BRepFilletAPI_MakeChamfer yapici(s->sekil);
+        for (const TopoDS_Edge& e : liste) yapici.Add(mesafe, e);
+        yapici.Build();
+        if (!yapici.IsDone()) reddet("pah uygulanamadı (mesafe çok büyük olabilir)");
+        return yeni(yapici.Shape());
+    });
+}
+
+OmSekil* om_kabuk(const OmSekil* s, double kalinlik, const int* yuzler, int n) {
+    return koru<OmSekil*>(nullptr, [&]() -> OmSekil* {
+        TopTools_IndexedMapOfShape harita;
+        TopExp::MapShapes(s->sekil, TopAbs_FACE, harita);
+        TopTools_ListOfShape acik;
+        for (int i = 0; i < n; ++i)
+            if (yuzler[i] >= 1 && yuzler[i] <= harita.Extent()) acik.Append(harita(yuzler[i]));
+        const double t = std::fabs(kalinlik);
+        if (acik.IsEmpty()) return yeni(kapali_kabuklar(s->sekil, t));
+        BRepOffsetAPI_MakeThickSolid yapici;
+        yapici.MakeThickSolidByJoin(s->sekil, acik, -t, 1e-3, BRepOffset_Skin, false, false,
+                                    GeomAbs_Arc, false);
+        yapici.Build();
+        // The kernel reports some too-thick walls as done with an invalid solid.
+        if (!yapici.IsDone() || yapici.Shape().IsNull() || !BRepCheck_Analyzer(yapici.Shape()).IsValid())
+            reddet(kabuk_olmadi);
+        return yeni(yapici.Shape());
+    });
+}
+
+OmSekil* om_donustur(const OmSekil* s, const double* m) {
+    return koru<OmSekil*>(nullptr, [&] {
+        gp_Trsf T;
+        T.SetValues(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11]);
+        BRepBuilderAPI_Transform donusum(s->sekil, T, true);
+        return yeni(donusum.Shape());
+    });
+}
+
+OmSekil* om_kesit(const OmSekil* s, const double* d) {
+    return koru<OmSekil*>(nullptr, [&]() -> OmSekil* {
+        Bnd_Box kutu;
+        BRepBndLib::Add(s->sekil, kutu, true);
+        if (kutu.IsVoid()) reddet("kesilecek gövde yok");
+        double x0, y0, z0, x1, y1, z1;
+        kutu.Get(x0, y0, z0, x1, y1, z1);  // the tolerance gap is included on every side
+        const double L = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) + (z1 - z0) * (z1 - z0));
+        const double u = 2 * L + 1;
+        const gp_Pnt P(d[0], d[1], d[2]);
+        const gp_Dir N(d[3], d[4], d[5]);
+        const gp_Ax2 eksen(P, N);
+        const gp_Vec X(eksen.XDirection()), Y(eksen.YDirection());
+        const gp_Ax2 kose(P.Translated(-u * X - u * Y), N, eksen.XDirection());
+        const TopoDS_Shape blok = BRepPrimAPI_MakeBox(kose, 2 * u, 2 * u, u).Shape();
+        BRepAlgoAPI_Cut kesim(s->sekil, blok);
+        if (!kesim.IsDone()) reddet("kesit alınamadı");
+        return yeni(kesim.Shape());
+    });
+}
+
+double* om_kesit_yuzleri(const OmSekil* s, const double* d, double sapma, size_t* uzunluk) {
+    return koru<double*>(nullptr, [&] {
+        const gp_Pnt P(d[0], d[1], d[2]);
+        const gp_Dir N(d[3], d[4], d[5]);
+        std::vector<double> cikti;
+        for (TopExp_Explorer ex(s->sekil, TopAbs_FACE); ex.More(); ex.Next()) {
+            const TopoDS_Face& f = TopoDS::Face(ex.Current());
+            const BRepAdaptor_Surface yuzey(f, false);
+            if (yuzey.GetType() != GeomAbs_Plane) continue;
+            const gp_Pln pl = yuzey.Plane();
+            const double aci = pl.Axis().Direction().Angle(N);
+            if (aci > 1e-6 && aci < M_PI - 1e-6) continue;
+            if (std::fabs(gp_Vec(P, pl.Location()).Dot(gp_Vec(N))) > 1e-6) continue;
+            yuz_disleri(f, sapma, cikti);
+        }
+        return diziye_kopyala(cikti, uzunluk);
+    });
+}
+
+double* om_hlr(const OmSekil* s, const double* g, int gizli_de, double sapma, size_t* uzunluk) {
+    return koru<double*>(nullptr, [&] {
+        const gp_Ax2 gorus(gp_Pnt(0, 0, 0), gp_Dir(g[0], g[1], g[2]), gp_Dir(g[3], g[4], g[5]));
+        Handle(HLRBRep_Algo) algo = new HLRBRep_Algo;
+        algo->Add(s->sekil, 0);
+        algo->Projector(HLRAlgo_Projector(gorus));
+        algo->Update();
+        algo->Hide();
+        HLRBRep_HLRToShape cikarici(algo);
+        std::vector<double> cikti;
+        hlr_kenarlar(cikarici.CompoundOfEdges(HLRBRep_Sharp, true, false), 0, sapma, cikti);
+        hlr_kenarlar(cikarici.CompoundOfEdges(HLRBRep_OutLine, true, false), 0, sapma, cikti);
+        if (gizli_de) {
+            hlr_kenarlar(cikarici.CompoundOfEdges(HLRBRep_Sharp, false, false), 1, sapma, cikti);
+            hlr_kenarlar(cikarici.CompoundOfEdges(HLRBRep_OutLine, false, false), 1, sapma, cikti);
+        }
+        return diziye_kopyala(cikti, uzunluk);
+    });
+}
+
+void om_dizi_sil(double* dizi) { delete[] dizi; }
+
+}  // extern "C"

@@ -5,6 +5,7 @@
 #include "om.h"
 
 #include <Standard_Failure.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Ax3.hxx>
 
@@ -56,6 +57,10 @@ OmSekil* yeni(const TopoDS_Shape& s);
 // normal, X = x direction made perpendicular to the normal. A zero normal or an x direction
 // parallel to it throws the kernel's construction error.
 gp_Ax3 duzlem_ax3(const double* duzlem);
+
+// The edges named by 1-based edge numbers, in list order (invalid numbers skipped, repeats
+// kept); a count below 1 means every non-degenerate edge in map order.
+std::vector<TopoDS_Edge> kenar_listesi(const TopoDS_Shape& s, const int* nolar, int n);
 
 // Runs `govde` with every failure captured into the last-error text; returns `basarisiz`
 // when `govde` throws. The body reports its own refusals through hata_koy and returns its
