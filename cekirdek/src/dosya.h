@@ -19,6 +19,7 @@
 // The image functions work on memory only; section 5 holds the file access their callers use.
 #pragma once
 
+#include "model.h"
 #include "netice.h"
 
 #include <cstdint>
@@ -80,6 +81,19 @@ struct Sinirlar {
 
 // The reader's sentence when memory runs out or the inflated total passes Sinirlar::toplam.
 inline constexpr const char* kBellekYetmedi = "bellek yetmedi (dosya çok büyük ya da bozuk)";
+
+// ============================================================================================
+// 3. The image
+// ============================================================================================
+
+// The complete file image of a document with its blobs and stored results. Cannot fail (short
+// of memory, which throws std::bad_alloc).
+std::vector<std::uint8_t> yaz_bellek(const model::Belge& belge);
+
+// The document of an image, with its blob list and the stored results whose analysis exists,
+// or a format failure; nothing partial is ever returned.
+Netice<model::Belge, DosyaHatasi> oku_bellek(std::span<const std::uint8_t> baytlar,
+                                             const Sinirlar& sinirlar = Sinirlar{});
 
 // ============================================================================================
 // 4. Building blocks
