@@ -403,8 +403,14 @@ private:
     int fd_;
 };
 
+// A path holding a NUL byte would name another file once passed to the system.
+bool yol_dogru(const std::filesystem::path& yol) {
+    return yol.native().find('\0') == std::string::npos;
+}
+
 Netice<void, DosyaHatasi> yazip_kapat(const std::filesystem::path& yol,
                                       std::span<const std::uint8_t> baytlar, bool diske_indir) {
+    if (!yol_dogru(yol)) return Hata{DosyaHatasi::sistemden(EINVAL)};
     Tanimlayici dosya(::open(yol.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (dosya.fd() < 0) return Hata{DosyaHatasi::sistemden(errno)};
     if (!hepsini_yaz(dosya.fd(), baytlar)) return Hata{DosyaHatasi::sistemden(errno)};
@@ -416,6 +422,7 @@ Netice<void, DosyaHatasi> yazip_kapat(const std::filesystem::path& yol,
 }  // namespace
 
 Netice<std::vector<std::uint8_t>, DosyaHatasi> dosya_oku(const std::filesystem::path& yol) {
+    if (!yol_dogru(yol)) return Hata{DosyaHatasi::sistemden(EINVAL)};
     Tanimlayici dosya(::open(yol.c_str(), O_RDONLY | O_CLOEXEC));
     if (dosya.fd() < 0) return Hata{DosyaHatasi::sistemden(errno)};
     struct stat bilgi {};
@@ -451,6 +458,7 @@ std::filesystem::path gecici_yol(const std::filesystem::path& hedef) {
 
 Netice<void, DosyaHatasi> yerine_yaz(const std::filesystem::path& hedef,
                                      std::span<const std::uint8_t> baytlar) {
+    if (!yol_dogru(hedef)) return Hata{DosyaHatasi::sistemden(EINVAL)};
     const std::filesystem::path gecici = gecici_yol(hedef);
     if (auto yazildi = yazip_kapat(gecici, baytlar, true); !yazildi) return yazildi;
     if (::rename(gecici.c_str(), hedef.c_str()) != 0) return Hata{DosyaHatasi::sistemden(errno)};

@@ -3,10 +3,6 @@
 #include "dosya_ornek.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 
@@ -52,6 +48,15 @@ TEST(DosyaKayit, FailuresLeaveTheTargetUntouched) {
     ASSERT_FALSE(klasor_yok);
     EXPECT_EQ(klasor_yok.hata().metin(), "dosya hatası: No such file or directory");
     EXPECT_EQ(klasor_yok.hata().tur(), dosya::DosyaHatasi::Tur::GirdiCikti);
+
+    // A NUL byte would cut the path short and name another file.
+    const fs::path nul = k.yol() / std::string("model\0.tvn", 10);
+    for (const auto& r : {dosya::yerine_yaz(nul, baytlar("yeni")), dosya::dosya_yaz(nul, baytlar("yeni"))}) {
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.hata().metin(), "dosya hatası: Invalid argument");
+    }
+    EXPECT_EQ(dosya::dosya_oku(nul).hata().ayrinti(), "Invalid argument");
+    EXPECT_FALSE(fs::exists(k / "model"));
 }
 
 TEST(DosyaKayit, RenameFailureKeepsTheTemporaryFile) {
@@ -66,33 +71,6 @@ TEST(DosyaKayit, RenameFailureKeepsTheTemporaryFile) {
     EXPECT_TRUE(fs::is_directory(hedef / "icinde"));
 }
 
-// Runs the save in a child whose file size limit stops the write part-way; the text of the
-// result comes back through a pipe (the limit applies to every file of the child).
-std::string sinirli_cocukta_kaydet(const fs::path& hedef, const Baytlar& veri, rlim_t sinir) {
-    int boru[2];
-    if (::pipe(boru) != 0) return "pipe";
-    const pid_t cocuk = ::fork();
-    if (cocuk == 0) {
-        ::close(boru[0]);
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit r{sinir, sinir};
-        ::setrlimit(RLIMIT_FSIZE, &r);
-        auto sonuc = dosya::yerine_yaz(hedef, veri);
-        const std::string metin = sonuc ? "tamam" : sonuc.hata().metin();
-        [[maybe_unused]] auto n = ::write(boru[1], metin.data(), metin.size());
-        ::_exit(0);
-    }
-    ::close(boru[1]);
-    std::string metin;
-    char tampon[256];
-    for (ssize_t n; (n = ::read(boru[0], tampon, sizeof tampon)) > 0;) metin.append(tampon, n);
-    ::close(boru[0]);
-    int durum = 0;
-    ::waitpid(cocuk, &durum, 0);
-    EXPECT_TRUE(WIFEXITED(durum));
-    return metin;
-}
-
 TEST(DosyaKayit, ShortWriteIsAFailureAndTheOldFileSurvives) {
     GeciciKlasor k;
     const fs::path hedef = k / "model.tvn";
@@ -100,7 +78,13 @@ TEST(DosyaKayit, ShortWriteIsAFailureAndTheOldFileSurvives) {
     dosyaya(hedef, eski);
     Baytlar yeni(10'000);
     for (std::size_t i = 0; i < yeni.size(); ++i) yeni[i] = static_cast<std::uint8_t>(i);
-    EXPECT_EQ(sinirli_cocukta_kaydet(hedef, yeni, 4096), "dosya hatası: File too large");
+    const std::string sonuc = sinirli_cocukta(
+        [&] {
+            auto r = dosya::yerine_yaz(hedef, yeni);
+            return r ? std::string("tamam") : r.hata().metin();
+        },
+        4096);
+    EXPECT_EQ(sonuc, "dosya hatası: File too large");
     EXPECT_EQ(dosyadan(hedef), eski);
     // The temporary file holds what fitted under the limit and stays in place.
     EXPECT_EQ(fs::file_size(k / "model.tvn.yaziliyor"), 4096u);

@@ -3,12 +3,16 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <span>
 #include <string>
@@ -117,6 +121,34 @@ inline Baytlar dosyadan(const std::filesystem::path& yol) {
 inline void dosyaya(const std::filesystem::path& yol, std::span<const std::uint8_t> b) {
     std::ofstream c(yol, std::ios::binary | std::ios::trunc);
     c.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+// Runs `is` in a forked child whose files may not grow past `sinir` bytes (SIGXFSZ ignored, so
+// a write stops short and the next one fails with EFBIG). The limit applies to every file of the
+// child, its log included, so the text `is` returns comes back through a pipe.
+inline std::string sinirli_cocukta(const std::function<std::string()>& is, rlim_t sinir) {
+    int boru[2];
+    if (::pipe(boru) != 0) return "pipe";
+    const pid_t cocuk = ::fork();
+    if (cocuk == 0) {
+        ::close(boru[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit r{sinir, sinir};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+        const std::string metin = is();
+        [[maybe_unused]] auto n = ::write(boru[1], metin.data(), metin.size());
+        ::_exit(0);
+    }
+    ::close(boru[1]);
+    std::string metin;
+    char tampon[256];
+    for (ssize_t n; (n = ::read(boru[0], tampon, sizeof tampon)) > 0;)
+        metin.append(tampon, static_cast<std::size_t>(n));
+    ::close(boru[0]);
+    int durum = 0;
+    ::waitpid(cocuk, &durum, 0);
+    EXPECT_TRUE(WIFEXITED(durum) && WEXITSTATUS(durum) == 0);
+    return metin;
 }
 
 // A fresh folder per test, removed afterwards.
