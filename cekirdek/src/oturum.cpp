@@ -78,22 +78,10 @@ std::string etiket(const model::Tur& tur) {
         return e->islem == model::Islem::Cikar ? "Ekstrüzyon kesme" : "Ekstrüzyon";
     if (const auto* d = tur.al<T::Dondurme>())
         return d->islem == model::Islem::Cikar ? "Döndürme kesme" : "Döndürme";
-    static constexpr std::array<const char*, 16> etiketler{"Kutu",
-                                                           "Silindir",
-                                                           "Koni",
-                                                           "Küre",
-                                                           "Simit",
-                                                           "",
-                                                           "",
-                                                           "Delik",
-                                                           "Radyus",
-                                                           "Pah",
-                                                           "Kabuk",
-                                                           "Doğrusal desen",
-                                                           "Dairesel desen",
-                                                           "Ayna",
-                                                           "Taşı/Döndür",
-                                                           "İçe aktarılan gövde"};
+    // Indexed by the kind's ordinal; the extrusion and the revolution are named above.
+    static constexpr std::array<const char*, 16> etiketler{
+        "Kutu", "Silindir", "Koni", "Küre", "Simit", "", "", "Delik", "Radyus", "Pah", "Kabuk",
+        "Doğrusal desen", "Dairesel desen", "Ayna", "Taşı/Döndür", "İçe aktarılan gövde"};
     return etiketler[tur.sira()];
 }
 
