@@ -1,17 +1,12 @@
 // Volume-meshing rate of the bridge on the filleted block, split into the kernel's share
-// (copy, triangulation, curvature sampling) and the whole call; also the memory Netgen
+// (copy, triangulation, curvature limits) and the whole call; also the memory Netgen
 // keeps per call and whether a repeated mesh gives the same counts. Run with
 // --benchmark_repetitions=5 (the default here) and read the medians.
 #include "../tests/govdeler.h"
+#include "hacim_agi.h"
 #include "om.h"
 #include "om_ic.h"
 
-#include <BRepAdaptor_Surface.hxx>
-#include <BRepBuilderAPI_Copy.hxx>
-#include <BRepLProp_SLProps.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
-#include <BRep_Tool.hxx>
-#include <Poly_Triangulation.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 
@@ -38,29 +33,13 @@ double rss_mb() {
     return double(yerlesik) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// The kernel's work before Netgen starts, done the way the mesher does it: private copy,
-// triangulation, and curvature at every node of every curved face. Returns the number of
-// nodes sampled so the work cannot be optimised away.
-int cekirdek_hazirligi(const TopoDS_Shape& s, double sapma) {
-    const TopoDS_Shape kopya = BRepBuilderAPI_Copy(s, true, false).Shape();
-    BRepMesh_IncrementalMesh(kopya, sapma, false, 0.25, true);
+// The kernel's share of a volume-mesh call: the private triangulated copy and the
+// curvature limits, the same steps the mesher runs before Netgen starts.
+size_t cekirdek_hazirligi(const TopoDS_Shape& s, double h, double sapma) {
+    const TopoDS_Shape kopya = om_ic::ucgenlenmis_kopya(s, sapma);
     TopTools_IndexedMapOfShape yuzler;
     TopExp::MapShapes(kopya, TopAbs_FACE, yuzler);
-    int n = 0;
-    for (int i = 1; i <= yuzler.Extent(); ++i) {
-        const TopoDS_Face& f = TopoDS::Face(yuzler(i));
-        const BRepAdaptor_Surface yuzey(f);
-        if (yuzey.GetType() == GeomAbs_Plane) continue;
-        TopLoc_Location yer;
-        const Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(f, yer);
-        if (t.IsNull() || !t->HasUVNodes()) continue;
-        BRepLProp_SLProps p(yuzey, 2, 1e-7);
-        for (int k = 1; k <= t->NbNodes(); ++k) {
-            p.SetParameters(t->UVNode(k).X(), t->UVNode(k).Y());
-            n += p.IsCurvatureDefined() ? 1 : 0;
-        }
-    }
-    return n;
+    return om_ic::egrilik_sinirlari(yuzler, h, om_ic::egrilik_katsayisi(0.5)).size();
 }
 
 void RadyusluBlokHacimAgi(benchmark::State& st) {
@@ -72,7 +51,7 @@ void RadyusluBlokHacimAgi(benchmark::State& st) {
     bool ayni = true;
     for (auto _ : st) {
         auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(cekirdek_hazirligi(blok.sekil, sapma));
+        benchmark::DoNotOptimize(cekirdek_hazirligi(blok.sekil, h, sapma));
         cekirdek += saniye(t0);
 
         const double once = rss_mb();

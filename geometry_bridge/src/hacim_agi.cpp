@@ -145,33 +145,6 @@ void oznitelik_kenarlari(nglib::Ng_STL_Geometry* geo, const TopoDS_Shape& s) {
     }
 }
 
-// Netgen ignores fineness on the STL path; the curvature of every curved face limits the
-// local element size to 1/(k·c) instead, so a finer level gives a finer mesh there.
-void egrilik_siniri(nglib::Ng_Mesh* ag, const TopTools_IndexedMapOfShape& yuzler, double h,
-                    double c) {
-    for (int i = 1; i <= yuzler.Extent(); ++i) {
-        const TopoDS_Face& f = TopoDS::Face(yuzler(i));
-        const BRepAdaptor_Surface yuzey(f);
-        if (yuzey.GetType() == GeomAbs_Plane) continue;
-        TopLoc_Location yer;
-        const Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(f, yer);
-        if (t.IsNull() || !t->HasUVNodes()) continue;
-        BRepLProp_SLProps ozellik(yuzey, 2, 1e-7);
-        for (int k = 1; k <= t->NbNodes(); ++k) {
-            const gp_Pnt2d uv = t->UVNode(k);
-            ozellik.SetParameters(uv.X(), uv.Y());
-            if (!ozellik.IsCurvatureDefined()) continue;
-            const double e = std::max(std::fabs(ozellik.MaxCurvature()), std::fabs(ozellik.MinCurvature()));
-            if (!(e >= 1e-12)) continue;
-            const double boy = 1.0 / (e * c);
-            if (boy >= h) continue;
-            const gp_Pnt p = dugum(t, k, yer);
-            double xyz[3] = {p.X(), p.Y(), p.Z()};
-            nglib::Ng_RestrictMeshSizePoint(ag, xyz, boy);
-        }
-    }
-}
-
 void geri_oku(nglib::Ng_Mesh* ag, OmHacimAgi& m) {
     const int np = nglib::Ng_GetNP(ag), ne = nglib::Ng_GetNE(ag), nse = nglib::Ng_GetNSE(ag);
     m.dugumler.assign(3 * std::size_t(std::max(np, 0)), 0.0);
@@ -192,12 +165,11 @@ void hacim_agi_kur(OmHacimAgi& m, const OmSekil* s, double h, double incelik, do
     if (!(std::isfinite(sapma) && sapma > 0)) throw AgHatasi{"Ağ sapması geçersiz"};
     om_ic::sessiz();
 
-    // The caller's topology is only read: the copy carries the triangulation.
-    const TopoDS_Shape kopya = BRepBuilderAPI_Copy(s->sekil, true, false).Shape();
-    BRepMesh_IncrementalMesh(kopya, sapma, false, 0.25, true);
+    const TopoDS_Shape kopya = om_ic::ucgenlenmis_kopya(s->sekil, sapma);
     TopTools_IndexedMapOfShape yuzler;
     TopExp::MapShapes(kopya, TopAbs_FACE, yuzler);
-    const double c = om_ic::egrilik_katsayisi(incelik);
+    const std::vector<om_ic::BoyutSiniri> sinirlar =
+        om_ic::egrilik_sinirlari(yuzler, h, om_ic::egrilik_katsayisi(incelik));
 
     std::lock_guard<std::mutex> kilit(ng_kilit);
     const CoutSustur sessiz;
@@ -222,7 +194,9 @@ void hacim_agi_kur(OmHacimAgi& m, const OmSekil* s, double h, double incelik, do
     NgAgi ag;
     if (nglib::Ng_STL_MakeEdges(geo, ag.ag, &mp) != nglib::NG_OK)
         throw AgHatasi{"Netgen: yüzey ağı üretilemedi"};
-    egrilik_siniri(ag.ag, yuzler, h, c);
+    // Netgen ignores fineness on the STL path; the curvature limits make a finer level
+    // give a finer mesh on curved faces. They act only when set at this point.
+    for (om_ic::BoyutSiniri b : sinirlar) nglib::Ng_RestrictMeshSizePoint(ag.ag, b.data(), b[3]);
     if (nglib::Ng_STL_GenerateSurfaceMesh(geo, ag.ag, &mp) != nglib::NG_OK)
         throw AgHatasi{"Netgen: yüzey ağı üretilemedi"};
     if (nglib::Ng_GenerateVolumeMesh(ag.ag, &mp) != nglib::NG_OK)
@@ -234,6 +208,38 @@ void hacim_agi_kur(OmHacimAgi& m, const OmSekil* s, double h, double incelik, do
 }  // namespace
 
 namespace om_ic {
+
+TopoDS_Shape ucgenlenmis_kopya(const TopoDS_Shape& s, double sapma) {
+    const TopoDS_Shape kopya = BRepBuilderAPI_Copy(s, true, false).Shape();
+    BRepMesh_IncrementalMesh(kopya, sapma, false, 0.25, true);
+    return kopya;
+}
+
+std::vector<BoyutSiniri> egrilik_sinirlari(const TopTools_IndexedMapOfShape& yuzler, double h,
+                                           double c) {
+    std::vector<BoyutSiniri> sinirlar;
+    for (int i = 1; i <= yuzler.Extent(); ++i) {
+        const TopoDS_Face& f = TopoDS::Face(yuzler(i));
+        const BRepAdaptor_Surface yuzey(f);
+        if (yuzey.GetType() == GeomAbs_Plane) continue;
+        TopLoc_Location yer;
+        const Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(f, yer);
+        if (t.IsNull() || !t->HasUVNodes()) continue;
+        BRepLProp_SLProps ozellik(yuzey, 2, 1e-7);
+        for (int k = 1; k <= t->NbNodes(); ++k) {
+            const gp_Pnt2d uv = t->UVNode(k);
+            ozellik.SetParameters(uv.X(), uv.Y());
+            if (!ozellik.IsCurvatureDefined()) continue;
+            const double e = std::max(std::fabs(ozellik.MaxCurvature()), std::fabs(ozellik.MinCurvature()));
+            if (!(e >= 1e-12)) continue;
+            const double boy = 1.0 / (e * c);
+            if (boy >= h) continue;
+            const gp_Pnt p = dugum(t, k, yer);
+            sinirlar.push_back({p.X(), p.Y(), p.Z(), boy});
+        }
+    }
+    return sinirlar;
+}
 
 int ng_baslatma_sayisi() {
     std::lock_guard<std::mutex> kilit(ng_kilit);

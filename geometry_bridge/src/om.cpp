@@ -682,9 +682,6 @@ int om_kenar_sayisi(const OmSekil* s) {
 }  // extern "C"
 
 // ===== Sketch profiles, fillets, chamfers, shells, transforms, sections =====
-
-
-
 //
 // Sketch profiles become planar faces; fillets, chamfers and shells work on picked edge and
 // face numbers; transforms copy a body; sections and hidden-line views give flat arrays.
@@ -950,7 +947,20 @@ TopoDS_Shape profil_yuzleri(const double* duzlem, const double* kayitlar, int n)
     return bilesik;
 }
 
-// ---- shells ----------------------------------------------------------------------------
+// ---- fillets, chamfers and shells ----------------------------------------------------
+
+// Adds every listed edge with the one size to a fillet or chamfer builder and builds it.
+template <class Yapici>
+TopoDS_Shape kenarlara_uygula(Yapici& yapici, const TopoDS_Shape& s, double boyut,
+                              const int* kenarlar, int n, const char* secilmedi,
+                              const char* olmadi) {
+    const std::vector<TopoDS_Edge> liste = om_ic::kenar_listesi(s, kenarlar, n);
+    if (liste.empty()) reddet(secilmedi);
+    for (const TopoDS_Edge& e : liste) yapici.Add(boyut, e);
+    yapici.Build();
+    if (!yapici.IsDone()) reddet(olmadi);
+    return yapici.Shape();
+}
 
 const char* const kabuk_olmadi = "kabuk oluşturulamadı (kalınlık çok büyük olabilir)";
 
@@ -1114,26 +1124,20 @@ OmSekil* om_profil(const double* duzlem, const double* kayitlar, int n) {
 }
 
 OmSekil* om_radyus(const OmSekil* s, double r, const int* kenarlar, int n) {
-    return koru<OmSekil*>(nullptr, [&]() -> OmSekil* {
-        const std::vector<TopoDS_Edge> liste = kenar_listesi(s->sekil, kenarlar, n);
-        if (liste.empty()) reddet("radyus için kenar seçilmedi (kenar numaraları geçersiz)");
+    return koru<OmSekil*>(nullptr, [&] {
         BRepFilletAPI_MakeFillet yapici(s->sekil, ChFi3d_Rational);
-        for (const TopoDS_Edge& e : liste) yapici.Add(r, e);
-        yapici.Build();
-        if (!yapici.IsDone()) reddet("radyus uygulanamadı (yarıçap çok büyük olabilir)");
-        return yeni(yapici.Shape());
+        return yeni(kenarlara_uygula(yapici, s->sekil, r, kenarlar, n,
+                                     "radyus için kenar seçilmedi (kenar numaraları geçersiz)",
+                                     "radyus uygulanamadı (yarıçap çok büyük olabilir)"));
     });
 }
 
 OmSekil* om_pah(const OmSekil* s, double mesafe, const int* kenarlar, int n) {
-    return koru<OmSekil*>(nullptr, [&]() -> OmSekil* {
-        const std::vector<TopoDS_Edge> liste = kenar_listesi(s->sekil, kenarlar, n);
-        if (liste.empty()) reddet("pah için kenar seçilmedi (kenar numaraları geçersiz)");
+    return koru<OmSekil*>(nullptr, [&] {
         BRepFilletAPI_MakeChamfer yapici(s->sekil);
-        for (const TopoDS_Edge& e : liste) yapici.Add(mesafe, e);
-        yapici.Build();
-        if (!yapici.IsDone()) reddet("pah uygulanamadı (mesafe çok büyük olabilir)");
-        return yeni(yapici.Shape());
+        return yeni(kenarlara_uygula(yapici, s->sekil, mesafe, kenarlar, n,
+                                     "pah için kenar seçilmedi (kenar numaraları geçersiz)",
+                                     "pah uygulanamadı (mesafe çok büyük olabilir)"));
     });
 }
 

@@ -147,6 +147,26 @@ TEST(HacimAgi, KupDogruVeDisaDonuk) {
     EXPECT_EQ(yuzler, (std::set<int>{1, 2, 3, 4, 5, 6}));
 }
 
+// A body placed by a location (not by its geometry) is meshed where it stands: the source
+// triangles, the feature edges and hence the nodes carry the location.
+TEST(HacimAgi, KonumluGovdeYerindeAglanir) {
+    Tutamak k = kup();
+    gp_Trsf kaydir;
+    kaydir.SetTranslation(gp_Vec(100, 0, 0));
+    Tutamak tasinmis = sar(k->sekil.Moved(TopLoc_Location(kaydir)));
+    HacimAgi m = ag_yap(tasinmis.get(), 5, 0.5, 0.1);
+    ASSERT_STREQ(om_hacim_hata(m.get()), "");
+    Tutamak orada = kutu_konumda(100, 0, 0, 10, 10, 10);
+    const HacimAgi yerinde = ag_yap(orada.get(), 5, 0.5, 0.1);
+    EXPECT_EQ(sayilar(m.get()), sayilar(yerinde.get()));
+    for (int i = 0; i < om_hacim_dugum_sayisi(m.get()); ++i) {
+        EXPECT_GE(dugum(m.get(), i).X(), 100 - 1e-9);
+        EXPECT_LE(dugum(m.get(), i).X(), 110 + 1e-9);
+    }
+    for (int t = 0; t < 3 * om_hacim_kaynak_sayisi(m.get()); ++t)
+        EXPECT_GE(om_hacim_kaynak(m.get())[3 * t], 100 - 1e-9);
+}
+
 TEST(HacimAgi, HatalarNesneIcindeSonHataDegismez) {
     // A known last-error text that no volume-mesh call may touch.
     const double kotu[9] = {0, 0, 0, 0, 0, 1, 0, 0, 1};

@@ -193,6 +193,32 @@ TEST(Hlr, SilindirinTamDaireleri) {
     EXPECT_NE(std::find_if(gorunur, k.end(), [&](const Kayit& r) { return tam_daire(r, 1); }), k.end());
 }
 
+// Seen at 45°, the cylinder's circles project to ellipses with axis ratio cos 45°; a
+// torus' outline is a free curve, written as sampled points.
+TEST(Hlr, EgikBakistaElipsVeSerbestEgri) {
+    Tutamak s(om_silindir(XY.data(), 5, 10));
+    const std::vector<Kayit> k = kayitlar(hlr(s.get(), {0, 1, -1, 1, 0, 0}, 1).degerler);
+    int elips = 0;
+    for (const Kayit& r : k) {
+        if (r.tur != 3) continue;
+        ++elips;
+        EXPECT_NEAR(std::hypot(r.degerler[2], r.degerler[3]), 5, 1e-9);
+        EXPECT_NEAR(r.degerler[4], std::sqrt(0.5), 1e-9);
+        EXPECT_LT(r.degerler[5], r.degerler[6]);
+    }
+    EXPECT_GE(elips, 2);
+
+    Tutamak simit(om_simit(XY.data(), 20, 5));
+    const std::vector<Kayit> t = kayitlar(hlr(simit.get(), {0, 1, -1, 1, 0, 0}, 0).degerler);
+    int serbest = 0;
+    for (const Kayit& r : t) {
+        if (r.tur != 2) continue;
+        ++serbest;
+        EXPECT_GE(r.degerler[0], 2);
+    }
+    EXPECT_GT(serbest, 0);
+}
+
 TEST(KesitVeHlr, SifirYonCekirdekHatasi) {
     Tutamak k = kutu(10, 10, 10);
     EXPECT_FALSE(hlr(k.get(), {0, 0, 0, 1, 0, 0}, 0).var);
