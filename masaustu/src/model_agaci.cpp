@@ -19,6 +19,7 @@
 #include <fmt/format.h>
 
 #include "bilesen.h"
+#include "cae_oturum.h"
 #include "form.h"
 #include "oturum.h"
 #include "uygulama.h"
@@ -42,6 +43,12 @@ SatirGorunumu satir_gorunumu(const model::Ozellik& oz, const std::vector<Ozellik
     if (oz.bastirildi) g.renk = std::array{160, 160, 160};
     g.ipucu = tur_etiketi(oz.tur);
     return g;
+}
+
+std::string analiz_isareti(const model::Belge& belge, const tanim::Analiz& analiz) {
+    for (const model::AnalizSonucu& s : belge.sonuclar)
+        if (s.analiz == analiz.kimlik) return s.imza == cae_oturum::imza(belge, analiz) ? " ✔" : " ⚠";
+    return "";
 }
 
 std::string baslik_metni(const std::string& ad, bool etkin) { return (etkin ? "▶" : "  ") + std::string(" ") + ad; }
@@ -150,7 +157,7 @@ void Uygulama::agac() {
             kimlik_it(a.kimlik);
             const bool secili = cae && cae->analiz == a.kimlik;
             if (ImGui::Selectable("##an", secili)) isler.push_back({Is::AnalizAc{a.kimlik}});
-            const std::string metin = "  " + a.ad;
+            const std::string metin = "  " + a.ad + agac::analiz_isareti(oturum.belge, a);
             ustune_yaz(ImGui::GetFont(), metin, 0, ImGui::GetColorU32(ImGuiCol_Text));
             bilesen::kaydet(fmt::format("agac.analiz.{}", a.kimlik), metin, secili);
             ImGui::PopID();

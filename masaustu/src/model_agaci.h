@@ -65,4 +65,8 @@ SatirGorunumu satir_gorunumu(const model::Ozellik& ozellik, const std::vector<Oz
 // The part header's text: "▶" for the active part, two spaces otherwise, a space, the name.
 std::string baslik_metni(const std::string& ad, bool etkin);
 
+// The mark after an analysis row: " ✔" when the first stored result of the analysis has the
+// current input signature, " ⚠" when it has another, "" without a stored result.
+std::string analiz_isareti(const model::Belge& belge, const tanim::Analiz& analiz);
+
 }  // namespace agac

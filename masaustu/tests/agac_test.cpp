@@ -1,6 +1,7 @@
 // The model tree in headless frames on a real session: rows, headers, menus, queued actions.
 #include <gtest/gtest.h>
 
+#include "cae_oturum.h"
 #include "form_uygulama.h"
 #include "model_agaci.h"
 
@@ -193,4 +194,20 @@ TEST_F(AgacTest, Analizler) {
     u().cae->analiz = 50;
     kare();
     EXPECT_TRUE(ekran.bul("agac.analiz.50")->secili);
+
+    // marks: only the first stored result of the analysis counts
+    const auto veri = std::make_shared<const model::Baytlar>();
+    const auto& analiz = u().oturum.belge.analizler.back();
+    const std::uint64_t guncel = cae_oturum::imza(u().oturum.belge, analiz);
+    u().oturum.belge.sonuclar = {{veri, 51, guncel}, {veri, 50, guncel + 1}, {veri, 50, guncel}};
+    kare();
+    EXPECT_EQ(metin("agac.analiz.50"), "  Statik %d## ⚠");
+    u().oturum.belge.sonuclar.erase(u().oturum.belge.sonuclar.begin() + 1);
+    kare();
+    EXPECT_EQ(metin("agac.analiz.50"), "  Statik %d## ✔");
+    // a change of the part's features makes the result stale
+    ASSERT_TRUE(u().oturum.ozellik_degistir(p, u().oturum.belge.parcalar[0].ozellikler[0].kimlik, std::string("Y"),
+                                            std::nullopt));
+    kare();
+    EXPECT_EQ(metin("agac.analiz.50"), "  Statik %d## ⚠");
 }
