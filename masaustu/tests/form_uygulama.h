@@ -34,13 +34,18 @@ protected:
         kare();
         ASSERT_TRUE(ekran.tikla(anahtar, [this] { uyg->update(pencere, ekran.girdi); })) << anahtar;
     }
-    // Right-clicks it (opens its context menu).
-    void sag_tikla(std::string_view anahtar) {
+    // After a frame, puts the pointer on the centre of the widget; false when it was not drawn.
+    bool ustune_gel(std::string_view anahtar) {
         kare();
         const bilesen::Kayit* k = ekran.bul(anahtar);
-        ASSERT_TRUE(k) << anahtar;
+        if (!k) return false;
         ekran.fare_x = (k->x0 + k->x1) / 2;
         ekran.fare_y = (k->y0 + k->y1) / 2;
+        return true;
+    }
+    // Right-clicks it (opens its context menu).
+    void sag_tikla(std::string_view anahtar) {
+        ASSERT_TRUE(ustune_gel(anahtar)) << anahtar;
         kare();
         sag_basili = true;
         kare();
@@ -49,11 +54,7 @@ protected:
     }
     // Double-clicks it.
     void cift_tikla(std::string_view anahtar) {
-        kare();
-        const bilesen::Kayit* k = ekran.bul(anahtar);
-        ASSERT_TRUE(k) << anahtar;
-        ekran.fare_x = (k->x0 + k->x1) / 2;
-        ekran.fare_y = (k->y0 + k->y1) / 2;
+        ASSERT_TRUE(ustune_gel(anahtar)) << anahtar;
         for (int i = 0; i < 2; ++i) {
             ekran.fare_basili = true;
             kare();
