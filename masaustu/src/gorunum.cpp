@@ -70,8 +70,8 @@ void sigdir(Kamera& k, const std::optional<Kutu>& kutu) {
     }
     const auto& [en_kucuk, en_buyuk] = *kutu;
     k.hedef = olcekle(topla(en_kucuk, en_buyuk), 0.5);
-    const Vek3 kosegen = cikar(en_buyuk, en_kucuk);
-    const double yari = std::sqrt(nokta(kosegen, kosegen)) / 2.0;
+    const Vek3 k3 = cikar(en_buyuk, en_kucuk);
+    const double yari = std::hypot(std::hypot(k3[0], k3[1]), k3[2]) / 2.0;  // no overflow
     k.uzaklik = std::max(yari, 1.0) / std::sin(k.gorus_acisi / 2.0) * 1.1;
 }
 
@@ -259,7 +259,7 @@ std::vector<taslak_duzenleyici::Cizgi> yardimci_cizgiler(const Oturum& oturum,
     float uzunluk = 15.0f;
     if (const auto kutu = oturum.sinir_kutusu()) {
         const Vek3 k = cikar(kutu->second, kutu->first);
-        uzunluk = static_cast<float>(0.15 * std::max(std::sqrt(nokta(k, k)), 10.0));
+        uzunluk = static_cast<float>(0.15 * std::max(std::hypot(std::hypot(k[0], k[1]), k[2]), 10.0));
     }
     cizgiler.push_back({{0, 0, 0}, {uzunluk, 0, 0}, {0.85f, 0.2f, 0.2f}});
     cizgiler.push_back({{0, 0, 0}, {0, uzunluk, 0}, {0.2f, 0.65f, 0.2f}});
