@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <new>
+#include <type_traits>
 #include <nlohmann/json.hpp>
 
 namespace jsonk {
@@ -403,7 +404,15 @@ namespace {
 
 constexpr size_t kEnDerin = 128;
 
-// A forward-only byte iterator that counts how many bytes the parser has taken.
+// How far the parser has read: bytes taken, and whether it has looked past the last byte.
+struct Sayac {
+    size_t n = 0;
+    bool sona_ulasti = false;
+};
+
+// A forward-only byte iterator that counts how many bytes the parser has taken. The parser
+// compares its position with the end before every byte, so an equal comparison means it tried
+// to read beyond the input.
 struct SayanIt {
     using iterator_category = std::input_iterator_tag;
     using value_type = char;
@@ -412,12 +421,12 @@ struct SayanIt {
     using reference = const char&;
 
     const char* p = nullptr;
-    size_t* sayac = nullptr;
+    Sayac* sayac = nullptr;
 
     const char& operator*() const { return *p; }
     SayanIt& operator++() {
         ++p;
-        ++*sayac;
+        ++sayac->n;
         return *this;
     }
     SayanIt operator++(int) {
@@ -425,19 +434,19 @@ struct SayanIt {
         ++*this;
         return k;
     }
-    bool operator==(const SayanIt& o) const { return p == o.p; }
-    bool operator!=(const SayanIt& o) const { return p != o.p; }
+    bool operator==(const SayanIt& o) const {
+        const bool esit = p == o.p;
+        if (esit) sayac->sona_ulasti = true;
+        return esit;
+    }
+    bool operator!=(const SayanIt& o) const { return !(*this == o); }
 };
-
-inline bool sayi_karakteri(char c) {
-    return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
-}
 
 class Isleyici {
 public:
     using njson = nlohmann::json;
 
-    Isleyici(detay::Agac& a, const size_t& sayac) : a_(a), sayac_(sayac) {}
+    Isleyici(detay::Agac& a, const Sayac& sayac) : a_(a), sayac_(sayac) {}
 
     std::optional<std::string> hata;
 
@@ -508,12 +517,12 @@ public:
 private:
     // Last byte of the token just read: keys, strings, literals and brackets end where the
     // count stands.
-    size_t token_sonu() const { return sayac_ == 0 ? 0 : sayac_ - 1; }
+    size_t token_sonu() const { return sayac_.n == 0 ? 0 : sayac_.n - 1; }
     // A number was read one byte ahead, except when it ended the input.
     size_t sayi_sonu() const {
-        if (sayac_ == 0) return 0;
-        const size_t e = sayac_ - 1;
-        if (sayac_ == a_.girdi.size() && sayi_karakteri(a_.girdi[e])) return e;
+        if (sayac_.n == 0) return 0;
+        const size_t e = sayac_.n - 1;
+        if (sayac_.sona_ulasti) return e;
         return e == 0 ? 0 : e - 1;
     }
 
@@ -541,7 +550,7 @@ private:
     }
 
     detay::Agac& a_;
-    const size_t& sayac_;
+    const Sayac& sayac_;
     std::vector<size_t> yigin_;
 };
 
@@ -552,7 +561,7 @@ bool bosluk(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 Netice<void> ayristir(std::string_view metin, const std::function<Netice<void>(Deger)>& esle) {
     detay::Agac agac;
     agac.girdi = metin;
-    size_t sayac = 0;
+    Sayac sayac;
     bool ayristirildi = false;
     try {
         Isleyici is(agac, sayac);
@@ -562,7 +571,7 @@ Netice<void> ayristir(std::string_view metin, const std::function<Netice<void>(D
                                                      /*strict=*/false);
         if (is.hata) return Hata{utf8_onar(*is.hata)};
         if (!tamam || agac.dugumler.empty())
-            return Hata{"syntax error" + konum_metni(metin, sayac == 0 ? 0 : sayac - 1)};
+            return Hata{"syntax error" + konum_metni(metin, sayac.n == 0 ? 0 : sayac.n - 1)};
         ayristirildi = true;
         const Deger kok(&agac, 0);
         if (auto n = esle(kok); !n) return Hata{utf8_onar(n.hata())};
@@ -570,7 +579,7 @@ Netice<void> ayristir(std::string_view metin, const std::function<Netice<void>(D
             if (!bosluk(metin[i])) return Hata{"trailing characters" + konum_metni(metin, i)};
         return {};
     } catch (const std::bad_alloc&) {
-        const size_t ofs = ayristirildi ? agac.son_bakilan : (sayac == 0 ? 0 : sayac - 1);
+        const size_t ofs = ayristirildi ? agac.son_bakilan : (sayac.n == 0 ? 0 : sayac.n - 1);
         return Hata{"out of memory" + konum_metni(metin, ofs)};
     }
 }
@@ -677,19 +686,28 @@ namespace {
 // Reads the members of an object into `alanlar`; `atlanan` is a key handled by the caller (the
 // tag of a variant), skipped here after its own check.
 Netice<void> nesne_alanlari(Deger d, std::span<const Alan> alanlar, std::string_view atlanan) {
-    std::vector<bool> goruldu(alanlar.size(), false);
+    // Which members were seen: a bit mask, or a vector for unusually long records.
+    uint64_t maske = 0;
+    std::vector<bool> uzun(alanlar.size() > 64 ? alanlar.size() : 0, false);
+    const auto goruldu_mu = [&](size_t j) { return uzun.empty() ? (maske >> j & 1) != 0 : bool(uzun[j]); };
+    const auto gordum = [&](size_t j) {
+        if (uzun.empty())
+            maske |= uint64_t{1} << j;
+        else
+            uzun[j] = true;
+    };
     for (Uye u : d.uyeler()) {
         const std::string_view k = u.ad();
         if (!atlanan.empty() && k == atlanan) continue;
         size_t j = 0;
         while (j < alanlar.size() && alanlar[j].ad != k) ++j;
         if (j == alanlar.size()) continue;  // unknown key: skipped whatever it holds
-        if (goruldu[j]) return u.anahtar.hata(fmt::format("duplicate field `{}`", k));
-        goruldu[j] = true;
+        if (goruldu_mu(j)) return u.anahtar.hata(fmt::format("duplicate field `{}`", k));
+        gordum(j);
         if (auto n = alanlar[j].oku(u.deger); !n) return n;
     }
     for (size_t j = 0; j < alanlar.size(); ++j)
-        if (alanlar[j].zorunlu && !goruldu[j]) return d.hata(fmt::format("missing field `{}`", alanlar[j].ad));
+        if (alanlar[j].zorunlu && !goruldu_mu(j)) return d.hata(fmt::format("missing field `{}`", alanlar[j].ad));
     return {};
 }
 

@@ -48,14 +48,18 @@ struct Hatali {
     std::string isaret;
 };
 
+// The full text a fault case expects.
+std::string beklenen(const Hatali& p) {
+    const size_t ofs = p.isaret.empty() ? p.girdi.size() - 1 : p.girdi.find(p.isaret) + p.isaret.size() - 1;
+    return p.mesaj + konum(p.girdi, ofs);
+}
+
 class OrnekHatasi : public ::testing::TestWithParam<Hatali> {};
 
 TEST_P(OrnekHatasi, ReportsTheFirstFaultWithItsPosition) {
-    const auto& p = GetParam();
-    const auto n = ornek_oku(p.girdi);
+    const auto n = ornek_oku(GetParam().girdi);
     ASSERT_FALSE(n);
-    const size_t ofs = p.isaret.empty() ? p.girdi.size() - 1 : p.girdi.find(p.isaret) + p.isaret.size() - 1;
-    EXPECT_EQ(n.hata(), p.mesaj + konum(p.girdi, ofs));
+    EXPECT_EQ(n.hata(), beklenen(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -238,8 +242,7 @@ TEST_P(EtiketliHata, ReportsTheFirstFault) {
     const bool tamsayi = p.girdi.find("\"t\":2") != std::string::npos || p.girdi.find("\"t\":true") != std::string::npos;
     const auto n = sekil_oku(p.girdi, tamsayi);
     ASSERT_FALSE(n);
-    const size_t ofs = p.isaret.empty() ? p.girdi.size() - 1 : p.girdi.find(p.isaret) + p.isaret.size() - 1;
-    EXPECT_EQ(n.hata(), p.mesaj + konum(p.girdi, ofs));
+    EXPECT_EQ(n.hata(), beklenen(p));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -316,6 +319,23 @@ TEST(TekOku, RefusesValuesBeyondSinglePrecisionAndCanTreatSurplusAsTrailing) {
     EXPECT_EQ(renk("[1, 0, 0, 0]").hata(), "trailing characters at line 1 column 11");
     EXPECT_EQ(renk("[1, 0]").hata(), "invalid length 2, expected an array of length 3 at line 1 column 6");
     EXPECT_EQ(renk("null").hata(), "invalid type: null, expected an array of length 3 at line 1 column 4");
+}
+
+TEST(Ayristir, ANumberEndingBeforeMoreTextIsNotTakenForTheWholeInput) {
+    const std::pair<const char*, const char*> durumlar[] = {
+        {"01", "trailing characters at line 1 column 2"}, {"12-", "trailing characters at line 1 column 3"},
+        {"7+", "trailing characters at line 1 column 2"}, {"0 1", "trailing characters at line 1 column 3"},
+        {"12", nullptr}, {" 12 \n", nullptr}, {"-0", nullptr}};
+    for (const auto& [metin, mesaj] : durumlar) {
+        uint64_t v = 9;
+        const auto n = jsonk::ayristir(metin, [&](Deger d) { return jsonk::oku(d, v); });
+        if (mesaj) {
+            EXPECT_EQ(n.hata(), mesaj) << metin;
+        } else {
+            EXPECT_TRUE(n) << metin << ": " << n.hata();
+            EXPECT_EQ(v, metin[1] == '0' ? 0u : 12u);
+        }
+    }
 }
 
 TEST(Ayristir, OptionalValueTakesNull) {

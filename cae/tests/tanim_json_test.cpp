@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -38,6 +39,9 @@ TEST(AnalizYaz, NewStaticAnalysisGoldenLine) {
     EXPECT_EQ(yaz(a), beklenen);
     EXPECT_EQ(yaz(a), yaz(a));
     EXPECT_EQ(beklenen.size(), 231u);
+    const auto karakterler = std::count_if(beklenen.begin(), beklenen.end(),
+                                           [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    EXPECT_EQ(karakterler, 227);
 }
 
 TEST(AnalizYaz, EveryConditionKindWritesItsMembersInOrder) {

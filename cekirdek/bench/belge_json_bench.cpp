@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 #include "../tests/model_ornek.h"
 #include "model.h"
@@ -17,7 +18,11 @@ const model::Belge& buyuk_belge() {
         std::uint64_t kimlik = 1;
         for (int p = 0; p < 1000; ++p) {
             model::Parca parca = model_ornek::her_turlu_parca(kimlik);
-            parca.ozellikler.resize(20, parca.ozellikler.front());
+            // Four more features: extrusions of a sketch with 24 elements.
+            model::Taslak taslak = model_ornek::ornek_taslak();
+            const std::vector<model::TaslakOge> alti = taslak.ogeler;
+            for (int k = 0; k < 3; ++k) taslak.ogeler.insert(taslak.ogeler.end(), alti.begin(), alti.end());
+            parca.ozellikler.resize(20, model::Ozellik{0, "Ekstrüzyon", false, model::Tur::Ekstruzyon{taslak, 12.5}});
             for (model::Ozellik& o : parca.ozellikler) o.kimlik = ++kimlik;
             parca.kimlik = kimlik++;
             b.parcalar.push_back(std::move(parca));
@@ -32,6 +37,12 @@ const std::string& buyuk_metin() {
     static const std::string metin = model::belge_yaz(buyuk_belge());
     return metin;
 }
+
+void Boyut(benchmark::State& durum) {
+    for (auto _ : durum) benchmark::DoNotOptimize(buyuk_metin().size());
+    durum.counters["bayt"] = static_cast<double>(buyuk_metin().size());
+}
+BENCHMARK(Boyut)->Iterations(1);
 
 void BelgeYaz(benchmark::State& durum) {
     const model::Belge& b = buyuk_belge();

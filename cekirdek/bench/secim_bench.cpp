@@ -89,8 +89,8 @@ void KutuSecimiYuzDegen(benchmark::State& st) {
     const std::array<float, 16> birim{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     oranla(st, [&](const occ::Ag& ag) {
         const secim::GorunenAg g{1, &ag};
-        benchmark::DoNotOptimize(secim::kutu_secimi(std::span(&g, 1), birim, {100.5, 300.5, 100.5, 300.5},
-                                                    false, SecimKipi::Yuz));
+        benchmark::DoNotOptimize(secim::kutu_secimi(
+            std::span(&g, 1), birim, {100.5, 300.5, 100.5, 300.5}, false, SecimKipi::Yuz));
     });
 }
 

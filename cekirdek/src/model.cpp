@@ -397,16 +397,16 @@ void etiketli_yaz(jsonk::Yazici& y, const V& deger, const std::array<std::string
     y.nesne_kapa();
 }
 
-void deger_yaz(jsonk::Yazici& y, const Eksen& e) {
+// A plain record: {fields...}.
+template <class K>
+void kayit_yaz(jsonk::Yazici& y, const K& k) {
     y.nesne_ac();
-    uyeleri_yaz(y, e);
+    uyeleri_yaz(y, k);
     y.nesne_kapa();
 }
-void deger_yaz(jsonk::Yazici& y, const Taslak& t) {
-    y.nesne_ac();
-    uyeleri_yaz(y, t);
-    y.nesne_kapa();
-}
+
+void deger_yaz(jsonk::Yazici& y, const Eksen& e) { kayit_yaz(y, e); }
+void deger_yaz(jsonk::Yazici& y, const Taslak& t) { kayit_yaz(y, t); }
 void deger_yaz(jsonk::Yazici& y, const TaslakOge& o) { etiketli_yaz(y, o.deger, TaslakOge::kelimeler); }
 void deger_yaz(jsonk::Yazici& y, const std::vector<TaslakOge>& ogeler) {
     y.dizi_ac();

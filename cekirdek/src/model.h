@@ -60,7 +60,6 @@ struct Eksen {
     bool operator==(const Eksen&) const = default;
 };
 
-// One sketch element: a closed tagged union of six variants; the ordinal is the variant index.
 // The six element records; use them through `TaslakOge::Cizgi` etc.
 namespace taslak_ogeleri {
 
@@ -97,6 +96,7 @@ struct Kanal {  // slot around the segment a–b, full width genislik
 
 }  // namespace taslak_ogeleri
 
+// One sketch element: a closed tagged union of six variants; the ordinal is the variant index.
 struct TaslakOge {
     using Cizgi = taslak_ogeleri::Cizgi;
     using Yay = taslak_ogeleri::Yay;
@@ -164,8 +164,8 @@ inline constexpr std::array<std::string_view, 3> kYonKelimeleri{"Normal", "Ters"
 // Edge or face numbers (1-based) of the body as the earlier features leave it.
 using NumaraListesi = std::vector<std::int32_t>;
 
-// The kind of a feature with its parameters: a closed tagged union of 16 kinds.
-// The parameter records of the feature kinds; use them through `Tur::Kutu` etc.
+// The parameter records of the feature kinds; use them through `Tur::Kutu` etc. (They live
+// outside `Tur` so that their member initialisers are usable where the variant is declared.)
 namespace ozellik_turleri {
 
 struct Kutu {
@@ -266,6 +266,8 @@ struct IceAktarilan {
 
 }  // namespace ozellik_turleri
 
+// The kind of a feature with its parameters: a closed tagged union of 16 kinds. Copies are deep
+// (sketch, edge or face list and source name included) and share nothing with their source.
 struct Tur {
     using Kutu = ozellik_turleri::Kutu;
     using Silindir = ozellik_turleri::Silindir;
@@ -289,9 +291,8 @@ struct Tur {
 
     // The JSON tag words, in declaration order.
     static constexpr std::array<std::string_view, 16> kelimeler{
-        "Kutu",  "Silindir", "Koni",          "Kure",          "Simit", "Ekstruzyon",
-        "Dondurme", "Delik", "Radyus",        "Pah",           "Kabuk", "DogrusalDesen",
-        "DaireselDesen", "Ayna", "Tasi",      "IceAktarilan"};
+        "Kutu",  "Silindir", "Koni",  "Kure",          "Simit",         "Ekstruzyon", "Dondurme", "Delik",
+        "Radyus", "Pah",     "Kabuk", "DogrusalDesen", "DaireselDesen", "Ayna",       "Tasi",     "IceAktarilan"};
 
     Deger deger;
 

@@ -22,9 +22,11 @@
 namespace {
 
 bool ayni_ad_harf_duyarsiz(std::string_view a, std::string_view b) {
-    const auto kucuk = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return kucuk(x) == kucuk(y); });
+    const auto kucuk = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return kucuk(x) == kucuk(y); });
 }
 
 }  // namespace
@@ -47,8 +49,7 @@ Cizim Cizim::varsayilan() {
     c.cizgi_tipi_ekle({"HIDDEN", "Hidden __ __ __", {6.35, -3.175}});
     c.cizgi_tipi_ekle({"CENTER", "Center ____ _ ____ _", {31.75, -6.35, 6.35, -6.35}});
     c.cizgi_tipi_ekle({"DASHED", "Dashed __ __ __", {12.7, -6.35}});
-    c.cizgi_tipi_ekle(
-        {"PHANTOM", "Phantom ___ _ _ ___", {31.75, -6.35, 6.35, -6.35, 6.35, -6.35}});
+    c.cizgi_tipi_ekle({"PHANTOM", "Phantom ___ _ _ ___", {31.75, -6.35, 6.35, -6.35, 6.35, -6.35}});
     return c;
 }
 
@@ -77,10 +78,10 @@ std::string etiket(const model::Tur& tur) {
         return e->islem == model::Islem::Cikar ? "Ekstrüzyon kesme" : "Ekstrüzyon";
     if (const auto* d = tur.al<T::Dondurme>())
         return d->islem == model::Islem::Cikar ? "Döndürme kesme" : "Döndürme";
+    // Indexed by the kind's ordinal; the extrusion and the revolution are named above.
     static constexpr std::array<const char*, 16> etiketler{
-        "Kutu",  "Silindir", "Koni",           "Küre",           "Simit", "",
-        "",      "Delik",    "Radyus",         "Pah",            "Kabuk", "Doğrusal desen",
-        "Dairesel desen",    "Ayna",           "Taşı/Döndür",    "İçe aktarılan gövde"};
+        "Kutu", "Silindir", "Koni", "Küre", "Simit", "", "", "Delik", "Radyus", "Pah", "Kabuk",
+        "Doğrusal desen", "Dairesel desen", "Ayna", "Taşı/Döndür", "İçe aktarılan gövde"};
     return etiketler[tur.sira()];
 }
 
@@ -108,9 +109,8 @@ void Oturum::belgeyi_kur(model::Belge yeni_belge, std::optional<std::filesystem:
     }
     for (const auto& a : belge.analizler) gor(a.kimlik);
     if (en_buyuk) {
-        const std::uint64_t sonraki = *en_buyuk == std::numeric_limits<std::uint64_t>::max()
-                                          ? *en_buyuk
-                                          : *en_buyuk + 1;
+        const std::uint64_t sonraki =
+            *en_buyuk == std::numeric_limits<std::uint64_t>::max() ? *en_buyuk : *en_buyuk + 1;
         belge.sonraki_kimlik = std::max(belge.sonraki_kimlik, sonraki);
     }
     hepsini_hesapla();
@@ -125,23 +125,19 @@ void Oturum::geri_noktasi() {
     degisti = true;
 }
 
-void Oturum::geri_al() {
-    if (geri.empty()) return;
-    ileri.push_back(std::move(belge));
-    belge = std::move(geri.back());
-    geri.pop_back();
+void Oturum::yigindan_al(std::vector<model::Belge>& kaynak, std::vector<model::Belge>& hedef) {
+    if (kaynak.empty()) return;
+    hedef.push_back(std::move(belge));
+    belge = std::move(kaynak.back());
+    kaynak.pop_back();
     degisti = true;
     hepsini_hesapla();
 }
 
-void Oturum::yinele() {
-    if (ileri.empty()) return;
-    geri.push_back(std::move(belge));
-    belge = std::move(ileri.back());
-    ileri.pop_back();
-    degisti = true;
-    hepsini_hesapla();
-}
+void Oturum::geri_al() { yigindan_al(geri, ileri); }
+
+// The redo stack holds only snapshots moved off the undo stack, so no cap applies here.
+void Oturum::yinele() { yigindan_al(ileri, geri); }
 
 // ---------------------------------------------------------------- 4. Part edits
 
@@ -149,10 +145,6 @@ model::Parca* Oturum::parca_bul(std::uint64_t kimlik) {
     for (model::Parca& p : belge.parcalar)
         if (p.kimlik == kimlik) return &p;
     return nullptr;
-}
-
-const model::Parca* Oturum::parca_bul(std::uint64_t kimlik) const {
-    return const_cast<Oturum*>(this)->parca_bul(kimlik);
 }
 
 std::uint64_t Oturum::parca_ekle(std::optional<std::string> ad) {
@@ -194,16 +186,14 @@ Netice<void> Oturum::parca_sil(std::uint64_t parca) {
 
 // ---------------------------------------------------------------- 5. Feature edits
 
-namespace {
-
-// The feature's position in the part, or none.
-std::optional<std::size_t> ozellik_sirasi(const model::Parca& p, std::uint64_t kimlik) {
-    for (std::size_t i = 0; i < p.ozellikler.size(); ++i)
-        if (p.ozellikler[i].kimlik == kimlik) return i;
-    return std::nullopt;
+Netice<std::pair<model::Parca*, std::size_t>> Oturum::ozellik_bul(std::uint64_t parca,
+                                                                  std::uint64_t ozellik) {
+    model::Parca* p = parca_bul(parca);
+    if (!p) return Hata{kParcaYok};
+    for (std::size_t i = 0; i < p->ozellikler.size(); ++i)
+        if (p->ozellikler[i].kimlik == ozellik) return std::pair{p, i};
+    return Hata{kOzellikYok};
 }
-
-}  // namespace
 
 Netice<std::pair<std::uint64_t, std::uint64_t>> Oturum::ozellik_ekle(
     std::optional<std::uint64_t> hedef, std::optional<std::string> ad, model::Tur tur) {
@@ -223,8 +213,9 @@ Netice<std::pair<std::uint64_t, std::uint64_t>> Oturum::ozellik_ekle(
         oz.ad = ad_onar(*ad);
     } else {
         const std::string e = etiket(tur);
-        const auto ayni = std::count_if(p.ozellikler.begin(), p.ozellikler.end(),
-                                        [&](const model::Ozellik& o) { return etiket(o.tur) == e; });
+        const auto ayni =
+            std::count_if(p.ozellikler.begin(), p.ozellikler.end(),
+                          [&](const model::Ozellik& o) { return etiket(o.tur) == e; });
         oz.ad = e + " " + std::to_string(ayni + 1);
     }
     oz.bastirildi = false;
@@ -236,14 +227,14 @@ Netice<std::pair<std::uint64_t, std::uint64_t>> Oturum::ozellik_ekle(
 }
 
 Netice<void> Oturum::ozellik_degistir(std::uint64_t parca, std::uint64_t ozellik,
-                                      std::optional<std::string> ad, std::optional<model::Tur> tur) {
-    model::Parca* p = parca_bul(parca);
-    if (!p) return Hata{kParcaYok};
-    const auto i = ozellik_sirasi(*p, ozellik);
-    if (!i) return Hata{kOzellikYok};
+                                      std::optional<std::string> ad,
+                                      std::optional<model::Tur> tur) {
+    auto yer = ozellik_bul(parca, ozellik);
+    if (!yer) return Hata{std::move(yer).hata()};
+    auto [p, i] = *yer;
     if (tur && !model::sonlu_mu(*tur)) return Hata{kSonsuzSayi};
     geri_noktasi();
-    model::Ozellik& oz = p->ozellikler[*i];
+    model::Ozellik& oz = p->ozellikler[i];
     if (ad) oz.ad = ad_onar(*ad);
     if (tur) {
         oz.tur = std::move(*tur);
@@ -253,36 +244,33 @@ Netice<void> Oturum::ozellik_degistir(std::uint64_t parca, std::uint64_t ozellik
 }
 
 Netice<void> Oturum::bastir(std::uint64_t parca, std::uint64_t ozellik, bool bastirildi) {
-    model::Parca* p = parca_bul(parca);
-    if (!p) return Hata{kParcaYok};
-    const auto i = ozellik_sirasi(*p, ozellik);
-    if (!i) return Hata{kOzellikYok};
+    auto yer = ozellik_bul(parca, ozellik);
+    if (!yer) return Hata{std::move(yer).hata()};
+    auto [p, i] = *yer;
     geri_noktasi();
-    p->ozellikler[*i].bastirildi = bastirildi;
+    p->ozellikler[i].bastirildi = bastirildi;
     parca_hesapla(parca);
     return {};
 }
 
 Netice<void> Oturum::ozellik_tasi(std::uint64_t parca, std::uint64_t ozellik, std::int32_t adim) {
-    model::Parca* p = parca_bul(parca);
-    if (!p) return Hata{kParcaYok};
-    const auto i = ozellik_sirasi(*p, ozellik);
-    if (!i) return Hata{kOzellikYok};
-    const std::int64_t j = static_cast<std::int64_t>(*i) + adim;
+    auto yer = ozellik_bul(parca, ozellik);
+    if (!yer) return Hata{std::move(yer).hata()};
+    auto [p, i] = *yer;
+    const std::int64_t j = static_cast<std::int64_t>(i) + adim;
     if (j < 0 || j >= static_cast<std::int64_t>(p->ozellikler.size())) return {};
     geri_noktasi();
-    std::swap(p->ozellikler[*i], p->ozellikler[static_cast<std::size_t>(j)]);
+    std::swap(p->ozellikler[i], p->ozellikler[static_cast<std::size_t>(j)]);
     parca_hesapla(parca);
     return {};
 }
 
 Netice<void> Oturum::ozellik_sil(std::uint64_t parca, std::uint64_t ozellik) {
-    model::Parca* p = parca_bul(parca);
-    if (!p) return Hata{kParcaYok};
-    const auto i = ozellik_sirasi(*p, ozellik);
-    if (!i) return Hata{kOzellikYok};
+    auto yer = ozellik_bul(parca, ozellik);
+    if (!yer) return Hata{std::move(yer).hata()};
+    auto [p, i] = *yer;
     geri_noktasi();
-    p->ozellikler.erase(p->ozellikler.begin() + static_cast<std::ptrdiff_t>(*i));
+    p->ozellikler.erase(p->ozellikler.begin() + static_cast<std::ptrdiff_t>(i));
     parca_hesapla(parca);
     return {};
 }
@@ -311,7 +299,8 @@ Netice<model::Eksen> Oturum::yuz_duzlemi(std::uint64_t parca, std::int32_t yuz) 
     return model::Eksen{{c[0], c[1], c[2]}, {c[3], c[4], c[5]}, {c[6], c[7], c[8]}};
 }
 
-std::optional<std::pair<std::array<double, 3>, std::array<double, 3>>> Oturum::sinir_kutusu() const {
+std::optional<std::pair<std::array<double, 3>, std::array<double, 3>>> Oturum::sinir_kutusu()
+    const {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     std::array<double, 3> en_kucuk{nan, nan, nan}, en_buyuk{nan, nan, nan};
     bool dugum_var = false;

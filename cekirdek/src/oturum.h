@@ -105,8 +105,8 @@ struct Oturum {
     // ---- features
     // Adds a feature to the target part (a new part when there is none); (part id, feature id).
     Netice<std::pair<std::uint64_t, std::uint64_t>> ozellik_ekle(std::optional<std::uint64_t> hedef,
-                                                                  std::optional<std::string> ad,
-                                                                  model::Tur tur);
+                                                                 std::optional<std::string> ad,
+                                                                 model::Tur tur);
     Netice<void> ozellik_degistir(std::uint64_t parca, std::uint64_t ozellik,
                                   std::optional<std::string> ad, std::optional<model::Tur> tur);
     Netice<void> bastir(std::uint64_t parca, std::uint64_t ozellik, bool bastirildi);
@@ -133,5 +133,9 @@ struct Oturum {
 
 private:
     model::Parca* parca_bul(std::uint64_t kimlik);
-    const model::Parca* parca_bul(std::uint64_t kimlik) const;
+    // The part and the position of its feature, or "parça bulunamadı" / "özellik bulunamadı".
+    Netice<std::pair<model::Parca*, std::size_t>> ozellik_bul(std::uint64_t parca,
+                                                              std::uint64_t ozellik);
+    // Undo and redo: the newest snapshot of `kaynak` becomes the document, which goes onto `hedef`.
+    void yigindan_al(std::vector<model::Belge>& kaynak, std::vector<model::Belge>& hedef);
 };

@@ -13,7 +13,6 @@
 
 #include "oturum.h"
 
-
 namespace secim {
 namespace {
 
@@ -103,7 +102,8 @@ void yuzleri_tara(const GorunenAg& g, const V3& o, const V3& d, std::optional<Is
     for (std::size_t i = 0; i < ucgen; ++i) {
         const auto yuz = ag.yuz_nolari[i];
         if (yuz <= 0) continue;
-        const auto ia = ag.ucgenler[3 * i], ib = ag.ucgenler[3 * i + 1], ic_ = ag.ucgenler[3 * i + 2];
+        const auto ia = ag.ucgenler[3 * i], ib = ag.ucgenler[3 * i + 1],
+                   ic_ = ag.ucgenler[3 * i + 2];
         if (ia >= dugum || ib >= dugum || ic_ >= dugum) continue;
         const auto t = ucgen_kesisimi(o, d, nokta3(ag.konumlar, ia), nokta3(ag.konumlar, ib),
                                       nokta3(ag.konumlar, ic_));
@@ -212,9 +212,11 @@ bool icinde_mi(const Dikdortgen& r, const Izdusum& p) {
 bool ucgen_degiyor(const Dikdortgen& r, const Izdusum& a, const Izdusum& b, const Izdusum& c) {
     if (!a.gecerli || !b.gecerli || !c.gecerli) return false;
     // Quick reject: a triangle whose box misses the rectangle neither crosses nor contains it.
-    if (std::max({a.p[0], b.p[0], c.p[0]}) < r.x_min || std::min({a.p[0], b.p[0], c.p[0]}) > r.x_max ||
-        std::max({a.p[1], b.p[1], c.p[1]}) < r.y_min || std::min({a.p[1], b.p[1], c.p[1]}) > r.y_max)
-        return false;
+    for (int e = 0; e < 2; ++e) {
+        const float alt = e == 0 ? r.x_min : r.y_min, ust = e == 0 ? r.x_max : r.y_max;
+        if (std::max({a.p[e], b.p[e], c.p[e]}) < alt || std::min({a.p[e], b.p[e], c.p[e]}) > ust)
+            return false;
+    }
     if (r.dogru_kesisir(a.p, b.p) || r.dogru_kesisir(b.p, c.p) || r.dogru_kesisir(c.p, a.p))
         return true;
     const auto capraz = [](const Nokta2& u, const Nokta2& v, const Nokta2& w) {
@@ -253,7 +255,8 @@ public:
                                         sirali_.begin());
     }
     std::uint32_t numara(std::size_t yuva) const {
-        return yogun_ ? static_cast<std::uint32_t>(yuva) : static_cast<std::uint32_t>(sirali_[yuva]);
+        return yogun_ ? static_cast<std::uint32_t>(yuva)
+                      : static_cast<std::uint32_t>(sirali_[yuva]);
     }
 
 private:
@@ -262,20 +265,24 @@ private:
     std::vector<std::int32_t> sirali_;
 };
 
-// Per-number state while one mesh is scanned: which numbers occur, and which are selected.
-// Inside: a number is selected while every one of its items passes. Touching: once one passes.
-struct NumaraDurumu {
-    bool icinde;
-    std::vector<std::uint8_t> var, secili;
-    NumaraDurumu(std::size_t n, bool icinde_mi) : icinde(icinde_mi), var(n, 0), secili(n, icinde_mi) {}
-    // Whether the next item of slot k still needs its test.
-    bool acik(std::size_t k) const { return icinde ? secili[k] : !secili[k]; }
-    void isle(std::size_t k, bool gecti) {
+// Visits item i = 0 … n − 1 carrying number nolar[i] (numbers ≤ 0 are skipped) and selects a
+// number when every one of its items passes `gecti(i)` (inside) or, for a touching window, when
+// one of them does. The selected numbers are handed to `sec` in ascending order.
+template <class Test, class Sec>
+void numaralari_sec(std::span<const std::int32_t> nolar, bool icinde, Test gecti, Sec sec) {
+    const Numaralar yuvalar(nolar);
+    std::vector<std::uint8_t> var(yuvalar.boyut(), 0), secili(yuvalar.boyut(), icinde);
+    for (std::size_t i = 0; i < nolar.size(); ++i) {
+        if (nolar[i] <= 0) continue;
+        const std::size_t k = yuvalar.yuva(nolar[i]);
         var[k] = 1;
-        if (icinde && !gecti) secili[k] = 0;
-        if (!icinde && gecti) secili[k] = 1;
+        // Inside: once an item fails, the number is out. Touching: once one passes, it is in.
+        if (secili[k] != icinde) continue;
+        if (gecti(i) != icinde) secili[k] = !icinde;
     }
-};
+    for (std::size_t k = 0; k < yuvalar.boyut(); ++k)
+        if (var[k] && secili[k]) sec(yuvalar.numara(k));
+}
 
 class Tarayici {
 public:
@@ -304,39 +311,21 @@ public:
     }
 
     void yuzler(bool icinde, std::vector<Secim>& cikti) {
-        const std::size_t n = ucgen_sayisi();
-        const Numaralar nolar(std::span(ag_.yuz_nolari.data(), n));
-        NumaraDurumu durum(nolar.boyut(), icinde);
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto no = ag_.yuz_nolari[i];
-            if (no <= 0) continue;
-            const std::size_t k = nolar.yuva(no);
-            if (!durum.acik(k)) {
-                durum.var[k] = 1;
-                continue;
-            }
-            durum.isle(k, icinde ? ucgen_icinde_mi(i) : ucgen_degiyor_mu(i));
-        }
-        for (std::size_t k = 0; k < nolar.boyut(); ++k)
-            if (durum.var[k] && durum.secili[k]) cikti.push_back({parca_, nolar.numara(k), 0, 0});
+        numaralari_sec(
+            std::span(ag_.yuz_nolari.data(), ucgen_sayisi()), icinde,
+            [&](std::size_t i) { return icinde ? ucgen_icinde_mi(i) : ucgen_degiyor_mu(i); },
+            [&](std::uint32_t no) {
+                cikti.push_back({parca_, no, 0, 0});
+            });
     }
 
     void kenarlar(bool icinde, std::vector<Secim>& cikti) {
-        const std::size_t n = kenar_sayisi();
-        const Numaralar nolar(std::span(ag_.kenar_nolari.data(), n));
-        NumaraDurumu durum(nolar.boyut(), icinde);
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto no = ag_.kenar_nolari[i];
-            if (no <= 0) continue;
-            const std::size_t k = nolar.yuva(no);
-            if (!durum.acik(k)) {
-                durum.var[k] = 1;
-                continue;
-            }
-            durum.isle(k, kenar_parcasi(i, icinde));
-        }
-        for (std::size_t k = 0; k < nolar.boyut(); ++k)
-            if (durum.var[k] && durum.secili[k]) cikti.push_back({parca_, 0, nolar.numara(k), 0});
+        numaralari_sec(
+            std::span(ag_.kenar_nolari.data(), kenar_sayisi()), icinde,
+            [&](std::size_t i) { return kenar_parcasi(i, icinde); },
+            [&](std::uint32_t no) {
+                cikti.push_back({parca_, 0, no, 0});
+            });
     }
 
     void koseler(std::vector<Secim>& cikti) {
@@ -388,7 +377,8 @@ private:
 
     // Segment i with both ends valid and, for `icinde`, both inside; otherwise crossing.
     bool kenar_parcasi(std::size_t i, bool icinde) const {
-        const Izdusum p0 = izdusur(m_, ag_.kenarlar, 2 * i), p1 = izdusur(m_, ag_.kenarlar, 2 * i + 1);
+        const Izdusum p0 = izdusur(m_, ag_.kenarlar, 2 * i),
+                      p1 = izdusur(m_, ag_.kenarlar, 2 * i + 1);
         if (!p0.gecerli || !p1.gecerli) return false;
         return icinde ? icinde_mi(r_, p0) && icinde_mi(r_, p1) : r_.dogru_kesisir(p0.p, p1.p);
     }
@@ -402,8 +392,9 @@ private:
 
 }  // namespace
 
-std::vector<Secim> kutu_secimi(std::span<const GorunenAg> aglar, const std::array<float, 16>& matris,
-                               const Dikdortgen& dikdortgen, bool icinde, SecimKipi kip) {
+std::vector<Secim> kutu_secimi(std::span<const GorunenAg> aglar,
+                               const std::array<float, 16>& matris, const Dikdortgen& dikdortgen,
+                               bool icinde, SecimKipi kip) {
     std::vector<Secim> cikti;
     for (const GorunenAg& g : aglar) {
         if (!g.ag) continue;
@@ -421,9 +412,15 @@ std::vector<Secim> kutu_secimi(std::span<const GorunenAg> aglar, const std::arra
                 else
                     t.parca_degiyor(cikti);
                 break;
-            case SecimKipi::Yuz: t.yuzler(icinde, cikti); break;
-            case SecimKipi::Kenar: t.kenarlar(icinde, cikti); break;
-            case SecimKipi::Kose: t.koseler(cikti); break;
+            case SecimKipi::Yuz:
+                t.yuzler(icinde, cikti);
+                break;
+            case SecimKipi::Kenar:
+                t.kenarlar(icinde, cikti);
+                break;
+            case SecimKipi::Kose:
+                t.koseler(cikti);
+                break;
         }
     }
     return cikti;

@@ -29,15 +29,14 @@ using model::Vektor;
 // ---------------------------------------------------------------- 1. Helpers
 
 // Returns the error of a failed step from the enclosing function.
-#define YENIDEN_DENE(ifade)                                        \
-    do {                                                           \
-        if (auto deneme_ = (ifade); !deneme_)                      \
-            return Hata{std::move(deneme_).hata()};                \
+#define YENIDEN_DENE(ifade)                                                           \
+    do {                                                                              \
+        if (auto deneme_ = (ifade); !deneme_) return Hata{std::move(deneme_).hata()}; \
     } while (0)
 // Binds the value of a successful step to `ad`, or returns the step's error.
-#define YENIDEN_AL(ad, ifade)                                      \
-    auto ad##_netice = (ifade);                                    \
-    if (!ad##_netice) return Hata{std::move(ad##_netice).hata()};  \
+#define YENIDEN_AL(ad, ifade)                                     \
+    auto ad##_netice = (ifade);                                   \
+    if (!ad##_netice) return Hata{std::move(ad##_netice).hata()}; \
     auto ad = std::move(ad##_netice).deger()
 
 const char* const kKesmeIcinGovde = "Kesme için önce bir gövde gerekir";
@@ -145,7 +144,8 @@ using Arac = std::pair<occ::Sekil, Islem>;
 
 Netice<void> cokgen_siniri(const Taslak& taslak) {
     for (const auto& oge : taslak.ogeler)
-        if (const auto* c = oge.al<model::TaslakOge::Cokgen>(); c && c->kenar > model::kEnFazlaKenar)
+        if (const auto* c = oge.al<model::TaslakOge::Cokgen>();
+            c && c->kenar > model::kEnFazlaKenar)
             return Hata{"Çokgen kenar sayısı en fazla 1000 olabilir"};
     return {};
 }
@@ -187,8 +187,8 @@ Netice<Arac> delik(const Tur::Delik& d) {
     YENIDEN_DENE(pozitif(d.cap, "Çap"));
     YENIDEN_DENE(pozitif(d.derinlik, "Derinlik"));
     const Eksenler e = eksenler(d.duzlem);
-    const Eksen silindir{arti(e.nokta(d.duzlem.o, d.x, d.y), kere(0.01, e.n)), kere(-1.0, d.duzlem.n),
-                         d.duzlem.x};
+    const Eksen silindir{arti(e.nokta(d.duzlem.o, d.x, d.y), kere(0.01, e.n)),
+                         kere(-1.0, d.duzlem.n), d.duzlem.x};
     YENIDEN_AL(c, cerceve(silindir));
     YENIDEN_AL(arac, sekil(om_silindir(c.data(), d.cap * 0.5, d.derinlik + 0.01)));
     return Arac{std::move(arac), Islem::Cikar};
@@ -260,7 +260,7 @@ bool arac_turu_mu(const Tur& tur) {
 // transform i = 1 … adet − 1, accumulated onto a copy of the body.
 template <class Donusum>
 Netice<occ::Sekil> desen(const Durum& d, std::optional<std::uint64_t> ozellik, std::uint32_t adet,
-                    Donusum donusum) {
+                         Donusum donusum) {
     if (adet < 2) return Hata{"Adet en az 2 olmalı"};
     if (adet > kEnFazlaAdet) return Hata{"Adet en fazla 10000 olabilir"};
     const occ::Sekil* kaynak = &*d.govde;
@@ -284,15 +284,18 @@ Netice<occ::Sekil> govde_ozelligi(const Durum& d, const Tur& tur) {
     const occ::Sekil& govde = *d.govde;
     if (const auto* r = tur.al<Tur::Radyus>()) {
         YENIDEN_DENE(pozitif(r->yaricap, "Yarıçap"));
-        return sekil(om_radyus(govde.tutamak(), r->yaricap, r->kenarlar.data(), say(r->kenarlar.size())));
+        return sekil(
+            om_radyus(govde.tutamak(), r->yaricap, r->kenarlar.data(), say(r->kenarlar.size())));
     }
     if (const auto* p = tur.al<Tur::Pah>()) {
         YENIDEN_DENE(pozitif(p->mesafe, "Mesafe"));
-        return sekil(om_pah(govde.tutamak(), p->mesafe, p->kenarlar.data(), say(p->kenarlar.size())));
+        return sekil(
+            om_pah(govde.tutamak(), p->mesafe, p->kenarlar.data(), say(p->kenarlar.size())));
     }
     if (const auto* k = tur.al<Tur::Kabuk>()) {
         YENIDEN_DENE(pozitif(k->kalinlik, "Kalınlık"));
-        return sekil(om_kabuk(govde.tutamak(), k->kalinlik, k->yuzler.data(), say(k->yuzler.size())));
+        return sekil(
+            om_kabuk(govde.tutamak(), k->kalinlik, k->yuzler.data(), say(k->yuzler.size())));
     }
     if (const auto* g = tur.al<Tur::DogrusalDesen>()) {
         const Vektor yon = birim(g->yon);
@@ -301,8 +304,8 @@ Netice<occ::Sekil> govde_ozelligi(const Durum& d, const Tur& tur) {
     }
     if (const auto* g = tur.al<Tur::DaireselDesen>()) {
         const bool tam_daire = std::fabs(g->toplam_aci - 360.0) < 1e-9;
-        const double adim = tam_daire || g->adet < 2 ? g->toplam_aci / g->adet
-                                                     : g->toplam_aci / (g->adet - 1);
+        const double adim =
+            tam_daire || g->adet < 2 ? g->toplam_aci / g->adet : g->toplam_aci / (g->adet - 1);
         return desen(d, g->ozellik, g->adet,
                      [&](std::uint32_t i) { return dondurme(g->nokta, g->eksen, i * adim); });
     }
@@ -370,7 +373,8 @@ occ::Ag gorunum_agi(const std::optional<occ::Sekil>& govde, double carpan, doubl
     double sapma = 0.05;
     if (om_ozellik(govde->tutamak(), o.data())) {
         const double dx = o[8] - o[5], dy = o[9] - o[6], dz = o[10] - o[7];
-        const double olcek = std::clamp(carpan * std::sqrt(dx * dx + dy * dy + dz * dz), 0.002, 5.0);
+        const double olcek =
+            std::clamp(carpan * std::sqrt(dx * dx + dy * dy + dz * dz), 0.002, 5.0);
         if (std::isfinite(olcek)) sapma = olcek;
     }
     return govde->ag(sapma, aci);
@@ -381,11 +385,11 @@ occ::Ag gorunum_agi(const std::optional<occ::Sekil>& govde, double carpan, doubl
 // ---------------------------------------------------------------- 5. Session entry points
 
 void Oturum::parca_hesapla(std::uint64_t parca) {
-    const auto it = std::find_if(belge.parcalar.begin(), belge.parcalar.end(),
-                                 [&](const model::Parca& p) { return p.kimlik == parca; });
-    if (it == belge.parcalar.end()) return;
-    ParcaSonucu sonuc = yeniden::hesapla(*it, belge.ekler);
-    aglar[parca] = std::make_shared<const occ::Ag>(yeniden::gorunum_agi(sonuc.govde, ag_carpani, ag_acisi));
+    const model::Parca* p = parca_bul(parca);
+    if (!p) return;
+    ParcaSonucu sonuc = yeniden::hesapla(*p, belge.ekler);
+    aglar[parca] =
+        std::make_shared<const occ::Ag>(yeniden::gorunum_agi(sonuc.govde, ag_carpani, ag_acisi));
     parca_sonuclari[parca] = std::move(sonuc);
 }
 

@@ -27,7 +27,7 @@ using OzellikHatasi = std::pair<std::uint64_t, std::string>;
 
 // The result of a part's last regeneration.
 struct ParcaSonucu {
-    std::optional<occ::Sekil> govde;          // none: the part has no body
+    std::optional<occ::Sekil> govde;     // none: the part has no body
     std::vector<OzellikHatasi> hatalar;  // one per failed feature, in feature order
 };
 

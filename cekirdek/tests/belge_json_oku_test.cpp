@@ -240,17 +240,34 @@ INSTANTIATE_TEST_SUITE_P(
         TurHataDurumu{"oge_kucuk_harf", ekst("{\"t\":\"cizgi\",\"a\":[0,0],\"b\":[1,1]}"),
                       "unknown variant `cizgi`, expected one of " + kOgeler},
         TurHataDurumu{"yay_r_bit_yok", ekst("{\"t\":\"Yay\",\"m\":[0,0],\"bas\":0}"), "missing field `r`"},
-        TurHataDurumu{"nokta_uc", ekst("{\"t\":\"Cizgi\",\"a\":[1,2,3],\"b\":[1,1]}"), "invalid length *"},
+        TurHataDurumu{"nokta_uc", ekst("{\"t\":\"Cizgi\",\"a\":[1,2,3],\"b\":[1,1]}"),
+                      "invalid length 3, expected an array of length 2"},
         TurHataDurumu{"vektor_iki",
                       "{\"t\":\"Ekstruzyon\",\"taslak\":{\"duzlem\":{\"o\":[0,0,0],\"n\":[0,0],\"x\":[1,0,0]},"
                       "\"ogeler\":[]},\"mesafe\":1}",
-                      "invalid length *"},
+                      "invalid length 2, expected an array of length 3"},
+        TurHataDurumu{"oge_sayi", ekst("5"), "invalid type: integer `5`, expected internally tagged enum TaslakOge"},
+        TurHataDurumu{"duzlem_metin", "{\"t\":\"Ayna\",\"duzlem\":\"xy\"}",
+                      "invalid type: string \"xy\", expected struct Eksen"},
+        TurHataDurumu{"taslak_dizi_kisa", "{\"t\":\"Ekstruzyon\",\"taslak\":[" + kXy + "],\"mesafe\":1}",
+                      "invalid length 1, expected struct Taslak with 2 elements"},
+        TurHataDurumu{"tur_dizi_kisa", "[\"Kure\"," + kXy + "]",
+                      "invalid length 1, expected struct variant Tur::Kure with 3 elements"},
+        TurHataDurumu{"tur_sayi", "7", "invalid type: integer `7`, expected internally tagged enum Tur"},
         TurHataDurumu{"oge_dizi_kisa", ekst("[\"Cizgi\",[0,0]]"),
                       "invalid length 1, expected struct variant TaslakOge::Cizgi with 2 elements"},
         TurHataDurumu{"oge_t_iki_kez", ekst("{\"t\":\"Cizgi\",\"a\":[0,0],\"t\":\"Cizgi\",\"b\":[1,1]}"),
                       "duplicate field `t`"},
         TurHataDurumu{"oge_t_yok", ekst("{\"a\":[0,0],\"b\":[1,1]}"), "missing field `t`"}),
     [](const auto& bilgi) { return bilgi.param.ad; });
+
+TEST(TurOku, FeatureWithoutSuppressedFlagIsNotSuppressedAndPolygonAngleIsWrittenBack) {
+    auto n = model::belge_oku(kind_belgesi(ekst("{\"t\":\"Cokgen\",\"m\":[5,5],\"r\":3,\"kenar\":6}")));
+    ASSERT_TRUE(n) << n.hata();
+    EXPECT_FALSE(n->parcalar[0].ozellikler[0].bastirildi);
+    EXPECT_NE(model::belge_yaz(*n).find("{\"t\":\"Cokgen\",\"m\":[5.0,5.0],\"r\":3.0,\"kenar\":6,\"aci\":0.0}"),
+              std::string::npos);
+}
 
 TEST(TurOku, UnknownDirectionWord) {
     std::string h;
@@ -369,6 +386,9 @@ TEST(BelgeJsonOku, RecordsAsArrays) {
         EXPECT_EQ(n->sonraki_kimlik, 9u);
     }
     EXPECT_EQ(govde("[1,\"a\",\"cm\",[]]"), "invalid length 4, expected struct Belge with 6 elements");
+    EXPECT_EQ(govde("true"), "invalid type: boolean `true`, expected struct Belge");
+    EXPECT_EQ(govde(belge("\"P\"")), "invalid type: string \"P\", expected struct Parca");
+    EXPECT_EQ(govde(belge("[1,\"P\",[1,0,0],true,[null]]")), "invalid type: null, expected struct Ozellik");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -248,8 +248,9 @@ TEST(OturumAdlar, OzellikEtiketleriSayilir) {
     ekle(o, p, ekstruzyon({dikdortgen(0, 0, 5, 5)}, 20));
     ekle(o, p, ekstruzyon({dikdortgen(0, 0, 2, 2)}, 20, Islem::Cikar));
     ekle(o, p, ekstruzyon({dikdortgen(0, 0, 4, 4)}, 20, Islem::Kesisim));
-    ekle(o, p, Tur::Dondurme{model::Taslak{{}, {dikdortgen(1, 0, 2, 1)}}, {0, 0}, {0, 1}, 90,
-                             Islem::Cikar});
+    ekle(o, p,
+         Tur::Dondurme{
+             model::Taslak{{}, {dikdortgen(1, 0, 2, 1)}}, {0, 0}, {0, 1}, 90, Islem::Cikar});
     ekle(o, p, Tur::Kure{{}, 3, Islem::Ekle});
     ekle(o, p, Tur::Tasi{{1, 0, 0}, {0, 0, 1}, 0});
     ekle(o, p, Tur::IceAktarilan{5, "a.step"});
@@ -273,8 +274,12 @@ TEST(OturumAdlar, DokuzuncuParcaPaletinBasinaDoner) {
 
 TEST(OturumAdlar, GecersizUtf8OnarilirGecerliAdDegismez) {
     Oturum o = Oturum::yeni();
-    const auto p = o.parca_ekle(std::string("a\xff" "b"));
-    EXPECT_EQ(o.belge.parcalar[0].ad, "a\xef\xbf\xbd" "b");
+    const auto p =
+        o.parca_ekle(std::string("a\xff"
+                                 "b"));
+    EXPECT_EQ(o.belge.parcalar[0].ad,
+              "a\xef\xbf\xbd"
+              "b");
     ASSERT_TRUE(o.parca_ayarla(p, std::string("\xe2\x82x"), {}, {}));
     EXPECT_EQ(o.belge.parcalar[0].ad, "\xef\xbf\xbdx");
     auto n = o.ozellik_ekle(p, std::string("k\xc3"), kutu(1, 1, 1));
@@ -361,7 +366,8 @@ TEST(OturumKur, YazdigimizBelgeAyniKalir) {
     const auto [p, _] = ekle(o, std::nullopt, kutu(10, 20, 30));
     ekle(o, p, delik(eksen({0, 0, 30}), 5, 5, 2, 5));
     o.parca_ekle("Boş");
-    o.belge.analizler.push_back(tanim::Analiz::yeni(o.belge.sonraki_kimlik++, tanim::AnalizTuru::modal, p));
+    o.belge.analizler.push_back(
+        tanim::Analiz::yeni(o.belge.sonraki_kimlik++, tanim::AnalizTuru::modal, p));
     const std::string yazilan = model::belge_yaz(o.belge);
     auto okunan = model::belge_oku(yazilan);
     ASSERT_TRUE(okunan) << okunan.hata();

@@ -36,8 +36,8 @@ TEST(OturumSecim, GizliParcaSecilmez) {
               (std::vector<secim::Secim>{{1, 3, 0, 0}}));
     ASSERT_TRUE(o.parca_ayarla(1, {}, {}, false));
     EXPECT_FALSE(o.isin_secimi({2, 2, 5}, {0, 0, -1}, SecimKipi::Yuz, 0, 0));
-    for (auto kip : {SecimKipi::Akilli, SecimKipi::Yuz, SecimKipi::Kenar, SecimKipi::Kose,
-                     SecimKipi::Govde})
+    for (auto kip :
+         {SecimKipi::Akilli, SecimKipi::Yuz, SecimKipi::Kenar, SecimKipi::Kose, SecimKipi::Govde})
         for (bool icinde : {true, false})
             EXPECT_TRUE(secim::kutu_secimi(o, BIRIM, {-1, 11, -1, 11}, icinde, kip).empty());
 }

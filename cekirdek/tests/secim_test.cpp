@@ -72,10 +72,27 @@ TEST(IsinSecimi, TabloUzerindeDogruVarligiSecer) {
         {"duzlem icinde", {-1, 2, 0}, {1, 0, 0}, SecimKipi::Yuz, 0, false, 0, 0, {}, 0},
         {"yuzeyden baslayan", {2, 2, 0}, {0, 0, -1}, SecimKipi::Yuz, 0, false, 0, 0, {}, 0},
         {"govde", {2, 2, 5}, {0, 0, -1}, SecimKipi::Govde, 0, true, 0, 0, {2, 2, 0}, 5},
-        {"kose kipi yuz bulur", {2, 2, 5}, {0, 0, -1}, SecimKipi::Kose, 0, true, 3, 0, {2, 2, 0}, 5},
+        {"kose kipi yuz bulur",
+         {2, 2, 5},
+         {0, 0, -1},
+         SecimKipi::Kose,
+         0,
+         true,
+         3,
+         0,
+         {2, 2, 0},
+         5},
         {"akilli kenar", {5, 0.3, 5}, {0, 0, -1}, SecimKipi::Akilli, 0.5, true, 0, 5, {5, 0, 0}, 5},
-        {"akilli dar yaricap", {5, 0.3, 5}, {0, 0, -1}, SecimKipi::Akilli, 0.2, true, 3, 0,
-         {5, 0.3, 0}, 5},
+        {"akilli dar yaricap",
+         {5, 0.3, 5},
+         {0, 0, -1},
+         SecimKipi::Akilli,
+         0.2,
+         true,
+         3,
+         0,
+         {5, 0.3, 0},
+         5},
         {"kenar kipi iskalar", {5, 0.3, 5}, {0, 0, -1}, SecimKipi::Kenar, 0.2, false, 0, 0, {}, 0},
         {"kenar kipi", {5, 0.3, 5}, {0, 0, -1}, SecimKipi::Kenar, 0.5, true, 0, 5, {5, 0, 0}, 5},
         {"arkadaki kenar", {5, 3, 5}, {0, 0, -1}, SecimKipi::Akilli, 0.5, true, 3, 0, {5, 3, 0}, 5},
@@ -96,9 +113,9 @@ TEST(IsinSecimi, TabloUzerindeDogruVarligiSecer) {
 
 TEST(IsinSecimi, EsitUzakliktaIlkBulunanKalir) {
     const occ::Ag ag = AgYapici{}
-                      .ucgen({0, 0, 0}, {10, 0, 0}, {0, 10, 0}, 3)
-                      .ucgen({0, 0, 0}, {10, 0, 0}, {0, 10, 0}, 4)
-                      .ag;
+                           .ucgen({0, 0, 0}, {10, 0, 0}, {0, 10, 0}, 3)
+                           .ucgen({0, 0, 0}, {10, 0, 0}, {0, 10, 0}, 4)
+                           .ag;
     const std::vector<GorunenAg> aglar{{1, &ag}};
     const auto h = secim::isin_secimi(aglar, {2, 2, 5}, {0, 0, -1}, SecimKipi::Yuz, 0, 0);
     ASSERT_TRUE(h);
@@ -132,10 +149,10 @@ TEST(IsinSecimi, BozukGirdiCokmezVeIsabetVermez) {
     }
     // Node indices beyond the node list and face or edge numbers ≤ 0 are ignored.
     occ::Ag bozuk = AgYapici{}
-                   .ucgen({0, 0, 0}, {10, 0, 0}, {0, 10, 0}, 0)
-                   .ucgen({0, 0, 0}, {10, 0, 0}, {0, 10, 0}, -2)
-                   .kenar({0, 0, 0}, {10, 0, 0}, 0)
-                   .ag;
+                        .ucgen({0, 0, 0}, {10, 0, 0}, {0, 10, 0}, 0)
+                        .ucgen({0, 0, 0}, {10, 0, 0}, {0, 10, 0}, -2)
+                        .kenar({0, 0, 0}, {10, 0, 0}, 0)
+                        .ag;
     bozuk.ucgenler.insert(bozuk.ucgenler.end(), {0, 1, 99});
     bozuk.yuz_nolari.push_back(9);
     const std::vector<GorunenAg> bozuklar{{1, &bozuk}};
@@ -150,14 +167,14 @@ TEST(Dikdortgen, DogruKesisimTablosu) {
         secim::Nokta2 a, b;
         bool beklenen;
     } const durumlar[] = {
-        {{2, 2}, {3, 3}, true},       {{-5, 5}, {15, 5}, true},   {{10, 5}, {20, 5}, true},
-        {{10, 10}, {20, 20}, true},   {{-5, 11}, {15, 11}, false}, {{5, -5}, {5, -1}, false},
-        {{11, -5}, {11, 15}, false},  {{5, 5}, {5, 5}, true},     {{12, 5}, {12, 5}, false},
+        {{2, 2}, {3, 3}, true},      {{-5, 5}, {15, 5}, true},    {{10, 5}, {20, 5}, true},
+        {{10, 10}, {20, 20}, true},  {{-5, 11}, {15, 11}, false}, {{5, -5}, {5, -1}, false},
+        {{11, -5}, {11, 15}, false}, {{5, 5}, {5, 5}, true},      {{12, 5}, {12, 5}, false},
         {{5, 12}, {5, 20}, false},
     };
     for (const auto& d : durumlar) {
-        SCOPED_TRACE(testing::Message() << "(" << d.a[0] << "," << d.a[1] << ")-(" << d.b[0] << ","
-                                        << d.b[1] << ")");
+        SCOPED_TRACE(testing::Message()
+                     << "(" << d.a[0] << "," << d.a[1] << ")-(" << d.b[0] << "," << d.b[1] << ")");
         EXPECT_EQ(r.dogru_kesisir(d.a, d.b), d.beklenen);
         EXPECT_EQ(r.dogru_kesisir(d.b, d.a), d.beklenen);
     }
@@ -233,8 +250,8 @@ TEST(KutuSecimi, GozunArkasindakiHicSecilmez) {
         for (auto kip : {SecimKipi::Akilli, SecimKipi::Yuz, SecimKipi::Kenar, SecimKipi::Kose,
                          SecimKipi::Govde})
             for (bool icinde : {true, false}) {
-                EXPECT_TRUE(secim::kutu_secimi(aglar, m, {-1000, 1000, -1000, 1000}, icinde, kip)
-                                .empty());
+                EXPECT_TRUE(
+                    secim::kutu_secimi(aglar, m, {-1000, 1000, -1000, 1000}, icinde, kip).empty());
                 EXPECT_TRUE(secim::kutu_secimi(aglar, m, {1, 2, 1, 2}, icinde, kip).empty());
             }
 }
@@ -254,9 +271,9 @@ TEST(KutuSecimi, BosVeUcgensizAglar) {
 TEST(KutuSecimi, AlansizUcgenDikdortgeniKapsamaz) {
     // All three corners on one point, and three corners on one line, outside the rectangle.
     const occ::Ag ag = AgYapici{}
-                      .ucgen({50, 50, 0}, {50, 50, 0}, {50, 50, 0}, 1)
-                      .ucgen({-20, 5, 0}, {-10, 5, 0}, {-15, 5, 0}, 2)
-                      .ag;
+                           .ucgen({50, 50, 0}, {50, 50, 0}, {50, 50, 0}, 1)
+                           .ucgen({-20, 5, 0}, {-10, 5, 0}, {-15, 5, 0}, 2)
+                           .ag;
     const std::vector<GorunenAg> aglar{{1, &ag}};
     EXPECT_TRUE(secim::kutu_secimi(aglar, BIRIM, {0, 10, 0, 10}, false, SecimKipi::Yuz).empty());
 }
@@ -265,12 +282,12 @@ TEST(KutuSecimi, SeyrekVeGecersizNumaralar) {
     // A huge face number is reported in order without a table of its size; numbers ≤ 0 and
     // triangles with node indices beyond the node list are ignored.
     occ::Ag ag = AgYapici{}
-                .ucgen({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 2147483647)
-                .ucgen({2, 0, 0}, {3, 0, 0}, {2, 1, 0}, 4)
-                .ucgen({4, 0, 0}, {5, 0, 0}, {4, 1, 0}, 0)
-                .kenar({0, 0, 0}, {1, 0, 0}, -1)
-                .kenar({2, 0, 0}, {3, 0, 0}, 2000000000)
-                .ag;
+                     .ucgen({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 2147483647)
+                     .ucgen({2, 0, 0}, {3, 0, 0}, {2, 1, 0}, 4)
+                     .ucgen({4, 0, 0}, {5, 0, 0}, {4, 1, 0}, 0)
+                     .kenar({0, 0, 0}, {1, 0, 0}, -1)
+                     .kenar({2, 0, 0}, {3, 0, 0}, 2000000000)
+                     .ag;
     ag.ucgenler.insert(ag.ucgenler.end(), {0, 1, 1000});
     ag.yuz_nolari.push_back(3);
     const std::vector<GorunenAg> aglar{{1, &ag}};

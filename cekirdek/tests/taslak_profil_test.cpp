@@ -125,7 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // Absurd angles from a hand-made file: bounded, and none when not finite.
                       ParcaDurumu{"yay_0_1e300", TaslakOge::Yay{{0, 0}, 5, 0, 1e300}, 1000},
                       ParcaDurumu{"yay_bas_sonsuz", TaslakOge::Yay{{0, 0}, 5, kInf, 0}, 0},
-                      ParcaDurumu{"yay_bit_nan", TaslakOge::Yay{{0, 0}, 5, 0, std::nan("")}, 0}),
+                      ParcaDurumu{"yay_bit_nan", TaslakOge::Yay{{0, 0}, 5, 0, std::nan("")}, 0},
+                      // NaN sizes: the caps of the slot have no finite angles, the sides stay.
+                      ParcaDurumu{"kanal_nan_uc", TaslakOge::Kanal{{0, 0}, {std::nan(""), 0}, 4}, 2},
+                      ParcaDurumu{"daire_nan", TaslakOge::Daire{{0, 0}, std::nan("")}, 63},
+                      ParcaDurumu{"cokgen_sonsuz_aci", TaslakOge::Cokgen{{0, 0}, 1, 5, kInf}, 5}),
     [](const auto& bilgi) { return bilgi.param.ad; });
 
 TEST(GorunumParcalari, ArcFromAHugeAngleBackToZeroStaysBounded) {

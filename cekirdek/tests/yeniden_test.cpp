@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "om.h"
 #include "oturum_yardim.h"
 
 namespace {
@@ -102,8 +103,7 @@ TEST(Yeniden, TasiOnceDondururSonraOteler) {
         double aci;
         std::array<double, 6> kutu;  // min x y z, max x y z
     } const durumlar[] = {
-        {90, {40, 0, 0, 100, 100, 20}},
-        {1e-13, {100, 0, 0, 200, 60, 20}},  // only translated
+        {90, {40, 0, 0, 100, 100, 20}}, {1e-13, {100, 0, 0, 200, 60, 20}},  // only translated
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.aci);
@@ -116,20 +116,58 @@ TEST(Yeniden, TasiOnceDondururSonraOteler) {
     }
 }
 
-TEST(Yeniden, DesenBaskisiGecersizseGovdeKopyalanir) {
-    // The reference names a suppressed feature, or one that failed: copies of the body are fused.
-    for (bool bastir : {true, false}) {
-        SCOPED_TRACE(bastir ? "bastirilmis" : "hatali");
+TEST(Yeniden, DesenBaskisiAracHaritasindaYoksaGovdeKopyalanir) {
+    // The reference names a suppressed feature, one that failed, no feature at all, or one
+    // further down the list: copies of the whole body (with any hole it has) are fused.
+    enum Durum { Bastirilmis, Hatali, Olmayan, Sonraki };
+    const double delik_hacmi = M_PI * 25 * 20;
+    const std::pair<Durum, double> durumlar[] = {{Bastirilmis, 240000},
+                                                 {Hatali, 240000},
+                                                 {Olmayan, 240000 - 2 * delik_hacmi},
+                                                 {Sonraki, 240000 - delik_hacmi}};
+    for (const auto& [durum, hacim] : durumlar) {
+        SCOPED_TRACE(durum);
         Oturum o = Oturum::yeni();
         const auto [p, _] = ekle(o, std::nullopt, kutu(100, 60, 20));
-        const auto [__, d] = ekle(o, p, delik(UST20, 20, 30, bastir ? 10 : 0, 25));
-        if (bastir) {
-            ASSERT_TRUE(o.bastir(p, d, true));
+        if (durum == Sonraki) {
+            const auto [__, desen] = ekle(o, p, dogrusal({1, 0, 0}, 100, 2, 0));
+            const auto [___, d] = ekle(o, p, delik(UST20, 20, 30, 10, 25));
+            ASSERT_TRUE(o.ozellik_degistir(p, desen, std::nullopt, dogrusal({1, 0, 0}, 100, 2, d)));
+        } else {
+            const auto [__, d] = ekle(o, p, delik(UST20, 20, 30, durum == Hatali ? 0 : 10, 25));
+            if (durum == Bastirilmis) {
+                ASSERT_TRUE(o.bastir(p, d, true));
+            }
+            ekle(o, p, dogrusal({1, 0, 0}, 100, 2, durum == Olmayan ? d + 1000 : d));
         }
-        ekle(o, p, dogrusal({1, 0, 0}, 100, 2, d));
-        hacim_bekle(o, p, 240000);
-        EXPECT_EQ(o.hatalar(p).size(), bastir ? 0u : 1u);
+        hacim_bekle(o, p, hacim);
+        EXPECT_EQ(o.hatalar(p).size(), durum == Hatali ? 1u : 0u);
     }
+}
+
+TEST(Yeniden, IceAktarilanGovde) {
+    // An imported body starts the body like an added tool; a second one is fused.
+    auto kutu_sekli = occ::Sekil::al(
+        om_kutu(std::array<double, 9>{0, 0, 0, 0, 0, 1, 1, 0, 0}.data(), 10, 20, 30));
+    ASSERT_TRUE(kutu_sekli);
+    auto baytlar = kutu_sekli->brep();
+    ASSERT_TRUE(baytlar);
+    model::Belge b;
+    b.ekler.push_back(std::make_shared<const model::Baytlar>(std::move(*baytlar)));
+    model::Parca p;
+    p.kimlik = 1;
+    p.ad = "İçe";
+    p.ozellikler.push_back({2, "A", false, Tur::IceAktarilan{0, "kutu.brep"}});
+    p.ozellikler.push_back({3, "B", false, Tur::Tasi{{5, 0, 0}, {0, 0, 1}, 0}});
+    p.ozellikler.push_back({4, "C", false, Tur::IceAktarilan{0, "kutu.brep"}});
+    p.ozellikler.push_back({5, "D", false, Tur::IceAktarilan{1, "yok.brep"}});
+    b.parcalar.push_back(p);
+    Oturum o = Oturum::yeni();
+    o.belgeyi_kur(std::move(b), std::nullopt);
+    EXPECT_EQ(o.hatalar(1), (std::vector<OzellikHatasi>{{5, "içe aktarılan gövde verisi eksik"}}));
+    const auto m = olcu(o, 1);
+    EXPECT_NEAR(m[0], 15 * 20 * 30, 1e-6 * 9000);
+    EXPECT_NEAR(m[8], 15, 1e-3);
 }
 
 TEST(Yeniden, SifirYonluDesenZBoyuncaTekrarlar) {
@@ -164,9 +202,10 @@ TEST(Yeniden, DikOlmayanDuzlemXEkseni) {
 TEST(Yeniden, DondurmeEkseneKomsuDikdortgen) {
     // A 360° revolution of the rectangle u 10…20, v 0…5 about the v axis: a ring.
     Oturum o = Oturum::yeni();
-    const auto [p, _] = ekle(
-        o, std::nullopt,
-        Tur::Dondurme{model::Taslak{XY, {dikdortgen(10, 0, 20, 5)}}, {0, 0}, {0, 1}, 360, Islem::Ekle});
+    const auto [p, _] =
+        ekle(o, std::nullopt,
+             Tur::Dondurme{
+                 model::Taslak{XY, {dikdortgen(10, 0, 20, 5)}}, {0, 0}, {0, 1}, 360, Islem::Ekle});
     EXPECT_TRUE(o.hatalar(p).empty());
     hacim_bekle(o, p, M_PI * (400 - 100) * 5);
 }
@@ -175,8 +214,8 @@ TEST(Yeniden, EkstruzyonYonleri) {
     struct {
         model::Yon yon;
         double z_min, z_max;
-    } const durumlar[] = {{model::Yon::Normal, 0, 8}, {model::Yon::Ters, -8, 0},
-                          {model::Yon::Simetrik, -4, 4}};
+    } const durumlar[] = {
+        {model::Yon::Normal, 0, 8}, {model::Yon::Ters, -8, 0}, {model::Yon::Simetrik, -4, 4}};
     for (const auto& d : durumlar) {
         Oturum o = Oturum::yeni();
         Tur tur = ekstruzyon({dikdortgen(0, 0, 10, 5)}, 8);
@@ -222,32 +261,41 @@ TEST(YenidenHatalari, TabloDurumlari) {
         {"kure 0", {Tur::Kure{XY, 0, Islem::Ekle}}, "Yarıçap sıfırdan büyük olmalı"},
         {"koni iki sifir", {Tur::Koni{XY, 0, 0, 10, Islem::Ekle}}, "Koni yarıçapları geçersiz"},
         {"koni negatif", {Tur::Koni{XY, -1, 5, 10, Islem::Ekle}}, "Koni yarıçapları geçersiz"},
-        {"simit esit", {Tur::Simit{XY, 5, 5, Islem::Ekle}},
+        {"simit esit",
+         {Tur::Simit{XY, 5, 5, Islem::Ekle}},
          "Küçük yarıçap büyük yarıçaptan küçük olmalı"},
-        {"simit buyuk 0", {Tur::Simit{XY, 0, 5, Islem::Ekle}}, "Büyük yarıçap sıfırdan büyük olmalı"},
+        {"simit buyuk 0",
+         {Tur::Simit{XY, 0, 5, Islem::Ekle}},
+         "Büyük yarıçap sıfırdan büyük olmalı"},
         {"dondurme 0", {bos_taslak_dondurme0}, "Açı 0–360 derece arasında olmalı"},
         {"dondurme 360.5", {bos_taslak_dondurme360_5}, "Açı 0–360 derece arasında olmalı"},
-        {"ekstruzyon mesafe 0", {ekstruzyon({dikdortgen(0, 0, 1, 1)}, 0)},
+        {"ekstruzyon mesafe 0",
+         {ekstruzyon({dikdortgen(0, 0, 1, 1)}, 0)},
          "Mesafe sıfırdan büyük olmalı"},
-        {"delik cap 0", {kutu(10, 10, 10), delik(eksen({0, 0, 10}), 5, 5, 0, 5)},
+        {"delik cap 0",
+         {kutu(10, 10, 10), delik(eksen({0, 0, 10}), 5, 5, 0, 5)},
          "Çap sıfırdan büyük olmalı"},
         {"radyus 0", {kutu(10, 10, 10), Tur::Radyus{0, {}}}, "Yarıçap sıfırdan büyük olmalı"},
         {"pah 0", {kutu(10, 10, 10), Tur::Pah{-1, {}}}, "Mesafe sıfırdan büyük olmalı"},
         {"kabuk 0", {kutu(10, 10, 10), Tur::Kabuk{0, {1}}}, "Kalınlık sıfırdan büyük olmalı"},
         {"adet 1", {kutu(10, 10, 10), dogrusal({1, 0, 0}, 20, 1)}, "Adet en az 2 olmalı"},
-        {"adet 10001", {kutu(10, 10, 10), dogrusal({1, 0, 0}, 20, 10001)},
+        {"adet 10001",
+         {kutu(10, 10, 10), dogrusal({1, 0, 0}, 20, 10001)},
          "Adet en fazla 10000 olabilir"},
-        {"dairesel adet 10001", {kutu(10, 10, 10), dairesel({0, 0, 0}, {0, 0, 1}, 10001, 360)},
+        {"dairesel adet 10001",
+         {kutu(10, 10, 10), dairesel({0, 0, 0}, {0, 0, 1}, 10001, 360)},
          "Adet en fazla 10000 olabilir"},
         {"ice aktarilan", {Tur::IceAktarilan{0, "a.step"}}, "içe aktarılan gövde verisi eksik"},
-        {"x normale paralel", {kutu(10, 10, 10, Islem::Ekle, eksen({0, 0, 0}, {0, 0, 1}, {0, 0, 1}))},
+        {"x normale paralel",
+         {kutu(10, 10, 10, Islem::Ekle, eksen({0, 0, 0}, {0, 0, 1}, {0, 0, 1}))},
          "OCCT: Standard_ConstructionError: gp_Dir::CrossCross() - result vector has zero norm"},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
         Oturum o = Oturum::yeni();
         std::uint64_t p = 0, son = 0;
-        for (const Tur& t : d.ozellikler) std::tie(p, son) = ekle(o, p ? std::optional(p) : std::nullopt, t);
+        for (const Tur& t : d.ozellikler)
+            std::tie(p, son) = ekle(o, p ? std::optional(p) : std::nullopt, t);
         ASSERT_EQ(o.hatalar(p).size(), 1u);
         EXPECT_EQ(o.hatalar(p)[0].first, son);
         EXPECT_EQ(o.hatalar(p)[0].second, d.mesaj);
@@ -273,10 +321,10 @@ TEST(YenidenHatalari, CokgenKenarSiniri) {
     }
     // The distance check comes first.
     Oturum o = Oturum::yeni();
-    const auto [p, _] = ekle(
-        o, std::nullopt,
-        Tur::Ekstruzyon{model::Taslak{XY, {model::TaslakOge::Cokgen{{0, 0}, 5, 5000, 0}}}, 0,
-                        model::Yon::Normal, Islem::Ekle});
+    const auto [p, _] =
+        ekle(o, std::nullopt,
+             Tur::Ekstruzyon{model::Taslak{XY, {model::TaslakOge::Cokgen{{0, 0}, 5, 5000, 0}}}, 0,
+                             model::Yon::Normal, Islem::Ekle});
     EXPECT_EQ(o.hatalar(p).at(0).second, "Mesafe sıfırdan büyük olmalı");
 }
 
@@ -303,9 +351,10 @@ TEST(YenidenHatalari, HepsiBasarisizParca) {
     const auto [__, c] = ekle(o, p, silindir(1, 0));
     const auto [___, d] = ekle(o, p, kutu(1, 1, 1, Islem::Cikar));
     ASSERT_TRUE(o.bastir(p, d, true));
-    EXPECT_EQ(o.hatalar(p), (std::vector<OzellikHatasi>{{a, "En sıfırdan büyük olmalı"},
-                                                        {b, "Bu özellik için önce bir gövde gerekir"},
-                                                        {c, "Yükseklik sıfırdan büyük olmalı"}}));
+    EXPECT_EQ(o.hatalar(p),
+              (std::vector<OzellikHatasi>{{a, "En sıfırdan büyük olmalı"},
+                                          {b, "Bu özellik için önce bir gövde gerekir"},
+                                          {c, "Yükseklik sıfırdan büyük olmalı"}}));
     EXPECT_FALSE(o.parca_sonuclari.at(p).govde);
     EXPECT_TRUE(o.aglar.at(p)->bos());
     EXPECT_EQ(o.ozellikler(p).hata(), "parçada gövde yok");
@@ -329,10 +378,8 @@ TEST(YenidenHatalari, KurulanBelgedekiNaNSayilar) {
     Oturum o = Oturum::yeni();
     o.belgeyi_kur(std::move(b), std::nullopt);
     const std::pair<std::uint64_t, std::string> beklenen[] = {
-        {1, "En sıfırdan büyük olmalı"},
-        {2, "Koni yarıçapları geçersiz"},
-        {3, "Koni yarıçapları geçersiz"},
-        {4, "Sonsuz ya da tanımsız sayı girilemez"},
+        {1, "En sıfırdan büyük olmalı"},         {2, "Koni yarıçapları geçersiz"},
+        {3, "Koni yarıçapları geçersiz"},        {4, "Sonsuz ya da tanımsız sayı girilemez"},
         {5, "Açı 0–360 derece arasında olmalı"},
     };
     for (const auto& [parca_id, mesaj] : beklenen) {

@@ -25,8 +25,10 @@
 #include <cmath>
 #include <cstddef>
 #include <fstream>
+#include <iostream>
 #include <mutex>
 #include <ostream>
+#include <streambuf>
 
 namespace nglib {
 #include <nglib.h>
@@ -67,6 +69,28 @@ void netgen_hazirla() {
     netgen::myerr = kapali;
     ng_hazir = true;
 }
+
+// A stream buffer that accepts and drops everything.
+struct YutanTampon : std::streambuf {
+    int overflow(int c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// Some of Netgen's checks (the boundary overlap report, for one) write to std::cout
+// itself rather than to its own message streams. While Netgen works, std::cout drops its
+// output; the buffer is put back on every path out. Nothing else in the program writes to
+// std::cout.
+class CoutSustur {
+public:
+    CoutSustur() : eski_(std::cout.rdbuf(&yutan_)) {}
+    ~CoutSustur() { std::cout.rdbuf(eski_); }
+    CoutSustur(const CoutSustur&) = delete;
+    CoutSustur& operator=(const CoutSustur&) = delete;
+
+private:
+    YutanTampon yutan_;
+    std::streambuf* eski_;
+};
 
 gp_Pnt dugum(const Handle(Poly_Triangulation)& t, int k, const TopLoc_Location& yer) {
     return t->Node(k).Transformed(yer.Transformation());
@@ -176,6 +200,7 @@ void hacim_agi_kur(OmHacimAgi& m, const OmSekil* s, double h, double incelik, do
     const double c = om_ic::egrilik_katsayisi(incelik);
 
     std::lock_guard<std::mutex> kilit(ng_kilit);
+    const CoutSustur sessiz;
     netgen_hazirla();
     // Netgen never empties its global edge list; loading an empty file clears it and the
     // triangle list, so no edge of an earlier body reaches this one.

@@ -206,13 +206,17 @@ OmSekil* om_ekstruzyon(const OmSekil* profil, double dx, double dy, double dz,
     return koru<OmSekil*>(nullptr, [&]() -> OmSekil* {
         TopoDS_Shape calisan = profil->sekil;
         const gp_Vec vektor(dx, dy, dz);
-        if (std::abs(baslangic) > 0) {
+        const bool otele = std::abs(baslangic) > 0;
+        if (otele) {
             gp_Trsf oteleme;
             oteleme.SetTranslation(gp_Vec(gp_Dir(vektor)) * baslangic);
             BRepBuilderAPI_Transform donusum(calisan, oteleme, Standard_True);
             calisan = donusum.Shape();
         }
-        BRepPrimAPI_MakePrism prizma(calisan, vektor, Standard_False, Standard_True);
+        // The sweep adds curves to the edges it starts from; unless the profile was already
+        // copied by the translation, the builder copies it so the caller's profile stays as
+        // it was.
+        BRepPrimAPI_MakePrism prizma(calisan, vektor, !otele, Standard_True);
         prizma.Build();
         if (!prizma.IsDone()) {
             hata_koy("ekstrüzyon yapılamadı");
@@ -226,7 +230,8 @@ OmSekil* om_dondur(const OmSekil* profil, const double* eksen, double aci) {
     return koru<OmSekil*>(nullptr, [&]() -> OmSekil* {
         const gp_Ax1 ax(gp_Pnt(eksen[0], eksen[1], eksen[2]),
                         gp_Dir(eksen[3], eksen[4], eksen[5]));
-        BRepPrimAPI_MakeRevol dondurme(profil->sekil, ax, aci, Standard_False);
+        // Copied first for the same reason as the extrusion's profile.
+        BRepPrimAPI_MakeRevol dondurme(profil->sekil, ax, aci, Standard_True);
         dondurme.Build();
         if (!dondurme.IsDone()) {
             hata_koy("döndürme yapılamadı (eksen profili kesiyor olabilir)");
@@ -692,6 +697,7 @@ int om_kenar_sayisi(const OmSekil* s) {
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -743,6 +749,13 @@ namespace {
 constexpr double iki_pi = 6.283185307179586;
 
 [[noreturn]] void reddet(const char* metin) { throw std::runtime_error(metin); }
+
+// Planes, views and matrices with a value that is not a finite number make the kernel's
+// Booleans loop forever; they are refused before any kernel call.
+void sonlu_olmali(const double* d, int n) {
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(d[i])) reddet("geometri verisi geçersiz (sonlu olmayan sayı)");
+}
 
 double yuzey_alani(const TopoDS_Shape& s) {
     GProp_GProps g;
@@ -1126,15 +1139,20 @@ OmSekil* om_pah(const OmSekil* s, double mesafe, const int* kenarlar, int n) {
 
 OmSekil* om_kabuk(const OmSekil* s, double kalinlik, const int* yuzler, int n) {
     return koru<OmSekil*>(nullptr, [&]() -> OmSekil* {
+        // A thickness that is not a number sends the offset builder into an endless loop.
+        if (!std::isfinite(kalinlik)) reddet(kabuk_olmadi);
+        // The thick-solid builder raises tolerances of the shape it is given, so it works
+        // on a private copy; the copy numbers its faces as the original does.
+        const TopoDS_Shape kopya = BRepBuilderAPI_Copy(s->sekil, true, false).Shape();
         TopTools_IndexedMapOfShape harita;
-        TopExp::MapShapes(s->sekil, TopAbs_FACE, harita);
+        TopExp::MapShapes(kopya, TopAbs_FACE, harita);
         TopTools_ListOfShape acik;
         for (int i = 0; i < n; ++i)
             if (yuzler[i] >= 1 && yuzler[i] <= harita.Extent()) acik.Append(harita(yuzler[i]));
         const double t = std::fabs(kalinlik);
-        if (acik.IsEmpty()) return yeni(kapali_kabuklar(s->sekil, t));
+        if (acik.IsEmpty()) return yeni(kapali_kabuklar(kopya, t));
         BRepOffsetAPI_MakeThickSolid yapici;
-        yapici.MakeThickSolidByJoin(s->sekil, acik, -t, 1e-3, BRepOffset_Skin, false, false,
+        yapici.MakeThickSolidByJoin(kopya, acik, -t, 1e-3, BRepOffset_Skin, false, false,
                                     GeomAbs_Arc, false);
         yapici.Build();
         // The kernel reports some too-thick walls as done with an invalid solid.
@@ -1146,6 +1164,7 @@ OmSekil* om_kabuk(const OmSekil* s, double kalinlik, const int* yuzler, int n) {
 
 OmSekil* om_donustur(const OmSekil* s, const double* m) {
     return koru<OmSekil*>(nullptr, [&] {
+        sonlu_olmali(m, 12);
         gp_Trsf T;
         T.SetValues(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11]);
         BRepBuilderAPI_Transform donusum(s->sekil, T, true);
@@ -1155,6 +1174,7 @@ OmSekil* om_donustur(const OmSekil* s, const double* m) {
 
 OmSekil* om_kesit(const OmSekil* s, const double* d) {
     return koru<OmSekil*>(nullptr, [&]() -> OmSekil* {
+        sonlu_olmali(d, 6);
         Bnd_Box kutu;
         BRepBndLib::Add(s->sekil, kutu, true);
         if (kutu.IsVoid()) reddet("kesilecek gövde yok");
@@ -1176,6 +1196,7 @@ OmSekil* om_kesit(const OmSekil* s, const double* d) {
 
 double* om_kesit_yuzleri(const OmSekil* s, const double* d, double sapma, size_t* uzunluk) {
     return koru<double*>(nullptr, [&] {
+        sonlu_olmali(d, 6);
         const gp_Pnt P(d[0], d[1], d[2]);
         const gp_Dir N(d[3], d[4], d[5]);
         std::vector<double> cikti;
@@ -1195,6 +1216,7 @@ double* om_kesit_yuzleri(const OmSekil* s, const double* d, double sapma, size_t
 
 double* om_hlr(const OmSekil* s, const double* g, int gizli_de, double sapma, size_t* uzunluk) {
     return koru<double*>(nullptr, [&] {
+        sonlu_olmali(g, 6);
         const gp_Ax2 gorus(gp_Pnt(0, 0, 0), gp_Dir(g[0], g[1], g[2]), gp_Dir(g[3], g[4], g[5]));
         Handle(HLRBRep_Algo) algo = new HLRBRep_Algo;
         algo->Add(s->sekil, 0);

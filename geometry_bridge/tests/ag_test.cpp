@@ -112,3 +112,17 @@ TEST(GorunumAgi, InvalidDeflectionsAreRefusedBeforeMeshing) {
         EXPECT_STREQ(om_son_hata(), "ağ sapması geçersiz") << dogrusal << " " << acisal;
     }
 }
+
+TEST(GorunumAgi, TriangulationStaysInSharedTopology) {
+    Tutamak k = kutu(10, 10, 10);
+    Tutamak kopya(om_kopya(k.get()));
+    ASSERT_NE(kopya, nullptr);
+    AgTutamak a = ag(k.get());
+    ASSERT_NE(a, nullptr);
+    TopTools_IndexedMapOfShape yuzler;
+    TopExp::MapShapes(kopya->sekil, TopAbs_FACE, yuzler);
+    for (int i = 1; i <= yuzler.Extent(); ++i) {
+        TopLoc_Location l;
+        EXPECT_FALSE(BRep_Tool::Triangulation(TopoDS::Face(yuzler(i)), l).IsNull()) << i;
+    }
+}

@@ -35,12 +35,14 @@ TEST(Ilkel, BoxFollowsTheFrame) {
 
 TEST(Supurme, ExtrusionWithStartOffset) {
     Tutamak yuz = dikdortgen(gp_Ax3(gp::XOY()), 0, 10, 0, 10);
+    const auto once = brep(yuz.get());
     for (double baslangic : {0.0, 5.0}) {
         Tutamak p(om_ekstruzyon(yuz.get(), 0, 0, 10, baslangic));
         ASSERT_NE(p, nullptr) << om_son_hata();
         EXPECT_NEAR(hacim(p.get()), 1000, 1e-6);
         kutu_sinirlari(p.get(), {0, 0, baslangic, 10, 10, baslangic + 10}, 1e-3);
     }
+    EXPECT_EQ(brep(yuz.get()), once);
 }
 
 TEST(Supurme, ZeroExtrusionVectorIsAKernelFailure) {
@@ -58,6 +60,7 @@ TEST(Supurme, Revolution) {
     // Face x 5…15, z 0…10 in the XZ plane.
     Tutamak yuz = dikdortgen(gp_Ax3(gp_Pnt(0, 0, 0), gp_Dir(0, -1, 0), gp_Dir(1, 0, 0)),
                              5, 15, 0, 10);
+    const auto once = brep(yuz.get());
     const double z_ekseni[6] = {0, 0, 0, 0, 0, 1};
     Tutamak r(om_dondur(yuz.get(), z_ekseni, 2 * M_PI));
     ASSERT_NE(r, nullptr) << om_son_hata();
@@ -66,6 +69,7 @@ TEST(Supurme, Revolution) {
     const double kesen[6] = {10, 0, 0, 0, 0, 1};
     EXPECT_EQ(om_dondur(yuz.get(), kesen, 2 * M_PI), nullptr);
     EXPECT_STREQ(om_son_hata(), "döndürme yapılamadı (eksen profili kesiyor olabilir)");
+    EXPECT_EQ(brep(yuz.get()), once);
 }
 
 TEST(Bool, OtherOperationCodesMeanCommon) {

@@ -15,9 +15,9 @@
 
 namespace {
 
+using namespace kopru_test;
 using Akis = std::vector<double>;
 constexpr double pi = 3.141592653589793;
-const double XY[9] = {0, 0, 0, 0, 0, 1, 1, 0, 0};
 
 Akis operator+(Akis a, const Akis& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -55,12 +55,12 @@ class Profil : public testing::TestWithParam<ProfilDurumu> {};
 
 TEST_P(Profil, YuzSayisiAlaniVeYonu) {
     const ProfilDurumu& d = GetParam();
-    Sekil s(om_profil(XY, d.akis.data(), int(d.akis.size())));
+    Tutamak s(om_profil(XY.data(), d.akis.data(), int(d.akis.size())));
     ASSERT_NE(s, nullptr) << om_son_hata();
     EXPECT_EQ(say(s.get(), TopAbs_FACE), d.yuz);
     EXPECT_EQ(s->sekil.ShapeType(), d.yuz == 1 ? TopAbs_FACE : TopAbs_COMPOUND);
     EXPECT_EQ(say(s.get(), TopAbs_WIRE), d.tel);
-    EXPECT_NEAR(alan_olc(s.get()), d.alan, 1e-3);
+    EXPECT_NEAR(alan(s.get()), d.alan, 1e-3);
     EXPECT_TRUE(gecerli(s.get()));
     for (TopExp_Explorer ex(s->sekil, TopAbs_FACE); ex.More(); ex.Next())
         EXPECT_GT(yuz_normali(TopoDS::Face(ex.Current())).Z(), 0.999);
@@ -91,9 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Profil, EgikCercevedeNormalCerceveninNormali) {
     const double cerceve[9] = {5, 5, 5, 0, 1, 1, 1, 0, 0};
     const Akis a = dikdortgen(0, 0, 40, 20);
-    Sekil s(om_profil(cerceve, a.data(), int(a.size())));
+    Tutamak s(om_profil(cerceve, a.data(), int(a.size())));
     ASSERT_NE(s, nullptr) << om_son_hata();
-    EXPECT_NEAR(alan_olc(s.get()), 800, 1e-6);
+    EXPECT_NEAR(alan(s.get()), 800, 1e-6);
     const gp_Vec n = yuz_normali(TopoDS::Face(s->sekil));
     EXPECT_NEAR(n.X(), 0, 1e-9);
     EXPECT_NEAR(n.Y(), std::sqrt(0.5), 1e-9);
@@ -112,7 +112,7 @@ class ProfilHatasi : public testing::TestWithParam<HataDurumu> {};
 
 TEST_P(ProfilHatasi, NullVeMetin) {
     const HataDurumu& d = GetParam();
-    EXPECT_EQ(om_profil(XY, d.akis.data(), int(d.akis.size())), nullptr);
+    EXPECT_EQ(om_profil(XY.data(), d.akis.data(), int(d.akis.size())), nullptr);
     EXPECT_STREQ(om_son_hata(), d.metin);
 }
 
@@ -160,9 +160,9 @@ TEST(Profil, YayAcilariTamTurlaDuzelir) {
     for (const Yay& y : yaylar) {
         const Akis a = {2, 0, 0, 5, y.a0, y.a1, 1, 5 * std::cos(y.a1), 5 * std::sin(y.a1),
                         5 * std::cos(y.a0), 5 * std::sin(y.a0)};
-        Sekil s(om_profil(XY, a.data(), int(a.size())));
+        Tutamak s(om_profil(XY.data(), a.data(), int(a.size())));
         ASSERT_NE(s, nullptr) << y.a0 << " " << om_son_hata();
-        EXPECT_NEAR(alan_olc(s.get()), y.alan, 1e-3) << y.a0 << " " << y.a1;
+        EXPECT_NEAR(alan(s.get()), y.alan, 1e-3) << y.a0 << " " << y.a1;
     }
 }
 

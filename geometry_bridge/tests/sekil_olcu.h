@@ -1,49 +1,13 @@
-// sekil_olcu.h — small measuring helpers for the bridge tests: owned handles, areas,
-// volumes, boxes, counts and validity, taken straight from the kernel.
+// sekil_olcu.h — counting and checking helpers for the bridge tests, on top of the shared
+// fixtures: sub-shape counts, kernel validity, area and bounding box.
 #pragma once
 
-#include "om_ic.h"
+#include "kopru_yardim.h"
 
-#include <BRepBndLib.hxx>
 #include <BRepCheck_Analyzer.hxx>
-#include <BRepGProp.hxx>
-#include <BRepTools.hxx>
-#include <Bnd_Box.hxx>
-#include <GProp_GProps.hxx>
 #include <TopExp_Explorer.hxx>
 
-#include <array>
-#include <memory>
-#include <sstream>
-#include <string>
-
-struct SekilSil {
-    void operator()(OmSekil* s) const { om_sil(s); }
-};
-using Sekil = std::unique_ptr<OmSekil, SekilSil>;
-
-inline Sekil sar(const TopoDS_Shape& s) { return Sekil(new OmSekil{s}); }
-
-inline double alan_olc(const OmSekil* s) {
-    GProp_GProps g;
-    BRepGProp::SurfaceProperties(s->sekil, g);
-    return g.Mass();
-}
-
-inline double hacim_olc(const OmSekil* s) {
-    GProp_GProps g;
-    BRepGProp::VolumeProperties(s->sekil, g);
-    return g.Mass();
-}
-
-// min x, y, z, max x, y, z of the exact bounding box.
-inline std::array<double, 6> kutu_olc(const OmSekil* s) {
-    Bnd_Box b;
-    BRepBndLib::AddOptimal(s->sekil, b, false, false);
-    std::array<double, 6> k{};
-    b.Get(k[0], k[1], k[2], k[3], k[4], k[5]);
-    return k;
-}
+namespace kopru_test {
 
 inline int say(const OmSekil* s, TopAbs_ShapeEnum tur) {
     int n = 0;
@@ -53,9 +17,12 @@ inline int say(const OmSekil* s, TopAbs_ShapeEnum tur) {
 
 inline bool gecerli(const OmSekil* s) { return BRepCheck_Analyzer(s->sekil).IsValid(); }
 
-// The shape's full text form: equal texts mean an unchanged shape.
-inline std::string dokum(const OmSekil* s) {
-    std::ostringstream o;
-    BRepTools::Write(s->sekil, o);
-    return o.str();
+inline double alan(const OmSekil* s) { return ozellik(s)[1]; }
+
+// min x, y, z, max x, y, z.
+inline std::array<double, 6> sinirlar(const OmSekil* s) {
+    const std::array<double, 11> o = ozellik(s);
+    return {o[5], o[6], o[7], o[8], o[9], o[10]};
 }
+
+}  // namespace kopru_test

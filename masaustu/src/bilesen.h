@@ -15,7 +15,7 @@
 namespace bilesen {
 
 struct Kayit {
-    std::string anahtar;  // the key the application gave the widget
+    std::string anahtar;                   // the key the application gave the widget
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // screen rectangle
     bool etkin = true;
     bool secili = false;

@@ -7,11 +7,9 @@
 namespace cerceve {
 namespace {
 
-constexpr ImGuiWindowFlags panel_bayraklari = ImGuiWindowFlags_NoTitleBar |
-                                              ImGuiWindowFlags_NoMove |
-                                              ImGuiWindowFlags_NoCollapse |
-                                              ImGuiWindowFlags_NoBringToFrontOnFocus |
-                                              ImGuiWindowFlags_NoSavedSettings;
+constexpr ImGuiWindowFlags panel_bayraklari =
+    ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoSavedSettings;
 
 // Sizes handed to the GUI library are never below one point: zero means "fit the content"
 // there, and a negative size trips its assertions.

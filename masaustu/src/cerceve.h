@@ -47,7 +47,8 @@ public:
     // A left or right side panel. `ad` names the panel (each keeps its own width), `varsayilan`
     // is its starting width. `karsi_beklenen` is the width the opposite panel will take in
     // this frame (0 when none will be shown).
-    void sol_panel(const std::string& ad, float varsayilan, float karsi_beklenen, const Govde& govde);
+    void sol_panel(const std::string& ad, float varsayilan, float karsi_beklenen,
+                   const Govde& govde);
     void sag_panel(const std::string& ad, float varsayilan, const Govde& govde);
     // The central area between the panels, without margin, frame or background. The body is
     // called only when the area is at least one point wide and high; returns whether it was.

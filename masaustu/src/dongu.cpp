@@ -56,19 +56,13 @@ public:
     void kapatmayi_iptal() override { glfwSetWindowShouldClose(w_, GLFW_FALSE); }
     void kapat() override { glfwSetWindowShouldClose(w_, GLFW_TRUE); }
     void bekleyen_girdiyi_at() override {
-        at_ = true;
+        toplayici_.at(true);
         glfwPollEvents();
-        at_ = false;
-        girdi_.tuslar.clear();
+        toplayici_.at(false);
     }
 
     // Takes the input collected since the previous frame.
-    KareGirdisi al() {
-        KareGirdisi g = std::move(girdi_);
-        girdi_ = {};
-        g.kapatma_istendi = glfwWindowShouldClose(w_) == GLFW_TRUE;
-        return g;
-    }
+    KareGirdisi al() { return toplayici_.al(glfwWindowShouldClose(w_) == GLFW_TRUE); }
     bool olay_al() {
         const bool o = olay_;
         olay_ = false;
@@ -82,27 +76,23 @@ private:
     static void tus_geri(GLFWwindow* w, int tus, int kod, int eylem, int mod) {
         GlfwPencere& p = ben(w);
         p.olay_ = true;
-        // releases always reach the GUI, so that no key stays down after dropped input
-        if (p.at_ && eylem != GLFW_RELEASE) return;
-        if (tus >= 0 && (eylem == GLFW_PRESS || eylem == GLFW_REPEAT))
-            p.girdi_.tuslar.push_back({tus, mod, eylem == GLFW_REPEAT});
-        ImGui_ImplGlfw_KeyCallback(w, tus, kod, eylem, mod);
+        if (p.toplayici_.tus(tus, eylem, mod)) ImGui_ImplGlfw_KeyCallback(w, tus, kod, eylem, mod);
     }
     static void karakter_geri(GLFWwindow* w, unsigned int c) {
         GlfwPencere& p = ben(w);
         p.olay_ = true;
-        if (!p.at_) ImGui_ImplGlfw_CharCallback(w, c);
+        if (p.toplayici_.karakter()) ImGui_ImplGlfw_CharCallback(w, c);
     }
     static void fare_dugmesi_geri(GLFWwindow* w, int dugme, int eylem, int mod) {
         GlfwPencere& p = ben(w);
         p.olay_ = true;
-        if (p.at_ && eylem != GLFW_RELEASE) return;
-        ImGui_ImplGlfw_MouseButtonCallback(w, dugme, eylem, mod);
+        if (p.toplayici_.fare_dugmesi(eylem))
+            ImGui_ImplGlfw_MouseButtonCallback(w, dugme, eylem, mod);
     }
     static void teker_geri(GLFWwindow* w, double x, double y) {
         GlfwPencere& p = ben(w);
         p.olay_ = true;
-        if (!p.at_) ImGui_ImplGlfw_ScrollCallback(w, x, y);
+        if (p.toplayici_.teker()) ImGui_ImplGlfw_ScrollCallback(w, x, y);
     }
     static void odak_geri(GLFWwindow* w, int odak) {
         ben(w).olay_ = true;
@@ -114,9 +104,8 @@ private:
     }
 
     GLFWwindow* w_;
-    KareGirdisi girdi_;
+    GirdiToplayici toplayici_;
     std::string son_baslik_;
-    bool at_ = false;
     bool olay_ = true;
 };
 
@@ -173,8 +162,10 @@ int calistir(const Secenekler& s, const OlusturmaAdimi& olustur) {
 
     int kalan = olay_sonrasi_kare;
     while (!glfwWindowShouldClose(w)) {
-        if (kalan > 0 || uygulama->surekli_ciz()) glfwPollEvents();
-        else glfwWaitEventsTimeout(en_uzun_bekleme);
+        if (kalan > 0 || uygulama->surekli_ciz())
+            glfwPollEvents();
+        else
+            glfwWaitEventsTimeout(en_uzun_bekleme);
         if (pencere.olay_al() || ciz_istendi.exchange(false)) kalan = olay_sonrasi_kare;
 
         int fb_en = 0, fb_boy = 0;

@@ -47,8 +47,10 @@ void ciz(const Icerik& icerik) {
         // the right-to-left end of the row, placed by hand from the content width
         const float yaricap = ImGui::GetTextLineHeight() * 0.5f;
         const float x = ImGui::GetWindowContentRegionMax().x - 2 * yaricap;
-        if (!ilk) ImGui::SameLine(x);
-        else ImGui::SetCursorPosX(x);
+        if (!ilk)
+            ImGui::SameLine(x);
+        else
+            ImGui::SetCursorPosX(x);
         bilesen::donen("durum.donen", yaricap);
     }
 }

@@ -1,5 +1,7 @@
 #include "girdi.h"
 
+#include <utility>
+
 namespace {
 
 // Whether any event for `kod` satisfies the modifier test.
@@ -39,4 +41,23 @@ Kisayollar kisayollari_coz(const KareGirdisi& g, bool klavye_tutuluyor, bool tas
 
 std::uint8_t sonraki_secim_modu(std::uint8_t simdiki, std::uint8_t basilan) {
     return simdiki == basilan ? 0 : basilan;
+}
+
+bool GirdiToplayici::tus(int kod, int eylem, int degistiriciler) {
+    if (atiliyor_) return eylem == birak;
+    if (kod >= 0 && (eylem == bas || eylem == tekrarla))
+        girdi_.tuslar.push_back({kod, degistiriciler, eylem == tekrarla});
+    return true;
+}
+
+void GirdiToplayici::at(bool acik) {
+    atiliyor_ = acik;
+    if (acik) girdi_.tuslar.clear();
+}
+
+KareGirdisi GirdiToplayici::al(bool kapatma_istendi) {
+    KareGirdisi g = std::move(girdi_);
+    girdi_ = {};
+    g.kapatma_istendi = kapatma_istendi;
+    return g;
 }

@@ -31,6 +31,32 @@ struct KareGirdisi {
     bool kapatma_istendi = false;  // the user asked to close the window
 };
 
+// Collects the input events of the window between two frames and decides which of them reach
+// the GUI library. While input is being dropped (after a blocking dialog) presses, repeats,
+// characters and wheel turns are discarded; releases still reach the GUI so that no key or
+// button stays down.
+class GirdiToplayici {
+public:
+    // GLFW's key and button actions.
+    static constexpr int birak = 0, bas = 1, tekrarla = 2;
+
+    // A key event; true when it is to be handed to the GUI. Presses and repeats of known keys
+    // (code ≥ 0) join the frame's record.
+    bool tus(int kod, int eylem, int degistiriciler);
+    bool karakter() const { return !atiliyor_; }
+    bool fare_dugmesi(int eylem) const { return !atiliyor_ || eylem == birak; }
+    bool teker() const { return !atiliyor_; }
+
+    // Dropping on or off; switching it on also forgets the keys recorded so far.
+    void at(bool acik);
+    // The record of the frame (emptied).
+    KareGirdisi al(bool kapatma_istendi);
+
+private:
+    KareGirdisi girdi_;
+    bool atiliyor_ = false;
+};
+
 // The shortcuts that act in a frame. The Ctrl ones in table order (undo, redo, save, open,
 // new), then the plain keys.
 struct Kisayollar {

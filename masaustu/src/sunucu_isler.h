@@ -10,12 +10,12 @@
 
 // A downloaded job waiting to be taken over by the next frame.
 struct IndirilenIs {
-    std::string is;                    // job id
-    std::uint64_t analiz = 0;          // analysis to solve
-    std::vector<std::uint8_t> belge;   // the job's document file
+    std::string is;                   // job id
+    std::uint64_t analiz = 0;         // analysis to solve
+    std::vector<std::uint8_t> belge;  // the job's document file
 };
 
 struct Durum {
-    std::optional<std::string> mesaj;        // taken into the message window by the next frame
+    std::optional<std::string> mesaj;  // taken into the message window by the next frame
     std::optional<IndirilenIs> indirilen;
 };

@@ -30,14 +30,18 @@ constexpr float sol_agac = 240, sol_taslak = 280, sag_form = 300, sag_cae = 330;
 
 void acik_tema() {
     ImGui::StyleColorsLight();
-    ImGui::GetStyle().Colors[ImGuiCol_WindowBg] = ImVec4(243 / 255.0f, 244 / 255.0f, 247 / 255.0f, 1.0f);
+    ImGui::GetStyle().Colors[ImGuiCol_WindowBg] =
+        ImVec4(243 / 255.0f, 244 / 255.0f, 247 / 255.0f, 1.0f);
 }
 
 }  // namespace
 
 Uygulama::Uygulama(Oturum o, Paylasilan<Cizici> c, Kamera k, Paylasilan<Hesap> h,
                    Paylasilan<Durum> d)
-    : oturum(std::move(o)), kamera(k), cizici(std::move(c)), hesap(std::move(h)),
+    : oturum(std::move(o)),
+      kamera(k),
+      cizici(std::move(c)),
+      hesap(std::move(h)),
       durum(std::move(d)) {}
 
 std::unique_ptr<Uygulama> Uygulama::olustur(Baglam& baglam, int argc, const char* const* argv) {
@@ -49,8 +53,8 @@ std::unique_ptr<Uygulama> Uygulama::olustur(Baglam& baglam, int argc, const char
     const bool perspektif = ayarlar::perspektif_oku();
     const Kamera kamera = Kamera::baslangic(perspektif);
     auto durum = std::make_shared<Korumali<Durum>>();
-    std::unique_ptr<Uygulama> u(
-        new Uygulama(std::move(oturum), std::move(cizici), kamera, std::move(hesap), std::move(durum)));
+    std::unique_ptr<Uygulama> u(new Uygulama(std::move(oturum), std::move(cizici), kamera,
+                                             std::move(hesap), std::move(durum)));
     u->baglam = &baglam;
     if (argc > 1 && argv[1]) u->dosya_ac(std::filesystem::path(argv[1]));
     return u;
@@ -84,8 +88,10 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
 
     // 7. Left panel: the model tree, or the sketch editor panel while a sketch is edited
     float sag_beklenen = 0;
-    if (form && !taslak_duzenleyici) sag_beklenen = cerceveler.genislik("form", sag_form);
-    else if (cae && !form && !taslak_duzenleyici) sag_beklenen = cerceveler.genislik("cae", sag_cae);
+    if (form && !taslak_duzenleyici)
+        sag_beklenen = cerceveler.genislik("form", sag_form);
+    else if (cae && !form && !taslak_duzenleyici)
+        sag_beklenen = cerceveler.genislik("cae", sag_cae);
     if (!taslak_duzenleyici) {
         cerceveler.sol_panel("agac", sol_agac, sag_beklenen, [&] { agac(); });
     } else {
@@ -168,12 +174,16 @@ void Uygulama::kisayollar(const KareGirdisi& girdi, Pencere& pencere) {
     if (k.yinele) yinele();
     if (k.kaydet) kaydet(false);
     if (k.ac) {
-        if (oturum.degisti) bekleyen = bekleyen_is::ac;
-        else if (auto yol = yol_iste(oturum.belge.ad, YolIslemi::Ac)) dosya_ac(*yol);
+        if (oturum.degisti)
+            bekleyen = bekleyen_is::ac;
+        else if (auto yol = yol_iste(oturum.belge.ad, YolIslemi::Ac))
+            dosya_ac(*yol);
     }
     if (k.yeni) {
-        if (oturum.degisti) bekleyen = bekleyen_is::yeni;
-        else bekleyeni_yap(bekleyen_is::yeni, pencere);
+        if (oturum.degisti)
+            bekleyen = bekleyen_is::yeni;
+        else
+            bekleyeni_yap(bekleyen_is::yeni, pencere);
     }
     if (k.secim_modu || k.akilli) {
         secim_modu = k.secim_modu ? sonraki_secim_modu(secim_modu, *k.secim_modu) : 0;

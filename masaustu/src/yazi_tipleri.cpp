@@ -37,8 +37,7 @@ ImFont* ekle(ImFontAtlas& atlas, std::span<const unsigned char> veri, float boyu
     ayar.OversampleH = 2;
     ayar.OversampleV = 1;
     return atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(veri.data()),
-                                      static_cast<int>(veri.size()), boyut, &ayar,
-                                      glif_araliklari);
+                                      static_cast<int>(veri.size()), boyut, &ayar, glif_araliklari);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// yazi_tipleri.h — the DejaVu faces embedded at build time and their loading into the GUI's atlas.
+// yazi_tipleri.h — the DejaVu faces embedded at build time and their loading into the atlas.
 //
 // The font data lives in the executable (yazi_tipleri.S), so the program and the headless tests
 // draw the same glyphs whatever is installed. The glyph ranges cover Latin-1, Latin Extended-A
@@ -21,12 +21,12 @@ std::span<const unsigned char> sans_mono();
 
 // The faces of the UI, all in one atlas. `normal` is the atlas's default font.
 struct Yuzler {
-    ImFont* normal = nullptr;   // regular 15
-    ImFont* guclu = nullptr;    // bold 15
-    ImFont* baslik = nullptr;   // bold 19
-    ImFont* kucuk = nullptr;    // regular 13
-    ImFont* mono = nullptr;     // monospace 14
-    ImFont* egik = nullptr;     // oblique 15
+    ImFont* normal = nullptr;  // regular 15
+    ImFont* guclu = nullptr;   // bold 15
+    ImFont* baslik = nullptr;  // bold 19
+    ImFont* kucuk = nullptr;   // regular 13
+    ImFont* mono = nullptr;    // monospace 14
+    ImFont* egik = nullptr;    // oblique 15
 };
 
 // Adds every face to the atlas (the atlas never frees the embedded data) and returns them.

@@ -66,10 +66,20 @@ TEST_F(AyarTest, DosyaIcerigi) {
         bool perspektif;
     };
     const Durum durumlar[] = {
-        {"1", true},      {"1\n", true},      {" 1 ", true},       {"\t1\r\n", true},
-        {"0", false},     {"11", false},      {"yes", false},      {"", false},
-        {"\xFF\xFE", false}, {"1\xFF", false}, {"1 1", false},     {std::string("1\0", 2), false},
-        {std::string(100000, ' ') + "1", true},  {std::string(100000, 'x'), false},
+        {"1", true},
+        {"1\n", true},
+        {" 1 ", true},
+        {"\t1\r\n", true},
+        {"0", false},
+        {"11", false},
+        {"yes", false},
+        {"", false},
+        {"\xFF\xFE", false},
+        {"1\xFF", false},
+        {"1 1", false},
+        {std::string("1\0", 2), false},
+        {std::string(100000, ' ') + "1", true},
+        {std::string(100000, 'x'), false},
     };
     for (const auto& d : durumlar) {
         yaz(d.icerik);

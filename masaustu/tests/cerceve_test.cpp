@@ -121,8 +121,7 @@ TEST(Cerceve, PanelSiniri) {
 TEST(DurumCubugu, Metinler) {
     EXPECT_EQ(durum_cubugu::iki_basamak(1234.5678), "1234.57");
     EXPECT_EQ(durum_cubugu::iki_basamak(98.7), "98.70");
-    EXPECT_EQ(durum_cubugu::olcu_metni(30000, 6200),
-              "Hacim 30000.00 mm³  •  Alan 6200.00 mm²");
+    EXPECT_EQ(durum_cubugu::olcu_metni(30000, 6200), "Hacim 30000.00 mm³  •  Alan 6200.00 mm²");
     EXPECT_EQ(durum_cubugu::secim_metni(2, 1), "Seçim: 2 yüz, 1 kenar");
     EXPECT_EQ(durum_cubugu::parca_metni("Parça 1"), "Etkin parça: Parça 1");
 }

@@ -113,3 +113,39 @@ TEST(Kisayol, AyniModunTusuAkilliyaDoner) {
     EXPECT_EQ(sonraki_secim_modu(1, 2), 2);
     EXPECT_EQ(sonraki_secim_modu(4, 4), 0);
 }
+
+TEST(GirdiToplayici, KayitVeIletim) {
+    GirdiToplayici t;
+    EXPECT_TRUE(t.tus(tus::F, GirdiToplayici::bas, 0));
+    EXPECT_TRUE(t.tus(tus::F, GirdiToplayici::tekrarla, tus::shift));
+    EXPECT_TRUE(t.tus(tus::F, GirdiToplayici::birak, 0));
+    EXPECT_TRUE(t.tus(tus::bilinmeyen, GirdiToplayici::bas, 0));  // reaches the GUI, not the record
+    const KareGirdisi g = t.al(true);
+    ASSERT_EQ(g.tuslar.size(), 2u);
+    EXPECT_EQ(g.tuslar[0].tus, tus::F);
+    EXPECT_FALSE(g.tuslar[0].tekrar);
+    EXPECT_TRUE(g.tuslar[1].tekrar);
+    EXPECT_EQ(g.tuslar[1].degistiriciler, tus::shift);
+    EXPECT_TRUE(g.kapatma_istendi);
+    // taken: the next frame starts empty
+    EXPECT_TRUE(t.al(false).tuslar.empty());
+}
+
+TEST(GirdiToplayici, AtmaSirasindaYalnizBirakmalarGecer) {
+    GirdiToplayici t;
+    t.tus(tus::Z, GirdiToplayici::bas, tus::ctrl);  // arrived before the dialog
+    t.at(true);
+    EXPECT_FALSE(t.tus(tus::O, GirdiToplayici::bas, tus::ctrl));
+    EXPECT_FALSE(t.tus(tus::O, GirdiToplayici::tekrarla, tus::ctrl));
+    EXPECT_TRUE(t.tus(tus::O, GirdiToplayici::birak, tus::ctrl));
+    EXPECT_FALSE(t.karakter());
+    EXPECT_FALSE(t.teker());
+    EXPECT_FALSE(t.fare_dugmesi(GirdiToplayici::bas));
+    EXPECT_TRUE(t.fare_dugmesi(GirdiToplayici::birak));
+    t.at(false);
+    EXPECT_TRUE(t.al(false).tuslar.empty());
+    EXPECT_TRUE(t.karakter());
+    EXPECT_TRUE(t.fare_dugmesi(GirdiToplayici::bas));
+    EXPECT_TRUE(t.tus(tus::S, GirdiToplayici::bas, 0));
+    EXPECT_EQ(t.al(false).tuslar.size(), 1u);
+}

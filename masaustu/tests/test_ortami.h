@@ -36,12 +36,16 @@ class Ortam {
 public:
     Ortam(const char* ad, const char* deger) : ad_(ad) {
         if (const char* eski = std::getenv(ad)) eski_ = eski;
-        if (deger) setenv(ad, deger, 1);
-        else unsetenv(ad);
+        if (deger)
+            setenv(ad, deger, 1);
+        else
+            unsetenv(ad);
     }
     ~Ortam() {
-        if (eski_) setenv(ad_, eski_->c_str(), 1);
-        else unsetenv(ad_);
+        if (eski_)
+            setenv(ad_, eski_->c_str(), 1);
+        else
+            unsetenv(ad_);
     }
     Ortam(const Ortam&) = delete;
     Ortam& operator=(const Ortam&) = delete;

@@ -28,7 +28,9 @@ protected:
         ekran.once = [this] { uyg->kare_oncesi(); };
         return *uyg;
     }
-    void kare() { ekran.kare([this] { govde(); }); }
+    void kare() {
+        ekran.kare([this] { govde(); });
+    }
     void govde() {
         uyg->update(pencere, ekran.girdi);
         if (ek_govde) ek_govde();
@@ -96,7 +98,8 @@ TEST_F(UygulamaTest, IlkDegerler) {
     EXPECT_EQ(zemin.x, 243 / 255.0f);
     EXPECT_EQ(zemin.y, 244 / 255.0f);
     EXPECT_EQ(zemin.z, 247 / 255.0f);
-    EXPECT_FALSE(u.hesap->ile([](const Hesap& h) { return h.islemde || h.kayit.jeton || h.mesaj; }));
+    EXPECT_FALSE(
+        u.hesap->ile([](const Hesap& h) { return h.islemde || h.kayit.jeton || h.mesaj; }));
 }
 
 TEST_F(UygulamaTest, PerspektifAyariOkunur) {
@@ -282,7 +285,8 @@ TEST_F(UygulamaTest, TaslaktaSil) {
     u.taslak_duzenleyici->secili = 1;
     tuslar({{tus::sil, tus::ctrl}});
     ASSERT_EQ(u.taslak_duzenleyici->taslak.ogeler.size(), 2u);
-    EXPECT_EQ(u.taslak_duzenleyici->taslak.ogeler[1], model::TaslakOge(model::TaslakOge::Daire{{0, 0}, 3.0}));
+    EXPECT_EQ(u.taslak_duzenleyici->taslak.ogeler[1],
+              model::TaslakOge(model::TaslakOge::Daire{{0, 0}, 3.0}));
     EXPECT_FALSE(u.taslak_duzenleyici->secili);
     EXPECT_EQ(u.revizyon, 1u);
 }
@@ -390,7 +394,8 @@ TEST_F(UygulamaTest, GeriAlYineleBaskaBirSeyeDokunmaz) {
     u.cae = Cae{};
     u.cae->analiz = 9;
     u.kamera.uzaklik = 123;
-    for (auto adim : {&Uygulama::geri_al, &Uygulama::yinele, &Uygulama::geri_al, &Uygulama::geri_al}) {
+    for (auto adim :
+         {&Uygulama::geri_al, &Uygulama::yinele, &Uygulama::geri_al, &Uygulama::geri_al}) {
         const auto rev = u.revizyon;
         (u.*adim)();
         EXPECT_EQ(u.revizyon, rev + 1);
@@ -545,4 +550,11 @@ TEST_F(UygulamaTest, SeciliYuzDuzlemi) {
     // drawn in a frame with an open form: no abort, nothing changes
     u.form = form::Form{p2, std::nullopt, "", model::Tur(model::Tur::Kutu{})};
     kare();
+}
+
+TEST_F(UygulamaTest, IndirilenIsAlinir) {
+    Uygulama& u = olustur();
+    u.durum->ile([](Durum& d) { d.indirilen = IndirilenIs{"is-1", 7, {1, 2, 3}}; });
+    kare();
+    EXPECT_FALSE(u.durum->ile([](Durum& d) { return d.indirilen.has_value(); }));
 }

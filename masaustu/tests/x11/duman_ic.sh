@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # The part of duman.sh that runs inside the X server.
+# Checks: title, size hints, icon, class, screenshot and left-panel colour, no busy loop while
+# idle, exit status 0 after WM_DELETE_WINDOW.
 set -uo pipefail
 program=$1
 kapatici=$2
@@ -45,6 +47,15 @@ piksel=$(convert "$resim" -format '%[fx:int(255*p{20,300}.r)],%[fx:int(255*p{20,
 IFS=, read -r r g b <<< "$piksel"
 yakin() { [ $(( $1 > $2 ? $1 - $2 : $2 - $1 )) -le 2 ]; }
 { yakin "$r" 243 && yakin "$g" 244 && yakin "$b" 247; } || basarisiz "sol panel rengi: $piksel"
+
+# idle: the loop waits for events instead of redrawing (a spinning loop uses a whole core)
+islemci() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+once=$(islemci)
+sleep 2
+sonra=$(islemci)
+tik=$(getconf CLK_TCK)
+[ $((sonra - once)) -le $((tik / 2)) ] ||
+    basarisiz "boşta işlemci kullanımı: 2 saniyede $((sonra - once)) tık"
 
 "$kapatici" kapat "$pencere"
 for _ in $(seq 100); do
