@@ -119,6 +119,17 @@ TEST_F(CiziciGl, OpakParcaVeVurgu) {
     EXPECT_FALSE(ic().bekleyen_vurgu.has_value());
 }
 
+TEST_F(CiziciGl, SilinmisParcaninAgiTutulur) {
+    // the part is gone from the session between the hand-over and the paint: the renderer's
+    // share keeps the mesh alive for that paint and releases it after the upload
+    auto ag = dortgen();
+    std::weak_ptr<const occ::Ag> izle = ag;
+    parcalar({{std::move(ag), kRenk, false}});
+    boya();
+    yakin(piksel(32, 32), {222, 242, 255});
+    EXPECT_TRUE(izle.expired());
+}
+
 TEST_F(CiziciGl, KenarlarYuzunOnunde) {
     parcalar({{dortgen(), kRenk, false}});
     boya();
