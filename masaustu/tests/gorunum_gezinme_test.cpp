@@ -181,3 +181,17 @@ TEST(GorunumGezinme, BirNoktaYuksekGorunum) {
     const auto kutu = gorunum::kutu_dikdortgeni(d, {0, 0}, {1, 0});
     EXPECT_TRUE(std::isfinite(kutu.x_max) && std::isfinite(kutu.y_min));
 }
+
+TEST(GorunumGezinme, SecimToleransi) {
+    Kamera k;  // 30°, distance 200
+    const double p = 2 * std::tan(0.5235987755982988 / 2) / 600;
+    auto t = gorunum::tolerans(k, 600);
+    goreli(t.c0, p * 200);  // orthographic: the same everywhere
+    EXPECT_EQ(t.c1, 0.0);
+    goreli(t(1000), 6 * p * 200);
+    k.perspektif = true;
+    t = gorunum::tolerans(k, 600);
+    EXPECT_EQ(t.c0, 0.0);  // perspective: grows with the distance
+    goreli(t.c1, p);
+    goreli(t(50), 6 * p * 50);
+}
