@@ -2,6 +2,10 @@
 // widgets.
 #include <gtest/gtest.h>
 
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
 #include <cmath>
 
 #include "form.h"
@@ -56,6 +60,13 @@ TEST_F(FormTest, YeniKutuVeBasarisizDuzenleme) {
     EXPECT_EQ(u().form->tur.al<T::Kutu>()->yukseklik, 0);
     EXPECT_EQ(u().form_hatasi, "Yükseklik sıfırdan büyük olmalı");
     EXPECT_EQ(metin("form.hata"), "⚠ Yükseklik sıfırdan büyük olmalı");
+    {
+        ImGuiWindow* w = ImGui::FindWindowByName("##panel_form");
+        ASSERT_TRUE(w);
+        const ImU32 kirmizi = IM_COL32(220, 70, 60, 255);
+        EXPECT_TRUE(std::any_of(w->DrawList->VtxBuffer.begin(), w->DrawList->VtxBuffer.end(),
+                                [&](const ImDrawVert& v) { return v.col == kirmizi; }));
+    }
     EXPECT_DOUBLE_EQ(hacim(p), 30000);
     EXPECT_EQ(u().secim.size(), 1u);
     EXPECT_EQ(u().aktif_parca, p);

@@ -285,10 +285,6 @@ TEST_F(TaslakTest, PanelMetinleri) {
     EXPECT_EQ(ekran.bul("Kenar sayısı:"), nullptr);
     // the pointer is off the view: no cursor read-out
     EXPECT_EQ(ekran.bul("taslak.imlec"), nullptr);
-    // hovering the view with snap off
-    d.yapis = false;
-    const Kamera& k = u().kamera;
-    (void)k;
     tikla("taslak.arac.6");
     EXPECT_EQ(d.arac, Arac::Cokgen);
     EXPECT_TRUE(ekran.bul("Kenar sayısı:"));
@@ -315,11 +311,15 @@ TEST_F(TaslakTest, ImlecOkumasi) {
     EXPECT_EQ(q.u, std::round(q.u));
     EXPECT_EQ(q.v, std::round(q.v));
     EXPECT_EQ(tuval::yapistir(*u().taslak_duzenleyici, {1, -2.5}, 0), (N{1, -3}));
-    u().taslak_duzenleyici->imlec = N{1, -2.5};
+    // the panel shows the cursor the view left in the previous frame
     ekran.fare_x = -1;
     ekran.fare_y = -1;
+    u().taslak_duzenleyici->imlec = N{1, -2.5};
     kare();
-    EXPECT_FALSE(u().taslak_duzenleyici->imlec);
+    EXPECT_EQ(metin("taslak.imlec"), "u = 1.000  v = -2.500");
+    EXPECT_FALSE(u().taslak_duzenleyici->imlec);  // the pointer is off the view
+    kare();
+    EXPECT_EQ(ekran.bul("taslak.imlec"), nullptr);
 }
 
 TEST_F(TaslakTest, Alanlar) {
