@@ -68,6 +68,18 @@ struct CizimDuzenleyici {
 // 2. The session
 // ============================================================================================
 
+// --- files: save, import, export ---
+// The kind of a file, told from its extension (ASCII case ignored): "tvn" native, "step"/"stp",
+// "iges"/"igs", "stl", "brep"/"brp".
+struct Bicim {
+    enum Tur : std::uint8_t { Yerel, Step, Iges, Stl, Brep };
+    Tur tur;
+    constexpr Bicim(Tur t) : tur(t) {}
+    friend constexpr bool operator==(Bicim, Bicim) = default;
+    // None for any other extension, a name without one, or a dot-file such as ".step".
+    static std::optional<Bicim> uzantidan(const std::filesystem::path& yol);
+};
+
 struct Oturum {
     using Renk = std::array<float, 3>;
 
@@ -130,6 +142,34 @@ struct Oturum {
     std::optional<Isabet> isin_secimi(const std::array<double, 3>& baslangic,
                                       const std::array<double, 3>& dogrultu, SecimKipi kip,
                                       double a, double b) const;
+
+    // --- files: save, import, export (oturum_dosya.cpp) ---
+    // Saves the document through a temporary file and a rename; on success `yol` becomes the
+    // path and `degisti` is cleared. A failure leaves the target file, `yol` and `degisti` as
+    // they were.
+    Netice<void> kaydet(const std::filesystem::path& hedef);
+    // Imports the bodies of a STEP, IGES or BREP file as new parts, in one undo step; returns
+    // the number of bodies. A failure changes nothing.
+    Netice<std::size_t> ice_aktar(const std::filesystem::path& kaynak);
+    // Writes the visible parts' bodies to a STEP, IGES, STL or BREP file; changes nothing.
+    Netice<void> disa_aktar(const std::filesystem::path& hedef) const;
+    // The visible parts' bodies as one shape: the body itself when there is one, else a
+    // compound of them side by side.
+    Netice<occ::Sekil> birlesik_govde() const;
+    // The chordal deflection of an STL export: half the display deflection of a body whose
+    // bounding-box diagonal is `kosegen` (none: the body could not be measured).
+    static double stl_sapmasi(std::optional<double> kosegen, double ag_carpani);
+    // Test seam: turns the i-th imported body into BREP bytes in place of Sekil::brep.
+    using BrepCevirici = Netice<std::vector<std::uint8_t>, occ::OccHata> (*)(const occ::Sekil&,
+                                                                            std::size_t i);
+    static inline BrepCevirici brep_cevirici = nullptr;
+
+    // --- analyses ---
+    // Stores the bytes of a finished solve as the one stored result of analysis `analiz`, with
+    // the input signature `imza`, after the other stored results; sets `degisti` but takes no
+    // undo checkpoint. False, with nothing changed, when no analysis has that id.
+    // Defined in cae_oturum.cpp with the other analysis operations.
+    bool sonuc_kaydet(std::uint64_t analiz, std::uint64_t imza, model::PaylasilanBaytlar veri);
 
 private:
     model::Parca* parca_bul(std::uint64_t kimlik);
