@@ -132,18 +132,25 @@ TEST(OturumDosya, FailedSaveChangesNothing) {
     once.ayni_mi(o, "folder at the temporary path");
 }
 
+// Saves the session to `yol` and returns the file's bytes.
+Baytlar kaydedip_oku(Oturum& o, const fs::path& yol) {
+    auto r = o.kaydet(yol);
+    EXPECT_TRUE(r) << (r ? "" : r.hata());
+    return dosyadan(yol);
+}
+
 TEST(OturumDosya, ShortWriteLeavesTheOldFileAndTheSession) {
     GeciciKlasor k;
     Oturum o = kutulu_oturum();
-    const fs::path hedef = k / "model.tvn";
-    ASSERT_TRUE(o.kaydet(hedef));
-    const Baytlar eski = dosyadan(hedef);
+    const fs::path ilk = k / "ilk.tvn", hedef = k / "model.tvn";
+    const Baytlar eski = kaydedip_oku(o, ilk);
+    dosyaya(hedef, eski);
     // Enough content that the image outgrows the limit.
     for (int i = 0; i < 50; ++i) oturum_yardim::ekle(o, std::nullopt, oturum_yardim::kutu(1 + i, 2, 3));
     const std::string sonuc = sinirli_cocukta(
         [&] {
             auto r = o.kaydet(hedef);
-            const std::string durum = (o.yol == hedef ? " yol" : " yol?") + std::string(o.degisti ? " degisti" : "");
+            const std::string durum = std::string(o.yol == ilk ? " yol" : " yol?") + (o.degisti ? " degisti" : "");
             return (r ? std::string("tamam") : r.hata()) + durum;
         },
         eski.size() + 16);
@@ -155,8 +162,7 @@ TEST(OturumDosya, NonFiniteNumbersAreNeverSaved) {
     GeciciKlasor k;
     Oturum o = kutulu_oturum();
     const fs::path hedef = k / "model.tvn";
-    ASSERT_TRUE(o.kaydet(hedef));
-    const Baytlar eski = dosyadan(hedef);
+    const Baytlar eski = kaydedip_oku(o, hedef);
     o.belge.parcalar[0].renk[1] = std::nanf("");
     o.degisti = true;
     const Durum once(o);
