@@ -21,7 +21,8 @@ double bellek(const char* alan) {
     std::ifstream g("/proc/self/status");
     std::string satir;
     while (std::getline(g, satir))
-        if (satir.rfind(alan, 0) == 0) return 1024.0 * std::atof(satir.c_str() + std::strlen(alan) + 1);
+        if (satir.rfind(alan, 0) == 0)
+            return 1024.0 * std::atof(satir.c_str() + std::strlen(alan) + 1);
     return 0;
 }
 void tepeyi_sifirla() { std::ofstream("/proc/self/clear_refs") << "5"; }
@@ -52,14 +53,15 @@ const model::Belge& belge() {
             for (std::size_t j = 0; j < 8 && i + j < kBoy; ++j)
                 rastgele[i + j] = static_cast<std::uint8_t>(x >> (8 * j));
         }
-        static constexpr const char* kelimeler[] = {"gövde ", "yüz ", "kenar ", "köşe ", "0.25 ", "1e-3 ",
-                                                   "delik ", "radyus ", "\n"};
+        static constexpr const char* kelimeler[] = {"gövde ", "yüz ",   "kenar ",  "köşe ", "0.25 ",
+                                                    "1e-3 ",  "delik ", "radyus ", "\n"};
         std::size_t i = 0;
         while (i < kBoy) {
             x ^= x << 13;
             x ^= x >> 7;
             x ^= x << 17;
-            for (const char* c = kelimeler[x % 9]; *c && i < kBoy; ++c) metin[i++] = static_cast<std::uint8_t>(*c);
+            for (const char* c = kelimeler[x % 9]; *c && i < kBoy; ++c)
+                metin[i++] = static_cast<std::uint8_t>(*c);
         }
         model::Belge d;
         d.ekler.push_back(std::make_shared<const Baytlar>(std::move(rastgele)));

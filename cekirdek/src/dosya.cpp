@@ -21,9 +21,7 @@ namespace dosya {
 // 1. DosyaHatasi
 // ============================================================================================
 
-DosyaHatasi DosyaHatasi::sistemden(int hata_no) {
-    return girdi_cikti(std::strerror(hata_no));
-}
+DosyaHatasi DosyaHatasi::sistemden(int hata_no) { return girdi_cikti(std::strerror(hata_no)); }
 
 std::string DosyaHatasi::metin() const {
     return (tur_ == Tur::GirdiCikti ? "dosya hatası: " : "dosya biçimi hatalı: ") + ayrinti_;
@@ -104,7 +102,8 @@ struct AcmaAkisi {
 class Cikti {
 public:
     Cikti(std::size_t girdi, std::uint64_t sinir) {
-        const std::uint64_t tahmin = std::max<std::uint64_t>(kAcmaParcasi, std::uint64_t{girdi} * 2);
+        const std::uint64_t tahmin =
+            std::max<std::uint64_t>(kAcmaParcasi, std::uint64_t{girdi} * 2);
         try {
             veri_.reserve(static_cast<std::size_t>(std::min(tahmin, sinir) + 1));
         } catch (const std::bad_alloc&) {
@@ -168,26 +167,26 @@ Netice<std::vector<std::uint8_t>> ac(std::span<const std::uint8_t> girdi, std::u
     if (akis.durum != Z_OK) return Hata{kAkisBozuk};
     z_stream& z = akis.z;
     GirdiBesleyici besleyici{girdi.data(), girdi.size()};
-    Cikti yigin(girdi.size(), sinir);
+    Cikti cikti(girdi.size(), sinir);
     for (;;) {
         besleyici.besle(z);
         // At most one byte past the limit is ever asked for.
-        const std::uint64_t izin = sinir - yigin.toplam();
+        const std::uint64_t izin = sinir - cikti.toplam();
         const std::size_t istek =
             izin >= kAcmaParcasi ? kAcmaParcasi : static_cast<std::size_t>(izin) + 1;
-        const std::span<std::uint8_t> yer = yigin.yer(istek);
+        const std::span<std::uint8_t> yer = cikti.yer(istek);
         z.next_out = yer.data();
         z.avail_out = static_cast<uInt>(yer.size());
         const int r = inflate(&z, Z_NO_FLUSH);
         const std::size_t uretilen = yer.size() - z.avail_out;
-        yigin.ekle(uretilen);
-        if (yigin.toplam() > sinir) return Hata{"bölüm çok büyük"};
+        cikti.ekle(uretilen);
+        if (cikti.toplam() > sinir) return Hata{"bölüm çok büyük"};
         if (butce != nullptr) {
             butce->kullanilan += uretilen;
             if (butce->kullanilan > butce->sinir) return Hata{kBellekYetmedi};
         }
         switch (r) {
-            case Z_STREAM_END: return yigin.al();
+            case Z_STREAM_END: return cikti.al();
             case Z_OK: break;
             case Z_BUF_ERROR:
                 // Output space was free, so the decoder starved for input.
@@ -211,7 +210,7 @@ namespace {
 
 constexpr char kSihir[8] = {'T', 'A', 'V', 'R', 'I', 'N', 'C', 'D'};
 constexpr std::uint32_t kSurum = 1;
-constexpr std::size_t kSabitBoy = 20;     // magic, version, count and trailer
+constexpr std::size_t kSabitBoy = 20;      // magic, version, count and trailer
 constexpr std::size_t kBolumBasligi = 12;  // tag and payload length
 constexpr std::size_t kSonucBasligi = 16;  // analysis id and input signature
 
@@ -284,8 +283,8 @@ Netice<model::Belge, DosyaHatasi> bolumleri_oku(std::span<const std::uint8_t> b,
         if (etiket == kBelgeEtiketi) {
             auto metin = ac(yuk, sinirlar.belge, &butce);
             if (!metin) return bicim_hatasi(std::move(metin).hata());
-            auto okunan = model::belge_oku(std::string_view(
-                reinterpret_cast<const char*>(metin->data()), metin->size()));
+            auto okunan = model::belge_oku(
+                std::string_view(reinterpret_cast<const char*>(metin->data()), metin->size()));
             if (!okunan) return bicim_hatasi("belge: " + okunan.hata());
             belge = std::move(*okunan);
         } else if (etiket == kEkEtiketi) {
@@ -423,7 +422,8 @@ Netice<std::vector<std::uint8_t>, DosyaHatasi> dosya_oku(const std::filesystem::
         baytlar.reserve(static_cast<std::size_t>(bilgi.st_size));
     std::size_t dolu = 0;
     for (;;) {
-        if (dolu == baytlar.size()) baytlar.resize(std::max(baytlar.capacity(), dolu + kAcmaParcasi));
+        if (dolu == baytlar.size())
+            baytlar.resize(std::max(baytlar.capacity(), dolu + kAcmaParcasi));
         const ssize_t r = ::read(dosya.fd(), baytlar.data() + dolu, baytlar.size() - dolu);
         if (r < 0) {
             if (errno == EINTR) continue;
