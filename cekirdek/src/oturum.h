@@ -164,6 +164,13 @@ struct Oturum {
                                                                             std::size_t i);
     static inline BrepCevirici brep_cevirici = nullptr;
 
+    // --- analyses ---
+    // Stores the bytes of a finished solve as the one stored result of analysis `analiz`, with
+    // the input signature `imza`, after the other stored results; sets `degisti` but takes no
+    // undo checkpoint. False, with nothing changed, when no analysis has that id.
+    // Defined in cae_oturum.cpp with the other analysis operations.
+    bool sonuc_kaydet(std::uint64_t analiz, std::uint64_t imza, model::PaylasilanBaytlar veri);
+
 private:
     model::Parca* parca_bul(std::uint64_t kimlik);
     // The part and the position of its feature, or "parça bulunamadı" / "özellik bulunamadı".
