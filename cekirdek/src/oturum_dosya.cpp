@@ -204,7 +204,8 @@ Netice<void> Oturum::disa_aktar(const std::filesystem::path& hedef) const {
             double olcu[11];
             std::optional<double> kosegen;
             if (om_ozellik(s, olcu) != 0) {
-                const double dx = olcu[8] - olcu[5], dy = olcu[9] - olcu[6], dz = olcu[10] - olcu[7];
+                const double dx = olcu[8] - olcu[5], dy = olcu[9] - olcu[6],
+                             dz = olcu[10] - olcu[7];
                 kosegen = std::sqrt(dx * dx + dy * dy + dz * dz);
             }
             yazildi = om_stl_yaz(s, c_yol->c_str(), stl_sapmasi(kosegen, ag_carpani));
