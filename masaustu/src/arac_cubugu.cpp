@@ -30,7 +30,8 @@ const std::array<std::array<Arac, 5>, 4> kGruplar{{
       {"Silindir", "silindir", "M5 6a7 3 0 1 0 14 0a7 3 0 1 0-14 0 M5 6v12a7 3 0 0 0 14 0V6"},
       {"Koni", "koni", "M12 3L5 18 M12 3l7 15 M5 18a7 3 0 0 0 14 0"},
       {"Küre", "kure", "M3 12a9 9 0 1 0 18 0a9 9 0 1 0-18 0 M3 12a9 3.5 0 0 0 18 0"},
-      {"Simit", "simit", "M2 12a10 5 0 1 0 20 0a10 5 0 1 0-20 0 M8 12a4 1.6 0 1 0 8 0a4 1.6 0 1 0-8 0"}}},
+      {"Simit", "simit",
+       "M2 12a10 5 0 1 0 20 0a10 5 0 1 0-20 0 M8 12a4 1.6 0 1 0 8 0a4 1.6 0 1 0-8 0"}}},
     {{{"Radyus", "radyus", "M4 20v-8a8 8 0 0 1 8-8h8"},
       {"Pah", "pah", "M4 20v-9l7-7h9"},
       {"Kabuk", "kabuk", "M4 8l8-4 8 4v8l-8 4-8-4z M8 9.5l4-2 4 2v5l-4 2-4-2z"},
@@ -38,7 +39,8 @@ const std::array<std::array<Arac, 5>, 4> kGruplar{{
       {}}},
     {{{"Doğrusal desen", "dogrusal", "M2 9h5v6H2z M9.5 9h5v6h-5z M17 9h5v6h-5z"},
       {"Dairesel desen", "dairesel",
-       "M10 4a2 2 0 1 0 4 0a2 2 0 1 0-4 0 M10 20a2 2 0 1 0 4 0a2 2 0 1 0-4 0 M2 12a2 2 0 1 0 4 0a2 2 0 1 0-4 0 "
+       "M10 4a2 2 0 1 0 4 0a2 2 0 1 0-4 0 M10 20a2 2 0 1 0 4 0a2 2 0 1 0-4 0 M2 12a2 2 0 1 0 4 0a2 "
+       "2 0 1 0-4 0 "
        "M18 12a2 2 0 1 0 4 0a2 2 0 1 0-4 0 M9 12a3 3 0 1 0 6 0a3 3 0 1 0-6 0"},
       {"Ayna", "ayna", "M12 3v18 M9 7L3 17h6z M15 7l6 10h-6z"},
       {"Taşı", "tasi", "M12 3v18 M3 12h18 M9 6l3-3 3 3 M9 18l3 3 3-3 M6 9l-3 3 3 3 M18 9l3 3-3 3"},
@@ -47,7 +49,8 @@ const std::array<std::array<Arac, 5>, 4> kGruplar{{
 const std::array<std::size_t, 4> kGrupBoylari{4, 5, 3, 4};
 
 std::optional<model::Tur> varsayilan(std::string_view a, const model::Eksen& d,
-                                     const model::NumaraListesi& kenarlar, const model::NumaraListesi& yuzler) {
+                                     const model::NumaraListesi& kenarlar,
+                                     const model::NumaraListesi& yuzler) {
     using T = model::Tur;
     if (a == "kutu") return T::Kutu{d, 50, 30, 20};
     if (a == "silindir") return T::Silindir{d, 10, 40};
@@ -55,7 +58,8 @@ std::optional<model::Tur> varsayilan(std::string_view a, const model::Eksen& d,
     if (a == "kure") return T::Kure{model::Eksen{d.o, {0, 0, 1}, {1, 0, 0}}, 15};
     if (a == "simit") return T::Simit{d, 20, 5};
     if (a == "ekstruzyon") return T::Ekstruzyon{model::Taslak{d, {}}, 10, model::Yon::Normal};
-    if (a == "kesme") return T::Ekstruzyon{model::Taslak{d, {}}, 10, model::Yon::Ters, model::Islem::Cikar};
+    if (a == "kesme")
+        return T::Ekstruzyon{model::Taslak{d, {}}, 10, model::Yon::Ters, model::Islem::Cikar};
     if (a == "dondurme") return T::Dondurme{model::Taslak{d, {}}, {0, 0}, {0, 1}, 360};
     if (a == "delik") return T::Delik{d, 0, 0, 6, 10};
     if (a == "radyus") return T::Radyus{2, kenarlar};
@@ -68,7 +72,9 @@ std::optional<model::Tur> varsayilan(std::string_view a, const model::Eksen& d,
     return std::nullopt;
 }
 
-bool kati_olusturur(const model::Tur& tur) { return tur.sira() <= model::Tur(model::Tur::Dondurme{}).sira(); }
+bool kati_olusturur(const model::Tur& tur) {
+    return tur.sira() <= model::Tur(model::Tur::Dondurme{}).sira();
+}
 
 }  // namespace arac
 
@@ -86,8 +92,10 @@ struct ModDugmesi {
 constexpr std::array<ModDugmesi, 5> kModlar{{
     {"Akıllı", "Yüz ve kenar seçer (S)", "M5 3l13 8-6 1.5 3.5 6.5-2.5 1.3-3.5-6.5L5 18z"},
     {"Yüz", "Yalnız yüz seçer (F)", "M4 4h16v16H4z M4 12l8-8 M4 20L20 4 M12 20l8-8"},
-    {"Kenar", "Yalnız kenar seçer (E)", "M4 20L20 4 M2.5 21.5l3-3 M18.5 5.5l3-3 M4 8v-4h4 M20 16v4h-4"},
-    {"Köşe", "Yalnız köşe seçer (V)", "M12 12l8-4 M12 12v9 M12 12L4 8 M9.5 12a2.5 2.5 0 1 0 5 0a2.5 2.5 0 1 0-5 0"},
+    {"Kenar", "Yalnız kenar seçer (E)",
+     "M4 20L20 4 M2.5 21.5l3-3 M18.5 5.5l3-3 M4 8v-4h4 M20 16v4h-4"},
+    {"Köşe", "Yalnız köşe seçer (V)",
+     "M12 12l8-4 M12 12v9 M12 12L4 8 M9.5 12a2.5 2.5 0 1 0 5 0a2.5 2.5 0 1 0-5 0"},
     {"Gövde", "Bütün gövdeyi seçer (B)", "M12 3l8 4v10l-8 4-8-4V7z M4 7l8 4 8-4 M12 11v10"},
 }};
 
@@ -149,12 +157,14 @@ void Uygulama::ozellik_araci(std::string_view anahtar) {
 void Uygulama::arac_cubugu() {
     ImGui::BeginDisabled(taslak_duzenleyici.has_value());
     simge::Satir satir;
-    auto dugme = [&](const char* anahtar, const char* yol, const char* etiket, bool secili = false) {
+    auto dugme = [&](const char* anahtar, const char* yol, const char* etiket,
+                     bool secili = false) {
         satir.yer(simge::genislik(etiket));
         return simge::secimli(anahtar, yol, etiket, secili);
     };
 
-    if (dugme("arac.yeni_parca", "M12 3l8 4v6 M12 3L4 7v10l8 4 M4 7l8 4 8-4 M12 11v10 M18 15v6 M15 18h6",
+    if (dugme("arac.yeni_parca",
+              "M12 3l8 4v6 M12 3L4 7v10l8 4 M4 7l8 4 8-4 M12 11v10 M18 15v6 M15 18h6",
               "Yeni parça"))
         yeni_parca();
     for (std::size_t g = 0; g < arac::kGruplar.size(); ++g) {
@@ -183,7 +193,8 @@ void Uygulama::arac_cubugu() {
     bilesen::yazi("arac.secim", "Seçim:");
     for (std::size_t m = 0; m < kModlar.size(); ++m) {
         const ModDugmesi& d = kModlar[m];
-        if (dugme(d.etiket, d.simge, d.etiket, secim_modu == m)) secim_modu_sec(static_cast<std::uint8_t>(m));
+        if (dugme(d.etiket, d.simge, d.etiket, secim_modu == m))
+            secim_modu_sec(static_cast<std::uint8_t>(m));
         ipucu(d.ipucu);
     }
     ImGui::EndDisabled();

@@ -25,7 +25,8 @@ extern const std::array<std::size_t, 4> kGrupBoylari;
 // The kind with its defaults for a tool key on the chosen plane, with the target part's selected
 // edge and face numbers; none for an unknown key.
 std::optional<model::Tur> varsayilan(std::string_view anahtar, const model::Eksen& duzlem,
-                                     const model::NumaraListesi& kenarlar, const model::NumaraListesi& yuzler);
+                                     const model::NumaraListesi& kenarlar,
+                                     const model::NumaraListesi& yuzler);
 
 // Whether the kind creates a solid of its own (box to revolution).
 bool kati_olusturur(const model::Tur& tur);

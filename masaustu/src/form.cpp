@@ -94,9 +94,12 @@ std::string kucuk_harf(std::string_view s) {
             r += "i\xCC\x87";
             continue;
         }
-        if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c += 0x20;
-        else if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) c |= 1u;
-        else if (c >= 0x139 && c <= 0x148 && (c & 1u)) c += 1;
+        if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+            c += 0x20;
+        else if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
+            c |= 1u;
+        else if (c >= 0x139 && c <= 0x148 && (c & 1u))
+            c += 1;
         utf8_yaz(c, r);
     }
     return r;
@@ -156,7 +159,8 @@ void sayi_alani(const char* anahtar, double& deger, float hiz, const char* bicim
     ImGui::PopID();
 }
 
-void adet_alani(const char* anahtar, std::uint32_t& deger, std::int64_t en_az, std::int64_t en_cok) {
+void adet_alani(const char* anahtar, std::uint32_t& deger, std::int64_t en_az,
+                std::int64_t en_cok) {
     ImGui::PushID(anahtar);
     ImGui::SetNextItemWidth(-FLT_MIN);
     std::int64_t gecici = deger;
@@ -192,8 +196,8 @@ namespace {
 
 // Side-by-side fields for the components, with their prefixes and one suffix.
 template <std::size_t N>
-void bilesenler(const char* anahtar, std::array<double, N>& d, const std::array<const char*, N>& onek,
-                const char* birim, float hiz) {
+void bilesenler(const char* anahtar, std::array<double, N>& d,
+                const std::array<const char*, N>& onek, const char* birim, float hiz) {
     const float ara = ImGui::GetStyle().ItemSpacing.x;
     const float en = (ImGui::GetContentRegionAvail().x - ara * (N - 1)) / N;
     ImGui::PushID(anahtar);
@@ -210,7 +214,8 @@ void bilesenler(const char* anahtar, std::array<double, N>& d, const std::array<
 }
 
 // A row of selectable labels, one selected; returns the index clicked, if any.
-std::optional<std::size_t> secenekler(std::span<const char* const> metinler, std::optional<std::size_t> secili) {
+std::optional<std::size_t> secenekler(std::span<const char* const> metinler,
+                                      std::optional<std::size_t> secili) {
     std::optional<std::size_t> tik;
     for (std::size_t i = 0; i < metinler.size(); ++i) {
         ImGui::SameLine();
@@ -250,7 +255,8 @@ void iki_alan(const char* etiket, double& u, double& v, float hiz, const char* b
 void islem_sec(model::Islem& deger) {
     ImGui::TextUnformatted("İşlem:");
     static constexpr const char* metinler[] = {"Ekle", "Çıkar", "Kesişim"};
-    if (auto i = secenekler(metinler, static_cast<std::size_t>(deger))) deger = static_cast<model::Islem>(*i);
+    if (auto i = secenekler(metinler, static_cast<std::size_t>(deger)))
+        deger = static_cast<model::Islem>(*i);
 }
 
 std::string duzlem_adi(const model::Eksen& e) {
@@ -282,7 +288,8 @@ void duzlem_sec(const char* anahtar, model::Eksen& deger, const std::optional<mo
     vektor("Başlangıç:", deger.o, " mm");
 }
 
-void kenar_listesi(std::span<const std::int32_t> secili, const char* kelime, model::NumaraListesi& liste) {
+void kenar_listesi(std::span<const std::int32_t> secili, const char* kelime,
+                   model::NumaraListesi& liste) {
     const std::string al = fmt::format("Seçili {}leri al ({})", kelime, secili.size());
     if (bilesen::dugme("form.al", al, !secili.empty())) liste.assign(secili.begin(), secili.end());
     ImGui::SameLine();
@@ -293,8 +300,8 @@ void kenar_listesi(std::span<const std::int32_t> secili, const char* kelime, mod
 // 4. The panel
 // ============================================================================================
 
-std::vector<std::int32_t> secili_numaralar(std::span<const Secim> secim, std::optional<std::uint64_t> parca,
-                                           bool yuzler) {
+std::vector<std::int32_t> secili_numaralar(std::span<const Secim> secim,
+                                           std::optional<std::uint64_t> parca, bool yuzler) {
     std::vector<std::int32_t> r;
     if (!parca) return r;
     for (const Secim& s : secim) {
@@ -314,17 +321,21 @@ void kucuk_yazi(const char* anahtar, const std::string& metin) {
 }
 
 // The count, the list and the take-selected row of a fillet, chamfer or shell.
-void liste_blogu(model::NumaraListesi& liste, std::span<const std::int32_t> secili, const char* kelime,
-                 const char* bos) {
+void liste_blogu(model::NumaraListesi& liste, std::span<const std::int32_t> secili,
+                 const char* kelime, const char* bos) {
     std::string metin = bos;
     if (!liste.empty()) {
         metin = fmt::format("{} {}: ", liste.size(), kelime);
-        for (std::size_t i = 0; i < liste.size(); ++i) metin += (i ? ", " : "") + std::to_string(liste[i]);
+        for (std::size_t i = 0; i < liste.size(); ++i)
+            metin += (i ? ", " : "") + std::to_string(liste[i]);
     }
     bilesen::yazi("form.liste", metin);
     kenar_listesi(secili, kelime, liste);
-    kucuk_yazi("form.liste_ipucu",
-               fmt::format("Görünümde {} seçmek için tıklayın; birden çok seçim için Ctrl.", kelime));
+    ImGui::PushTextWrapPos(0.0f);
+    kucuk_yazi(
+        "form.liste_ipucu",
+        fmt::format("Görünümde {} seçmek için tıklayın; birden çok seçim için Ctrl.", kelime));
+    ImGui::PopTextWrapPos();
 }
 
 // "Taslak: {} öğe" and the edit button.
@@ -333,8 +344,9 @@ void taslak_blogu(const model::Taslak& t, Sonuc& sonuc) {
     if (bilesen::dugme("form.taslak_duzenle", "✏ Taslağı düzenle")) sonuc = Sonuc::TaslakDuzenle;
 }
 
-void satirlar(model::Tur& tur, std::span<const std::int32_t> kenarlar, std::span<const std::int32_t> yuzler,
-              const std::optional<model::Eksen>& yuz, Sonuc& sonuc) {
+void satirlar(model::Tur& tur, std::span<const std::int32_t> kenarlar,
+              std::span<const std::int32_t> yuzler, const std::optional<model::Eksen>& yuz,
+              Sonuc& sonuc) {
     using T = model::Tur;
     std::visit(
         [&](auto& t) {
@@ -370,7 +382,8 @@ void satirlar(model::Tur& tur, std::span<const std::int32_t> kenarlar, std::span
                 mm("Mesafe:", t.mesafe);
                 ImGui::TextUnformatted("Yön:");
                 static constexpr const char* yonler[] = {"Normal", "Ters", "Simetrik"};
-                if (auto i = secenekler(yonler, static_cast<std::size_t>(t.yon))) t.yon = static_cast<model::Yon>(*i);
+                if (auto i = secenekler(yonler, static_cast<std::size_t>(t.yon)))
+                    t.yon = static_cast<model::Yon>(*i);
                 islem_sec(t.islem);
             } else if constexpr (std::is_same_v<K, T::Dondurme>) {
                 taslak_blogu(t.taslak, sonuc);
@@ -421,7 +434,8 @@ void satirlar(model::Tur& tur, std::span<const std::int32_t> kenarlar, std::span
                 bilesen::yazi("form.kaynak", "Kaynak dosya: " + t.kaynak);
                 ImGui::PushTextWrapPos(0.0f);
                 ImGui::TextUnformatted(
-                    "İçe aktarılan gövdenin geometrisi değiştirilemez; üzerine özellik ekleyebilirsiniz.");
+                    "İçe aktarılan gövdenin geometrisi değiştirilemez; üzerine özellik "
+                    "ekleyebilirsiniz.");
                 ImGui::PopTextWrapPos();
             }
         },
@@ -470,10 +484,14 @@ Sonuc ciz(Form& f, std::span<const Secim> secim, const std::optional<std::string
 
 FormSonucu Uygulama::form_paneli(const std::optional<model::Eksen>& secili_duzlem) {
     switch (form::ciz(*form, secim, form_hatasi, secili_duzlem)) {
-    case form::Sonuc::Yok: return FormSonucu::Yok;
-    case form::Sonuc::Tamam: return FormSonucu::Tamam;
-    case form::Sonuc::Iptal: return FormSonucu::Vazgec;
-    case form::Sonuc::TaslakDuzenle: return FormSonucu::TaslakDuzenle;
+    case form::Sonuc::Yok:
+        return FormSonucu::Yok;
+    case form::Sonuc::Tamam:
+        return FormSonucu::Tamam;
+    case form::Sonuc::Iptal:
+        return FormSonucu::Vazgec;
+    case form::Sonuc::TaslakDuzenle:
+        return FormSonucu::TaslakDuzenle;
     }
     return FormSonucu::Yok;
 }

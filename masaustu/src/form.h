@@ -59,7 +59,8 @@ void duzlem_sec(const char* anahtar, model::Eksen& deger, const std::optional<mo
 // The name the plane chooser shows: "XY", "XZ", "YZ" for an exact standard plane, else "Özel".
 std::string duzlem_adi(const model::Eksen& e);
 // The take-selected and clear buttons of an edge or face list ("kenar" or "yüz").
-void kenar_listesi(std::span<const std::int32_t> secili, const char* kelime, model::NumaraListesi& liste);
+void kenar_listesi(std::span<const std::int32_t> secili, const char* kelime,
+                   model::NumaraListesi& liste);
 
 // A row of two number fields for a point of a plane, with the prefixes "u " and "v ".
 void iki_alan(const char* etiket, double& u, double& v, float hiz, const char* birim);
@@ -80,8 +81,8 @@ void virgulu_noktaya();
 
 // Edge numbers (`yuzler` false) or face numbers of the selection entries of the part, in
 // selection order; empty without a part.
-std::vector<std::int32_t> secili_numaralar(std::span<const Secim> secim, std::optional<std::uint64_t> parca,
-                                           bool yuzler);
+std::vector<std::int32_t> secili_numaralar(std::span<const Secim> secim,
+                                           std::optional<std::uint64_t> parca, bool yuzler);
 
 // Draws the open form; `hata` is the error shown at its foot, `yuz` the selected face's plane.
 Sonuc ciz(Form& form, std::span<const Secim> secim, const std::optional<std::string>& hata,

@@ -47,11 +47,14 @@ SatirGorunumu satir_gorunumu(const model::Ozellik& oz, const std::vector<Ozellik
 
 std::string analiz_isareti(const model::Belge& belge, const tanim::Analiz& analiz) {
     for (const model::AnalizSonucu& s : belge.sonuclar)
-        if (s.analiz == analiz.kimlik) return s.imza == cae_oturum::imza(belge, analiz) ? " ✔" : " ⚠";
+        if (s.analiz == analiz.kimlik)
+            return s.imza == cae_oturum::imza(belge, analiz) ? " ✔" : " ⚠";
     return "";
 }
 
-std::string baslik_metni(const std::string& ad, bool etkin) { return (etkin ? "▶" : "  ") + std::string(" ") + ad; }
+std::string baslik_metni(const std::string& ad, bool etkin) {
+    return (etkin ? "▶" : "  ") + std::string(" ") + ad;
+}
 
 }  // namespace agac
 
@@ -63,16 +66,18 @@ namespace {
 
 using agac::Is;
 
-void kimlik_it(std::uint64_t kimlik) { ImGui::PushID(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(kimlik))); }
+void kimlik_it(std::uint64_t kimlik) {
+    ImGui::PushID(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(kimlik)));
+}
 
 // A font of the theme, or the current one when the faces were not loaded.
 ImFont* yuz(ImFont* f) { return f ? f : ImGui::GetFont(); }
 
-// The text over the last item, at its frame padding plus `girinti`.
-void ustune_yaz(ImFont* f, const std::string& metin, float girinti, ImU32 renk) {
-    const ImVec2 p = ImGui::GetItemRectMin();
+// The text over the last item, vertically centred, from `x` plus `girinti` (selectables reach
+// past the content's left edge, so rows pass where their line began).
+void ustune_yaz(ImFont* f, const std::string& metin, float x, float girinti, ImU32 renk) {
     const float y = (ImGui::GetItemRectMin().y + ImGui::GetItemRectMax().y - f->FontSize) / 2;
-    ImGui::GetWindowDrawList()->AddText(f, f->FontSize, ImVec2(p.x + girinti, y), renk, metin.data(),
+    ImGui::GetWindowDrawList()->AddText(f, f->FontSize, ImVec2(x + girinti, y), renk, metin.data(),
                                         metin.data() + metin.size());
 }
 
@@ -106,12 +111,13 @@ void Uygulama::agac() {
         const bool acik = ImGui::CollapsingHeader("##h", ImGuiTreeNodeFlags_DefaultOpen);
         if (ImGui::IsItemClicked(ImGuiMouseButton_Left)) isler.push_back({Is::EtkinYap{p.kimlik}});
         const std::string baslik = agac::baslik_metni(p.ad, aktif_parca == p.kimlik);
-        ustune_yaz(yuz(yuzler.guclu), baslik, ImGui::GetFontSize() + st.FramePadding.x * 3,
-                   ImGui::GetColorU32(ImGuiCol_Text));
+        ustune_yaz(yuz(yuzler.guclu), baslik, ImGui::GetItemRectMin().x,
+                   ImGui::GetFontSize() + st.FramePadding.x * 3, ImGui::GetColorU32(ImGuiCol_Text));
         bilesen::kaydet(fmt::format("agac.parca.{}", p.kimlik), baslik);
         if (ImGui::BeginPopupContextItem("ctx")) {
             menu_ogesi("Etkin parça yap", isler, {Is::EtkinYap{p.kimlik}});
-            menu_ogesi(p.gorunur ? "Gizle" : "Göster", isler, {Is::Gorunurluk{p.kimlik, !p.gorunur}});
+            menu_ogesi(p.gorunur ? "Gizle" : "Göster", isler,
+                       {Is::Gorunurluk{p.kimlik, !p.gorunur}});
             menu_ogesi("Yeniden adlandır", isler, {Is::YenidenAdlandir{p.ad, p.kimlik}});
             menu_ogesi("Parçayı sil", isler, {Is::ParcaSil{p.kimlik}});
             ImGui::EndPopup();
@@ -126,12 +132,13 @@ void Uygulama::agac() {
             for (const model::Ozellik& oz : p.ozellikler) {
                 kimlik_it(oz.kimlik);
                 const agac::SatirGorunumu g = agac::satir_gorunumu(oz, hatalar);
+                const float x = ImGui::GetCursorScreenPos().x;
                 ImGui::Selectable("##oz", false, ImGuiSelectableFlags_AllowDoubleClick);
                 if (ImGui::IsItemHovered() && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left))
                     isler.push_back({Is::Duzenle{p.kimlik, oz.kimlik}});
                 const ImU32 renk = g.renk ? IM_COL32((*g.renk)[0], (*g.renk)[1], (*g.renk)[2], 255)
                                           : ImGui::GetColorU32(ImGuiCol_Text);
-                ustune_yaz(yuz(g.egik ? yuzler.egik : nullptr), oz.ad, 0, renk);
+                ustune_yaz(yuz(g.egik ? yuzler.egik : nullptr), oz.ad, x, 0, renk);
                 bilesen::kaydet(fmt::format("agac.ozellik.{}", oz.kimlik), oz.ad);
                 ipucu(g.ipucu);
                 if (ImGui::BeginPopupContextItem("ctx")) {
@@ -156,9 +163,10 @@ void Uygulama::agac() {
         for (const tanim::Analiz& a : oturum.belge.analizler) {
             kimlik_it(a.kimlik);
             const bool secili = cae && cae->analiz == a.kimlik;
+            const float x = ImGui::GetCursorScreenPos().x;
             if (ImGui::Selectable("##an", secili)) isler.push_back({Is::AnalizAc{a.kimlik}});
             const std::string metin = "  " + a.ad + agac::analiz_isareti(oturum.belge, a);
-            ustune_yaz(ImGui::GetFont(), metin, 0, ImGui::GetColorU32(ImGuiCol_Text));
+            ustune_yaz(ImGui::GetFont(), metin, x, 0, ImGui::GetColorU32(ImGuiCol_Text));
             bilesen::kaydet(fmt::format("agac.analiz.{}", a.kimlik), metin, secili);
             ImGui::PopID();
         }
@@ -207,7 +215,8 @@ void Uygulama::agac_isleri(std::vector<agac::Is> isler) {
                     if (!n) hata(n.hata());
                     ++revizyon;
                 } else if constexpr (std::is_same_v<K, Is::ParcaSil>) {
-                    auto n = parca_var(i.parca) ? oturum.parca_sil(i.parca) : Netice<void>(Hata{"parça bulunamadı"});
+                    auto n = parca_var(i.parca) ? oturum.parca_sil(i.parca)
+                                                : Netice<void>(Hata{"parça bulunamadı"});
                     if (!n) hata(n.hata());
                     std::erase_if(secim, [&](const form::Secim& s) { return s.parca == i.parca; });
                     if (aktif_parca == i.parca) aktif_parca.reset();

@@ -48,7 +48,8 @@ struct Is {
     struct AnalizAc {
         std::uint64_t analiz = 0;
     };
-    std::variant<EtkinYap, Gorunurluk, ParcaSil, YenidenAdlandir, Duzenle, Bastir, Kaydir, OzellikSil, AnalizAc>
+    std::variant<EtkinYap, Gorunurluk, ParcaSil, YenidenAdlandir, Duzenle, Bastir, Kaydir,
+                 OzellikSil, AnalizAc>
         deger;
 };
 
@@ -60,7 +61,8 @@ struct SatirGorunumu {
 };
 // A failing feature is red with its message, even when suppressed; a suppressed one is grey;
 // otherwise the hover text is the kind's label. Suppressed rows are italic.
-SatirGorunumu satir_gorunumu(const model::Ozellik& ozellik, const std::vector<OzellikHatasi>& hatalar);
+SatirGorunumu satir_gorunumu(const model::Ozellik& ozellik,
+                             const std::vector<OzellikHatasi>& hatalar);
 
 // The part header's text: "▶" for the active part, two spaces otherwise, a space, the name.
 std::string baslik_metni(const std::string& ad, bool etkin);

@@ -116,9 +116,12 @@ private:
         bool nokta = false, rakam = false;
         while (j < s_.size()) {
             const char c = s_[j];
-            if (c >= '0' && c <= '9') rakam = true;
-            else if (c == '.' && !nokta) nokta = true;
-            else break;
+            if (c >= '0' && c <= '9')
+                rakam = true;
+            else if (c == '.' && !nokta)
+                nokta = true;
+            else
+                break;
             ++j;
         }
         if (!rakam) return std::nullopt;
@@ -147,9 +150,15 @@ private:
             bas_ = imlec_;
             komut_ = goreli ? 'l' : 'L';
             break;
-        case 'L': git({ox + float(a[0]), oy + float(a[1])}); break;
-        case 'H': git({ox + float(a[0]), imlec_[1]}); break;
-        case 'V': git({imlec_[0], oy + float(a[0])}); break;
+        case 'L':
+            git({ox + float(a[0]), oy + float(a[1])});
+            break;
+        case 'H':
+            git({ox + float(a[0]), imlec_[1]});
+            break;
+        case 'V':
+            git({imlec_[0], oy + float(a[0])});
+            break;
         case 'A': {
             const Nokta son{ox + float(a[5]), oy + float(a[6])};
             yay_ekle(alt_, imlec_, a[0], a[1], a[2], a[3] != 0, a[4] != 0, son);
@@ -207,7 +216,8 @@ void simge_ciz(ImDrawList* dl, const std::string& yol, ImVec2 sol_ust, float olc
     for (const auto& c : s->cizgiler) {
         p.clear();
         for (const Nokta& n : c) p.emplace_back(sol_ust.x + n[0] * olcek, sol_ust.y + n[1] * olcek);
-        dl->AddPolyline(p.data(), static_cast<int>(p.size()), sonuk ? kSonukCizgi : kCizgi, 0, kalinlik);
+        dl->AddPolyline(p.data(), static_cast<int>(p.size()), sonuk ? kSonukCizgi : kCizgi, 0,
+                        kalinlik);
     }
 }
 
@@ -245,14 +255,15 @@ float genislik(std::string_view etiket) {
            2 * ImGui::GetStyle().FramePadding.x + kKutu + kAra;
 }
 
-bool secimli(std::string_view anahtar, const std::string& yol, std::string_view etiket, bool secili) {
+bool secimli(std::string_view anahtar, const std::string& yol, std::string_view etiket,
+             bool secili) {
     ImGuiWindow* w = ImGui::GetCurrentWindow();
     if (w->SkipItems) return false;
     const ImGuiStyle& st = ImGui::GetStyle();
     const ImGuiID id = w->GetID(anahtar.data(), anahtar.data() + anahtar.size());
     const ImVec2 yazi = ImGui::CalcTextSize(etiket.data(), etiket.data() + etiket.size());
-    const ImVec2 boyut(genislik(etiket),
-                       std::max(std::max(yazi.y, kKutu) + 2 * st.FramePadding.y, ImGui::GetFrameHeight()));
+    const ImVec2 boyut(genislik(etiket), std::max(std::max(yazi.y, kKutu) + 2 * st.FramePadding.y,
+                                                  ImGui::GetFrameHeight()));
     const ImRect r(w->DC.CursorPos, w->DC.CursorPos + boyut);
     ImGui::ItemSize(boyut);
     if (!ImGui::ItemAdd(r, id)) return false;

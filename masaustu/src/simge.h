@@ -35,7 +35,8 @@ std::size_t onbellek_boyutu();
 // The width `secimli` gives a button with this label.
 float genislik(std::string_view etiket);
 
-bool secimli(std::string_view anahtar, const std::string& yol, std::string_view etiket, bool secili);
+bool secimli(std::string_view anahtar, const std::string& yol, std::string_view etiket,
+             bool secili);
 
 // A small square button showing only the icon, one text line high.
 bool kucuk(std::string_view anahtar, const std::string& yol);

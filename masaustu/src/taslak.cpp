@@ -38,10 +38,12 @@ const std::array<AracBilgisi, 8> kAraclar{{
     {"M4 20L20 4 M2.5 21.5h3v-3h-3z M18.5 5.5h3v-3h-3z",
      "Başlangıç ve bitiş noktalarına tıklayın; zincir sürer. Esc ya da sağ tık bitirir."},
     {"M3 6h18v12H3z", "İki karşı köşeye tıklayın."},
-    {"M3 12a9 9 0 1 0 18 0a9 9 0 1 0-18 0 M12 12h9", "Merkeze, sonra çember üzerindeki bir noktaya tıklayın."},
+    {"M3 12a9 9 0 1 0 18 0a9 9 0 1 0-18 0 M12 12h9",
+     "Merkeze, sonra çember üzerindeki bir noktaya tıklayın."},
     {"M4 18a8 8 0 0 1 16 0 M12 18l5.6-5.6 M10.5 18h3 M12 16.5v3",
      "Merkeze, başlangıç noktasına ve bitiş noktasına (saat yönü tersine) tıklayın."},
-    {"M4 18a8 8 0 0 1 16 0 M2.5 18a1.5 1.5 0 1 0 3 0a1.5 1.5 0 1 0-3 0 M18.5 18a1.5 1.5 0 1 0 3 0a1.5 1.5 0 1 0-3 0 "
+    {"M4 18a8 8 0 0 1 16 0 M2.5 18a1.5 1.5 0 1 0 3 0a1.5 1.5 0 1 0-3 0 M18.5 18a1.5 1.5 0 1 0 3 "
+     "0a1.5 1.5 0 1 0-3 0 "
      "M10.5 10a1.5 1.5 0 1 0 3 0a1.5 1.5 0 1 0-3 0",
      "Başlangıç ve bitiş noktalarına, sonra yayın geçeceği noktaya tıklayın."},
     {"M7.5 4h9l4.5 8-4.5 8h-9L3 12z", "Merkeze, sonra bir köşeye tıklayın."},
@@ -60,10 +62,13 @@ void kucuk_yazi(const char* anahtar, const std::string& metin) {
 
 }  // namespace
 
-const AracBilgisi& arac_bilgisi(Arac arac) { return kAraclar[static_cast<std::size_t>(arac) % kAraclar.size()]; }
+const AracBilgisi& arac_bilgisi(Arac arac) {
+    return kAraclar[static_cast<std::size_t>(arac) % kAraclar.size()];
+}
 
 const char* oge_adi(const model::TaslakOge& oge) {
-    static constexpr const char* adlar[] = {"Çizgi", "Yay", "Daire", "Dikdörtgen", "Çokgen", "Kanal"};
+    static constexpr const char* adlar[] = {"Çizgi",      "Yay",    "Daire",
+                                            "Dikdörtgen", "Çokgen", "Kanal"};
     return adlar[oge.sira()];
 }
 
@@ -89,8 +94,8 @@ void oge_satirlari(model::TaslakOge& oge) {
             if constexpr (std::is_same_v<K, O::Cizgi>) {
                 nokta("A", e.a);
                 nokta("B", e.b);
-                kucuk_yazi("taslak.uzunluk",
-                           fmt::format("uzunluk {:.3f} mm", std::hypot(e.b.u - e.a.u, e.b.v - e.a.v)));
+                kucuk_yazi("taslak.uzunluk", fmt::format("uzunluk {:.3f} mm",
+                                                         std::hypot(e.b.u - e.a.u, e.b.v - e.a.v)));
             } else if constexpr (std::is_same_v<K, O::Yay>) {
                 nokta("Merkez", e.m);
                 sayi("Yarıçap", e.r);
@@ -123,7 +128,9 @@ void oge_satirlari(model::TaslakOge& oge) {
 // The selection background with each channel × 0.3, rounded to a byte.
 ImU32 secili_zemin() {
     const ImVec4 c = ImGui::GetStyle().Colors[ImGuiCol_Header];
-    auto b = [](float x) { return static_cast<ImU32>(std::lround(std::clamp(x, 0.0f, 1.0f) * 255.0f * 0.3f)); };
+    auto b = [](float x) {
+        return static_cast<ImU32>(std::lround(std::clamp(x, 0.0f, 1.0f) * 255.0f * 0.3f));
+    };
     return IM_COL32(b(c.x), b(c.y), b(c.z), b(c.w));
 }
 
@@ -141,7 +148,8 @@ void oge_cercevesi(TaslakDuzenleyici& d, std::size_t i, std::optional<std::size_
     ImGui::BeginGroup();
     const std::string ad = fmt::format("{}. {}", i + 1, oge_adi(d.taslak.ogeler[i]));
     const float dugme = ImGui::GetTextLineHeight() + 4.0f;
-    if (ImGui::Selectable("##oge", secili, 0, ImVec2(en - 12 - dugme - st.ItemSpacing.x, 0))) d.secili = i;
+    if (ImGui::Selectable("##oge", secili, 0, ImVec2(en - 12 - dugme - st.ItemSpacing.x, 0)))
+        d.secili = i;
     ImGui::GetWindowDrawList()->AddText(ImGui::GetItemRectMin(), ImGui::GetColorU32(ImGuiCol_Text),
                                         ad.c_str());
     bilesen::kaydet(fmt::format("taslak.oge.{}", i + 1), ad, secili);
@@ -178,7 +186,8 @@ Sonuc panel(TaslakDuzenleyici& d) {
         const Arac a = static_cast<Arac>(i);
         const std::string_view etiket = taslak_duzenleyici::etiket(a);
         satir.yer(simge::genislik(etiket));
-        if (simge::secimli(fmt::format("taslak.arac.{}", i), kAraclar[i].simge, etiket, d.arac == a)) {
+        if (simge::secimli(fmt::format("taslak.arac.{}", i), kAraclar[i].simge, etiket,
+                           d.arac == a)) {
             d.arac = a;
             d.noktalar.clear();
         }
@@ -201,7 +210,8 @@ Sonuc panel(TaslakDuzenleyici& d) {
     if (d.imlec) {
         ImFont* m = yazi_tipleri::yuzler().mono;
         if (m) ImGui::PushFont(m);
-        bilesen::yazi("taslak.imlec", fmt::format("u = {:.3f}  v = {:.3f}", d.imlec->u, d.imlec->v));
+        bilesen::yazi("taslak.imlec",
+                      fmt::format("u = {:.3f}  v = {:.3f}", d.imlec->u, d.imlec->v));
         if (m) ImGui::PopFont();
     }
     ImGui::Separator();
@@ -217,9 +227,11 @@ Sonuc panel(TaslakDuzenleyici& d) {
     }
 
     ImGui::Separator();
-    if (simge::secimli("taslak.bitir", "M4 12l5 5L20 6", "Taslağı bitir", false)) sonuc = Sonuc::Bitir;
+    if (simge::secimli("taslak.bitir", "M4 12l5 5L20 6", "Taslağı bitir", false))
+        sonuc = Sonuc::Bitir;
     ImGui::SameLine();
-    if (simge::secimli("taslak.vazgec", "M5 5l14 14 M19 5L5 19", "Vazgeç", false)) sonuc = Sonuc::Vazgec;
+    if (simge::secimli("taslak.vazgec", "M5 5l14 14 M19 5L5 19", "Vazgeç", false))
+        sonuc = Sonuc::Vazgec;
     return sonuc;
 }
 
@@ -248,7 +260,9 @@ void Uygulama::taslagi_ac() {
     const model::Vektor& n = kopya.duzlem.n;
     const double g = std::max(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]), 1e-30);
     const double h = n[1] / g;
-    const Vek3 yukari = std::abs(h) < 0.999 ? Vek3{0, 1, 0} : h > 0 ? Vek3{0, 0, -1} : Vek3{0, 0, 1};
+    const Vek3 yukari = std::abs(h) < 0.999 ? Vek3{0, 1, 0}
+                        : h > 0             ? Vek3{0, 0, -1}
+                                            : Vek3{0, 0, 1};
     kamera.yonlendir({-n[0] / g, -n[1] / g, -n[2] / g}, yukari);
     kamera.hedef = kopya.duzlem.o;
     taslak_duzenleyici = taslak_duzenleyici::TaslakDuzenleyici::yeni(std::move(kopya));
@@ -257,9 +271,12 @@ void Uygulama::taslagi_ac() {
 
 TaslakSonucu Uygulama::taslak_paneli() {
     switch (taslak::panel(*taslak_duzenleyici)) {
-    case taslak::Sonuc::Yok: return TaslakSonucu::Yok;
-    case taslak::Sonuc::Bitir: return TaslakSonucu::Bitir;
-    case taslak::Sonuc::Vazgec: return TaslakSonucu::Vazgec;
+    case taslak::Sonuc::Yok:
+        return TaslakSonucu::Yok;
+    case taslak::Sonuc::Bitir:
+        return TaslakSonucu::Bitir;
+    case taslak::Sonuc::Vazgec:
+        return TaslakSonucu::Vazgec;
     }
     return TaslakSonucu::Yok;
 }

@@ -39,7 +39,9 @@ double uzaklik(model::Nokta a, model::Nokta b) { return std::hypot(a.u - b.u, a.
 
 }  // namespace
 
-Vek3 Eksenler::nokta(model::Nokta p) const { return topla(o, topla(olcekle(x, p.u), olcekle(y, p.v))); }
+Vek3 Eksenler::nokta(model::Nokta p) const {
+    return topla(o, topla(olcekle(x, p.u), olcekle(y, p.v)));
+}
 
 Eksenler eksenler(const model::Eksen& d) {
     return {d.o, birim(d.x), birim(capraz(birim(d.n), d.x))};
@@ -73,7 +75,8 @@ void anahtar_noktalar(const model::TaslakOge& oge, std::vector<model::Nokta>& he
     } else if (const auto* e = oge.al<O::Yay>()) {
         hedef.push_back(e->m);
         for (double a : {e->bas, e->bit})
-            hedef.push_back({e->m.u + e->r * std::cos(a * kDerece), e->m.v + e->r * std::sin(a * kDerece)});
+            hedef.push_back(
+                {e->m.u + e->r * std::cos(a * kDerece), e->m.v + e->r * std::sin(a * kDerece)});
     } else if (const auto* e = oge.al<O::Daire>()) {
         hedef.push_back(e->m);
     } else if (const auto* e = oge.al<O::Cokgen>()) {
@@ -104,7 +107,8 @@ model::Nokta yapistir(const TaslakDuzenleyici& d, model::Nokta p, double toleran
     return {std::round(p.u / d.izgara) * d.izgara, std::round(p.v / d.izgara) * d.izgara};
 }
 
-std::optional<model::Nokta> imlec(const TaslakDuzenleyici& d, const Isin& isin, double c0, double c1) {
+std::optional<model::Nokta> imlec(const TaslakDuzenleyici& d, const Isin& isin, double c0,
+                                  double c1) {
     const auto h = kesisim(d.taslak.duzlem, isin);
     if (!h) return std::nullopt;
     return yapistir(d, h->first, 8.0 * (c0 + c1 * h->second));
@@ -122,7 +126,8 @@ std::optional<std::size_t> en_yakin_oge(const model::Taslak& t, model::Nokta p, 
             const double du = s.b.u - s.a.u, dv = s.b.v - s.a.v;
             const double l2 = du * du + dv * dv;
             double k = 0;
-            if (l2 >= 1e-18) k = std::clamp(((p.u - s.a.u) * du + (p.v - s.a.v) * dv) / l2, 0.0, 1.0);
+            if (l2 >= 1e-18)
+                k = std::clamp(((p.u - s.a.u) * du + (p.v - s.a.v) * dv) / l2, 0.0, 1.0);
             const double m = uzaklik(p, {s.a.u + k * du, s.a.v + k * dv});
             if (m < en_az) {
                 en_az = m;
@@ -135,8 +140,10 @@ std::optional<std::size_t> en_yakin_oge(const model::Taslak& t, model::Nokta p, 
 
 void birincil_tik(TaslakDuzenleyici& d, double secim_toleransi) {
     if (!d.imlec) return;
-    if (d.arac == taslak_duzenleyici::Arac::Sec) d.secili = en_yakin_oge(d.taslak, *d.imlec, secim_toleransi);
-    else d.tikla(*d.imlec);
+    if (d.arac == taslak_duzenleyici::Arac::Sec)
+        d.secili = en_yakin_oge(d.taslak, *d.imlec, secim_toleransi);
+    else
+        d.tikla(*d.imlec);
 }
 
 // ============================================================================================
@@ -155,7 +162,8 @@ void cizgiler(const TaslakDuzenleyici& d, const Kamera& k, std::vector<Cizgi>& h
     const Eksenler e = eksenler(d.taslak.duzlem);
     auto ekle = [&](model::Nokta a, model::Nokta b, Renk r) {
         const Vek3 p = e.nokta(a), q = e.nokta(b);
-        hedef.push_back({{float(p[0]), float(p[1]), float(p[2])}, {float(q[0]), float(q[1]), float(q[2])}, r});
+        hedef.push_back(
+            {{float(p[0]), float(p[1]), float(p[2])}, {float(q[0]), float(q[1]), float(q[2])}, r});
     };
     const double erisim = 1.5 * k.uzaklik * std::tan(k.gorus_acisi / 2);
     const std::optional<Izgara> iz = izgara(erisim, d.izgara);
@@ -176,7 +184,8 @@ void cizgiler(const TaslakDuzenleyici& d, const Kamera& k, std::vector<Cizgi>& h
             ekle(p.a, p.b, d.secili == i ? kSeciliOge : kOge);
     if (!d.imlec) return;
     if (const auto o = d.olusacak(*d.imlec))
-        for (const model::DogruParcasi& p : model::Taslak::cizgiler(o->oge)) ekle(p.a, p.b, kOnizleme);
+        for (const model::DogruParcasi& p : model::Taslak::cizgiler(o->oge))
+            ekle(p.a, p.b, kOnizleme);
     if (iz) {
         const double s = 0.015 * erisim;
         const model::Nokta m = *d.imlec;
@@ -210,7 +219,8 @@ void Uygulama::taslak_tuvali(const gorunum::Dikdortgen& d, bool uzerinde) {
         t.imlec.reset();
     } else {
         const gorunum::Tolerans tol = gorunum::tolerans(kamera, d.boy);
-        t.imlec = tuval::imlec(t, gorunum::isin(kamera, d, io.MousePos.x, io.MousePos.y), tol.c0, tol.c1);
+        t.imlec =
+            tuval::imlec(t, gorunum::isin(kamera, d, io.MousePos.x, io.MousePos.y), tol.c0, tol.c1);
     }
     if (uzerinde && tiklandi(ImGuiMouseButton_Left))
         tuval::birincil_tik(t, 8.0 * kamera.piksel_izi(d.boy) * kamera.uzaklik);

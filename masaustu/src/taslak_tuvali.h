@@ -37,7 +37,8 @@ Eksenler eksenler(const model::Eksen& duzlem);
 
 // Where the ray meets the plane: sketch coordinates and the distance t along the ray; none
 // when the ray runs along the plane (|N·D| < 1e-9) or the plane lies behind it (t ≤ 0).
-std::optional<std::pair<model::Nokta, double>> kesisim(const model::Eksen& duzlem, const Isin& isin);
+std::optional<std::pair<model::Nokta, double>> kesisim(const model::Eksen& duzlem,
+                                                       const Isin& isin);
 
 // The snapped cursor: the nearest key point within `tolerans` (origin, element key points,
 // clicked points; a later one wins only when strictly nearer), else the grid point (halves
@@ -45,7 +46,8 @@ std::optional<std::pair<model::Nokta, double>> kesisim(const model::Eksen& duzle
 model::Nokta yapistir(const TaslakDuzenleyici& d, model::Nokta p, double tolerans);
 
 // The cursor for a pick ray; the snap tolerance at distance t is 8·(c0 + c1·t).
-std::optional<model::Nokta> imlec(const TaslakDuzenleyici& d, const Isin& isin, double c0, double c1);
+std::optional<model::Nokta> imlec(const TaslakDuzenleyici& d, const Isin& isin, double c0,
+                                  double c1);
 
 // The element nearest to `p` closer than `tolerans`, by its display segments.
 std::optional<std::size_t> en_yakin_oge(const model::Taslak& t, model::Nokta p, double tolerans);

@@ -27,7 +27,8 @@ TEST_F(AgacTest, BosBelge) {
     kare();
     EXPECT_EQ(metin("agac.belge"), "Adsız");
     EXPECT_EQ(metin("agac.sayi"), "0 parça");
-    for (const auto& k : bilesen::kaydedici().kayitlar) EXPECT_NE(k.anahtar.rfind("agac.parca", 0), 0u) << k.anahtar;
+    for (const auto& k : bilesen::kaydedici().kayitlar)
+        EXPECT_NE(k.anahtar.rfind("agac.parca", 0), 0u) << k.anahtar;
     EXPECT_EQ(ekran.bul("agac.analizler"), nullptr);
 }
 
@@ -75,7 +76,8 @@ TEST(AgacSatiri, Gorunum) {
     };
     for (const Durum& d : durumlar) {
         oz.bastirildi = d.bastirildi;
-        const auto g = agac::satir_gorunumu(oz, d.hatali ? hata : std::vector<OzellikHatasi>{{9, "başka"}});
+        const auto g =
+            agac::satir_gorunumu(oz, d.hatali ? hata : std::vector<OzellikHatasi>{{9, "başka"}});
         EXPECT_EQ(g.renk, d.renk);
         EXPECT_EQ(g.egik, d.bastirildi);
         EXPECT_EQ(g.ipucu, d.ipucu);
@@ -206,8 +208,8 @@ TEST_F(AgacTest, Analizler) {
     kare();
     EXPECT_EQ(metin("agac.analiz.50"), "  Statik %d## ✔");
     // a change of the part's features makes the result stale
-    ASSERT_TRUE(u().oturum.ozellik_degistir(p, u().oturum.belge.parcalar[0].ozellikler[0].kimlik, std::string("Y"),
-                                            std::nullopt));
+    ASSERT_TRUE(u().oturum.ozellik_degistir(p, u().oturum.belge.parcalar[0].ozellikler[0].kimlik,
+                                            std::string("Y"), std::nullopt));
     kare();
     EXPECT_EQ(metin("agac.analiz.50"), "  Statik %d## ⚠");
 }

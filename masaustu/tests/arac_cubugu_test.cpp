@@ -15,7 +15,8 @@ protected:
     // The first face of the part whose plane query gives (or, `duz` false, refuses) a plane.
     std::uint32_t yuz_bul(std::uint64_t parca, bool duz) {
         for (std::int32_t y = 1; y <= 20; ++y)
-            if (static_cast<bool>(u().oturum.yuz_duzlemi(parca, y)) == duz) return static_cast<std::uint32_t>(y);
+            if (static_cast<bool>(u().oturum.yuz_duzlemi(parca, y)) == duz)
+                return static_cast<std::uint32_t>(y);
         ADD_FAILURE() << "yüz yok";
         return 0;
     }
@@ -90,7 +91,8 @@ TEST_F(AracTest, GovdeGerekenAraclar) {
     // no target: the message, an open form unchanged
     u().ozellik_araci("kutu");
     const form::Form once = *u().form;
-    for (const char* anahtar : {"delik", "radyus", "pah", "kabuk", "dogrusal", "dairesel", "ayna", "tasi"}) {
+    for (const char* anahtar :
+         {"delik", "radyus", "pah", "kabuk", "dogrusal", "dairesel", "ayna", "tasi"}) {
         SCOPED_TRACE(anahtar);
         u().mesaj.reset();
         u().ozellik_araci(anahtar);
@@ -127,13 +129,15 @@ TEST_F(AracTest, EkstruzyonKesmeTaslagiAcar) {
     ASSERT_TRUE(u().form);
     const auto* e = u().form->tur.al<T::Ekstruzyon>();
     ASSERT_TRUE(e);
-    EXPECT_EQ(*e, (T::Ekstruzyon{model::Taslak{kXY, {}}, 10, model::Yon::Ters, model::Islem::Cikar}));
+    EXPECT_EQ(*e,
+              (T::Ekstruzyon{model::Taslak{kXY, {}}, 10, model::Yon::Ters, model::Islem::Cikar}));
     EXPECT_EQ(u().form_hatasi, std::nullopt);
     ASSERT_TRUE(u().taslak_duzenleyici);
 
     // every button disabled; clicks do nothing
     kare();
-    for (const char* k : {"arac.yeni_parca", "Kutu", "arac.geri_al", "arac.sigdir", "Yüz", "Akıllı"}) {
+    for (const char* k :
+         {"arac.yeni_parca", "Kutu", "arac.geri_al", "arac.sigdir", "Yüz", "Akıllı"}) {
         ASSERT_TRUE(ekran.bul(k)) << k;
         EXPECT_FALSE(ekran.bul(k)->etkin) << k;
     }
@@ -183,8 +187,9 @@ TEST_F(AracTest, GeriAlYineleYiginaGore) {
 }
 
 TEST_F(AracTest, DarPenceredeSatirSarar) {
-    const char* dugmeler[] = {"arac.yeni_parca", "Ekstrüzyon", "Delik", "Kutu", "Simit", "Radyus", "Kabuk",
-                              "Doğrusal desen", "Taşı", "arac.geri_al", "arac.sigdir", "Akıllı", "Gövde"};
+    const char* dugmeler[] = {
+        "arac.yeni_parca", "Ekstrüzyon", "Delik",        "Kutu",        "Simit",  "Radyus", "Kabuk",
+        "Doğrusal desen",  "Taşı",       "arac.geri_al", "arac.sigdir", "Akıllı", "Gövde"};
     float onceki = 0;
     for (float en : {1280.0f, 700.0f, 400.0f}) {
         SCOPED_TRACE(en);

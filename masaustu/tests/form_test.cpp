@@ -18,7 +18,8 @@ using T = model::Tur;
 class FormTest : public TezgahTest {
 protected:
     std::string ozellik_anahtari(std::size_t parca, std::size_t sira) {
-        return "agac.ozellik." + std::to_string(u().oturum.belge.parcalar[parca].ozellikler[sira].kimlik);
+        return "agac.ozellik." +
+               std::to_string(u().oturum.belge.parcalar[parca].ozellikler[sira].kimlik);
     }
     double hacim(std::uint64_t parca) {
         auto o = u().oturum.ozellikler(parca);
@@ -111,25 +112,31 @@ TEST_F(FormTest, SilinenParcaninDuzenlemesi) {
 
 TEST_F(FormTest, AdKirpilir) {
     const auto p = kutu();
-    const std::pair<std::string, std::string> durumlar[] = {
-        {"   ", "Kutu 2"}, {" Kutu A ", "Kutu A"}, {"\u00A0X\u3000", "X"}, {"\t\u2003A##b %s\u205F", "A##b %s"}};
+    const std::pair<std::string, std::string> durumlar[] = {{"   ", "Kutu 2"},
+                                                            {" Kutu A ", "Kutu A"},
+                                                            {"\u00A0X\u3000", "X"},
+                                                            {"\t\u2003A##b %s\u205F", "A##b %s"}};
     for (const auto& [ad, beklenen] : durumlar) {
         u().form = form::Form{p, std::nullopt, ad, T(T::Kutu{{}, 5, 5, 5})};
         tikla("form.tamam");
         EXPECT_EQ(u().oturum.belge.parcalar[0].ozellikler.back().ad, beklenen) << ad;
-        ASSERT_TRUE(u().oturum.ozellik_sil(p, u().oturum.belge.parcalar[0].ozellikler.back().kimlik));
+        ASSERT_TRUE(
+            u().oturum.ozellik_sil(p, u().oturum.belge.parcalar[0].ozellikler.back().kimlik));
     }
 }
 
 TEST(FormMetinleri, BasliklarVeKucukHarf) {
-    auto yeni = [](T t) { return form::baslik(form::Form{std::nullopt, std::nullopt, {}, std::move(t)}); };
+    auto yeni = [](T t) {
+        return form::baslik(form::Form{std::nullopt, std::nullopt, {}, std::move(t)});
+    };
     EXPECT_EQ(yeni(T(T::Kure{})), "Yeni küre");
     EXPECT_EQ(yeni(T(T::Tasi{})), "Yeni taşı/döndür");
     EXPECT_EQ(yeni(T(T::DogrusalDesen{})), "Yeni doğrusal desen");
     T::Dondurme kesme;
     kesme.islem = model::Islem::Cikar;
     EXPECT_EQ(yeni(T(kesme)), "Yeni döndürme kesme");
-    EXPECT_EQ(form::baslik(form::Form{1, 2, {}, T(T::IceAktarilan{})}), "İçe aktarılan gövde düzenle");
+    EXPECT_EQ(form::baslik(form::Form{1, 2, {}, T(T::IceAktarilan{})}),
+              "İçe aktarılan gövde düzenle");
     EXPECT_EQ(form::kucuk_harf("IŞIK Ünİ ÇĞÖ"), "işik üni\xCC\x87 çğö");
     EXPECT_EQ(form::kirp(""), "");
     EXPECT_EQ(form::kirp("\u3000\u00A0"), "");

@@ -25,7 +25,9 @@ protected:
         kare();
     }
     Uygulama& u() { return *uyg; }
-    void kare() { ekran.kare([this] { uyg->update(pencere, ekran.girdi); }); }
+    void kare() {
+        ekran.kare([this] { uyg->update(pencere, ekran.girdi); });
+    }
     void kareler(int n) {
         for (int i = 0; i < n; ++i) kare();
     }
@@ -89,7 +91,8 @@ protected:
 
     // A box 50 × 30 × 20 in the part (a new part when none), through the session.
     std::uint64_t kutu(std::optional<std::uint64_t> parca = std::nullopt, double en = 50) {
-        auto n = uyg->oturum.ozellik_ekle(parca, std::nullopt, model::Tur(model::Tur::Kutu{{}, en, 30, 20}));
+        auto n = uyg->oturum.ozellik_ekle(parca, std::nullopt,
+                                          model::Tur(model::Tur::Kutu{{}, en, 30, 20}));
         EXPECT_TRUE(n);
         return n ? n->first : 0;
     }

@@ -29,7 +29,8 @@ constexpr int kEn = 1280, kBoy = 800;
 using Renk = std::array<int, 3>;
 
 // A PNG file of RGBA rows (the first row is the image's top).
-void png_yaz(const std::filesystem::path& yol, const std::vector<unsigned char>& rgba, int en, int boy) {
+void png_yaz(const std::filesystem::path& yol, const std::vector<unsigned char>& rgba, int en,
+             int boy) {
     std::vector<unsigned char> ham;
     for (int y = 0; y < boy; ++y) {
         ham.push_back(0);
@@ -81,8 +82,10 @@ protected:
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_[0]);
         glBindRenderbuffer(GL_RENDERBUFFER, rb_[1]);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kEn, kBoy);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb_[1]);
-        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  rb_[1]);
+        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER),
+                  static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
 
         baglam_ = ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
@@ -126,23 +129,28 @@ protected:
         glReadPixels(0, 0, kEn, kBoy, GL_RGBA, GL_UNSIGNED_BYTE, ters.data());
         resim_.resize(ters.size());
         for (int y = 0; y < kBoy; ++y)
-            std::copy_n(ters.begin() + (kBoy - 1 - y) * kEn * 4, kEn * 4, resim_.begin() + y * kEn * 4);
+            std::copy_n(ters.begin() + (kBoy - 1 - y) * kEn * 4, kEn * 4,
+                        resim_.begin() + y * kEn * 4);
     }
     // Whether some pixel of the segment of points holds the colour within ±3.
-    bool bul(int x0, int y0, int x1, int y1, Renk r, const std::function<bool(int, int)>& haric = {}) const {
+    bool bul(int x0, int y0, int x1, int y1, Renk r,
+             const std::function<bool(int, int)>& haric = {}) const {
         const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
         for (int i = 0; i <= n; ++i) {
             const int x = x0 + (n ? (x1 - x0) * i / n : 0), y = y0 + (n ? (y1 - y0) * i / n : 0);
             if (haric && haric(x, y)) continue;
             const Renk p = piksel(x, y);
-            if (std::abs(p[0] - r[0]) <= 3 && std::abs(p[1] - r[1]) <= 3 && std::abs(p[2] - r[2]) <= 3) return true;
+            if (std::abs(p[0] - r[0]) <= 3 && std::abs(p[1] - r[1]) <= 3 &&
+                std::abs(p[2] - r[2]) <= 3)
+                return true;
         }
         return false;
     }
     // A model point on the screen.
     std::array<float, 2> ekrana(const Vek3& p) const {
         const cerceve::Dikdortgen d = uyg_->cerceveler.serbest();
-        const Matris m = kamera::carp(uyg_->kamera.izdusum(kamera::en_boy_orani(d.en, d.boy)), uyg_->kamera.bakis());
+        const Matris m = kamera::carp(uyg_->kamera.izdusum(kamera::en_boy_orani(d.en, d.boy)),
+                                      uyg_->kamera.bakis());
         float c[4];
         for (int i = 0; i < 4; ++i)
             c[i] = m[i] * float(p[0]) + m[4 + i] * float(p[1]) + m[8 + i] * float(p[2]) + m[12 + i];
@@ -167,7 +175,8 @@ TEST_F(TaslakGl, KutununUstYuzundeTaslak) {
     const char* argv[] = {"masaustu"};
     uyg_ = Uygulama::olustur(baglam, 1, argv);
     Uygulama& u = *uyg_;
-    auto n = u.oturum.ozellik_ekle(std::nullopt, std::nullopt, model::Tur(model::Tur::Kutu{{}, 50, 30, 20}));
+    auto n = u.oturum.ozellik_ekle(std::nullopt, std::nullopt,
+                                   model::Tur(model::Tur::Kutu{{}, 50, 30, 20}));
     ASSERT_TRUE(n);
     const std::uint64_t parca = n->first;
     u.aktif_parca = parca;
@@ -201,7 +210,9 @@ TEST_F(TaslakGl, KutununUstYuzundeTaslak) {
     const auto a = ekrana({0, 0, 20}), b = ekrana({50, 30, 20});
     const float x0 = std::min(a[0], b[0]), x1 = std::max(a[0], b[0]);
     const float y0 = std::min(a[1], b[1]), y1 = std::max(a[1], b[1]);
-    auto parcada = [&](int x, int y) { return x >= x0 - 4 && x <= x1 + 4 && y >= y0 - 4 && y <= y1 + 4; };
+    auto parcada = [&](int x, int y) {
+        return x >= x0 - 4 && x <= x1 + 4 && y >= y0 - 4 && y <= y1 + 4;
+    };
 
     // ghost: a point of the top face between grid lines differs from the background at a point
     // of the same row outside the part, and is no opaque part colour: blended, bluer than the
@@ -211,8 +222,8 @@ TEST_F(TaslakGl, KutununUstYuzundeTaslak) {
         return piksel(static_cast<int>(e[0]), static_cast<int>(e[1]));
     };
     const Renk hayalet = ekran_pikseli({12.5, 7.5, 20}), zemin = ekran_pikseli({-12.5, 7.5, 20});
-    const std::string metin = fmt::format("hayalet ({},{},{}) zemin ({},{},{})", hayalet[0], hayalet[1],
-                                          hayalet[2], zemin[0], zemin[1], zemin[2]);
+    const std::string metin = fmt::format("hayalet ({},{},{}) zemin ({},{},{})", hayalet[0],
+                                          hayalet[1], hayalet[2], zemin[0], zemin[1], zemin[2]);
     std::cout << metin << "\n";
     EXPECT_GT(std::abs(hayalet[0] - zemin[0]) + std::abs(hayalet[2] - zemin[2]), 12) << metin;
     EXPECT_LT(hayalet[0], hayalet[2]) << metin;

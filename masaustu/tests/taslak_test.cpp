@@ -36,7 +36,8 @@ protected:
     // Opens the editor on a new extrusion form of the plane.
     void ac(const model::Eksen& duzlem) {
         u().taslak_duzenleyici.reset();
-        u().form = form::Form{std::nullopt, std::nullopt, {}, T(T::Ekstruzyon{model::Taslak{duzlem, {}}, 10})};
+        u().form = form::Form{
+            std::nullopt, std::nullopt, {}, T(T::Ekstruzyon{model::Taslak{duzlem, {}}, 10})};
         tikla("form.taslak_duzenle");
     }
     // A click with the primary button at a screen point of the view.
@@ -194,7 +195,8 @@ TEST(TaslakTuvali, GecersizOgelerVeKanal) {
 
 TEST(TaslakTuvali, SecimAraci) {
     TaslakDuzenleyici d = duzenleyici();
-    d.taslak.ogeler = {O::Cizgi{{0, 0}, {10, 0}}, O::Daire{{20, 0}, 3}, O::Cizgi{{0, 0.4}, {10, 0.4}}};
+    d.taslak.ogeler = {O::Cizgi{{0, 0}, {10, 0}}, O::Daire{{20, 0}, 3},
+                       O::Cizgi{{0, 0.4}, {10, 0.4}}};
     d.arac = Arac::Sec;
     tikla(d, {5, 0.3});
     EXPECT_EQ(d.secili, 2u);
@@ -270,11 +272,13 @@ TEST(TaslakTuvali, SonsuzErisim) {
 TEST_F(TaslakTest, PanelMetinleri) {
     ac(model::Eksen{});
     TaslakDuzenleyici& d = *u().taslak_duzenleyici;
-    d.taslak.ogeler = {O::Cizgi{{0, 0}, {3, 4}}, O::Dikdortgen{{1, 1}, {4, 5}}, O::Daire{{0, 0}, 2}};
+    d.taslak.ogeler = {O::Cizgi{{0, 0}, {3, 4}}, O::Dikdortgen{{1, 1}, {4, 5}},
+                       O::Daire{{0, 0}, 2}};
     kare();
     EXPECT_EQ(metin("taslak.baslik"), "Taslak");
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(metin("taslak.arac." + std::to_string(i)), taslak_duzenleyici::etiket(static_cast<Arac>(i)));
+        EXPECT_EQ(metin("taslak.arac." + std::to_string(i)),
+                  taslak_duzenleyici::etiket(static_cast<Arac>(i)));
     EXPECT_TRUE(ekran.bul("taslak.arac.1")->secili);
     EXPECT_EQ(metin("taslak.ipucu"), taslak::arac_bilgisi(Arac::Cizgi).ipucu);
     EXPECT_EQ(metin("taslak.ogeler"), "Öğeler (3)");
@@ -368,7 +372,8 @@ TEST_F(TaslakTest, VazgecBosFormuKapatir) {
 
 TEST_F(TaslakTest, YenidenAcVeVazgec) {
     const std::vector<O> eski{O::Cizgi{{0, 0}, {5, 0}}, O::Cizgi{{5, 0}, {5, 5}}};
-    u().form = form::Form{std::nullopt, std::nullopt, {}, T(T::Ekstruzyon{model::Taslak{{}, eski}, 10})};
+    u().form =
+        form::Form{std::nullopt, std::nullopt, {}, T(T::Ekstruzyon{model::Taslak{{}, eski}, 10})};
     kare();
     EXPECT_EQ(metin("form.taslak"), "Taslak: 2 öğe");
     tikla("form.taslak_duzenle");
@@ -390,15 +395,17 @@ TEST_F(TaslakTest, GorunumdeCizipBitir) {
     tikla("Ekstrüzyon");
     ASSERT_TRUE(u().taslak_duzenleyici);
     const auto rev = u().revizyon;
-    for (auto [x, y] : {std::pair(600.0f, 300.0f), std::pair(700.0f, 300.0f), std::pair(700.0f, 450.0f)})
+    for (auto [x, y] :
+         {std::pair(600.0f, 300.0f), std::pair(700.0f, 300.0f), std::pair(700.0f, 450.0f)})
         gorunume_tikla(x, y);
     EXPECT_EQ(u().taslak_duzenleyici->taslak.ogeler.size(), 2u);
     EXPECT_EQ(u().revizyon, rev);  // new elements never change the revision
     // the lines reach the renderer's hand-over: the two elements in the element colour
     std::size_t oge = u().cizici->ile([](Cizici& c) {
         if (!c.bekleyen_cizgiler) return std::size_t{0};
-        return static_cast<std::size_t>(std::count_if(c.bekleyen_cizgiler->begin(), c.bekleyen_cizgiler->end(),
-                                                      [](const auto& l) { return l.renk == tuval::kOge; }));
+        return static_cast<std::size_t>(
+            std::count_if(c.bekleyen_cizgiler->begin(), c.bekleyen_cizgiler->end(),
+                          [](const auto& l) { return l.renk == tuval::kOge; }));
     });
     EXPECT_EQ(oge, 2u);
     tikla("taslak.bitir");
