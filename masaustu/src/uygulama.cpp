@@ -317,7 +317,6 @@ void Uygulama::sunucu_isini_yukle(IndirilenIs) {}
 void Uygulama::cozum_yokla() {}
 void Uygulama::cae_paneli() {}
 void Uygulama::cae_eylemleri() {}
-void Uygulama::gorunum() {}
 void Uygulama::mesaj_penceresi() {}
 void Uygulama::isler_penceresi() {}
 void Uygulama::kaydedilmemis_penceresi(Pencere&) {}
@@ -332,4 +331,3 @@ std::optional<std::filesystem::path> Uygulama::yol_iste(const std::string&, YolI
 }
 void Uygulama::dosya_ac(const std::filesystem::path&) {}
 void Uygulama::bekleyeni_yap(std::uint8_t, Pencere&) {}
-void Uygulama::sigdir() {}

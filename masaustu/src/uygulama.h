@@ -151,7 +151,21 @@ public:
     // Frames the visible parts.
     void sigdir();
 
+    // --- 3D view ---------------------------------------------------------------------------
+    // (gorunum.cpp) Where the current primary-button box drag began, in points.
+    std::optional<std::array<float, 2>> kutu_baslangici;
+    // Axes, selected and hovered edges and vertex crosses of this frame.
+    std::vector<taslak_duzenleyici::Cizgi> yardimci_cizgiler() const;
+    // The part whose analysis result is drawn in its place (left out of the part hand-over).
+    std::optional<std::uint64_t> sonucu_gosterilen_parca() const;
+    // The analysis result display; with the workbench closed it removes a shown surface.
+    void sonuc_gosterimi();
+
 private:
+    // The paint callback's payload of the last laid-out frame; replaced in the next frame,
+    // after the frame that carried it was rendered.
+    std::unique_ptr<cizici::Boyama> boyama_;
+
     // The status bar's measurement of the active part, kept per (part id, revizyon).
     struct Olcu {
         std::uint64_t parca = 0;
