@@ -26,9 +26,9 @@
 #include "secim.h"
 #include "yeniden.h"
 
-// ============================================================================================
+// =====================================================================================
 // 1. Drawing editor defaults
-// ============================================================================================
+// =====================================================================================
 
 // A 2D drawing with its layers, line types and text styles. The session only creates it with
 // its defaults; nothing reads it.
@@ -64,9 +64,9 @@ struct CizimDuzenleyici {
     std::vector<Cizim> geri, ileri;
 };
 
-// ============================================================================================
+// =====================================================================================
 // 2. The session
-// ============================================================================================
+// =====================================================================================
 
 // --- files: save, import, export ---
 // The kind of a file, told from its extension (ASCII case ignored): "tvn" native, "step"/"stp",
@@ -163,6 +163,13 @@ struct Oturum {
     using BrepCevirici = Netice<std::vector<std::uint8_t>, occ::OccHata> (*)(const occ::Sekil&,
                                                                             std::size_t i);
     static inline BrepCevirici brep_cevirici = nullptr;
+
+    // --- analyses ---
+    // Stores the bytes of a finished solve as the one stored result of analysis `analiz`, with
+    // the input signature `imza`, after the other stored results; sets `degisti` but takes no
+    // undo checkpoint. False, with nothing changed, when no analysis has that id.
+    // Defined in cae_oturum.cpp with the other analysis operations.
+    bool sonuc_kaydet(std::uint64_t analiz, std::uint64_t imza, model::PaylasilanBaytlar veri);
 
 private:
     model::Parca* parca_bul(std::uint64_t kimlik);

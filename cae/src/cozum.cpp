@@ -1,0 +1,1003 @@
+// cozum.cpp — subspace iteration for the lowest eigenpairs, and the analyses.
+#include "cozum.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <numeric>
+#include <thread>
+
+#include <Eigen/Dense>
+#include <fmt/format.h>
+
+#include "yogun.h"
+
+namespace cozum {
+
+namespace {
+
+using Matris = Eigen::MatrixXd;
+using Saat = std::chrono::steady_clock;
+
+double saniye(Saat::time_point bas) { return std::chrono::duration<double>(Saat::now() - bas).count(); }
+
+// Y.col(j) = B X.col(j) for every column. Large blocks are split over a few threads; each
+// column is computed whole by one thread, so the result does not depend on the split.
+void operator_uygula(const Operator& op, const Matris& X, Matris& Y) {
+    const std::size_t n = std::size_t(X.rows()), q = std::size_t(X.cols());
+    Y.resize(X.rows(), X.cols());
+    auto sutunlar = [&](std::size_t bas, std::size_t son) {
+        for (std::size_t j = bas; j < son; ++j)
+            op(std::span<const double>(X.col(Eigen::Index(j)).data(), n),
+               std::span<double>(Y.col(Eigen::Index(j)).data(), n));
+    };
+    const std::size_t is_sayisi =
+        n * q < 2'000'000 ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+    if (is_sayisi <= 1 || q < 2) {
+        sutunlar(0, q);
+        return;
+    }
+    std::vector<std::thread> isciler;
+    std::vector<std::exception_ptr> hatalar(is_sayisi);
+    const std::size_t parca = (q + is_sayisi - 1) / is_sayisi;
+    for (std::size_t t = 0; t < is_sayisi; ++t) {
+        const std::size_t bas = std::min(q, t * parca), son = std::min(q, bas + parca);
+        isciler.emplace_back([&, t, bas, son] {
+            try {
+                sutunlar(bas, son);
+            } catch (...) {
+                hatalar[t] = std::current_exception();
+            }
+        });
+    }
+    for (auto& i : isciler) i.join();
+    for (auto& h : hatalar)
+        if (h) std::rethrow_exception(h);
+}
+
+void simetriklestir(Matris& A) {
+    const Eigen::Index q = A.rows();
+    for (Eigen::Index i = 0; i < q; ++i)
+        for (Eigen::Index j = i + 1; j < q; ++j) {
+            const double ort = (A(i, j) + A(j, i)) / 2;
+            A(i, j) = ort;
+            A(j, i) = ort;
+        }
+}
+
+// Lower Cholesky factor, column by column; false when a pivot is not strictly positive.
+bool yogun_cholesky(const Matris& A, Matris& L) {
+    const Eigen::Index q = A.rows();
+    L.setZero(q, q);
+    for (Eigen::Index j = 0; j < q; ++j) {
+        double pivot = A(j, j);
+        for (Eigen::Index k = 0; k < j; ++k) pivot -= L(j, k) * L(j, k);
+        if (!(pivot > 0)) return false;
+        const double d = std::sqrt(pivot);
+        L(j, j) = d;
+        for (Eigen::Index i = j + 1; i < q; ++i) {
+            double s = A(i, j);
+            for (Eigen::Index k = 0; k < j; ++k) s -= L(i, k) * L(j, k);
+            L(i, j) = s / d;
+        }
+    }
+    return true;
+}
+
+// L⁻¹ B by forward substitution, column by column of B.
+Matris ileri_yerine_koy(const Matris& L, const Matris& B) {
+    Matris X = B;
+    const Eigen::Index q = L.rows();
+    for (Eigen::Index c = 0; c < X.cols(); ++c)
+        for (Eigen::Index i = 0; i < q; ++i) {
+            double s = X(i, c);
+            for (Eigen::Index k = 0; k < i; ++k) s -= L(i, k) * X(k, c);
+            X(i, c) = s / L(i, i);
+        }
+    return X;
+}
+
+// L⁻ᵀ B by backward substitution.
+Matris geri_yerine_koy(const Matris& L, const Matris& B) {
+    Matris X = B;
+    const Eigen::Index q = L.rows();
+    for (Eigen::Index c = 0; c < X.cols(); ++c)
+        for (Eigen::Index i = q - 1; i >= 0; --i) {
+            double s = X(i, c);
+            for (Eigen::Index k = i + 1; k < q; ++k) s -= L(k, i) * X(k, c);
+            X(i, c) = s / L(i, i);
+        }
+    return X;
+}
+
+// The q start vectors from one xorshift64 stream, vector by vector, entry by entry.
+Matris baslangic_vektorleri(std::size_t n, std::size_t q) {
+    Matris X(static_cast<Eigen::Index>(n), static_cast<Eigen::Index>(q));
+    std::uint64_t x = 0x9e3779b97f4a7c15ull;
+    for (std::size_t j = 0; j < q; ++j)
+        for (std::size_t i = 0; i < n; ++i) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            X(Eigen::Index(i), Eigen::Index(j)) = double(x >> 11) * 0x1.0p-53 - 0.5;
+        }
+    return X;
+}
+
+}  // namespace
+
+Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const Operator& op, std::size_t k,
+                                    const Ilerleme& ilerleme, std::string_view etiket,
+                                    AltuzayOlcumu* olcum) {
+    const std::size_t n = faktor.boyut();
+    if (n < k) return Hata{"Mod sayısı serbestlik sayısından büyük"};
+    const std::size_t q = std::min(n, std::max(2 * k, k + 8));
+    const std::size_t istenen = std::min(k, q);
+    AltuzayOlcumu yerel;
+    AltuzayOlcumu& o = olcum ? *olcum : yerel;
+    o = {};
+
+    Matris X = baslangic_vektorleri(n, q), Y, Xb, BXb, Kh, Mh, L, C, Z;
+    std::vector<double> eski(k, std::numeric_limits<double>::quiet_NaN()), yeni, mu;
+    std::vector<std::size_t> sira(q);
+    for (int tur = 1;; ++tur) {
+        if (ilerleme.iptal_istendi()) return Hata{"İptal edildi"};
+        ilerleme.bildir(fmt::format("{}: yineleme {}", etiket, tur));
+        o.tur = tur;
+
+        auto t = Saat::now();
+        operator_uygula(op, X, Y);
+        o.operator_suresi += saniye(t);
+        t = Saat::now();
+        Xb = faktor.coz_blok(Y);
+        o.cozum_suresi += saniye(t);
+        t = Saat::now();
+        operator_uygula(op, Xb, BXb);
+        o.operator_suresi += saniye(t);
+
+        t = Saat::now();
+        Kh.noalias() = Xb.transpose() * Y;
+        Mh.noalias() = Xb.transpose() * BXb;
+        simetriklestir(Kh);
+        simetriklestir(Mh);
+        if (!yogun_cholesky(Kh, L)) return Hata{"Altuzay yinelemesi kararsız (Ritz matrisi tekil)"};
+        C = ileri_yerine_koy(L, ileri_yerine_koy(L, Mh).transpose());
+        simetriklestir(C);
+        Matris C_satir = C.transpose();  // row-major layout of a symmetric matrix
+        yogun::OzdegerSonucu oz = yogun::ozdeger(std::span<const double>(C_satir.data(), q * q), q);
+        Matris W(static_cast<Eigen::Index>(q), static_cast<Eigen::Index>(q));
+        for (std::size_t i = 0; i < q; ++i)
+            for (std::size_t j = 0; j < q; ++j) W(Eigen::Index(i), Eigen::Index(j)) = oz.vektorler[i * q + j];
+        Z = geri_yerine_koy(L, W);
+
+        // Descending |μ|, stable; an undefined value sorts last instead of breaking the order.
+        mu = std::move(oz.degerler);
+        auto buyukluk = [&](std::size_t i) { return std::isnan(mu[i]) ? -1.0 : std::fabs(mu[i]); };
+        std::iota(sira.begin(), sira.end(), std::size_t(0));
+        std::stable_sort(sira.begin(), sira.end(),
+                         [&](std::size_t a, std::size_t b) { return buyukluk(a) > buyukluk(b); });
+        Matris Zs(static_cast<Eigen::Index>(q), static_cast<Eigen::Index>(q));
+        for (std::size_t j = 0; j < q; ++j) Zs.col(Eigen::Index(j)) = Z.col(Eigen::Index(sira[j]));
+        X.noalias() = Xb * Zs;
+        o.yogun_suresi += saniye(t);
+
+        yeni.resize(istenen);
+        for (std::size_t m = 0; m < istenen; ++m) yeni[m] = mu[sira[m]];
+        bool yakinsadi = true;
+        for (std::size_t m = 0; m < std::min(eski.size(), yeni.size()); ++m) {
+            const double oran = std::fabs((yeni[m] - eski[m]) / yeni[m]);
+            if (yeni[m] == 0 || !(oran < 1e-8)) yakinsadi = false;
+        }
+        if (yakinsadi || tur == 80) break;
+        std::swap(eski, yeni);
+    }
+
+    std::vector<OzCift> ciftler(istenen);
+    for (std::size_t m = 0; m < istenen; ++m) {
+        ciftler[m].lambda = 1.0 / yeni[m];
+        ciftler[m].vektor.assign(X.col(Eigen::Index(m)).data(), X.col(Eigen::Index(m)).data() + n);
+    }
+    return ciftler;
+}
+
+}  // namespace cozum
+
+// ===== Analyses =====
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <map>
+#include <unordered_set>
+
+#include <fmt/format.h>
+
+namespace cozum {
+
+namespace {
+
+constexpr char kIptal[] = "İptal edildi";
+constexpr double kGaussA = 0.5854101966249685;
+constexpr double kGaussB = 0.1381966011250105;
+constexpr double kIkiPi = 6.283185307179586;
+constexpr double kF32Sinir = 3.4028235e38;
+
+using Nokta4 = std::array<double, 4>;
+
+constexpr std::array<Nokta4, 4> kGaussNoktalari = {{{kGaussA, kGaussB, kGaussB, kGaussB},
+                                                    {kGaussB, kGaussA, kGaussB, kGaussB},
+                                                    {kGaussB, kGaussB, kGaussA, kGaussB},
+                                                    {kGaussB, kGaussB, kGaussB, kGaussA}}};
+
+constexpr std::array<Nokta4, 10> kDugumNoktalari = {{{1, 0, 0, 0},
+                                                     {0, 1, 0, 0},
+                                                     {0, 0, 1, 0},
+                                                     {0, 0, 0, 1},
+                                                     {0.5, 0.5, 0, 0},
+                                                     {0, 0.5, 0.5, 0},
+                                                     {0.5, 0, 0.5, 0},
+                                                     {0.5, 0, 0, 0.5},
+                                                     {0, 0.5, 0, 0.5},
+                                                     {0, 0, 0.5, 0.5}}};
+
+// Reads the cancel flag; when clear, reports the stage text.
+bool devam(const Ilerleme& il, const std::string& metin) {
+    if (il.iptal_istendi()) return false;
+    il.bildir(metin);
+    return true;
+}
+
+std::string bilinmeyen(const char* bas, size_t n) {
+    return fmt::format("{} ({} bilinmeyen)", bas, n);
+}
+
+// Every value finite and representable as f32.
+bool sonlu(const std::vector<double>& v) {
+    for (double x : v)
+        if (!(std::fabs(x) <= kF32Sinir)) return false;
+    return true;
+}
+
+constexpr char kSonsuz[] =
+    "Çözümde sonsuz ya da tanımsız değer çıktı: malzeme ve yük değerlerini denetleyin";
+
+bool yuz_listede(const std::vector<uint32_t>& yuzler, uint32_t yuz) {
+    return std::find(yuzler.begin(), yuzler.end(), yuz) != yuzler.end();
+}
+
+double uzunluk3(const std::array<double, 3>& v) {
+    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
+
+// Equation entries of an element's 30 structural dofs, node by node, x, y, z.
+std::array<std::optional<uint32_t>, 30> eleman_denklemleri(
+    const DofHaritasi& h, const std::array<uint32_t, 10>& e) {
+    std::array<std::optional<uint32_t>, 30> d;
+    for (int n = 0; n < 10; ++n)
+        for (int c = 0; c < 3; ++c) d[3 * n + c] = h.esleme[3 * size_t{e[n]} + c];
+    return d;
+}
+
+std::array<double, 30> eleman_yer_degistirme(const std::vector<double>& u,
+                                             const std::array<uint32_t, 10>& e) {
+    std::array<double, 30> ue{};
+    for (int n = 0; n < 10; ++n)
+        for (int c = 0; c < 3; ++c) ue[3 * n + c] = u[3 * size_t{e[n]} + c];
+    return ue;
+}
+
+double von_mises(const std::array<double, 6>& s) {
+    const double a = s[0] - s[1], b = s[1] - s[2], c = s[2] - s[0];
+    return std::sqrt(0.5 * (a * a + b * b + c * c) +
+                     3.0 * (s[3] * s[3] + s[4] * s[4] + s[5] * s[5]));
+}
+
+// Expands a solution over the equations to all dofs; fixed dofs take `sabit`.
+std::vector<double> genislet(const DofHaritasi& h, const std::vector<double>& x,
+                             const std::vector<double>* sabit = nullptr) {
+    std::vector<double> tum(h.esleme.size(), 0.0);
+    for (size_t j = 0; j < tum.size(); ++j) {
+        if (const auto& q = h.esleme[j])
+            tum[j] = x[*q];
+        else if (sabit)
+            tum[j] = (*sabit)[j];
+    }
+    return tum;
+}
+
+}  // namespace
+
+// ---- Result assembly ----
+
+Gorunum gorunum(AnalizTuru tur, const HacimAgi& ag) {
+    Gorunum g;
+    g.dugum_nokta.assign(ag.dugumler.size(), kYok);
+    Sonuc& s = g.sonuc;
+    for (const auto& u : ag.sinir_ucgenleri)
+        for (uint32_t d : u)
+            if (g.dugum_nokta[d] == kYok) {
+                g.dugum_nokta[d] = static_cast<uint32_t>(s.noktalar.size());
+                const auto& p = ag.dugumler[d];
+                s.noktalar.push_back({static_cast<float>(p[0]), static_cast<float>(p[1]),
+                                      static_cast<float>(p[2])});
+            }
+    const size_t m = std::min(ag.sinir_ucgenleri.size(), ag.ucgen_yuzleri.size());
+    s.ucgenler.reserve(4 * m);
+    s.ucgen_yuzleri.reserve(4 * m);
+    static constexpr int kParcalar[4][3] = {{0, 3, 5}, {3, 1, 4}, {5, 4, 2}, {3, 4, 5}};
+    for (size_t i = 0; i < m; ++i) {
+        const auto& u = ag.sinir_ucgenleri[i];
+        for (const auto& p : kParcalar) {
+            s.ucgenler.push_back(
+                {g.dugum_nokta[u[p[0]]], g.dugum_nokta[u[p[1]]], g.dugum_nokta[u[p[2]]]});
+            s.ucgen_yuzleri.push_back(ag.ucgen_yuzleri[i]);
+        }
+    }
+    s.dugum_sayisi = static_cast<uint32_t>(ag.dugumler.size());
+    s.eleman_sayisi = static_cast<uint32_t>(ag.elemanlar.size());
+    s.tur = tur;
+    return g;
+}
+
+void Gorunum::alan(const std::string& ad, const std::string& birim,
+                   std::vector<float> degerler) {
+    sonuc.alanlar.push_back(Alan{ad, birim, std::move(degerler)});
+}
+
+std::vector<float> Gorunum::skaler(const std::vector<double>& d) const {
+    std::vector<float> v(sonuc.noktalar.size(), 0.0f);
+    for (size_t n = 0; n < dugum_nokta.size(); ++n)
+        if (dugum_nokta[n] != kYok) v[dugum_nokta[n]] = static_cast<float>(d[n]);
+    return v;
+}
+
+std::vector<Ucluf> Gorunum::vektor(const std::vector<double>& d) const {
+    std::vector<Ucluf> v(sonuc.noktalar.size(), Ucluf{0, 0, 0});
+    for (size_t n = 0; n < dugum_nokta.size(); ++n)
+        if (dugum_nokta[n] != kYok)
+            v[dugum_nokta[n]] = {static_cast<float>(d[3 * n]), static_cast<float>(d[3 * n + 1]),
+                                 static_cast<float>(d[3 * n + 2])};
+    return v;
+}
+
+void Gorunum::ozet(const std::string& etiket, const std::string& deger) {
+    sonuc.ozet.emplace_back(etiket, deger);
+}
+
+void ag_ozeti(Gorunum& g, const HacimAgi& ag) {
+    g.ozet("Düğüm / eleman", fmt::format("{} / {}", ag.dugumler.size(), ag.elemanlar.size()));
+    double hacim = -0.0;
+    for (const auto& e : ag.elemanlar) hacim += ag::tet_hacmi(ag.dugumler, e);
+    g.ozet("Hacim", sayi(hacim) + " mm³");
+}
+
+std::vector<Ucluf> mod_sekli(const Gorunum& g, const DofHaritasi& harita,
+                             const std::vector<double>& ozvektor) {
+    std::vector<Ucluf> sekil = g.vektor(genislet(harita, ozvektor));
+    float c = 0.0f;
+    for (const auto& v : sekil) {
+        const float l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        if (l > c) c = l;
+    }
+    if (c > 0.0f)
+        for (auto& v : sekil)
+            for (float& x : v) x /= c;
+    return sekil;
+}
+
+std::string sayi(double x) {
+    if (std::isnan(x)) return "NaN";
+    if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
+    const double a = std::fabs(x);
+    char tampon[64];
+    if (x == 0.0 || (a >= 0.001 && a < 1e6)) {
+        std::snprintf(tampon, sizeof tampon, a >= 100.0 ? "%.1f" : "%.4f", x);
+        return tampon;
+    }
+    std::snprintf(tampon, sizeof tampon, "%.4e", x);
+    std::string s = tampon;
+    const size_t e = s.find('e');
+    std::string us = s.substr(e + 1);
+    const bool eksi = us[0] == '-';
+    if (us[0] == '-' || us[0] == '+') us.erase(0, 1);
+    const size_t ilk = us.find_first_not_of('0');
+    us = ilk == std::string::npos ? "0" : us.substr(ilk);
+    return s.substr(0, e + 1) + (eksi ? "-" : "") + us;
+}
+
+// ---- Structural system and loads ----
+
+std::array<double, 36> elastisite(double e, double nu) {
+    const double l = e / ((1 + nu) * (1 - 2 * nu));
+    std::array<double, 36> d{};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) d[6 * i + j] = i == j ? (1 - nu) * l : nu * l;
+    for (int i = 3; i < 6; ++i) d[6 * i + i] = (1 - 2 * nu) * l / 2;
+    return d;
+}
+
+std::vector<uint32_t> yuz_dugumleri(const HacimAgi& ag, const std::vector<uint32_t>& yuzler) {
+    std::vector<uint32_t> d;
+    const size_t m = std::min(ag.sinir_ucgenleri.size(), ag.ucgen_yuzleri.size());
+    for (size_t i = 0; i < m; ++i)
+        if (yuz_listede(yuzler, ag.ucgen_yuzleri[i]))
+            d.insert(d.end(), ag.sinir_ucgenleri[i].begin(), ag.sinir_ucgenleri[i].end());
+    std::sort(d.begin(), d.end());
+    d.erase(std::unique(d.begin(), d.end()), d.end());
+    return d;
+}
+
+Netice<Yapisal> yapisal_kur(const Analiz& analiz, const HacimAgi& ag,
+                            const std::vector<std::vector<uint32_t>>& komsuluk,
+                            const Ilerleme& ilerleme) {
+    if (!devam(ilerleme, "Rijitlik matrisi kuruluyor")) return Hata{kIptal};
+    const size_t n = ag.dugumler.size();
+    std::vector<bool> sabit(3 * n, false);
+    for (const auto& k : analiz.kosullar)
+        if (const auto* s = std::get_if<Kosul::Sabit>(&k.cesit))
+            for (uint32_t d : yuz_dugumleri(ag, s->yuzler))
+                for (int c = 0; c < 3; ++c) sabit[3 * size_t{d} + c] = true;
+    DofHaritasi harita = DofHaritasi::yeni(n, 3, sabit);
+    if (harita.serbest == 0) return Hata{"Tüm düğümler tutulu; çözülecek serbestlik yok"};
+
+    Seyrek k = Seyrek::desen(komsuluk, harita);
+    const auto d = elastisite(analiz.malzeme.e, analiz.malzeme.nu);
+    for (const auto& e : ag.elemanlar) {
+        if (deneme::montaj_kancasi) deneme::montaj_kancasi();
+        const auto ke = eleman::rijitlik(tet_geo(ag.dugumler, e), d);
+        k.ekle(eleman_denklemleri(harita, e), ke);
+    }
+
+    // Area-weighted normal sums per (node, face) of the sliding faces.
+    std::map<std::pair<uint32_t, uint32_t>, std::array<double, 3>> normaller;
+    const size_t m = std::min(ag.sinir_ucgenleri.size(), ag.ucgen_yuzleri.size());
+    for (const auto& kosul : analiz.kosullar) {
+        const auto* kayar = std::get_if<Kosul::Kayar>(&kosul.cesit);
+        if (!kayar) continue;
+        for (size_t i = 0; i < m; ++i) {
+            const uint32_t yuz = ag.ucgen_yuzleri[i];
+            if (!yuz_listede(kayar->yuzler, yuz)) continue;
+            const auto [alan, normal] = ag.ucgen_alan_normal(i);
+            for (uint32_t dg : ag.sinir_ucgenleri[i]) {
+                auto& s = normaller.try_emplace({dg, yuz}, std::array<double, 3>{0, 0, 0})
+                              .first->second;
+                for (int c = 0; c < 3; ++c) s[c] += alan * normal[c];
+            }
+        }
+    }
+
+    double toplam = -0.0;
+    for (double x : k.kosegen()) toplam += x;
+    const double kappa = 1e6 * toplam / static_cast<double>(harita.serbest);
+
+    Yapisal y{std::move(harita), std::move(k), {}, kappa, toplam};
+    for (const auto& [anahtar, s] : normaller) {
+        const double l2 = s[0] * s[0] + s[1] * s[1] + s[2] * s[2];
+        if (l2 == 0.0) continue;
+        const double l = std::sqrt(l2);
+        const std::array<double, 3> nn = {s[0] / l, s[1] / l, s[2] / l};
+        std::array<double, 9> blok{};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) blok[3 * i + j] = kappa * nn[i] * nn[j];
+        const uint32_t dg = anahtar.first;
+        const std::array<std::optional<uint32_t>, 3> denk = {y.harita.esleme[3 * size_t{dg}],
+                                              y.harita.esleme[3 * size_t{dg} + 1],
+                                              y.harita.esleme[3 * size_t{dg} + 2]};
+        y.rijitlik.ekle(denk, blok);
+        y.kayarlar.push_back({dg, nn});
+    }
+    return y;
+}
+
+std::vector<double> yuk_vektoru(const Analiz& analiz, const HacimAgi& ag) {
+    std::vector<double> f(3 * ag.dugumler.size(), 0.0);
+    const size_t m = std::min(ag.sinir_ucgenleri.size(), ag.ucgen_yuzleri.size());
+    for (const auto& kosul : analiz.kosullar) {
+        if (const auto* k = std::get_if<Kosul::Kuvvet>(&kosul.cesit)) {
+            double toplam = 0.0;
+            for (size_t i = 0; i < m; ++i)
+                if (yuz_listede(k->yuzler, ag.ucgen_yuzleri[i]))
+                    toplam += ag.ucgen_alan_normal(i).first;
+            if (!(toplam > 0.0)) continue;
+            for (size_t i = 0; i < m; ++i) {
+                if (!yuz_listede(k->yuzler, ag.ucgen_yuzleri[i])) continue;
+                const double a = ag.ucgen_alan_normal(i).first;
+                for (int n = 3; n < 6; ++n)
+                    for (int c = 0; c < 3; ++c)
+                        f[3 * size_t{ag.sinir_ucgenleri[i][n]} + c] +=
+                            k->f[c] * (a / 3) / toplam;
+            }
+        } else if (const auto* b = std::get_if<Kosul::Basinc>(&kosul.cesit)) {
+            for (size_t i = 0; i < m; ++i) {
+                if (!yuz_listede(b->yuzler, ag.ucgen_yuzleri[i])) continue;
+                const auto [a, nn] = ag.ucgen_alan_normal(i);
+                for (int n = 3; n < 6; ++n)
+                    for (int c = 0; c < 3; ++c)
+                        f[3 * size_t{ag.sinir_ucgenleri[i][n]} + c] += -b->p * (a / 3) * nn[c];
+            }
+        } else if (const auto* g = std::get_if<Kosul::Yercekimi>(&kosul.cesit)) {
+            const double rho = analiz.malzeme.yogunluk * 1e-12;
+            for (const auto& e : ag.elemanlar) {
+                const double v = tet_geo(ag.dugumler, e).hacim;
+                for (int n = 0; n < 10; ++n) {
+                    const double pay = n < 4 ? -0.05 : 0.2;
+                    for (int c = 0; c < 3; ++c)
+                        f[3 * size_t{e[n]} + c] += v * pay * rho * 1000 * g->g[c];
+                }
+            }
+        }
+    }
+    return f;
+}
+
+// ---- Linear static ----
+
+Netice<StatikCozum> statik_coz(const Analiz& analiz, const HacimAgi& ag, const Yapisal& y,
+                               const Ilerleme& ilerleme) {
+    const DofHaritasi& h = y.harita;
+    const std::vector<double> yuk = yuk_vektoru(analiz, ag);
+    std::vector<double> b(h.serbest, 0.0);
+    bool sifir = true;
+    for (size_t j = 0; j < yuk.size(); ++j) {
+        const auto& q = h.esleme[j];
+        if (!q) continue;
+        b[*q] = yuk[j];
+        if (yuk[j] != 0.0) sifir = false;
+    }
+    if (sifir)
+        return Hata{"Yük vektörü sıfır: yüklerin uygulandığı yüzler serbest değil ya da "
+                    "değerler sıfır"};
+    if (!devam(ilerleme, bilinmeyen("Denklem sistemi çözülüyor", h.serbest)))
+        return Hata{kIptal};
+    auto faktor = y.rijitlik.faktor();
+    if (!faktor) return Hata{std::move(faktor).hata()};
+    const std::vector<double> x = faktor->coz(b);
+    StatikCozum s{genislet(h, x), {}, {}, {}, std::move(*faktor)};
+    if (!devam(ilerleme, "Gerilmeler hesaplanıyor")) return Hata{kIptal};
+
+    const auto d = elastisite(analiz.malzeme.e, analiz.malzeme.nu);
+    const size_t n = ag.dugumler.size();
+    s.gerilme.assign(n, std::array<double, 6>{});
+    std::vector<uint32_t> sayac(n, 0);
+    s.gauss.reserve(4 * ag.elemanlar.size());
+    for (const auto& e : ag.elemanlar) {
+        const TetGeo geo = tet_geo(ag.dugumler, e);
+        const auto ue = eleman_yer_degistirme(s.yer_degistirme, e);
+        for (const auto& L : kGaussNoktalari) s.gauss.push_back(eleman::gerilme(geo, d, ue, L));
+        for (int k = 0; k < 10; ++k) {
+            const auto sg = eleman::gerilme(geo, d, ue, kDugumNoktalari[k]);
+            for (int c = 0; c < 6; ++c) s.gerilme[e[k]][c] += sg[c];
+            ++sayac[e[k]];
+        }
+    }
+    s.von_mises.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (sayac[i] == 0)
+            s.gerilme[i] = {};
+        else
+            for (double& c : s.gerilme[i]) c /= sayac[i];
+        s.von_mises[i] = von_mises(s.gerilme[i]);
+    }
+    return s;
+}
+
+std::array<double, 3> asal_gerilmeler(const std::array<double, 6>& s) {
+    const std::vector<double> a = {s[0], s[3], s[5], s[3], s[1], s[4], s[5], s[4], s[2]};
+    const auto oz = yogun::ozdeger(a, 3);
+    std::array<double, 3> l = {oz.degerler[0], oz.degerler[1], oz.degerler[2]};
+    std::stable_sort(l.begin(), l.end(), std::greater<double>());
+    return l;
+}
+
+namespace {
+
+// Largest of non-negative values, starting at 0 and passing over NaN.
+double en_buyuk(const std::vector<double>& v) {
+    double m = 0.0;
+    for (double x : v)
+        if (x > m) m = x;
+    return m;
+}
+
+// Support reaction: fixed dofs from the element forces, sliding supports from the springs.
+std::array<double, 3> mesnet_tepkisi(const Analiz& analiz, const HacimAgi& ag,
+                                     const Yapisal& y, const std::vector<double>& u) {
+    const DofHaritasi& h = y.harita;
+    const std::vector<double> yuk = yuk_vektoru(analiz, ag);
+    std::vector<double> ic(yuk.size(), 0.0);
+    const auto d = elastisite(analiz.malzeme.e, analiz.malzeme.nu);
+    for (const auto& e : ag.elemanlar) {
+        bool degiyor = false;
+        for (uint32_t dg : e) degiyor = degiyor || !h.esleme[3 * size_t{dg}];
+        if (!degiyor) continue;
+        const auto ke = eleman::rijitlik(tet_geo(ag.dugumler, e), d);
+        const auto ue = eleman_yer_degistirme(u, e);
+        for (int i = 0; i < 30; ++i) {
+            double t = 0.0;
+            for (int j = 0; j < 30; ++j) t += ke[30 * i + j] * ue[j];
+            ic[3 * size_t{e[i / 3]} + i % 3] += t;
+        }
+    }
+    std::array<double, 3> r = {0, 0, 0};
+    for (size_t j = 0; j < yuk.size(); ++j)
+        if (!h.esleme[j]) r[j % 3] += ic[j] - yuk[j];
+    for (const auto& k : y.kayarlar) {
+        double un = 0.0;
+        for (int c = 0; c < 3; ++c) un += u[3 * size_t{k.dugum} + c] * k.normal[c];
+        for (int c = 0; c < 3; ++c) r[c] += -y.ceza * un * k.normal[c];
+    }
+    double m = 0.0;
+    for (double x : r) m = std::max(m, std::fabs(x));
+    m *= 1e-9;
+    for (double& x : r)
+        if (std::fabs(x) < m || x == 0.0) x = 0.0;  // also turns -0.0 into +0.0
+    return r;
+}
+
+Netice<Sonuc> statik_sonuc(const Analiz& analiz, const HacimAgi& ag, const Yapisal& y,
+                           const StatikCozum& s) {
+    const size_t n = ag.dugumler.size();
+    std::vector<double> toplam(n), bilesen[3], buyuk(n), kucuk(n);
+    for (auto& b : bilesen) b.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        std::array<double, 3> u = {s.yer_degistirme[3 * i], s.yer_degistirme[3 * i + 1],
+                                   s.yer_degistirme[3 * i + 2]};
+        toplam[i] = uzunluk3(u);
+        for (int c = 0; c < 3; ++c) bilesen[c][i] = u[c];
+        const auto a = asal_gerilmeler(s.gerilme[i]);
+        buyuk[i] = a[0];
+        kucuk[i] = a[2];
+    }
+    const double akma = analiz.malzeme.akma;
+    Gorunum g = gorunum(AnalizTuru::statik, ag);
+    g.alan("von Mises gerilmesi", "MPa", g.skaler(s.von_mises));
+    g.alan("Toplam yer değiştirme", "mm", g.skaler(toplam));
+    g.alan("X yer değiştirme", "mm", g.skaler(bilesen[0]));
+    g.alan("Y yer değiştirme", "mm", g.skaler(bilesen[1]));
+    g.alan("Z yer değiştirme", "mm", g.skaler(bilesen[2]));
+    g.alan("En büyük asal gerilme", "MPa", g.skaler(buyuk));
+    g.alan("En küçük asal gerilme", "MPa", g.skaler(kucuk));
+    if (akma > 0) {
+        std::vector<double> emniyet(n);
+        for (size_t i = 0; i < n; ++i)
+            emniyet[i] = std::min(akma / std::max(s.von_mises[i], 1e-12), 15.0);
+        g.alan("Emniyet katsayısı", "", g.skaler(emniyet));
+    }
+    g.sonuc.vektor = g.vektor(s.yer_degistirme);
+    ag_ozeti(g, ag);
+    const double vm = en_buyuk(s.von_mises);
+    g.ozet("En büyük yer değiştirme", sayi(en_buyuk(toplam)) + " mm");
+    g.ozet("En büyük von Mises", sayi(vm) + " MPa");
+    if (akma > 0) g.ozet("En küçük emniyet katsayısı", sayi(akma / std::max(vm, 1e-12)));
+    const auto r = mesnet_tepkisi(analiz, ag, y, s.yer_degistirme);
+    g.ozet("Mesnet tepkisi (X, Y, Z)",
+           fmt::format("{}, {}, {} N", sayi(r[0]), sayi(r[1]), sayi(r[2])));
+    return std::move(g.sonuc);
+}
+
+bool statik_sonlu(const StatikCozum& s) {
+    if (!sonlu(s.yer_degistirme) || !sonlu(s.von_mises)) return false;
+    for (const auto& t : s.gerilme)
+        for (double x : t)
+            if (!(std::fabs(x) <= kF32Sinir)) return false;
+    return true;
+}
+
+// Length of each vertex's vector in a mode shape (the mode-amplitude field).
+std::vector<float> genlik(const std::vector<Ucluf>& sekil) {
+    std::vector<float> v(sekil.size());
+    for (size_t i = 0; i < sekil.size(); ++i) {
+        const auto& p = sekil[i];
+        v[i] = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+    }
+    return v;
+}
+
+bool vektorler_sonlu(const std::vector<OzCift>& ciftler) {
+    for (const auto& c : ciftler)
+        if (!sonlu(c.vektor)) return false;
+    return true;
+}
+
+// Appends the modes in order with their summary lines and the amplitude of the first.
+void modlari_ekle(Gorunum& g, const DofHaritasi& h,
+                  const std::vector<OzCift>& ciftler,
+                  const char* etiket, const char* birim) {
+    for (size_t k = 0; k < ciftler.size(); ++k) {
+        g.ozet(fmt::format(fmt::runtime(etiket), k + 1), sayi(ciftler[k].lambda) + birim);
+        g.sonuc.modlar.push_back(Mod{ciftler[k].lambda, mod_sekli(g, h, ciftler[k].vektor)});
+    }
+}
+
+Netice<Sonuc> modal(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il) {
+    const auto komsu = ag.komsuluk();
+    auto y = yapisal_kur(analiz, ag, komsu, il);
+    if (!y) return Hata{std::move(y).hata()};
+    if (!devam(il, "Kütle matrisi kuruluyor")) return Hata{kIptal};
+    const DofHaritasi& h = y->harita;
+    Seyrek m = Seyrek::desen(komsu, h);
+    const double rho = analiz.malzeme.yogunluk * 1e-12;
+    const auto p = eleman::carpim_integrali(4);
+    double kutle = 0.0;
+    std::vector<double> me(900, 0.0);
+    for (const auto& e : ag.elemanlar) {
+        const double v = tet_geo(ag.dugumler, e).hacim;
+        for (int i = 0; i < 10; ++i)
+            for (int j = 0; j < 10; ++j)
+                for (int c = 0; c < 3; ++c)
+                    me[30 * (3 * i + c) + 3 * j + c] = rho * v * p[10 * i + j];
+        m.ekle(eleman_denklemleri(h, e), me);
+        kutle += rho * v;
+    }
+    double m_kosegen = -0.0;
+    for (double x : m.kosegen()) m_kosegen += x;
+    const double kayma = 1e-6 * y->kosegen_toplami / std::max(m_kosegen, 1e-300);
+    const Seyrek a = y->rijitlik.topla(kayma, m.degerler);
+    if (!devam(il, bilinmeyen("Çarpanlara ayırma", h.serbest))) return Hata{kIptal};
+    auto faktor = a.faktor();
+    if (!faktor) return Hata{std::move(faktor).hata()};
+    auto ciftler = altuzay(
+        *faktor, [&m](std::span<const double> x, std::span<double> yv) { m.carp(x, yv); },
+        analiz.mod_sayisi, il, "Doğal frekanslar");
+    if (!ciftler) return Hata{std::move(ciftler).hata()};
+    for (auto& c : *ciftler) c.lambda = std::sqrt(std::max(c.lambda - kayma, 0.0)) / kIkiPi;
+    std::vector<double> frekanslar;
+    for (const auto& c : *ciftler) frekanslar.push_back(c.lambda);
+    if (!sonlu(frekanslar) || !vektorler_sonlu(*ciftler)) return Hata{kSonsuz};
+    std::stable_sort(ciftler->begin(), ciftler->end(),
+                     [](const auto& a1, const auto& a2) { return a1.lambda < a2.lambda; });
+
+    Gorunum g = gorunum(AnalizTuru::modal, ag);
+    ag_ozeti(g, ag);
+    g.ozet("Kütle", sayi(kutle * 1000) + " kg");
+    modlari_ekle(g, h, *ciftler, "Mod {}", " Hz");
+    if (!g.sonuc.modlar.empty())
+        g.alan("Mod şekli genliği", "", genlik(g.sonuc.modlar.front().sekil));
+    return std::move(g.sonuc);
+}
+
+Netice<Sonuc> burkulma(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il) {
+    const auto komsu = ag.komsuluk();
+    auto y = yapisal_kur(analiz, ag, komsu, il);
+    if (!y) return Hata{std::move(y).hata()};
+    auto s = statik_coz(analiz, ag, *y, il);
+    if (!s) return Hata{std::move(s).hata()};
+    if (!statik_sonlu(*s)) return Hata{kSonsuz};
+    if (!devam(il, "Geometrik rijitlik kuruluyor")) return Hata{kIptal};
+    const DofHaritasi& h = y->harita;
+    Seyrek kg = Seyrek::desen(komsu, h);
+    std::vector<double> ke(900);
+    for (size_t ei = 0; ei < ag.elemanlar.size(); ++ei) {
+        const auto& e = ag.elemanlar[ei];
+        const TetGeo geo = tet_geo(ag.dugumler, e);
+        const double w = 0.25 * geo.hacim;
+        std::fill(ke.begin(), ke.end(), 0.0);
+        for (int q = 0; q < 4; ++q) {
+            const auto gr = geo.dn(kGaussNoktalari[q]);
+            const auto& v = s->gauss[4 * ei + q];
+            const double S[3][3] = {{v[0], v[3], v[5]}, {v[3], v[1], v[4]}, {v[5], v[4], v[2]}};
+            std::array<std::array<double, 3>, 10> sg;
+            for (int j = 0; j < 10; ++j)
+                for (int r = 0; r < 3; ++r)
+                    sg[j][r] = S[r][0] * gr[j][0] + S[r][1] * gr[j][1] + S[r][2] * gr[j][2];
+            for (int i = 0; i < 10; ++i)
+                for (int j = 0; j < 10; ++j) {
+                    const double gij =
+                        w * (gr[i][0] * sg[j][0] + gr[i][1] * sg[j][1] + gr[i][2] * sg[j][2]);
+                    for (int c = 0; c < 3; ++c) ke[30 * (3 * i + c) + 3 * j + c] += gij;
+                }
+        }
+        kg.ekle(eleman_denklemleri(h, e), ke);
+    }
+    auto ciftler = altuzay(
+        s->faktor,
+        [&kg](std::span<const double> x, std::span<double> yv) {
+            kg.carp(x, yv);
+            for (double& t : yv) t = -t;
+        },
+        analiz.mod_sayisi, il, "Burkulma modları");
+    if (!ciftler) return Hata{std::move(ciftler).hata()};
+    if (!vektorler_sonlu(*ciftler)) return Hata{kSonsuz};
+    std::stable_sort(ciftler->begin(), ciftler->end(), [](const auto& a1, const auto& a2) {
+        return std::fabs(a1.lambda) < std::fabs(a2.lambda);
+    });
+
+    Gorunum g = gorunum(AnalizTuru::burkulma, ag);
+    ag_ozeti(g, ag);
+    modlari_ekle(g, h, *ciftler, "Mod {} yük çarpanı", "");
+    g.alan("von Mises gerilmesi (statik)", "MPa", g.skaler(s->von_mises));
+    if (!g.sonuc.modlar.empty())
+        g.alan("Mod şekli genliği", "", genlik(g.sonuc.modlar.front().sekil));
+    return std::move(g.sonuc);
+}
+
+// ---- Steady-state thermal ----
+
+constexpr char kIsilTekil[] =
+    "Isıl matris tekil: en az bir sıcaklık ya da taşınım koşulu gerekli";
+
+struct IsilSistem {
+    const DofHaritasi& harita;
+    const std::vector<double>& sabit_t;
+    Seyrek& matris;
+    std::vector<double>& sag;
+
+    // Adds the free-free part; moves the fixed columns to the right-hand side.
+    template <size_t N>
+    void ekle(const std::array<uint32_t, N>& dugumler, const std::vector<double>& a) {
+        std::array<std::optional<uint32_t>, N> denk;
+        for (size_t i = 0; i < N; ++i) denk[i] = harita.esleme[dugumler[i]];
+        matris.ekle(denk, a);
+        for (size_t i = 0; i < N; ++i) {
+            if (!denk[i]) continue;
+            for (size_t j = 0; j < N; ++j)
+                if (!denk[j]) sag[*denk[i]] -= a[N * i + j] * sabit_t[dugumler[j]];
+        }
+    }
+    void kaynak(uint32_t dugum, double q) {
+        if (const auto& d = harita.esleme[dugum]) sag[*d] += q;
+    }
+};
+
+Netice<Sonuc> isil(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il) {
+    if (!devam(il, "Isıl matris kuruluyor")) return Hata{kIptal};
+    const double k = analiz.malzeme.iletkenlik * 0.001;
+    if (!(k > 0)) return Hata{"Isıl analiz için ısıl iletkenlik gerekli"};
+    const size_t n = ag.dugumler.size();
+    std::vector<bool> sabit(n, false);
+    std::vector<double> t(n, 0.0);
+    for (const auto& kosul : analiz.kosullar)
+        if (const auto* s = std::get_if<Kosul::Sicaklik>(&kosul.cesit))
+            for (uint32_t d : yuz_dugumleri(ag, s->yuzler)) {
+                sabit[d] = true;
+                t[d] = s->t;
+            }
+    const DofHaritasi h = DofHaritasi::yeni(n, 1, sabit);
+    Seyrek km = Seyrek::desen(ag.komsuluk(), h);
+    std::vector<double> sag(h.serbest, 0.0);
+    IsilSistem sis{h, t, km, sag};
+
+    std::vector<double> ke(100);
+    for (const auto& e : ag.elemanlar) {
+        const TetGeo geo = tet_geo(ag.dugumler, e);
+        const double w = 0.25 * geo.hacim;
+        std::fill(ke.begin(), ke.end(), 0.0);
+        for (const auto& L : kGaussNoktalari) {
+            const auto g = geo.dn(L);
+            for (int i = 0; i < 10; ++i)
+                for (int j = 0; j < 10; ++j)
+                    ke[10 * i + j] +=
+                        w * k * (g[i][0] * g[j][0] + g[i][1] * g[j][1] + g[i][2] * g[j][2]);
+        }
+        sis.ekle(e, ke);
+    }
+
+    const size_t m = std::min(ag.sinir_ucgenleri.size(), ag.ucgen_yuzleri.size());
+    const auto p6 = eleman::carpim_integrali(3);
+    // Without a held temperature or a working film the matrix is singular; rounding can
+    // still let the factorisation through, so this is decided here.
+    bool tasinim_var = false;
+    std::vector<double> he(36);
+    for (const auto& kosul : analiz.kosullar) {
+        if (const auto* a = std::get_if<Kosul::IsiAkisi>(&kosul.cesit)) {
+            const double q = a->q * 1e-6;
+            for (size_t i = 0; i < m; ++i) {
+                if (!yuz_listede(a->yuzler, ag.ucgen_yuzleri[i])) continue;
+                const double alan = ag.ucgen_alan_normal(i).first;
+                for (int j = 3; j < 6; ++j) sis.kaynak(ag.sinir_ucgenleri[i][j], q * alan / 3);
+            }
+        } else if (const auto* ta = std::get_if<Kosul::Tasinim>(&kosul.cesit)) {
+            const double hh = ta->h * 1e-6;
+            for (size_t i = 0; i < m; ++i) {
+                if (!yuz_listede(ta->yuzler, ag.ucgen_yuzleri[i])) continue;
+                const double alan = ag.ucgen_alan_normal(i).first;
+                if (hh * alan != 0) tasinim_var = true;
+                for (int j = 0; j < 36; ++j) he[j] = hh * alan * p6[j];
+                sis.ekle(ag.sinir_ucgenleri[i], he);
+                for (int j = 3; j < 6; ++j)
+                    sis.kaynak(ag.sinir_ucgenleri[i][j], hh * ta->t_ortam * alan / 3);
+            }
+        } else if (const auto* u = std::get_if<Kosul::IsiUretimi>(&kosul.cesit)) {
+            const double q = u->q * 1e-9;
+            for (const auto& e : ag.elemanlar) {
+                const double v = tet_geo(ag.dugumler, e).hacim;
+                for (int j = 0; j < 10; ++j) sis.kaynak(e[j], q * v * (j < 4 ? -0.05 : 0.2));
+            }
+        }
+    }
+
+    if (h.serbest > 0) {
+        if (!devam(il, bilinmeyen("Denklem sistemi çözülüyor", h.serbest))) return Hata{kIptal};
+        if (h.serbest == n && !tasinim_var) return Hata{kIsilTekil};
+        auto f = km.faktor();
+        if (!f) return Hata{f.hata() == BELLEK_YETERSIZ ? f.hata() : std::string(kIsilTekil)};
+        t = genislet(h, f->coz(sag), &t);
+    }
+    if (!devam(il, "Isı akısı hesaplanıyor")) return Hata{kIptal};
+
+    std::vector<std::array<double, 3>> akı_toplam(n, {0, 0, 0});
+    std::vector<uint32_t> sayac(n, 0);
+    for (const auto& e : ag.elemanlar) {
+        const TetGeo geo = tet_geo(ag.dugumler, e);
+        for (int k2 = 0; k2 < 10; ++k2) {
+            const auto g = geo.dn(kDugumNoktalari[k2]);
+            std::array<double, 3> grad = {0, 0, 0};
+            for (int j = 0; j < 10; ++j)
+                for (int c = 0; c < 3; ++c) grad[c] += t[e[j]] * g[j][c];
+            for (int c = 0; c < 3; ++c) akı_toplam[e[k2]][c] += -k * grad[c];
+            ++sayac[e[k2]];
+        }
+    }
+    std::vector<double> aki(n, 0.0);
+    for (size_t i = 0; i < n; ++i)
+        if (sayac[i] > 0) aki[i] = uzunluk3(akı_toplam[i]) / sayac[i] * 1e6;
+    if (!sonlu(t) || !sonlu(aki)) return Hata{kSonsuz};
+
+    double en_dusuk = std::numeric_limits<double>::max(), en_yuksek = -en_dusuk;
+    for (double x : t) {
+        if (x < en_dusuk) en_dusuk = x;
+        if (x > en_yuksek) en_yuksek = x;
+    }
+    Gorunum g = gorunum(AnalizTuru::isil, ag);
+    g.alan("Sıcaklık", "°C", g.skaler(t));
+    g.alan("Isı akısı", "W/m²", g.skaler(aki));
+    ag_ozeti(g, ag);
+    g.ozet("Sıcaklık aralığı", sayi(en_dusuk) + " … " + sayi(en_yuksek) + " °C");
+    g.ozet("En büyük ısı akısı", sayi(en_buyuk(aki)) + " W/m²");
+    return std::move(g.sonuc);
+}
+
+Netice<Sonuc> statik(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il) {
+    const auto komsu = ag.komsuluk();
+    auto y = yapisal_kur(analiz, ag, komsu, il);
+    if (!y) return Hata{std::move(y).hata()};
+    auto s = statik_coz(analiz, ag, *y, il);
+    if (!s) return Hata{std::move(s).hata()};
+    if (!statik_sonlu(*s)) return Hata{kSonsuz};
+    return statik_sonuc(analiz, ag, *y, *s);
+}
+
+Netice<Sonuc> coz_ic(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il) {
+    if (auto d = analiz.denetle(); !d) return Hata{std::move(d).hata()};
+    const size_t m = std::min(ag.sinir_ucgenleri.size(), ag.ucgen_yuzleri.size());
+    std::unordered_set<uint32_t> var(ag.ucgen_yuzleri.begin(), ag.ucgen_yuzleri.begin() + m);
+    var.erase(0);  // triangles the face matcher could not place
+    for (const auto& kosul : analiz.kosullar)
+        if (const auto* yuzler = kosul.yuzler())
+            for (uint32_t yuz : *yuzler)
+                if (!var.count(yuz))
+                    return Hata{fmt::format(
+                        "Yüz {} ağda bulunamadı (model değişmiş olabilir); koşulu yeniden seçin",
+                        yuz)};
+    switch (analiz.tur) {
+        case AnalizTuru::statik: return statik(analiz, ag, il);
+        case AnalizTuru::modal: return modal(analiz, ag, il);
+        case AnalizTuru::isil: return isil(analiz, ag, il);
+        case AnalizTuru::burkulma: return burkulma(analiz, ag, il);
+    }
+    return Hata{"Bilinmeyen analiz türü"};
+}
+
+}  // namespace
+
+// ---- Driver ----
+
+Netice<Sonuc> coz(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& ilerleme) {
+    try {
+        return coz_ic(analiz, ag, ilerleme);
+    } catch (const std::bad_alloc&) {
+        return Hata{std::string(BELLEK_YETERSIZ)};
+    } catch (const IcHata& h) {
+        return Hata{fmt::format("İç hata: {}", h.what())};
+    } catch (const std::exception& h) {
+        return Hata{fmt::format("İç hata: {}", h.what())};
+    } catch (...) {
+        return Hata{std::string("İç hata: bilinmeyen")};
+    }
+}
+
+}  // namespace cozum

@@ -1,0 +1,173 @@
+// cozum.h — the solver: element geometry, the progress sink, the subspace eigen solver and
+// the analyses built on them.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ag.h"
+#include "eleman.h"
+#include "netice.h"
+#include "seyrek.h"
+
+namespace cozum {
+
+// A broken internal contract (an entry outside a matrix pattern, a short vector, an index out
+// of range). It never ends the process: the analysis driver turns it into "İç hata: {}".
+struct IcHata : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The one sentence for a model that does not fit the machine or the 32-bit solver interface.
+inline constexpr const char* BELLEK_YETERSIZ =
+    "Bellek yetersiz: model bu bilgisayar için çok büyük; daha büyük bir eleman boyutuyla "
+    "yeniden deneyin";
+
+// The progress sink of one analysis run: stage texts go to `asama` (called synchronously on
+// the solving thread); `iptal` is set by another thread to abandon the run.
+struct Ilerleme {
+    std::function<void(std::string_view)> asama;
+    const std::atomic<bool>& iptal;
+
+    bool iptal_istendi() const { return iptal.load(); }
+    void bildir(std::string_view metin) const {
+        if (asama) asama(metin);
+    }
+};
+
+// Barycentric gradients and signed volume of a straight tetrahedron from the first four node
+// indices of `eleman`. Throws IcHata for a short element or an index out of range.
+TetGeo tet_geo(const std::vector<ag::Nokta>& dugumler, std::span<const std::uint32_t> eleman);
+
+// y = B x for one vector (n values each). It may be called from several threads at once,
+// each call with its own x and y, so it must not write shared state.
+using Operator = std::function<void(std::span<const double> x, std::span<double> y)>;
+
+struct OzCift {
+    double lambda;
+    std::vector<double> vektor;  // unnormalised Ritz vector
+};
+
+// Optional time split of a subspace iteration, for measurements (seconds).
+struct AltuzayOlcumu {
+    int tur = 0;
+    double cozum_suresi = 0, operator_suresi = 0, yogun_suresi = 0;
+};
+
+// The lowest eigenpairs of K x = λ B x by subspace iteration with Rayleigh-Ritz projection:
+// K given by its factor, B by `op`. Pairs come by increasing |λ|. Reports "{etiket}: yineleme
+// {i}" per pass and returns "İptal edildi" when the cancel flag is found set at a pass start.
+Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const Operator& op, std::size_t k,
+                                    const Ilerleme& ilerleme, std::string_view etiket,
+                                    AltuzayOlcumu* olcum = nullptr);
+
+}  // namespace cozum
+
+// ===== Analyses =====
+//
+// Result assembly on the mesh surface and the summary number format; the structural
+// system and loads; the linear static solution; modal, buckling and thermal analyses;
+// and the one entry point `cozum::coz`.
+//
+// Units inside: mm, N, MPa, t, s; W and °C for heat. Results leave in mm, MPa, N, kg, Hz,
+// °C and W/m².
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "sonuc.h"
+#include "tanim.h"
+
+namespace cozum {
+
+using tanim::Analiz;
+using tanim::AnalizTuru;
+using tanim::Kosul;
+
+// ---- Result assembly ----
+
+inline constexpr uint32_t kYok = 0xFFFFFFFFu;  // node not on the surface
+
+struct Gorunum {
+    std::vector<uint32_t> dugum_nokta;  // surface vertex of every node, or kYok
+    Sonuc sonuc;
+
+    void alan(const std::string& ad, const std::string& birim, std::vector<float> degerler);
+    // One f64 per node -> one f32 per surface vertex.
+    std::vector<float> skaler(const std::vector<double>& dugum_degerleri) const;
+    // Three f64 per node (global dof order) -> one triple per surface vertex.
+    std::vector<Ucluf> vektor(const std::vector<double>& dof_degerleri) const;
+    void ozet(const std::string& etiket, const std::string& deger);
+};
+
+Gorunum gorunum(AnalizTuru tur, const HacimAgi& ag);
+// "Düğüm / eleman" and "Hacim".
+void ag_ozeti(Gorunum& g, const HacimAgi& ag);
+// Eigenvector over the free dofs -> shape on the surface, largest vertex length 1.
+std::vector<Ucluf> mod_sekli(const Gorunum& g, const DofHaritasi& harita,
+                             const std::vector<double>& ozvektor);
+// The one number format of every summary value.
+std::string sayi(double x);
+
+// ---- Structural system and loads ----
+
+struct KayarYay {
+    uint32_t dugum;
+    std::array<double, 3> normal;
+};
+
+struct Yapisal {
+    DofHaritasi harita;
+    Seyrek rijitlik;
+    std::vector<KayarYay> kayarlar;
+    double ceza = 0.0;  // κ, N/mm
+    // Diagonal sum of the elastic stiffness before any spring (the modal shift uses it).
+    double kosegen_toplami = 0.0;
+};
+
+// Isotropic elasticity matrix, 6 × 6 row-major, Voigt order xx, yy, zz, xy, yz, xz.
+std::array<double, 36> elastisite(double e, double nu);
+
+Netice<Yapisal> yapisal_kur(const Analiz& analiz, const HacimAgi& ag,
+                            const std::vector<std::vector<uint32_t>>& komsuluk,
+                            const Ilerleme& ilerleme);
+// Global load vector, 3 per node (N), fixed dofs included.
+std::vector<double> yuk_vektoru(const Analiz& analiz, const HacimAgi& ag);
+// Nodes of the given faces, ascending, without duplicates.
+std::vector<uint32_t> yuz_dugumleri(const HacimAgi& ag, const std::vector<uint32_t>& yuzler);
+
+// ---- Linear static ----
+
+struct StatikCozum {
+    std::vector<double> yer_degistirme;            // 3 per node, mm
+    std::vector<double> von_mises;                 // per node, MPa
+    std::vector<std::array<double, 6>> gerilme;    // averaged tensor per node
+    std::vector<std::array<double, 6>> gauss;      // 4 per element, element order
+    Faktor faktor;
+};
+
+Netice<StatikCozum> statik_coz(const Analiz& analiz, const HacimAgi& ag, const Yapisal& y,
+                               const Ilerleme& ilerleme);
+// Principal stresses of one tensor, largest first.
+std::array<double, 3> asal_gerilmeler(const std::array<double, 6>& s);
+
+// ---- Driver ----
+
+namespace deneme {
+// When set, called once per element while the stiffness matrix is assembled (tests only).
+inline thread_local std::function<void()> montaj_kancasi;
+}  // namespace deneme
+
+// Validates the definition, checks the faces, runs the analysis of its kind and builds
+// the display result, or returns one Turkish sentence. Never throws.
+Netice<Sonuc> coz(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& ilerleme);
+
+}  // namespace cozum

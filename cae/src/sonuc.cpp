@@ -1,0 +1,270 @@
+#include "sonuc.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "json.h"
+
+namespace {
+
+constexpr char kKisa[] = "Sonuç verisi kısa";
+constexpr char kTaninmadi[] = "Sonuç verisi tanınmadı";
+constexpr char kTur[] = "Bilinmeyen analiz türü";
+constexpr char kBozuk[] = "Sonuç verisi bozuk";
+constexpr char kTutarsiz[] = "Sonuç verisi tutarsız";
+
+constexpr uint8_t kImza[4] = {'T', 'C', 'S', '1'};
+constexpr uint32_t kEnBuyukTur = 3;
+
+uint32_t u32_oku(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+uint64_t u64_oku(const uint8_t* p) {
+    return static_cast<uint64_t>(u32_oku(p)) | static_cast<uint64_t>(u32_oku(p + 4)) << 32;
+}
+
+float f32_bitleri(uint32_t b) {
+    float f;
+    std::memcpy(&f, &b, sizeof f);
+    return f;
+}
+
+bool utf8_mi(std::string_view s) { return jsonk::utf8_onar(s) == s; }
+
+// Reads an unsigned value and stops the enclosing function with its error.
+#define OKU(hedef, ifade)                                 \
+    auto hedef##_n = (ifade);                             \
+    if (!hedef##_n) return Hata{std::move(hedef##_n).hata()}; \
+    auto hedef = std::move(hedef##_n).deger()
+
+Netice<Sonuc> coz(std::span<const uint8_t> veri) {
+    if (veri.size() < 4) return Hata{kKisa};
+    if (std::memcmp(veri.data(), kImza, 4) != 0) return Hata{kTaninmadi};
+    if (veri.size() < 8) return Hata{kKisa};
+    const uint32_t tur = u32_oku(veri.data() + 4);
+    if (tur > kEnBuyukTur) return Hata{kTur};
+    if (veri.size() < 16) return Hata{kKisa};
+
+    Sonuc s;
+    s.tur = static_cast<tanim::AnalizTuru>(tur);
+    s.dugum_sayisi = u32_oku(veri.data() + 8);
+    s.eleman_sayisi = u32_oku(veri.data() + 12);
+
+    Okuyucu o(veri.subspan(16));
+    {
+        OKU(noktalar, o.v3());
+        s.noktalar = std::move(noktalar);
+    }
+    const size_t n = s.noktalar.size();
+
+    OKU(m, o.uzunluk(12));
+    s.ucgenler.reserve(m);
+    for (uint32_t i = 0; i < m; ++i) {
+        std::array<uint32_t, 3> u{};
+        for (auto& k : u) {
+            OKU(x, o.u32());
+            if (x >= n) return Hata{kBozuk};
+            k = x;
+        }
+        s.ucgenler.push_back(u);
+    }
+    // Face numbers have no count of their own: m of them must remain.
+    if (o.kalan() < static_cast<uint64_t>(m) * 4) return Hata{kKisa};
+    s.ucgen_yuzleri.reserve(m);
+    for (uint32_t i = 0; i < m; ++i) {
+        OKU(y, o.u32());
+        s.ucgen_yuzleri.push_back(y);
+    }
+
+    OKU(f, o.uzunluk(12));
+    for (uint32_t i = 0; i < f; ++i) {
+        Alan a;
+        {
+            OKU(ad, o.metin());
+            a.ad = std::move(ad);
+        }
+        {
+            OKU(birim, o.metin());
+            a.birim = std::move(birim);
+        }
+        OKU(v, o.uzunluk(4));
+        a.degerler.reserve(v);
+        for (uint32_t k = 0; k < v; ++k) {
+            OKU(x, o.f32());
+            a.degerler.push_back(x);
+        }
+        s.alanlar.push_back(std::move(a));
+    }
+
+    {
+        OKU(vektor, o.v3());
+        s.vektor = std::move(vektor);
+    }
+
+    OKU(modlar, o.uzunluk(12));
+    for (uint32_t i = 0; i < modlar; ++i) {
+        Mod md;
+        {
+            OKU(d, o.f64());
+            md.deger = d;
+        }
+        {
+            OKU(sekil, o.v3());
+            md.sekil = std::move(sekil);
+        }
+        s.modlar.push_back(std::move(md));
+    }
+
+    OKU(satirlar, o.uzunluk(8));
+    for (uint32_t i = 0; i < satirlar; ++i) {
+        OKU(etiket, o.metin());
+        OKU(deger, o.metin());
+        s.ozet.emplace_back(std::move(etiket), std::move(deger));
+    }
+
+    for (const auto& a : s.alanlar)
+        if (a.degerler.size() != n) return Hata{kTutarsiz};
+    for (const auto& md : s.modlar)
+        if (md.sekil.size() != n) return Hata{kTutarsiz};
+    if (!s.vektor.empty() && s.vektor.size() != n) return Hata{kTutarsiz};
+    return s;
+}
+
+#undef OKU
+
+}  // namespace
+
+// ---- Yazici ----
+
+void Yazici::u32(uint32_t x) {
+    for (int i = 0; i < 4; ++i) bayt_.push_back(static_cast<uint8_t>(x >> (8 * i)));
+}
+
+void Yazici::f32(float x) {
+    uint32_t b;
+    std::memcpy(&b, &x, sizeof b);
+    u32(b);
+}
+
+void Yazici::f64(double x) {
+    uint64_t b;
+    std::memcpy(&b, &x, sizeof b);
+    u32(static_cast<uint32_t>(b));
+    u32(static_cast<uint32_t>(b >> 32));
+}
+
+void Yazici::metin(const std::string& s) {
+    u32(static_cast<uint32_t>(s.size()));
+    bayt_.insert(bayt_.end(), s.begin(), s.end());
+}
+
+void Yazici::v3(const std::vector<Ucluf>& liste) {
+    u32(static_cast<uint32_t>(liste.size()));
+    for (const auto& p : liste)
+        for (float x : p) f32(x);
+}
+
+// ---- Okuyucu ----
+
+Netice<uint32_t> Okuyucu::u32() {
+    if (kalan() < 4) return Hata{kKisa};
+    const uint32_t x = u32_oku(veri_.data() + konum_);
+    konum_ += 4;
+    return x;
+}
+
+Netice<float> Okuyucu::f32() {
+    auto b = u32();
+    if (!b) return Hata{std::move(b).hata()};
+    return f32_bitleri(*b);
+}
+
+Netice<double> Okuyucu::f64() {
+    if (kalan() < 8) return Hata{kKisa};
+    const uint64_t b = u64_oku(veri_.data() + konum_);
+    konum_ += 8;
+    double d;
+    std::memcpy(&d, &b, sizeof d);
+    return d;
+}
+
+Netice<uint32_t> Okuyucu::uzunluk(size_t boyut) {
+    if (kalan() < 4) return Hata{kKisa};
+    const uint32_t c = u32_oku(veri_.data() + konum_);
+    const uint64_t gereken = static_cast<uint64_t>(c) * static_cast<uint64_t>(boyut);
+    if (gereken > kalan() - 4) return Hata{kBozuk};
+    konum_ += 4;
+    return c;
+}
+
+Netice<std::string> Okuyucu::metin() {
+    const size_t bas = konum_;
+    auto c = uzunluk(1);
+    if (!c) return Hata{std::move(c).hata()};
+    std::string s(reinterpret_cast<const char*>(veri_.data() + konum_), *c);
+    if (!utf8_mi(s)) {
+        konum_ = bas;
+        return Hata{kBozuk};
+    }
+    konum_ += *c;
+    return s;
+}
+
+Netice<std::vector<Ucluf>> Okuyucu::v3() {
+    auto c = uzunluk(12);
+    if (!c) return Hata{std::move(c).hata()};
+    std::vector<Ucluf> liste;
+    liste.reserve(*c);
+    for (uint32_t i = 0; i < *c; ++i) {
+        const uint8_t* p = veri_.data() + konum_ + 12 * static_cast<size_t>(i);
+        liste.push_back({f32_bitleri(u32_oku(p)), f32_bitleri(u32_oku(p + 4)),
+                         f32_bitleri(u32_oku(p + 8))});
+    }
+    konum_ += 12 * static_cast<size_t>(*c);
+    return liste;
+}
+
+// ---- Sonuc ----
+
+std::vector<uint8_t> Sonuc::yaz() const {
+    Yazici y;
+    y.u32(u32_oku(kImza));
+    y.u32(static_cast<uint32_t>(tur));
+    y.u32(dugum_sayisi);
+    y.u32(eleman_sayisi);
+    y.v3(noktalar);
+    y.u32(static_cast<uint32_t>(ucgenler.size()));
+    for (const auto& u : ucgenler)
+        for (uint32_t k : u) y.u32(k);
+    for (size_t i = 0; i < ucgenler.size(); ++i)
+        y.u32(i < ucgen_yuzleri.size() ? ucgen_yuzleri[i] : 0);
+    y.u32(static_cast<uint32_t>(alanlar.size()));
+    for (const auto& a : alanlar) {
+        y.metin(a.ad);
+        y.metin(a.birim);
+        y.u32(static_cast<uint32_t>(a.degerler.size()));
+        for (float x : a.degerler) y.f32(x);
+    }
+    y.v3(vektor);
+    y.u32(static_cast<uint32_t>(modlar.size()));
+    for (const auto& m : modlar) {
+        y.f64(m.deger);
+        y.v3(m.sekil);
+    }
+    y.u32(static_cast<uint32_t>(ozet.size()));
+    for (const auto& [etiket, deger] : ozet) {
+        y.metin(etiket);
+        y.metin(deger);
+    }
+    return std::move(y).al();
+}
+
+Netice<Sonuc> Sonuc::oku(std::span<const uint8_t> veri) {
+    try {
+        return coz(veri);
+    } catch (...) {
+        return Hata{kBozuk};
+    }
+}

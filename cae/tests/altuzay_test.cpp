@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <Eigen/Dense>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "cozum.h"
+#include "izgara.h"
+
+namespace {
+
+const std::string ETIKET = "Doğal frekanslar";
+
+struct Kayit {
+    std::vector<std::string> metinler;
+    std::atomic<bool> iptal{false};
+    std::size_t iptal_metni = 0;  // set the flag on this text (1-based), 0 = never
+    cozum::Ilerleme ilerleme{[this](std::string_view m) {
+                                 metinler.emplace_back(m);
+                                 if (metinler.size() == iptal_metni) iptal = true;
+                             },
+                             iptal};
+};
+
+cozum::Operator carpan(const Seyrek& B) {
+    return [&B](std::span<const double> x, std::span<double> y) { B.carp(x, y); };
+}
+
+// A clamped block of 2 × 2 × 2 cells: 300 free dofs.
+const izgara::Yapi& kucuk_blok() {
+    static const izgara::Yapi y =
+        izgara::yapi_kur(*izgara::kutu(2, 2, 2, 20, 10, 10).ikinci_derece(), {1});
+    return y;
+}
+
+Faktor faktor(const Seyrek& K) {
+    auto f = K.faktor();
+    if (!f) throw std::runtime_error(f.hata());
+    return std::move(f).deger();
+}
+
+TEST(Altuzay, LowestPairsMatchDenseGeneralisedSolver) {
+    const auto& y = kucuk_blok();
+    ASSERT_EQ(y.K.boyut, 300u);
+    const Faktor F = faktor(y.K);
+    Kayit k;
+    auto s = cozum::altuzay(F, carpan(y.M), 6, k.ilerleme, ETIKET);
+    ASSERT_TRUE(s) << s.hata();
+    ASSERT_EQ(s->size(), 6u);
+    EXPECT_EQ(k.metinler.front(), "Doğal frekanslar: yineleme 1");
+    EXPECT_GT(k.metinler.size(), 3u);
+
+    Eigen::MatrixXd K = Eigen::MatrixXd::Zero(300, 300), M = K;
+    for (std::size_t c = 0; c < 300; ++c)
+        for (std::size_t i = y.K.sutun_baslari[c]; i < y.K.sutun_baslari[c + 1]; ++i) {
+            K(y.K.satirlar[i], Eigen::Index(c)) = y.K.degerler[i];
+            M(y.M.satirlar[i], Eigen::Index(c)) = y.M.degerler[i];
+        }
+    K = (K + K.transpose()) / 2;
+    M = (M + M.transpose()) / 2;
+    Eigen::GeneralizedSelfAdjointEigenSolver<Eigen::MatrixXd> oz(K, M);
+    for (int m = 0; m < 6; ++m) {
+        EXPECT_NEAR((*s)[m].lambda, oz.eigenvalues()[m], 1e-7 * oz.eigenvalues()[m]) << m;
+        if (m > 0) {
+            EXPECT_LE((*s)[m - 1].lambda, (*s)[m].lambda);
+        }
+        // The Ritz vector is an eigenvector: K x ≈ λ M x.
+        const Eigen::Map<const Eigen::VectorXd> x((*s)[m].vektor.data(), 300);
+        EXPECT_LT((K * x - (*s)[m].lambda * M * x).norm(), 1e-3 * (K * x).norm()) << m;
+    }
+
+    // Two runs give the same bits.
+    Kayit k2;
+    auto s2 = cozum::altuzay(F, carpan(y.M), 6, k2.ilerleme, ETIKET);
+    ASSERT_TRUE(s2);
+    EXPECT_EQ(k2.metinler, k.metinler);
+    for (int m = 0; m < 6; ++m) {
+        EXPECT_EQ(std::memcmp(&(*s)[m].lambda, &(*s2)[m].lambda, 8), 0);
+        EXPECT_EQ((*s)[m].vektor, (*s2)[m].vektor);
+    }
+}
+
+TEST(Altuzay, TooManyModesAndEarlyCancelReportNothing) {
+    const Seyrek I = izgara::yapi_kur(*izgara::kutu(1, 1, 1, 1, 1, 1).ikinci_derece(), {1, 2}).K;
+    ASSERT_EQ(I.boyut, 27u);
+    const Faktor F = faktor(I);
+    Kayit k;
+    auto s = cozum::altuzay(F, carpan(I), 28, k.ilerleme, ETIKET);
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.hata(), "Mod sayısı serbestlik sayısından büyük");
+    EXPECT_TRUE(k.metinler.empty());
+
+    Kayit iptal;
+    iptal.iptal = true;
+    auto t = cozum::altuzay(F, carpan(I), 3, iptal.ilerleme, ETIKET);
+    ASSERT_FALSE(t);
+    EXPECT_EQ(t.hata(), "İptal edildi");
+    EXPECT_TRUE(iptal.metinler.empty());
+}
+
+TEST(Altuzay, CancelDuringPassStopsAtTheNextPass) {
+    const auto& y = kucuk_blok();
+    const Faktor F = faktor(y.K);
+    for (std::size_t j = 1; j <= 3; ++j) {
+        Kayit k;
+        k.iptal_metni = j;
+        auto s = cozum::altuzay(F, carpan(y.M), 6, k.ilerleme, ETIKET);
+        ASSERT_FALSE(s) << j;
+        EXPECT_EQ(s.hata(), "İptal edildi");
+        ASSERT_EQ(k.metinler.size(), j);
+        EXPECT_EQ(k.metinler.back(), "Doğal frekanslar: yineleme " + std::to_string(j));
+    }
+}
+
+TEST(Altuzay, WholeSpaceStopsAtTheSecondPass) {
+    Eigen::MatrixXd A(5, 5);
+    A << 6, 1, 0, 0, 2, 1, 5, 1, 0, 0, 0, 1, 4, 1, 0, 0, 0, 1, 3, 1, 2, 0, 0, 1, 7;
+    Seyrek K;
+    K.boyut = 5;
+    K.sutun_baslari = {0};
+    for (int c = 0; c < 5; ++c) {
+        for (int r = 0; r < 5; ++r) {
+            K.satirlar.push_back(std::uint32_t(r));
+            K.degerler.push_back(A(r, c));
+        }
+        K.sutun_baslari.push_back(K.satirlar.size());
+    }
+    const Faktor F = faktor(K);
+    const std::vector<double> b{1, 2, 3, 4, 5};  // B = diag(b)
+    auto op = [&](std::span<const double> x, std::span<double> y) {
+        for (int i = 0; i < 5; ++i) y[i] = b[i] * x[i];
+    };
+    Kayit k;
+    auto s = cozum::altuzay(F, op, 5, k.ilerleme, ETIKET);
+    ASSERT_TRUE(s) << s.hata();
+    EXPECT_EQ(k.metinler.size(), 2u);
+    Eigen::GeneralizedSelfAdjointEigenSolver<Eigen::MatrixXd> oz(A, Eigen::VectorXd::Map(b.data(), 5).asDiagonal().toDenseMatrix());
+    for (int m = 0; m < 5; ++m) EXPECT_NEAR((*s)[m].lambda, oz.eigenvalues()[m], 1e-10 * oz.eigenvalues()[m]);
+}
+
+TEST(Altuzay, ZeroOperatorIsUnstable) {
+    const auto& y = kucuk_blok();
+    const Faktor F = faktor(y.K);
+    Kayit k;
+    auto sifir = [](std::span<const double>, std::span<double> y) { std::fill(y.begin(), y.end(), 0.0); };
+    auto s = cozum::altuzay(F, sifir, 4, k.ilerleme, ETIKET);
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.hata(), "Altuzay yinelemesi kararsız (Ritz matrisi tekil)");
+    EXPECT_EQ(k.metinler.size(), 1u);
+
+    Kayit n;
+    auto tanimsiz = [](std::span<const double>, std::span<double> y) {
+        std::fill(y.begin(), y.end(), std::numeric_limits<double>::quiet_NaN());
+    };
+    auto t = cozum::altuzay(F, tanimsiz, 4, n.ilerleme, ETIKET);
+    ASSERT_FALSE(t);
+    EXPECT_EQ(t.hata(), "Altuzay yinelemesi kararsız (Ritz matrisi tekil)");
+}
+
+// A beam along x with a square section whose mesh has the section's full symmetry: one
+// quadrant of grid cells mirrored into all four. Bending in y and in z then have exactly the
+// same frequency.
+izgara::Yapi simetrik_kiris() {
+    const DogrusalAg ceyrek = izgara::kutu(8, 1, 1, 80, 5, 5);
+    DogrusalAg ag;
+    std::map<ag::Nokta, std::uint32_t> dugum;
+    for (double sy : {1.0, -1.0})
+        for (double sz : {1.0, -1.0}) {
+            std::vector<std::uint32_t> yeni(ceyrek.dugumler.size());
+            for (std::size_t i = 0; i < yeni.size(); ++i) {
+                const ag::Nokta p{ceyrek.dugumler[i][0], sy * ceyrek.dugumler[i][1], sz * ceyrek.dugumler[i][2]};
+                auto [yer, eklendi] = dugum.try_emplace(p, std::uint32_t(ag.dugumler.size()));
+                if (eklendi) ag.dugumler.push_back(p);
+                yeni[i] = yer->second;
+            }
+            for (const auto& t : ceyrek.tetler) ag.tetler.push_back({yeni[t[0]], yeni[t[1]], yeni[t[2]], yeni[t[3]]});
+            for (std::size_t u = 0; u < ceyrek.sinir_ucgenleri.size(); ++u)
+                if (ceyrek.ucgen_yuzleri[u] == 1) {
+                    const auto& r = ceyrek.sinir_ucgenleri[u];
+                    ag.sinir_ucgenleri.push_back({yeni[r[0]], yeni[r[1]], yeni[r[2]]});
+                    ag.ucgen_yuzleri.push_back(1);
+                }
+        }
+    return izgara::yapi_kur(*ag.ikinci_derece(), {1});
+}
+
+TEST(Altuzay, RepeatedBendingFrequenciesComeAsAnMOrthogonalPair) {
+    const izgara::Yapi y = simetrik_kiris();
+    const Faktor F = faktor(y.K);
+    Kayit k;
+    auto s = cozum::altuzay(F, carpan(y.M), 4, k.ilerleme, ETIKET);
+    ASSERT_TRUE(s) << s.hata();
+    const auto& a = (*s)[0];
+    const auto& b = (*s)[1];
+    EXPECT_NEAR(a.lambda, b.lambda, 1e-6 * a.lambda);
+    const std::size_t n = y.M.boyut;
+    std::vector<double> Ma(n), Mb(n);
+    y.M.carp(a.vektor, Ma);
+    y.M.carp(b.vektor, Mb);
+    double aa = 0, bb = 0, ab = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        aa += a.vektor[i] * Ma[i];
+        bb += b.vektor[i] * Mb[i];
+        ab += a.vektor[i] * Mb[i];
+    }
+    EXPECT_LT(std::fabs(ab / std::sqrt(aa * bb)), 1e-6);
+}
+
+TEST(Altuzay, ShortFactorBlockIsAnInternalError) {
+    const auto& y = kucuk_blok();
+    const Faktor F = faktor(y.K);
+    EXPECT_THROW((void)F.coz_blok(Eigen::MatrixXd::Zero(299, 2)), cozum::IcHata);
+}
+
+}  // namespace
