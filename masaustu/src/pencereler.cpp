@@ -106,7 +106,9 @@ AdlandirmaSonucu Uygulama::yeniden_adlandirma_penceresi(
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
         // The field asks for the keyboard in every frame, so typing goes to it at once.
         if (!ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere();
+        ImGui::PushID(static_cast<int>(istek.first));  // each part's field is its own widget
         ImGui::InputText("##ad", &istek.second);
+        ImGui::PopID();
         bilesen::son_ogeyi_kaydet("adlandir.alan", istek.second);
         if (bilesen::dugme("adlandir.tamam", "Tamam")) onaylandi = true;
     }

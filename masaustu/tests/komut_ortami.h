@@ -110,7 +110,9 @@ protected:
         ekran.tus(kod, degistiriciler);
         kare();
     }
+    // Clicks a recorded widget after one frame in which a newly shown window settles its size.
     bool tikla(std::string_view anahtar) {
+        kare();
         return ekran.tikla(anahtar, [this] { uyg->update(pencere, ekran.girdi); });
     }
     // Opens a menu and clicks one of its items.
