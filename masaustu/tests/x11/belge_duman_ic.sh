@@ -5,18 +5,10 @@ program=$1
 kapatici=$2
 ev=$3
 cikti=$4
-hata=0
-basarisiz() { echo "BAŞARISIZ: $*" >&2; hata=1; }
+# shellcheck source=ortak.sh
+source "$(dirname "$0")/ortak.sh"
 
-"$program" "$ev/kutu.tvn" > "$cikti/stdout.txt" 2> "$cikti/stderr.txt" &
-pid=$!
-
-if ! pencere=$("$kapatici" bul "Tavrin CAD" 20); then
-    echo "BAŞARISIZ: pencere açılmadı" >&2
-    kill "$pid" 2>/dev/null
-    cat "$cikti/stderr.txt" >&2
-    exit 1
-fi
+baslat "$program" "$ev/kutu.tvn"
 
 baslik() { xprop -id "$pencere" _NET_WM_NAME; }
 # waits until the title reads "$1 — Tavrin CAD"
@@ -105,17 +97,4 @@ if command -v xdotool > /dev/null && command -v zenity > /dev/null; then
     done
 fi
 
-"$kapatici" kapat "$pencere"
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    basarisiz "WM_DELETE_WINDOW sonrası program kapanmadı"
-    kill "$pid"
-fi
-wait "$pid"
-durum=$?
-[ "$durum" -eq 0 ] || basarisiz "çıkış durumu $durum"
-[ "$hata" -eq 0 ] || cat "$cikti/stderr.txt" >&2
-exit "$hata"
+kapat_ve_bitir
