@@ -1,6 +1,7 @@
 // Document commands on real files with the fake chooser: saving, save as, opening native and
 // exchange files with their failures, the command-line document, import and export.
 #include <gtest/gtest.h>
+#include <imgui.h>
 #include <sys/stat.h>
 
 #include "belge_komutlari.h"
@@ -150,6 +151,45 @@ TEST_F(KomutBelge, SecimPenceresiHatasiIptalSayilmaz) {
     EXPECT_EQ(uyg->mesaj, "Dosya seçme penceresi açılamadı: çıkış kodu 5");
     EXPECT_TRUE(uyg->oturum.degisti);
     EXPECT_EQ(uyg->oturum.belge.ad, "Adsız");
+}
+
+TEST_F(KomutBelge, IkiIstekAyniKaredeSirayla) {
+    kare();
+    secici->yol_ver(klasor / "once");
+    tvn_yaz(klasor / "iki.tvn", 2);
+    secici->yol_ver(klasor / "iki.tvn");
+    ekran.tus(tus::O, tus::ctrl);
+    tus(tus::S, tus::ctrl);
+    ASSERT_EQ(secici->istekler.size(), 2u);
+    EXPECT_TRUE(secici->istekler[0].kaydet);
+    EXPECT_FALSE(secici->istekler[1].kaydet);
+    EXPECT_TRUE(fs::exists(klasor / "once.tvn"));
+    EXPECT_EQ(uyg->oturum.yol, klasor / "iki.tvn");
+    EXPECT_EQ(pencere.atilan, 2);
+}
+
+// The window of the real program: it has an X id, which the dialog attaches to.
+class XPencere : public KayitPencere {
+public:
+    std::optional<unsigned long> x_kimligi() const override { return 4242; }
+};
+
+TEST_F(KomutBelge, DiyalogSirasindakiGirdiAtilir) {
+    XPencere xp;
+    ekran.kare([&] { uyg->update(xp, ekran.girdi); });
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeysDown[65] = true;  // a key and characters that arrived while the dialog was open
+    ekran.karakterler = U"abc";
+    ekran.tus(tus::S, tus::ctrl);
+    ekran.kare([&] {
+        uyg->update(xp, ekran.girdi);
+        EXPECT_FALSE(io.KeysDown[65]);
+        EXPECT_TRUE(io.InputQueueCharacters.empty());
+        for (bool d : io.MouseDown) EXPECT_FALSE(d);
+    });
+    EXPECT_EQ(xp.atilan, 1);
+    ASSERT_EQ(secici->ustler.size(), 1u);
+    EXPECT_EQ(secici->ustler[0], 4242u);
 }
 
 // ============================================================================================
