@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sonuc.h"
@@ -45,9 +46,12 @@ inline constexpr std::array<float, 3> kCizgiRengi{0.15f, 0.15f, 0.18f};
 
 GosterimVerisi hazirla(const Sonuc& sonuc, const Ayarlar& ayarlar);
 
-// The base length for a bounding box of the visible parts' display meshes (minimum and maximum
-// corners): 0.05 × max(diagonal, 10), the diagonal in double precision, the product in single
-// precision; 5 without a box.
-float taban_uzunlugu(const std::optional<std::array<std::array<double, 3>, 2>>& kutu);
+// Minimum and maximum corner of a bounding box, as `Oturum::sinir_kutusu` gives it.
+using Kutu = std::pair<std::array<double, 3>, std::array<double, 3>>;
+
+// The base length for the bounding box of the visible parts' display meshes:
+// 0.05 × max(diagonal, 10), the diagonal in double precision, the product in single precision;
+// 5 without a box.
+float taban_uzunlugu(const std::optional<Kutu>& kutu);
 
 }  // namespace cae_gosterim

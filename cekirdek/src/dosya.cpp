@@ -21,9 +21,7 @@ namespace dosya {
 // 1. DosyaHatasi
 // ============================================================================================
 
-DosyaHatasi DosyaHatasi::sistemden(int hata_no) {
-    return girdi_cikti(std::strerror(hata_no));
-}
+DosyaHatasi DosyaHatasi::sistemden(int hata_no) { return girdi_cikti(std::strerror(hata_no)); }
 
 std::string DosyaHatasi::metin() const {
     return (tur_ == Tur::GirdiCikti ? "dosya hatası: " : "dosya biçimi hatalı: ") + ayrinti_;
@@ -55,8 +53,6 @@ namespace {
 constexpr std::size_t kZlibParcasi = std::size_t{1} << 30;
 // Output space handed to the decoder per call.
 constexpr std::size_t kAcmaParcasi = std::size_t{64} << 10;
-// The blocks that collect inflated output grow by doubling up to this size.
-constexpr std::size_t kEnBuyukBlok = std::size_t{64} << 20;
 
 constexpr const char* kAkisBitti = "sıkıştırma: unexpected end of deflate stream";
 constexpr const char* kAkisBozuk = "sıkıştırma: corrupt deflate stream";
@@ -99,45 +95,39 @@ struct AcmaAkisi {
     AcmaAkisi& operator=(const AcmaAkisi&) = delete;
 };
 
-// Inflated output collected in blocks, joined once at the end: the peak is twice the output,
-// never the capacity that repeated doubling of one buffer would leave behind.
-class BlokYigini {
+// Output grows in a single buffer, a piece at a time, so that no pages beyond what was
+// written are touched and nothing is copied at the end. Its first capacity is a guess of twice
+// the payload (incompressible data does not grow at all), never above the limit; larger output
+// grows the buffer by doubling.
+class Cikti {
 public:
-    // Room for at most `en_cok` bytes (en_cok > 0) at the end of the last block.
+    Cikti(std::size_t girdi, std::uint64_t sinir) {
+        const std::uint64_t tahmin =
+            std::max<std::uint64_t>(kAcmaParcasi, std::uint64_t{girdi} * 2);
+        try {
+            veri_.reserve(static_cast<std::size_t>(std::min(tahmin, sinir) + 1));
+        } catch (const std::bad_alloc&) {
+            // Only a guess: the buffer grows as output comes.
+        }
+    }
+    // Room for at most `en_cok` (> 0) more bytes after those written.
     std::span<std::uint8_t> yer(std::size_t en_cok) {
-        if (bloklar_.empty() || bloklar_.back().dolu == bloklar_.back().boyut) {
-            std::size_t boyut = bloklar_.empty() ? kAcmaParcasi
-                                                 : std::min(bloklar_.back().boyut * 2, kEnBuyukBlok);
-            boyut = std::min(boyut, en_cok);
-            bloklar_.push_back({std::make_unique_for_overwrite<std::uint8_t[]>(boyut), boyut, 0});
+        if (dolu_ == veri_.size()) {
+            const std::size_t bos = veri_.capacity() - dolu_;
+            veri_.resize(dolu_ + std::min(en_cok, bos > 0 ? bos : en_cok));
         }
-        Blok& b = bloklar_.back();
-        return {b.veri.get() + b.dolu, std::min(b.boyut - b.dolu, en_cok)};
+        return {veri_.data() + dolu_, std::min(veri_.size() - dolu_, en_cok)};
     }
-    void ekle(std::size_t n) {
-        bloklar_.back().dolu += n;
-        toplam_ += n;
-    }
-    std::uint64_t toplam() const { return toplam_; }
-    std::vector<std::uint8_t> birlestir() {
-        std::vector<std::uint8_t> cikti;
-        cikti.reserve(static_cast<std::size_t>(toplam_));
-        for (Blok& b : bloklar_) {
-            cikti.insert(cikti.end(), b.veri.get(), b.veri.get() + b.dolu);
-            b.veri.reset();
-        }
-        bloklar_.clear();
-        return cikti;
+    void ekle(std::size_t n) { dolu_ += n; }
+    std::uint64_t toplam() const { return dolu_; }
+    std::vector<std::uint8_t> al() {
+        veri_.resize(dolu_);
+        return std::move(veri_);
     }
 
 private:
-    struct Blok {
-        std::unique_ptr<std::uint8_t[]> veri;
-        std::size_t boyut;
-        std::size_t dolu;
-    };
-    std::vector<Blok> bloklar_;
-    std::uint64_t toplam_ = 0;
+    std::vector<std::uint8_t> veri_;
+    std::size_t dolu_ = 0;
 };
 
 // Appends one raw DEFLATE stream of `girdi` to `cikti`.
@@ -177,26 +167,26 @@ Netice<std::vector<std::uint8_t>> ac(std::span<const std::uint8_t> girdi, std::u
     if (akis.durum != Z_OK) return Hata{kAkisBozuk};
     z_stream& z = akis.z;
     GirdiBesleyici besleyici{girdi.data(), girdi.size()};
-    BlokYigini yigin;
+    Cikti cikti(girdi.size(), sinir);
     for (;;) {
         besleyici.besle(z);
         // At most one byte past the limit is ever asked for.
-        const std::uint64_t izin = sinir - yigin.toplam();
+        const std::uint64_t izin = sinir - cikti.toplam();
         const std::size_t istek =
             izin >= kAcmaParcasi ? kAcmaParcasi : static_cast<std::size_t>(izin) + 1;
-        const std::span<std::uint8_t> yer = yigin.yer(istek);
+        const std::span<std::uint8_t> yer = cikti.yer(istek);
         z.next_out = yer.data();
         z.avail_out = static_cast<uInt>(yer.size());
         const int r = inflate(&z, Z_NO_FLUSH);
         const std::size_t uretilen = yer.size() - z.avail_out;
-        yigin.ekle(uretilen);
-        if (yigin.toplam() > sinir) return Hata{"bölüm çok büyük"};
+        cikti.ekle(uretilen);
+        if (cikti.toplam() > sinir) return Hata{"bölüm çok büyük"};
         if (butce != nullptr) {
             butce->kullanilan += uretilen;
             if (butce->kullanilan > butce->sinir) return Hata{kBellekYetmedi};
         }
         switch (r) {
-            case Z_STREAM_END: return yigin.birlestir();
+            case Z_STREAM_END: return cikti.al();
             case Z_OK: break;
             case Z_BUF_ERROR:
                 // Output space was free, so the decoder starved for input.
@@ -220,7 +210,7 @@ namespace {
 
 constexpr char kSihir[8] = {'T', 'A', 'V', 'R', 'I', 'N', 'C', 'D'};
 constexpr std::uint32_t kSurum = 1;
-constexpr std::size_t kSabitBoy = 20;     // magic, version, count and trailer
+constexpr std::size_t kSabitBoy = 20;      // magic, version, count and trailer
 constexpr std::size_t kBolumBasligi = 12;  // tag and payload length
 constexpr std::size_t kSonucBasligi = 16;  // analysis id and input signature
 
@@ -293,8 +283,8 @@ Netice<model::Belge, DosyaHatasi> bolumleri_oku(std::span<const std::uint8_t> b,
         if (etiket == kBelgeEtiketi) {
             auto metin = ac(yuk, sinirlar.belge, &butce);
             if (!metin) return bicim_hatasi(std::move(metin).hata());
-            auto okunan = model::belge_oku(std::string_view(
-                reinterpret_cast<const char*>(metin->data()), metin->size()));
+            auto okunan = model::belge_oku(
+                std::string_view(reinterpret_cast<const char*>(metin->data()), metin->size()));
             if (!okunan) return bicim_hatasi("belge: " + okunan.hata());
             belge = std::move(*okunan);
         } else if (etiket == kEkEtiketi) {
@@ -432,7 +422,8 @@ Netice<std::vector<std::uint8_t>, DosyaHatasi> dosya_oku(const std::filesystem::
         baytlar.reserve(static_cast<std::size_t>(bilgi.st_size));
     std::size_t dolu = 0;
     for (;;) {
-        if (dolu == baytlar.size()) baytlar.resize(std::max(baytlar.capacity(), dolu + kAcmaParcasi));
+        if (dolu == baytlar.size())
+            baytlar.resize(std::max(baytlar.capacity(), dolu + kAcmaParcasi));
         const ssize_t r = ::read(dosya.fd(), baytlar.data() + dolu, baytlar.size() - dolu);
         if (r < 0) {
             if (errno == EINTR) continue;

@@ -47,7 +47,9 @@ public:
     }
     // The input/output error of the calling thread's errno (strerror).
     static DosyaHatasi sistemden(int hata_no);
-    static DosyaHatasi bicim(std::string cumle) { return DosyaHatasi(Tur::Bicim, std::move(cumle)); }
+    static DosyaHatasi bicim(std::string cumle) {
+        return DosyaHatasi(Tur::Bicim, std::move(cumle));
+    }
 
     Tur tur() const { return tur_; }
     // The sentence or the system's text alone.

@@ -153,7 +153,7 @@ std::uint64_t Oturum::parca_ekle(std::optional<std::string> ad) {
     model::Parca p;
     p.kimlik = belge.sonraki_kimlik++;
     p.ad = ad ? ad_onar(*ad) : "Parça " + std::to_string(once + 1);
-    p.renk = kPalet[once % kPalet.size()];
+    p.renk = palet_rengi(once);
     p.gorunur = true;
     const std::uint64_t kimlik = p.kimlik;
     belge.parcalar.push_back(std::move(p));
@@ -318,3 +318,5 @@ std::optional<std::pair<std::array<double, 3>, std::array<double, 3>>> Oturum::s
     if (!dugum_var) return std::nullopt;
     return std::pair{en_kucuk, en_buyuk};
 }
+
+Oturum::Renk Oturum::palet_rengi(std::size_t once) { return kPalet[once % kPalet.size()]; }

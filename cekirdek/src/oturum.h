@@ -82,6 +82,8 @@ struct Bicim {
 
 struct Oturum {
     using Renk = std::array<float, 3>;
+    // The colour a new part takes when `once` parts stand before it (the palette repeats after 8).
+    static Renk palet_rengi(std::size_t once);
 
     CizimDuzenleyici cizim_duzenleyici;
     model::Belge belge;

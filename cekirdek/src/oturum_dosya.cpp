@@ -65,17 +65,6 @@ Netice<void> Oturum::kaydet(const std::filesystem::path& hedef) {
 
 namespace {
 
-// The colours a new part takes, by the number of parts before it (modulo 8); the same palette
-// as parts created by hand.
-constexpr std::array<Oturum::Renk, 8> kParcaPaleti{{{0.62f, 0.7f, 0.8f},
-                                                    {0.85f, 0.62f, 0.4f},
-                                                    {0.55f, 0.78f, 0.55f},
-                                                    {0.8f, 0.55f, 0.6f},
-                                                    {0.7f, 0.65f, 0.85f},
-                                                    {0.85f, 0.8f, 0.5f},
-                                                    {0.5f, 0.75f, 0.8f},
-                                                    {0.75f, 0.75f, 0.75f}}};
-
 // Reads the exchange file into one shape.
 Netice<occ::Sekil> dosyadan_sekil(const std::filesystem::path& kaynak, Bicim bicim) {
     auto c_yol = occ::yol_c(kaynak);
@@ -150,7 +139,7 @@ Netice<std::size_t> Oturum::ice_aktar(const std::filesystem::path& kaynak) {
         model::Parca parca;
         parca.kimlik = kimlik;
         parca.ad = n == 1 ? taban : taban + " " + std::to_string(i + 1);
-        parca.renk = kParcaPaleti[belge.parcalar.size() % kParcaPaleti.size()];
+        parca.renk = Oturum::palet_rengi(belge.parcalar.size());
         parca.gorunur = true;
         parca.ozellikler.push_back(
             {kimlik + 1, "İçe aktarılan gövde", false, model::Tur::IceAktarilan{ek, dosya_adi}});
@@ -204,7 +193,8 @@ Netice<void> Oturum::disa_aktar(const std::filesystem::path& hedef) const {
             double olcu[11];
             std::optional<double> kosegen;
             if (om_ozellik(s, olcu) != 0) {
-                const double dx = olcu[8] - olcu[5], dy = olcu[9] - olcu[6], dz = olcu[10] - olcu[7];
+                const double dx = olcu[8] - olcu[5], dy = olcu[9] - olcu[6],
+                             dz = olcu[10] - olcu[7];
                 kosegen = std::sqrt(dx * dx + dy * dy + dz * dz);
             }
             yazildi = om_stl_yaz(s, c_yol->c_str(), stl_sapmasi(kosegen, ag_carpani));

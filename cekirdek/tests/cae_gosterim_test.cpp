@@ -267,10 +267,10 @@ TEST(CaeGosterim, InconsistentResultGivesEmptyDisplayData) {
 }
 
 TEST(CaeGosterim, BaseLengthFromTheBoundingBox) {
-    using Kutu = std::array<std::array<double, 3>, 2>;
+    using cae_gosterim::Kutu;
     EXPECT_EQ(cae_gosterim::taban_uzunlugu(std::nullopt), 5.0f);
-    EXPECT_EQ(cae_gosterim::taban_uzunlugu(Kutu{{{0, 0, 0}, {1, 2, 2}}}), 0.5f);  // diagonal 3 → 10
-    EXPECT_EQ(cae_gosterim::taban_uzunlugu(Kutu{{{-10, 0, 0}, {20, 40, 0}}}), 0.05f * 50.0f);
+    EXPECT_EQ(cae_gosterim::taban_uzunlugu(Kutu{{0, 0, 0}, {1, 2, 2}}), 0.5f);  // diagonal 3 → 10
+    EXPECT_EQ(cae_gosterim::taban_uzunlugu(Kutu{{-10, 0, 0}, {20, 40, 0}}), 0.05f * 50.0f);
 }
 
 }  // namespace

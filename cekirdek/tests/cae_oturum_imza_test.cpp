@@ -1,6 +1,7 @@
 // Input signature: golden values over the exact bytes of both JSON writers, and which changes
 // keep a stored result current.
 #include "cae_oturum.h"
+#include "dosya.h"
 #include "oturum_yardim.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,12 @@ struct Kurulum {
         ikinci = ekle(o, std::nullopt, kutu(5, 5, 5, Islem::Ekle, eksen({100, 0, 0}))).first;
         analiz = *cae_oturum::analiz_ekle(o, parca, AnalizTuru::modal);
     }
-    std::uint64_t imza() const { return cae_oturum::imza(o.belge, o.belge.analizler.back()); }
+    std::uint64_t imza() const {
+        for (const Analiz& a : o.belge.analizler)
+            if (a.kimlik == analiz) return cae_oturum::imza(o.belge, a);
+        ADD_FAILURE() << "no analysis " << analiz;
+        return 0;
+    }
 };
 
 TEST(CaeImza, WhichChangesKeepAStoredResultCurrent) {
@@ -115,6 +121,34 @@ TEST(CaeImza, DeletedPartLeavesNoBodyToSolve) {
     const auto g = cae_oturum::cozum_girdisi(k.o, k.analiz);
     ASSERT_FALSE(g);
     EXPECT_EQ(g.hata(), "parçanın katı gövdesi yok");
+}
+
+// Saving and reopening keeps every signature, so stored results stay current.
+TEST(CaeImza, SurvivesSavingAndReopening) {
+    Kurulum k;
+    Analiz a = k.o.belge.analizler.back();
+    a.kosullar = {tanim::Kosul::Sabit{{1, 4}}};
+    ASSERT_TRUE(cae_oturum::analiz_guncelle(k.o, a));
+    k.o.belge.ekler.push_back(std::make_shared<const model::Baytlar>(model::Baytlar{7, 7}));
+    const auto statik = *cae_oturum::analiz_ekle(k.o, k.ikinci, AnalizTuru::statik);
+    ASSERT_TRUE(k.o.sonuc_kaydet(k.analiz, k.imza(), std::make_shared<const model::Baytlar>(model::Baytlar{1, 2})));
+
+    auto okunan = dosya::oku_bellek(dosya::yaz_bellek(k.o.belge));
+    ASSERT_TRUE(okunan);
+    Oturum yeni = Oturum::yeni();
+    yeni.belgeyi_kur(std::move(okunan).deger(), std::nullopt);
+    for (const std::uint64_t id : {k.analiz, statik}) {
+        SCOPED_TRACE(id);
+        const auto bul = [&](const Oturum& o) {
+            for (const Analiz& x : o.belge.analizler)
+                if (x.kimlik == id) return cae_oturum::imza(o.belge, x);
+            ADD_FAILURE();
+            return std::uint64_t{0};
+        };
+        EXPECT_EQ(bul(yeni), bul(k.o));
+    }
+    ASSERT_EQ(yeni.belge.sonuclar.size(), 1u);
+    EXPECT_EQ(yeni.belge.sonuclar[0].imza, cae_oturum::imza(yeni.belge, yeni.belge.analizler[0]));
 }
 
 }  // namespace

@@ -33,6 +33,16 @@ void degismedi(const Oturum& o, const Durum& d) {
     EXPECT_EQ(o.degisti, d.degisti);
 }
 
+// Runs an operation that must be refused with `mesaj` and checks that nothing changed.
+template <class Islem>
+void reddedilir(Oturum& o, Islem islem, const char* mesaj) {
+    const Durum d = durum(o);
+    const auto n = islem(o);
+    ASSERT_FALSE(n);
+    EXPECT_EQ(n.hata(), mesaj);
+    degismedi(o, d);
+}
+
 model::PaylasilanBaytlar baytlar(std::vector<std::uint8_t> v) {
     return std::make_shared<const model::Baytlar>(std::move(v));
 }
@@ -86,11 +96,8 @@ TEST(CaeAnalizEkle, NamesCountTheKindAcrossAllPartsAndTakeOneStep) {
 
 TEST(CaeAnalizEkle, MissingPartChangesNothing) {
     Oturum o = iki_parcali();
-    const Durum d = durum(o);
-    const auto n = cae_oturum::analiz_ekle(o, 2, AnalizTuru::statik);  // 2 is the box feature
-    ASSERT_FALSE(n);
-    EXPECT_EQ(n.hata(), "parça bulunamadı");
-    degismedi(o, d);
+    // 2 is the box feature's id
+    reddedilir(o, [](Oturum& x) { return cae_oturum::analiz_ekle(x, 2, AnalizTuru::statik); }, "parça bulunamadı");
 }
 
 // ---------------------------------------------------------------- update
@@ -167,11 +174,7 @@ TEST(CaeAnalizGuncelle, RefusalsComeBeforeAnyChange) {
         SCOPED_TRACE(r.ad);
         Analiz a = analiz(o, id);
         r.boz(a, nan, inf);
-        const Durum d = durum(o);
-        const auto n = cae_oturum::analiz_guncelle(o, a);
-        ASSERT_FALSE(n);
-        EXPECT_EQ(n.hata(), r.mesaj);
-        degismedi(o, d);
+        reddedilir(o, [&](Oturum& x) { return cae_oturum::analiz_guncelle(x, a); }, r.mesaj);
     }
 }
 
@@ -198,11 +201,7 @@ TEST(CaeAnalizSil, RemovesTheAnalysisAndItsResultsAndUndoRestoresBoth) {
     o.geri_al();
     EXPECT_TRUE(o.belge == once);
 
-    const Durum d = durum(o);
-    const auto n = cae_oturum::analiz_sil(o, 12345);
-    ASSERT_FALSE(n);
-    EXPECT_EQ(n.hata(), "analiz bulunamadı");
-    degismedi(o, d);
+    reddedilir(o, [](Oturum& x) { return cae_oturum::analiz_sil(x, 12345); }, "analiz bulunamadı");
 }
 
 // ---------------------------------------------------------------- copy settings
@@ -294,11 +293,7 @@ TEST_F(Kopya, RefusalsChangeNothing) {
     };
     for (const Ret& r : durumlar) {
         SCOPED_TRACE(r.mesaj);
-        const Durum d = durum(o);
-        const auto n = cae_oturum::ayarlari_kopyala(o, r.kaynak, r.hedef);
-        ASSERT_FALSE(n);
-        EXPECT_EQ(n.hata(), r.mesaj);
-        degismedi(o, d);
+        reddedilir(o, [&](Oturum& x) { return cae_oturum::ayarlari_kopyala(x, r.kaynak, r.hedef); }, r.mesaj);
     }
 }
 

@@ -41,7 +41,9 @@ Baytlar goruntu(const std::vector<Bolum>& bolumler, std::uint32_t surum = 1,
 }
 
 // The CRC trailer recomputed after a field was changed by hand.
-void crc_duzelt(Baytlar& b) { le_yaz(b, b.size() - 4, dosya::crc32(std::span(b).first(b.size() - 4)), 4); }
+void crc_duzelt(Baytlar& b) {
+    le_yaz(b, b.size() - 4, dosya::crc32(std::span(b).first(b.size() - 4)), 4);
+}
 
 Bolum belge_bolumu(std::string_view json) { return {"BELG", saklanan(json)}; }
 
@@ -88,7 +90,8 @@ TEST(DosyaBellek, EmptyDocumentImage) {
     const Baytlar b = dosya::yaz_bellek(model::Belge{});
     ASSERT_GE(b.size(), 36u);
     // Magic, version 1, one section, "BELG".
-    EXPECT_EQ(Baytlar(b.begin(), b.begin() + 20), hex("54415652494e4344 01000000 01000000 42454c47"));
+    EXPECT_EQ(Baytlar(b.begin(), b.begin() + 20),
+              hex("54415652494e4344 01000000 01000000 42454c47"));
     const auto s = bolumler(b);
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].etiket, "BELG");
@@ -122,8 +125,13 @@ model::Belge dolu_belge() {
     model::Belge b;
     b.ad = "Braket";
     b.parcalar.push_back(model_ornek::her_turlu_parca(1));
-    model::Parca ikinci{.kimlik = 40, .ad = "Parça 2", .renk = {0.85f, 0.62f, 0.4f}, .gorunur = false, .ozellikler = {}};
-    ikinci.ozellikler.push_back({41, "İçe aktarılan gövde", true, model::Tur::IceAktarilan{1, "b.step"}});
+    model::Parca ikinci{.kimlik = 40,
+                        .ad = "Parça 2",
+                        .renk = {0.85f, 0.62f, 0.4f},
+                        .gorunur = false,
+                        .ozellikler = {}};
+    ikinci.ozellikler.push_back(
+        {41, "İçe aktarılan gövde", true, model::Tur::IceAktarilan{1, "b.step"}});
     b.parcalar.push_back(ikinci);
     b.analizler.push_back(tanim::Analiz::yeni(50, tanim::AnalizTuru::statik, 1));
     b.analizler.push_back(tanim::Analiz::yeni(51, tanim::AnalizTuru::modal, 40));
@@ -201,16 +209,13 @@ TEST(DosyaBellek, ReaderChecksInOrder) {
          "dosya uygulamanın daha yeni bir sürümüyle kaydedilmiş; uygulamayı güncelleyin"},
         {"version 4294967295", goruntu({belge}, UINT32_MAX),
          "dosya uygulamanın daha yeni bir sürümüyle kaydedilmiş; uygulamayı güncelleyin"},
-        {"count past the sections", goruntu({belge}, 1, 2),
-         "bölüm başlığı eksik"},
+        {"count past the sections", goruntu({belge}, 1, 2), "bölüm başlığı eksik"},
         {"header cut by the trailer", goruntu({belge}, 1, 2, Baytlar(11, 0)),
          "bölüm başlığı eksik"},
         {"length one past the trailer", uzun, "bölüm uzunluğu geçersiz"},
         {"length 2^64-1", en_uzun, "bölüm uzunluğu geçersiz"},
-        {"unknown tag",
-         goruntu({belge, {"XYZW", {}}}), "(okundu)"},
-        {"damaged payload", goruntu({{"BELG", bozuk_akis}}),
-         "sıkıştırma: corrupt deflate stream"},
+        {"unknown tag", goruntu({belge, {"XYZW", {}}}), "(okundu)"},
+        {"damaged payload", goruntu({{"BELG", bozuk_akis}}), "sıkıştırma: corrupt deflate stream"},
         {"half a payload", goruntu({{"BELG", yarim}}),
          "sıkıştırma: unexpected end of deflate stream"},
         {"empty document payload", goruntu({{"BELG", {}}}),
@@ -223,8 +228,7 @@ TEST(DosyaBellek, ReaderChecksInOrder) {
     // A damaged result stream fails as well, whatever its analysis.
     Bolum sonuc = sonuc_bolumu(1, 2, "x");
     sonuc.yuk[16] = 0x07;
-    EXPECT_EQ(okuma_hatasi(goruntu({belge, sonuc})),
-              "sıkıştırma: corrupt deflate stream");
+    EXPECT_EQ(okuma_hatasi(goruntu({belge, sonuc})), "sıkıştırma: corrupt deflate stream");
 }
 
 TEST(DosyaBellek, DocumentJsonFailuresCarryThePosition) {
@@ -232,7 +236,8 @@ TEST(DosyaBellek, DocumentJsonFailuresCarryThePosition) {
         std::string json;
         std::string bas;
     } durumlar[] = {
-        {R"({"surum":1,"birim":"mm","parcalar":[],"sonraki_kimlik":1})", "belge: missing field `ad` at line 1 column "},
+        {R"({"surum":1,"birim":"mm","parcalar":[],"sonraki_kimlik":1})",
+         "belge: missing field `ad` at line 1 column "},
         {kBosBelge + "{}", "belge: trailing characters at line 1 column "},
     };
     for (const auto& d : durumlar) {
@@ -329,8 +334,10 @@ TEST(DosyaBellek, DefaultTotalIsThePhysicalMemory) {
 }
 
 TEST(DosyaBellek, ErrorTextsOfBothKinds) {
-    EXPECT_EQ(dosya::DosyaHatasi::bicim("belge bölümü yok").metin(), "dosya biçimi hatalı: belge bölümü yok");
-    EXPECT_EQ(dosya::DosyaHatasi::sistemden(ENOENT).metin(), "dosya hatası: No such file or directory");
+    EXPECT_EQ(dosya::DosyaHatasi::bicim("belge bölümü yok").metin(),
+              "dosya biçimi hatalı: belge bölümü yok");
+    EXPECT_EQ(dosya::DosyaHatasi::sistemden(ENOENT).metin(),
+              "dosya hatası: No such file or directory");
 }
 
 }  // namespace

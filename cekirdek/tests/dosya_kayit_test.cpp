@@ -19,7 +19,8 @@ TEST(DosyaKayit, TemporaryPathReplacesTheExtension) {
         {"model.", "model.tvn.yaziliyor"},
         {".tvn", ".tvn.tvn.yaziliyor"},
     };
-    for (const auto& [hedef, gecici] : durumlar) EXPECT_EQ(dosya::gecici_yol(hedef), fs::path(gecici)) << hedef;
+    for (const auto& [hedef, gecici] : durumlar)
+        EXPECT_EQ(dosya::gecici_yol(hedef), fs::path(gecici)) << hedef;
 }
 
 TEST(DosyaKayit, SaveCreatesAndReplacesThroughTheTemporaryFile) {
@@ -51,7 +52,8 @@ TEST(DosyaKayit, FailuresLeaveTheTargetUntouched) {
 
     // A NUL byte would cut the path short and name another file.
     const fs::path nul = k.yol() / std::string("model\0.tvn", 10);
-    for (const auto& r : {dosya::yerine_yaz(nul, baytlar("yeni")), dosya::dosya_yaz(nul, baytlar("yeni"))}) {
+    for (const auto& r :
+         {dosya::yerine_yaz(nul, baytlar("yeni")), dosya::dosya_yaz(nul, baytlar("yeni"))}) {
         ASSERT_FALSE(r);
         EXPECT_EQ(r.hata().metin(), "dosya hatası: Invalid argument");
     }

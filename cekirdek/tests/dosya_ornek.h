@@ -35,8 +35,9 @@ inline Baytlar saklanan(std::span<const std::uint8_t> veri) {
         akis.push_back(son ? 1 : 0);
         const auto len = static_cast<std::uint16_t>(n);
         const auto nlen = static_cast<std::uint16_t>(~len);
-        akis.insert(akis.end(), {static_cast<std::uint8_t>(len), static_cast<std::uint8_t>(len >> 8),
-                                 static_cast<std::uint8_t>(nlen), static_cast<std::uint8_t>(nlen >> 8)});
+        akis.insert(akis.end(),
+                    {static_cast<std::uint8_t>(len), static_cast<std::uint8_t>(len >> 8),
+                     static_cast<std::uint8_t>(nlen), static_cast<std::uint8_t>(nlen >> 8)});
         akis.insert(akis.end(), veri.begin() + static_cast<std::ptrdiff_t>(i),
                     veri.begin() + static_cast<std::ptrdiff_t>(i + n));
         i += n;
@@ -70,8 +71,10 @@ inline Baytlar bomba(std::string_view on, std::uint8_t dolgu, std::uint64_t topl
         for (int i = n - 1; i >= 0; --i) bitler((deger >> i) & 1u, 1);
     };
     auto harf = [&](std::uint8_t v) {
-        if (v < 144) kod(0x30u + v, 8);
-        else kod(0x190u + (v - 144u), 9);
+        if (v < 144)
+            kod(0x30u + v, 8);
+        else
+            kod(0x190u + (v - 144u), 9);
     };
     bitler(1, 1);  // final block
     bitler(1, 2);  // fixed Huffman codes

@@ -16,7 +16,8 @@ TEST(DosyaSikistirma, Crc32OfTheCheckString) {
 }
 
 TEST(DosyaSikistirma, CompressedStreamIsRawAndInflatesBack) {
-    const Baytlar metin = baytlar(R"({"surum":1,"ad":"Adsız","birim":"mm","parcalar":[],"sonraki_kimlik":1})");
+    const Baytlar metin =
+        baytlar(R"({"surum":1,"ad":"Adsız","birim":"mm","parcalar":[],"sonraki_kimlik":1})");
     const Baytlar akis = dosya::sikistir(metin);
     // No zlib header (78 xx): the first byte starts a DEFLATE block.
     ASSERT_FALSE(akis.empty());
@@ -60,7 +61,8 @@ TEST(DosyaSikistirma, DamagedAndCutStreams) {
          "sıkıştırma: unexpected end of deflate stream"},
         {"stored block cut", Baytlar(saklanmis.begin(), saklanmis.end() - 3),
          "sıkıştırma: unexpected end of deflate stream"},
-        {"non-final block only", {0x00, 0x00, 0x00, 0xff, 0xff},
+        {"non-final block only",
+         {0x00, 0x00, 0x00, 0xff, 0xff},
          "sıkıştırma: unexpected end of deflate stream"},
     };
     for (const Durum& d : durumlar) {
@@ -81,7 +83,8 @@ TEST(DosyaSikistirma, BytesAfterTheStreamAreIgnored) {
 TEST(DosyaSikistirma, StreamsSpanningManyOutputPieces) {
     // Several output pieces and stored blocks; content checked byte for byte.
     Baytlar veri(300'000);
-    for (std::size_t i = 0; i < veri.size(); ++i) veri[i] = static_cast<std::uint8_t>((i * 7919) >> 5);
+    for (std::size_t i = 0; i < veri.size(); ++i)
+        veri[i] = static_cast<std::uint8_t>((i * 7919) >> 5);
     for (const Baytlar& akis : {dosya::sikistir(veri), saklanan(veri)}) {
         auto r = dosya::ac(akis, veri.size());
         ASSERT_TRUE(r) << r.hata();

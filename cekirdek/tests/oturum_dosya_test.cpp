@@ -27,7 +27,8 @@ occ::Sekil kutular(const std::vector<std::array<double, 3>>& olculer) {
     std::vector<occ::Sekil> sekiller;
     std::vector<const OmSekil*> tutamaklar;
     for (std::size_t i = 0; i < olculer.size(); ++i) {
-        sekiller.push_back(kutu_sekli(100.0 * static_cast<double>(i), olculer[i][0], olculer[i][1], olculer[i][2]));
+        sekiller.push_back(kutu_sekli(100.0 * static_cast<double>(i), olculer[i][0], olculer[i][1],
+                                      olculer[i][2]));
         tutamaklar.push_back(sekiller.back().tutamak());
     }
     auto b = occ::Sekil::al(om_birlesik(tutamaklar.data(), static_cast<int>(tutamaklar.size())));
@@ -35,7 +36,9 @@ occ::Sekil kutular(const std::vector<std::array<double, 3>>& olculer) {
     return std::move(*b);
 }
 
-void step_yaz(const occ::Sekil& s, const fs::path& yol) { ASSERT_EQ(om_step_yaz(s.tutamak(), yol.c_str()), 1) << om_son_hata(); }
+void step_yaz(const occ::Sekil& s, const fs::path& yol) {
+    ASSERT_EQ(om_step_yaz(s.tutamak(), yol.c_str()), 1) << om_son_hata();
+}
 
 void brep_yaz(const occ::Sekil& s, const fs::path& yol) {
     auto b = s.brep();
@@ -53,7 +56,11 @@ struct Durum {
     std::optional<fs::path> yol;
 
     explicit Durum(const Oturum& o)
-        : belge(o.belge), geri(o.geri.size()), ileri(o.ileri.size()), degisti(o.degisti), yol(o.yol) {}
+        : belge(o.belge),
+          geri(o.geri.size()),
+          ileri(o.ileri.size()),
+          degisti(o.degisti),
+          yol(o.yol) {}
     void ayni_mi(const Oturum& o, const std::string& ne) const {
         EXPECT_EQ(o.belge, belge) << ne;
         EXPECT_EQ(o.geri.size(), geri) << ne;
@@ -75,11 +82,11 @@ Oturum kutulu_oturum() {
 
 TEST(OturumDosya, FileKindFromTheName) {
     const std::vector<std::pair<const char*, std::optional<Bicim>>> durumlar = {
-        {"PART.STP", Bicim::Step},   {"a.b.iges", Bicim::Iges}, {"x.BRP", Bicim::Brep},
-        {"d/m.Step", Bicim::Step},   {"m.igs", Bicim::Iges},    {"m.brep", Bicim::Brep},
-        {"m.stl", Bicim::Stl},       {"model.tvn", Bicim::Yerel}, {"model.TVN", Bicim::Yerel},
-        {".step", std::nullopt},     {"model.", std::nullopt},  {"model", std::nullopt},
-        {"a.step/model", std::nullopt}, {"x.abc", std::nullopt}, {"klasor/", std::nullopt},
+        {"PART.STP", Bicim::Step},      {"a.b.iges", Bicim::Iges},   {"x.BRP", Bicim::Brep},
+        {"d/m.Step", Bicim::Step},      {"m.igs", Bicim::Iges},      {"m.brep", Bicim::Brep},
+        {"m.stl", Bicim::Stl},          {"model.tvn", Bicim::Yerel}, {"model.TVN", Bicim::Yerel},
+        {".step", std::nullopt},        {"model.", std::nullopt},    {"model", std::nullopt},
+        {"a.step/model", std::nullopt}, {"x.abc", std::nullopt},     {"klasor/", std::nullopt},
         {"m.st\xff", std::nullopt},
     };
     for (const auto& [ad, beklenen] : durumlar) EXPECT_EQ(Bicim::uzantidan(ad), beklenen) << ad;
@@ -132,18 +139,27 @@ TEST(OturumDosya, FailedSaveChangesNothing) {
     once.ayni_mi(o, "folder at the temporary path");
 }
 
+// Saves the session to `yol` and returns the file's bytes.
+Baytlar kaydedip_oku(Oturum& o, const fs::path& yol) {
+    auto r = o.kaydet(yol);
+    EXPECT_TRUE(r) << (r ? "" : r.hata());
+    return dosyadan(yol);
+}
+
 TEST(OturumDosya, ShortWriteLeavesTheOldFileAndTheSession) {
     GeciciKlasor k;
     Oturum o = kutulu_oturum();
-    const fs::path hedef = k / "model.tvn";
-    ASSERT_TRUE(o.kaydet(hedef));
-    const Baytlar eski = dosyadan(hedef);
+    const fs::path ilk = k / "ilk.tvn", hedef = k / "model.tvn";
+    const Baytlar eski = kaydedip_oku(o, ilk);
+    dosyaya(hedef, eski);
     // Enough content that the image outgrows the limit.
-    for (int i = 0; i < 50; ++i) oturum_yardim::ekle(o, std::nullopt, oturum_yardim::kutu(1 + i, 2, 3));
+    for (int i = 0; i < 50; ++i)
+        oturum_yardim::ekle(o, std::nullopt, oturum_yardim::kutu(1 + i, 2, 3));
     const std::string sonuc = sinirli_cocukta(
         [&] {
             auto r = o.kaydet(hedef);
-            const std::string durum = (o.yol == hedef ? " yol" : " yol?") + std::string(o.degisti ? " degisti" : "");
+            const std::string durum =
+                std::string(o.yol == ilk ? " yol" : " yol?") + (o.degisti ? " degisti" : "");
             return (r ? std::string("tamam") : r.hata()) + durum;
         },
         eski.size() + 16);
@@ -155,8 +171,7 @@ TEST(OturumDosya, NonFiniteNumbersAreNeverSaved) {
     GeciciKlasor k;
     Oturum o = kutulu_oturum();
     const fs::path hedef = k / "model.tvn";
-    ASSERT_TRUE(o.kaydet(hedef));
-    const Baytlar eski = dosyadan(hedef);
+    const Baytlar eski = kaydedip_oku(o, hedef);
     o.belge.parcalar[0].renk[1] = std::nanf("");
     o.degisti = true;
     const Durum once(o);
@@ -242,7 +257,8 @@ TEST(OturumDosya, ImportNamesAndKinds) {
         EXPECT_EQ(o.belge.parcalar[once].ad, "iki 1");
         EXPECT_NEAR(hacim(o, o.belge.parcalar[once].kimlik), 1000.0, 1e-3) << ad;
         EXPECT_NEAR(hacim(o, o.belge.parcalar[once + 1].kimlik), 2000.0, 1e-3) << ad;
-        EXPECT_EQ(o.belge.parcalar[once].ozellikler[0].tur.al<model::Tur::IceAktarilan>()->kaynak, ad);
+        EXPECT_EQ(o.belge.parcalar[once].ozellikler[0].tur.al<model::Tur::IceAktarilan>()->kaynak,
+                  ad);
     }
 
     auto y = o.ice_aktar(k / "yuz.brep");
@@ -307,7 +323,8 @@ TEST(OturumDosya, ConversionFailureAtALaterBodyChangesNothing) {
     oturum_yardim::ekle(o, std::nullopt, oturum_yardim::kutu(1, 2, 3));
     o.geri_al();
     const Durum once(o);
-    Oturum::brep_cevirici = [](const occ::Sekil& s, std::size_t i) -> Netice<std::vector<std::uint8_t>, occ::OccHata> {
+    Oturum::brep_cevirici = [](const occ::Sekil& s,
+                               std::size_t i) -> Netice<std::vector<std::uint8_t>, occ::OccHata> {
         if (i == 1) return Hata{occ::OccHata{"OCCT: ikinci gövde yazılamadı"}};
         return s.brep();
     };
@@ -371,7 +388,9 @@ TEST(OturumDosya, ExportWithoutBodiesOrToRefusedKinds) {
 TEST(OturumDosya, ExportedBodiesComeBackWithTheirVolumes) {
     GeciciKlasor k;
     Oturum o = kutulu_oturum();
-    oturum_yardim::ekle(o, std::nullopt, oturum_yardim::kutu(5, 5, 5, model::Islem::Ekle, oturum_yardim::eksen({100, 0, 0})));
+    oturum_yardim::ekle(
+        o, std::nullopt,
+        oturum_yardim::kutu(5, 5, 5, model::Islem::Ekle, oturum_yardim::eksen({100, 0, 0})));
     o.degisti = false;
     const Durum once(o);
     ASSERT_TRUE(o.disa_aktar(k / "iki.step"));
@@ -400,7 +419,8 @@ TEST(OturumDosya, StlDeflectionFollowsTheBodySize) {
         std::optional<double> kosegen;
         double sapma;
     } durumlar[] = {{100.0, 0.075}, {0.5, 0.001}, {10'000.0, 2.5}, {std::nullopt, 0.025}};
-    for (const auto& d : durumlar) EXPECT_NEAR(Oturum::stl_sapmasi(d.kosegen, 0.0015), d.sapma, 1e-12);
+    for (const auto& d : durumlar)
+        EXPECT_NEAR(Oturum::stl_sapmasi(d.kosegen, 0.0015), d.sapma, 1e-12);
 }
 
 std::uint32_t stl_ucgenleri(const fs::path& yol) {

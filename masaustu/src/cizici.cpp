@@ -141,7 +141,8 @@ bool parcalari_yukle(Cizici& c, std::vector<ParcaCizimi> parcalar) {
         glBindBuffer(GL_ARRAY_BUFFER, p.yuz_tamponu);
         yukle(GL_ARRAY_BUFFER, koseler.size() * sizeof(float), koseler.data());
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.indis_tamponu);
-        yukle(GL_ELEMENT_ARRAY_BUFFER, ag.ucgenler.size() * sizeof(std::uint32_t), ag.ucgenler.data());
+        yukle(GL_ELEMENT_ARRAY_BUFFER, ag.ucgenler.size() * sizeof(std::uint32_t),
+              ag.ucgenler.data());
         oznitelikler(2, 24);
         glBindVertexArray(p.kenar_dizisi);
         glBindBuffer(GL_ARRAY_BUFFER, p.kenar_tamponu);
@@ -185,7 +186,8 @@ bool programlari_kur(Cizici& c) {
     const char* glsl = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
     const Lehce lehce = lehce_bul(gl ? gl : "", glsl ? glsl : "");
     std::uint32_t* hedefler[3] = {&c.yuz_programi, &c.cizgi_programi, &c.kontur_programi};
-    const ProgramKaynagi* kaynaklar[3] = {&c.kaynaklar.yuz, &c.kaynaklar.cizgi, &c.kaynaklar.kontur};
+    const ProgramKaynagi* kaynaklar[3] = {&c.kaynaklar.yuz, &c.kaynaklar.cizgi,
+                                          &c.kaynaklar.kontur};
     for (int i = 0; i < 3; ++i) {
         auto p = program(lehce, *kaynaklar[i]);
         if (!p) {
@@ -360,7 +362,8 @@ void imgui_geri_cagirimi(const ImDrawList* /*liste*/, const ImDrawCmd* komut) {
     const ImVec4 k = komut->ClipRect;
     glScissor(static_cast<GLint>((k.x - koken.x) * olcek.x),
               static_cast<GLint>(tampon_boyu - (k.w - koken.y) * olcek.y),
-              static_cast<GLsizei>((k.z - k.x) * olcek.x), static_cast<GLsizei>((k.w - k.y) * olcek.y));
+              static_cast<GLsizei>((k.z - k.x) * olcek.x),
+              static_cast<GLsizei>((k.w - k.y) * olcek.y));
     boya(*b->cizici, b->mvp, b->isik);
 }
 

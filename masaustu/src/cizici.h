@@ -2,8 +2,8 @@
 // over) and the OpenGL paint callback (which uploads and draws it).
 //
 // The state lives behind a mutex (`Korumali<Cizici>`, shared by the application and every
-// frame's paint callback). The view writes only the pending fields (`bekleyen_*`, `kontur_bant`); the
-// paint callback (`cizici::boya`) takes them, replaces the GL objects of their kind and draws
+// frame's paint callback). The view writes only the pending fields (`bekleyen_*`, `kontur_bant`);
+// the paint callback (`cizici::boya`) takes them, replaces the GL objects of their kind and draws
 // everything in fixed passes:
 //   1 set-up · 2 opaque parts · 3 highlight · 4 analysis surface · 5 lines · 6 ghosts.
 // The buffer layouts are built by the pure functions below, so they can be checked without GL.
@@ -104,7 +104,8 @@ GlTampon dinamik(GlTampon eski, std::span<const float> veri);
 // The paint routine: takes what was handed over, uploads it and draws the passes with the
 // view–projection matrix and the light direction. Viewport and scissor are the caller's.
 // Holds the lock for its whole run; leaves vertex array 0, program 0 and the depth test off.
-void boya(Korumali<Cizici>& cizici, const std::array<float, 16>& mvp, const std::array<float, 3>& isik);
+void boya(Korumali<Cizici>& cizici, const std::array<float, 16>& mvp,
+          const std::array<float, 3>& isik);
 
 // --- the GUI's paint callback ----------------------------------------------------------------
 

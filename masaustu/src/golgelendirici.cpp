@@ -25,7 +25,8 @@ int surum_sayisi(std::string_view metin) {
     std::size_t i = 0;
     while (i < metin.size() && (metin[i] < '0' || metin[i] > '9')) ++i;
     int ana = 0, alt = 0, alt_hane = 0;
-    while (i < metin.size() && metin[i] >= '0' && metin[i] <= '9') ana = ana * 10 + (metin[i++] - '0');
+    while (i < metin.size() && metin[i] >= '0' && metin[i] <= '9')
+        ana = ana * 10 + (metin[i++] - '0');
     if (i < metin.size() && metin[i] == '.') {
         ++i;
         while (i < metin.size() && metin[i] >= '0' && metin[i] <= '9' && alt_hane < 2) {
@@ -39,13 +40,17 @@ int surum_sayisi(std::string_view metin) {
 
 std::string bilgi_gunlugu(GLuint nesne, bool program_mi) {
     GLint uzunluk = 0;
-    if (program_mi) glGetProgramiv(nesne, GL_INFO_LOG_LENGTH, &uzunluk);
-    else glGetShaderiv(nesne, GL_INFO_LOG_LENGTH, &uzunluk);
+    if (program_mi)
+        glGetProgramiv(nesne, GL_INFO_LOG_LENGTH, &uzunluk);
+    else
+        glGetShaderiv(nesne, GL_INFO_LOG_LENGTH, &uzunluk);
     if (uzunluk <= 0) return {};
     std::string gunluk(static_cast<std::size_t>(uzunluk), '\0');
     GLsizei yazilan = 0;
-    if (program_mi) glGetProgramInfoLog(nesne, uzunluk, &yazilan, gunluk.data());
-    else glGetShaderInfoLog(nesne, uzunluk, &yazilan, gunluk.data());
+    if (program_mi)
+        glGetProgramInfoLog(nesne, uzunluk, &yazilan, gunluk.data());
+    else
+        glGetShaderInfoLog(nesne, uzunluk, &yazilan, gunluk.data());
     gunluk.resize(static_cast<std::size_t>(yazilan > 0 ? yazilan : 0));
     return gunluk;
 }
@@ -149,10 +154,18 @@ Lehce lehce_bul(std::string_view gl_surumu, std::string_view glsl_surumu) {
 std::string kaynak(Lehce lehce, std::string_view notr, bool parca_asamasi) {
     std::string surum;
     switch (lehce) {
-        case Lehce::Glsl120: surum = "#version 120\n\n"; break;
-        case Lehce::Glsl140: surum = "#version 140\n\n"; break;
-        case Lehce::Es100: surum = "#version 100\n\n"; break;
-        case Lehce::Es300: surum = "#version 300 es\n\n"; break;
+    case Lehce::Glsl120:
+        surum = "#version 120\n\n";
+        break;
+    case Lehce::Glsl140:
+        surum = "#version 140\n\n";
+        break;
+    case Lehce::Es100:
+        surum = "#version 100\n\n";
+        break;
+    case Lehce::Es300:
+        surum = "#version 300 es\n\n";
+        break;
     }
     std::string metin(notr);
     if (!gomulu(lehce)) hepsini_degistir(metin, "precision mediump float;", "");
@@ -203,7 +216,8 @@ Netice<std::uint32_t> program(Lehce lehce, const ProgramKaynagi& kaynaklar) {
         GLint durum = GL_FALSE;
         glGetShaderiv(golgeler[i], GL_COMPILE_STATUS, &durum);
         if (durum != GL_TRUE) {
-            std::string hata = "gölgelendirici: " + bilgi_gunlugu(golgeler[i], false) + "\n" + metinler[i];
+            std::string hata =
+                "gölgelendirici: " + bilgi_gunlugu(golgeler[i], false) + "\n" + metinler[i];
             temizle();
             return Hata{std::move(hata)};
         }

@@ -56,8 +56,10 @@ void yakinlastir(Kamera& k, double v) {
 
 void gezin(Kamera& k, const Gezinme& g) {
     if (g.suruklenen && (g.ikincil || g.orta)) {
-        if (g.ctrl || g.shift || g.taslak) kaydir(k, g.dx, g.dy, g.yukseklik);
-        else yorunge(k, g.dx, g.dy);
+        if (g.ctrl || g.shift || g.taslak)
+            kaydir(k, g.dx, g.dy, g.yukseklik);
+        else
+            yorunge(k, g.dx, g.dy);
     }
     if (g.uzerinde) yakinlastir(k, g.teker);
 }
@@ -147,8 +149,10 @@ std::optional<form::Secim> tikla(std::vector<form::Secim>& secim, const std::opt
     const form::Secim giris{h->parca, h->yuz, h->kenar, h->kose};
     if (ctrl) {
         const auto it = std::find(secim.begin(), secim.end(), giris);
-        if (it != secim.end()) secim.erase(it);
-        else secim.push_back(giris);
+        if (it != secim.end())
+            secim.erase(it);
+        else
+            secim.push_back(giris);
     } else {
         secim = {giris};
     }
@@ -219,7 +223,8 @@ std::vector<float> vurgu_listesi(const Oturum& oturum, std::span<const form::Sec
                 if (i >= dugum) continue;
                 for (int j = 0; j < 3; ++j) liste.push_back(ag->konumlar[3 * i + j]);
                 for (int j = 0; j < 3; ++j)
-                    liste.push_back(3 * i + j < ag->normaller.size() ? ag->normaller[3 * i + j] : 0.0f);
+                    liste.push_back(3 * i + j < ag->normaller.size() ? ag->normaller[3 * i + j]
+                                                                     : 0.0f);
             }
         }
     }
@@ -237,10 +242,11 @@ void kenar_cizgileri(const Oturum& oturum, std::uint64_t parca, std::uint32_t ke
     }
 }
 
-void kose_artisi(const Oturum& oturum, std::uint64_t parca, std::uint32_t kose, Renk renk,
-                 double c, std::vector<taslak_duzenleyici::Cizgi>& cizgiler) {
+void kose_artisi(const Oturum& oturum, std::uint64_t parca, std::uint32_t kose, Renk renk, double c,
+                 std::vector<taslak_duzenleyici::Cizgi>& cizgiler) {
     const occ::Ag* ag = ag_bul(oturum, parca);
-    if (ag == nullptr || kose == 0 || 3 * static_cast<std::size_t>(kose) > ag->koseler.size()) return;
+    if (ag == nullptr || kose == 0 || 3 * static_cast<std::size_t>(kose) > ag->koseler.size())
+        return;
     const float* v = &ag->koseler[3 * (kose - 1)];
     const float cf = static_cast<float>(c);
     for (int eksen = 0; eksen < 3; ++eksen) {
@@ -259,7 +265,8 @@ std::vector<taslak_duzenleyici::Cizgi> yardimci_cizgiler(const Oturum& oturum,
     float uzunluk = 15.0f;
     if (const auto kutu = oturum.sinir_kutusu()) {
         const Vek3 k = cikar(kutu->second, kutu->first);
-        uzunluk = static_cast<float>(0.15 * std::max(std::hypot(std::hypot(k[0], k[1]), k[2]), 10.0));
+        uzunluk =
+            static_cast<float>(0.15 * std::max(std::hypot(std::hypot(k[0], k[1]), k[2]), 10.0));
     }
     cizgiler.push_back({{0, 0, 0}, {uzunluk, 0, 0}, {0.85f, 0.2f, 0.2f}});
     cizgiler.push_back({{0, 0, 0}, {0, uzunluk, 0}, {0.2f, 0.65f, 0.2f}});
@@ -347,13 +354,16 @@ void yazi_boya(ImDrawList* dl, const char* anahtar, float boyut, ImVec2 konum, I
     dl->AddText(font, boyut, konum, renk, metin.data(), metin.data() + metin.size());
     auto& kayit = bilesen::kaydedici();
     if (kayit.acik) {
-        const ImVec2 b = font->CalcTextSizeA(boyut, FLT_MAX, 0.0f, metin.data(), metin.data() + metin.size());
-        kayit.kayitlar.push_back({anahtar, konum.x, konum.y, konum.x + b.x, konum.y + b.y, true, false, metin});
+        const ImVec2 b =
+            font->CalcTextSizeA(boyut, FLT_MAX, 0.0f, metin.data(), metin.data() + metin.size());
+        kayit.kayitlar.push_back(
+            {anahtar, konum.x, konum.y, konum.x + b.x, konum.y + b.y, true, false, metin});
     }
 }
 
 ImVec2 yazi_boyutu(float boyut, const std::string& metin) {
-    return ImGui::GetFont()->CalcTextSizeA(boyut, FLT_MAX, 0.0f, metin.data(), metin.data() + metin.size());
+    return ImGui::GetFont()->CalcTextSizeA(boyut, FLT_MAX, 0.0f, metin.data(),
+                                           metin.data() + metin.size());
 }
 
 }  // namespace
@@ -419,7 +429,8 @@ void Uygulama::gorunum() {
     // Picking and selection (a sketch editor takes the pointer instead).
     if (!taslak) {
         if (uzerinde && fare_var)
-            uzerindeki = gorunum::uzerindekini_bul(oturum, kamera, d, io.MousePos.x, io.MousePos.y, secim_modu);
+            uzerindeki = gorunum::uzerindekini_bul(oturum, kamera, d, io.MousePos.x, io.MousePos.y,
+                                                   secim_modu);
         else
             uzerindeki.reset();
 
@@ -431,8 +442,10 @@ void Uygulama::gorunum() {
             ++revizyon;
         }
         if (birincil_surukleme && !kutu_baslangici)
-            kutu_baslangici = std::array<float, 2>{io.MouseClickedPos[0].x, io.MouseClickedPos[0].y};
-        if (kutu_baslangici && !birincil_surukleme && ImGui::IsMouseReleased(ImGuiMouseButton_Left)) {
+            kutu_baslangici =
+                std::array<float, 2>{io.MouseClickedPos[0].x, io.MouseClickedPos[0].y};
+        if (kutu_baslangici && !birincil_surukleme &&
+            ImGui::IsMouseReleased(ImGuiMouseButton_Left)) {
             const std::array<float, 2> bas = *kutu_baslangici;
             kutu_baslangici.reset();
             const std::array<float, 2> son{io.MousePos.x, io.MousePos.y};
@@ -494,7 +507,8 @@ void Uygulama::gorunum() {
             } else {
                 dl->AddRectFilled(a, b, IM_COL32(40, 170, 80, 30));
                 for (const auto& s : gorunum::kesikli_cerceve(a.x, a.y, b.x, b.y))
-                    dl->AddLine(ImVec2(s[0], s[1]), ImVec2(s[2], s[3]), IM_COL32(30, 140, 60, 255), 1.0f);
+                    dl->AddLine(ImVec2(s[0], s[1]), ImVec2(s[2], s[3]), IM_COL32(30, 140, 60, 255),
+                                1.0f);
             }
             auto& kayit = bilesen::kaydedici();
             if (kayit.acik)
@@ -505,11 +519,13 @@ void Uygulama::gorunum() {
     }
 
     if (!taslak)
-        yazi_boya(dl, "gorunum.yardim", 12.0f, ImVec2(p0.x + 8, p0.y + 8), IM_COL32(110, 110, 110, 255),
-                  gorunum::yardim_metni(secim_modu));
+        yazi_boya(dl, "gorunum.yardim", 12.0f, ImVec2(p0.x + 8, p0.y + 8),
+                  IM_COL32(110, 110, 110, 255), gorunum::yardim_metni(secim_modu));
     std::optional<std::string> alt_metin;
-    if (taslak) alt_metin = gorunum::kTaslakIpucu;
-    else if (uzerindeki) alt_metin = gorunum::uzerindeki_metni(oturum, *uzerindeki);
+    if (taslak)
+        alt_metin = gorunum::kTaslakIpucu;
+    else if (uzerindeki)
+        alt_metin = gorunum::uzerindeki_metni(oturum, *uzerindeki);
     if (alt_metin) {
         const ImVec2 b = yazi_boyutu(13.0f, *alt_metin);
         yazi_boya(dl, "gorunum.uzerindeki", 13.0f, ImVec2(p0.x + 8, p1.y - 8 - b.y),

@@ -41,10 +41,10 @@ struct Gezinme {
     bool orta = false;        // middle button down
     bool ctrl = false;        // Ctrl or the command key
     bool shift = false;
-    bool taslak = false;      // a sketch editor is open
-    double dx = 0, dy = 0;    // pointer movement, points
-    double teker = 0;         // vertical wheel movement, points
-    double yukseklik = 1;     // view height, points
+    bool taslak = false;    // a sketch editor is open
+    double dx = 0, dy = 0;  // pointer movement, points
+    double teker = 0;       // vertical wheel movement, points
+    double yukseklik = 1;   // view height, points
 };
 // Orbit or pan (secondary or middle drag), then zoom (while hovered).
 void gezin(Kamera& kamera, const Gezinme& g);
@@ -90,7 +90,8 @@ void kutuyu_uygula(std::vector<form::Secim>& secim, std::span<const form::Secim>
 // Whether a drag from `a` to `b` is large enough for a box (more than 3 points both ways).
 bool kutu_yeterli(std::array<float, 2> a, std::array<float, 2> b);
 // The normalised-device rectangle of a box dragged in the view.
-secim::Dikdortgen kutu_dikdortgeni(const Dikdortgen& d, std::array<float, 2> a, std::array<float, 2> b);
+secim::Dikdortgen kutu_dikdortgeni(const Dikdortgen& d, std::array<float, 2> a,
+                                   std::array<float, 2> b);
 
 // --- Hand-over ----------------------------------------------------------------------------------
 
@@ -109,8 +110,8 @@ inline constexpr Renk kUzerindekiRenk{1.0f, 0.55f, 0.0f};
 void kenar_cizgileri(const Oturum& oturum, std::uint64_t parca, std::uint32_t kenar, Renk renk,
                      std::vector<taslak_duzenleyici::Cizgi>& cizgiler);
 // Three lines through the part's 1-based vertex, half size `c`.
-void kose_artisi(const Oturum& oturum, std::uint64_t parca, std::uint32_t kose, Renk renk,
-                 double c, std::vector<taslak_duzenleyici::Cizgi>& cizgiler);
+void kose_artisi(const Oturum& oturum, std::uint64_t parca, std::uint32_t kose, Renk renk, double c,
+                 std::vector<taslak_duzenleyici::Cizgi>& cizgiler);
 // Axes, selected and hovered edges, vertex crosses (sketch lines are appended by the caller).
 std::vector<taslak_duzenleyici::Cizgi> yardimci_cizgiler(const Oturum& oturum,
                                                          std::span<const form::Secim> secim,

@@ -75,7 +75,8 @@ protected:
     }
     void SetUp() override {
         if (pencere_ == nullptr) GTEST_SKIP() << "ekran yok";
-        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER),
+                  static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
         temizle(0, 0, 0);
     }
 
@@ -103,7 +104,9 @@ protected:
     static inline GLuint fbo_ = 0;
     Paylasilan<Cizici> c_ = std::make_shared<Korumali<Cizici>>();
     // The state itself (single-threaded tests).
-    Cizici& ic() { return *c_->ile([](Cizici& c) { return &c; }); }
+    Cizici& ic() {
+        return *c_->ile([](Cizici& c) { return &c; });
+    }
     static constexpr std::array<float, 3> kRenk{0.62f, 0.7f, 0.8f};
 };
 
@@ -117,6 +120,17 @@ TEST_F(CiziciGl, OpakParcaVeVurgu) {
     yakin(piksel(32, 32), {115, 204, 255});
     EXPECT_FALSE(ic().bekleyen_parcalar.has_value());
     EXPECT_FALSE(ic().bekleyen_vurgu.has_value());
+}
+
+TEST_F(CiziciGl, SilinmisParcaninAgiTutulur) {
+    // the part is gone from the session between the hand-over and the paint: the renderer's
+    // share keeps the mesh alive for that paint and releases it after the upload
+    auto ag = dortgen();
+    std::weak_ptr<const occ::Ag> izle = ag;
+    parcalar({{std::move(ag), kRenk, false}});
+    boya();
+    yakin(piksel(32, 32), {222, 242, 255});
+    EXPECT_TRUE(izle.expired());
 }
 
 TEST_F(CiziciGl, KenarlarYuzunOnunde) {
@@ -141,7 +155,8 @@ TEST_F(CiziciGl, HayaletVeKatmanlari) {
     ikinci->kenarlar.clear();
     constexpr std::array<float, 3> koyu{0.2f, 0.2f, 0.2f};
     parcalar({{dortgen(), koyu, true}, {ikinci, koyu, true}});
-    ic().bekleyen_cizgiler = std::vector<taslak_duzenleyici::Cizgi>{{{-5, 2, -1}, {8, 2, -1}, {1, 0, 0}}};
+    ic().bekleyen_cizgiler =
+        std::vector<taslak_duzenleyici::Cizgi>{{{-5, 2, -1}, {8, 2, -1}, {1, 0, 0}}};
     boya();
     const Renk tek = piksel(20, 32), iki = piksel(44, 32);
     for (int i = 0; i < 3; ++i) EXPECT_LT(iki[i], tek[i] - 10);
@@ -163,8 +178,10 @@ TEST_F(CiziciGl, KonturYuzeyi) {
         const float noktalar[6][2] = {{-5, -5}, {5, -5}, {5, 5}, {-5, -5}, {5, 5}, {-5, 5}};
         for (const auto& n : noktalar) {
             v.insert(v.end(), {n[0], n[1], 0, 0, 0, 1});
-            if (x >= 0) v.insert(v.end(), {x, 0, 0});
-            else v.insert(v.end(), renk.begin(), renk.end());
+            if (x >= 0)
+                v.insert(v.end(), {x, 0, 0});
+            else
+                v.insert(v.end(), renk.begin(), renk.end());
         }
         return v;
     };
@@ -187,7 +204,8 @@ TEST_F(CiziciGl, KonturYuzeyi) {
     }
     // contour lines are drawn in pass 5; removing the surface (two empty lists) deletes both
     temizle(0, 0, 0);
-    ic().bekleyen_kontur = KonturListeleri{yuzey(0, {}), {-5, 1, 0.5f, 0, 1, 0, 5, 1, 0.5f, 0, 1, 0}};
+    ic().bekleyen_kontur =
+        KonturListeleri{yuzey(0, {}), {-5, 1, 0.5f, 0, 1, 0, 5, 1, 0.5f, 0, 1, 0}};
     ic().kontur_bant = 12;
     boya();
     yakin(piksel(40, 36), {0, 255, 0});
@@ -203,7 +221,8 @@ TEST_F(CiziciGl, KonturYuzeyi) {
 
 TEST_F(CiziciGl, BosListelerSiler) {
     parcalar({{dortgen(), kRenk, false}});
-    ic().bekleyen_cizgiler = std::vector<taslak_duzenleyici::Cizgi>{{{-8, 2, 0}, {8, 2, 0}, {0, 1, 0}}};
+    ic().bekleyen_cizgiler =
+        std::vector<taslak_duzenleyici::Cizgi>{{{-8, 2, 0}, {8, 2, 0}, {0, 1, 0}}};
     boya();
     yakin(piksel(32, 40), {0, 255, 0});  // 32 + 0.26·32 = 40.3, in front of the face
     temizle(0, 0, 0);
@@ -233,7 +252,8 @@ TEST_F(CiziciGl, CizimdenSonraDurumZararsiz) {
 }
 
 TEST_F(CiziciGl, BozukYuzProgramiHerBoyamadaBildirilir) {
-    ic().kaynaklar.yuz.parca = "\nprecision mediump float;\nFRAGOUT\nvoid main(){ FRAGCOLOR = bozuk; }\n";
+    ic().kaynaklar.yuz.parca =
+        "\nprecision mediump float;\nFRAGOUT\nvoid main(){ FRAGCOLOR = bozuk; }\n";
     parcalar({{dortgen(), kRenk, false}});
     for (int i = 0; i < 2; ++i) {
         testing::internal::CaptureStderr();

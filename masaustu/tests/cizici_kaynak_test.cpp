@@ -10,7 +10,8 @@ using cizici::Lehce;
 namespace {
 
 constexpr const char* kParca =
-    "\nprecision mediump float;\nIN vec3 v_normal;\nFRAGOUT\nvoid main(){ FRAGCOLOR = vec4(v_normal, 1.0); }\n";
+    "\nprecision mediump float;\nIN vec3 v_normal;\nFRAGOUT\nvoid main(){ FRAGCOLOR = "
+    "vec4(v_normal, 1.0); }\n";
 constexpr const char* kKose =
     "\nIN vec3 a_konum;\nuniform mat4 u_mvp;\nOUT vec3 v_normal;\nvoid main(){ v_normal = a_konum; "
     "gl_Position = u_mvp * vec4(a_konum, 1.0); }\n";
@@ -54,7 +55,8 @@ TEST(CiziciKaynak, ModernLehceler) {
             EXPECT_EQ(p.substr(surum.size()),
                       "\nprecision mediump float;\nin vec3 v_normal;\nout vec4 renk_cikti;\n"
                       "void main(){ renk_cikti = vec4(v_normal, 1.0); }\n");
-        else EXPECT_FALSE(icerir(p, "precision"));
+        else
+            EXPECT_FALSE(icerir(p, "precision"));
         EXPECT_TRUE(icerir(p, "\nin vec3 v_normal;"));
         EXPECT_TRUE(icerir(p, "\nout vec4 renk_cikti;\n"));
         EXPECT_TRUE(icerir(p, "renk_cikti = vec4"));
@@ -75,8 +77,10 @@ TEST(CiziciKaynak, EskiLehceler) {
         const std::string surum = es ? "#version 100\n\n" : "#version 120\n\n";
         EXPECT_EQ(p.rfind(surum, 0), 0u) << p;
         EXPECT_EQ(k.rfind(surum, 0), 0u) << k;
-        if (es) EXPECT_EQ(p.rfind(surum + "\nprecision mediump float;\n", 0), 0u) << p;
-        else EXPECT_FALSE(icerir(p, "precision"));
+        if (es)
+            EXPECT_EQ(p.rfind(surum + "\nprecision mediump float;\n", 0), 0u) << p;
+        else
+            EXPECT_FALSE(icerir(p, "precision"));
         EXPECT_TRUE(icerir(p, "\nvarying vec3 v_normal;"));
         EXPECT_FALSE(icerir(p, "renk_cikti"));
         EXPECT_FALSE(icerir(p, "out "));

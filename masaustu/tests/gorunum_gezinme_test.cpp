@@ -146,3 +146,52 @@ TEST(GorunumGezinme, Sigdirma) {
     EXPECT_FALSE(std::isnan(k.uzaklik));
     for (double h : k.hedef) EXPECT_FALSE(std::isnan(h));
 }
+
+TEST(GorunumGezinme, BozukAglardaKoseSecimi) {
+    // NaN nodes and vertices, an empty mesh: skipped, never a NaN hover
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    occ::Ag bozuk;
+    bozuk.koseler = {nan, 0, 0, 0, nan, 0, 1, 1, 0};
+    occ::Ag bos;
+    const secim::GorunenAg aglar[] = {{1, &bos}, {2, &bozuk}};
+    Isin isin;
+    isin.koken = {1, 1, 10};
+    isin.dogrultu = {0, 0, -1};
+    const auto h = gorunum::kose_bul(aglar, isin, {0.01, 0});
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->parca, 2u);
+    EXPECT_EQ(h->kose, 3u);
+    EXPECT_DOUBLE_EQ(h->derinlik, 10);
+    // behind the origin or beyond 1.5·T(t): nothing
+    isin.koken = {1, 1, -10};
+    EXPECT_FALSE(gorunum::kose_bul(aglar, isin, {0.01, 0}));
+    isin.koken = {1.2, 1, 10};
+    EXPECT_FALSE(gorunum::kose_bul(aglar, isin, {0.01, 0}));  // 0.2 > 1.5·6·0.01
+    EXPECT_TRUE(gorunum::kose_bul(aglar, isin, {0.1, 0}));
+}
+
+TEST(GorunumGezinme, BirNoktaYuksekGorunum) {
+    Kamera k;
+    const auto t = gorunum::tolerans(k, 0);
+    EXPECT_TRUE(std::isfinite(t.c0));
+    const gorunum::Dikdortgen d{0, 0, 1, 0};
+    const Isin r = gorunum::isin(k, d, 0.5f, 0);
+    for (double v : r.koken) EXPECT_TRUE(std::isfinite(v));
+    for (double v : r.dogrultu) EXPECT_TRUE(std::isfinite(v));
+    const auto kutu = gorunum::kutu_dikdortgeni(d, {0, 0}, {1, 0});
+    EXPECT_TRUE(std::isfinite(kutu.x_max) && std::isfinite(kutu.y_min));
+}
+
+TEST(GorunumGezinme, SecimToleransi) {
+    Kamera k;  // 30°, distance 200
+    const double p = 2 * std::tan(0.5235987755982988 / 2) / 600;
+    auto t = gorunum::tolerans(k, 600);
+    goreli(t.c0, p * 200);  // orthographic: the same everywhere
+    EXPECT_EQ(t.c1, 0.0);
+    goreli(t(1000), 6 * p * 200);
+    k.perspektif = true;
+    t = gorunum::tolerans(k, 600);
+    EXPECT_EQ(t.c0, 0.0);  // perspective: grows with the distance
+    goreli(t.c1, p);
+    goreli(t(50), 6 * p * 50);
+}

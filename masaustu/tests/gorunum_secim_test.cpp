@@ -64,7 +64,8 @@ protected:
         const Matris m = kamera::carp(uyg->kamera.izdusum(kamera::en_boy_orani(d.en, d.boy)),
                                       uyg->kamera.bakis());
         float c[4];
-        for (int i = 0; i < 4; ++i) c[i] = m[i] * v[0] + m[4 + i] * v[1] + m[8 + i] * v[2] + m[12 + i];
+        for (int i = 0; i < 4; ++i)
+            c[i] = m[i] * v[0] + m[4 + i] * v[1] + m[8 + i] * v[2] + m[12 + i];
         return {d.sol + (c[0] / c[3] + 1) / 2 * d.en, d.ust + (1 - c[1] / c[3]) / 2 * d.boy};
     }
     void fare(Nokta p) {
@@ -147,7 +148,8 @@ TEST_F(GorunumSecim, KenarOrtasiVeGizliKose) {
     const auto& k = ag().kenarlar;
     std::size_t s = 0;
     while (!(k[6 * s + 2] == 20 && k[6 * s + 5] == 20)) ++s;
-    const std::array<float, 3> orta_nokta{(k[6 * s] + k[6 * s + 3]) / 2, (k[6 * s + 1] + k[6 * s + 4]) / 2, 20};
+    const std::array<float, 3> orta_nokta{(k[6 * s] + k[6 * s + 3]) / 2,
+                                          (k[6 * s + 1] + k[6 * s + 4]) / 2, 20};
     uyg->secim_modu = 2;
     fare(ekrana(orta_nokta));
     ASSERT_TRUE(uyg->uzerindeki);
@@ -419,9 +421,10 @@ TEST_F(GorunumSecim, YardimSatiriVeBosBelgeIpucu) {
     // a new empty document shows the hint; a hidden part removes it
     uyg->oturum = Oturum::yeni();
     kare();
-    EXPECT_EQ(ekran.metin("gorunum.ipucu"),
-              "Başlamak için araç çubuğundan Ekstrüzyon ya da Kutu seçin,\nveya Dosya → Aç ile STEP / "
-              "IGES / TVN dosyası açın.");
+    EXPECT_EQ(
+        ekran.metin("gorunum.ipucu"),
+        "Başlamak için araç çubuğundan Ekstrüzyon ya da Kutu seçin,\nveya Dosya → Aç ile STEP / "
+        "IGES / TVN dosyası açın.");
     const std::uint64_t p = uyg->oturum.parca_ekle(std::nullopt);
     ASSERT_TRUE(uyg->oturum.parca_ayarla(p, std::nullopt, std::nullopt, false));
     kare();

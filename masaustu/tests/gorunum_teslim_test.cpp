@@ -28,8 +28,8 @@ void renk_yakin(const Renk& a, const Renk& b) {
 std::pair<std::uint32_t, std::size_t> bir_kenar(const Oturum& o, std::uint64_t parca) {
     const occ::Ag& ag = *o.aglar.at(parca);
     const std::int32_t e = ag.kenar_nolari.at(0);
-    return {static_cast<std::uint32_t>(e),
-            static_cast<std::size_t>(std::count(ag.kenar_nolari.begin(), ag.kenar_nolari.end(), e))};
+    return {static_cast<std::uint32_t>(e), static_cast<std::size_t>(std::count(
+                                               ag.kenar_nolari.begin(), ag.kenar_nolari.end(), e))};
 }
 
 }  // namespace
@@ -72,12 +72,12 @@ TEST(GorunumTeslim, VurguListesi) {
         std::size_t beklenen;
     };
     const Durum durumlar[] = {
-        {{p, 1, 0, 0}, 36},    // a face: its two triangles
-        {{p, 0, 0, 0}, 216},   // the body: all 12 triangles
-        {{p, 0, 3, 0}, 0},     // an edge
-        {{p, 0, 0, 2}, 0},     // a vertex
-        {{bos, 0, 0, 0}, 0},   // a part without a mesh
-        {{99, 1, 0, 0}, 0},    // a part that is gone
+        {{p, 1, 0, 0}, 36},   // a face: its two triangles
+        {{p, 0, 0, 0}, 216},  // the body: all 12 triangles
+        {{p, 0, 3, 0}, 0},    // an edge
+        {{p, 0, 0, 2}, 0},    // a vertex
+        {{bos, 0, 0, 0}, 0},  // a part without a mesh
+        {{99, 1, 0, 0}, 0},   // a part that is gone
     };
     for (const Durum& d : durumlar) {
         const std::vector<form::Secim> secim{d.giris};
@@ -161,20 +161,23 @@ TEST(GorunumTeslim, SeciliVeUzerindekiKenarlarVeKoseler) {
     // vertex number 0 or past the end, or a part without a mesh: nothing
     std::vector<taslak_duzenleyici::Cizgi> bos;
     gorunum::kose_artisi(o, p, 0, {1, 1, 1}, 1, bos);
-    gorunum::kose_artisi(o, p, static_cast<std::uint32_t>(ag.koseler.size() / 3 + 1), {1, 1, 1}, 1, bos);
+    gorunum::kose_artisi(o, p, static_cast<std::uint32_t>(ag.koseler.size() / 3 + 1), {1, 1, 1}, 1,
+                         bos);
     gorunum::kose_artisi(o, 999, 1, {1, 1, 1}, 1, bos);
     gorunum::kenar_cizgileri(o, 999, e, {1, 1, 1}, bos);
     EXPECT_TRUE(bos.empty());
-    gorunum::kose_artisi(o, p, static_cast<std::uint32_t>(ag.koseler.size() / 3), {1, 1, 1}, 1, bos);
+    gorunum::kose_artisi(o, p, static_cast<std::uint32_t>(ag.koseler.size() / 3), {1, 1, 1}, 1,
+                         bos);
     EXPECT_EQ(bos.size(), 3u) << "the last vertex";
 }
 
 TEST(GorunumKatman, YardimMetinleri) {
     const char* bas = "Seçim: ";
-    const char* orta = " (S akıllı • F yüz • E kenar • V köşe • B gövde) • sol sürükle: soldan sağa "
-                       "içindekiler, sağdan sola ";
+    const char* orta =
+        " (S akıllı • F yüz • E kenar • V köşe • B gövde) • sol sürükle: soldan sağa "
+        "içindekiler, sağdan sola ";
     const std::pair<const char*, const char*> beklenen[] = {
-        {"Akıllı", "değen gövdeler"}, {"Yüz", "değenler"},       {"Kenar", "değenler"},
+        {"Akıllı", "değen gövdeler"}, {"Yüz", "değenler"},         {"Kenar", "değenler"},
         {"Köşe", "değenler"},         {"Gövde", "değen gövdeler"},
     };
     for (std::uint8_t kip = 0; kip < 5; ++kip)
@@ -192,12 +195,9 @@ TEST(GorunumKatman, UzerindekiMetinleri) {
         const char* beklenen;
     };
     const Durum durumlar[] = {
-        {p, 0, 0, 7, "Parça 1 • köşe 7"},
-        {p, 0, 4, 0, "Parça 1 • kenar 4"},
-        {p, 3, 0, 0, "Parça 1 • yüz 3"},
-        {p, 0, 0, 0, "Parça 1 • gövde"},
-        {garip, 2, 0, 0, "%s ##x %n • yüz 2"},
-        {12345, 1, 0, 0, " • yüz 1"},  // the part is gone
+        {p, 0, 0, 7, "Parça 1 • köşe 7"},      {p, 0, 4, 0, "Parça 1 • kenar 4"},
+        {p, 3, 0, 0, "Parça 1 • yüz 3"},       {p, 0, 0, 0, "Parça 1 • gövde"},
+        {garip, 2, 0, 0, "%s ##x %n • yüz 2"}, {12345, 1, 0, 0, " • yüz 1"},  // the part is gone
     };
     for (const Durum& d : durumlar) {
         Isabet h;
