@@ -144,9 +144,12 @@ void Uygulama::menu() {
             if (oge(b.anahtar, b.etiket)) eylem = [this, v = b.v] { menu::standart_gorunum(kamera, v); };
         if (oge("menu.gorunum.izometrik", "İzometrik")) eylem = [this] { menu::izometrik(kamera); };
         ImGui::Separator();
-        // The check box keeps the menu open and acts at once.
-        if (ImGui::Checkbox("Perspektif", &kamera.perspektif))
-            ayarlar::perspektif_yaz(kamera.perspektif);
+        // The check box keeps the menu open and acts at once. Its box gets a border: the light
+        // theme draws it white on the white menu.
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+        const bool degisti = ImGui::Checkbox("Perspektif", &kamera.perspektif);
+        ImGui::PopStyleVar();
+        if (degisti) ayarlar::perspektif_yaz(kamera.perspektif);
         bilesen::son_ogeyi_kaydet("menu.gorunum.perspektif", "Perspektif", kamera.perspektif);
         ImGui::EndMenu();
     }
