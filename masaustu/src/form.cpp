@@ -155,7 +155,7 @@ void sayi_alani(const char* anahtar, double& deger, float hiz, const char* bicim
     ImGui::SetNextItemWidth(-FLT_MIN);
     cift_alan("##s", deger, hiz, bicim, aralik ? &aralik->first : nullptr,
               aralik ? &aralik->second : nullptr, aralik ? ImGuiSliderFlags_AlwaysClamp : 0);
-    bilesen::kaydet(anahtar, fmt::format("{}", deger));
+    bilesen::son_ogeyi_kaydet(anahtar, fmt::format("{}", deger));
     ImGui::PopID();
 }
 
@@ -167,7 +167,7 @@ void adet_alani(const char* anahtar, std::uint32_t& deger, std::int64_t en_az,
     if (ImGui::DragScalar("##a", ImGuiDataType_S64, &gecici, 0.25f, &en_az, &en_cok, "%lld",
                           ImGuiSliderFlags_AlwaysClamp))
         deger = static_cast<std::uint32_t>(std::clamp(gecici, en_az, en_cok));
-    bilesen::kaydet(anahtar, std::to_string(deger));
+    bilesen::son_ogeyi_kaydet(anahtar, std::to_string(deger));
     ImGui::PopID();
 }
 
@@ -207,7 +207,7 @@ void bilesenler(const char* anahtar, std::array<double, N>& d,
         ImGui::PushID(static_cast<int>(i));
         ImGui::SetNextItemWidth(en);
         cift_alan("##b", d[i], hiz, bicim.c_str(), nullptr, nullptr, 0);
-        bilesen::kaydet(std::string(anahtar) + onek[i], bicim);
+        bilesen::son_ogeyi_kaydet(std::string(anahtar) + onek[i], bicim);
         ImGui::PopID();
     }
     ImGui::PopID();
@@ -221,7 +221,7 @@ std::optional<std::size_t> secenekler(std::span<const char* const> metinler,
         ImGui::SameLine();
         const bool s = secili == i;
         if (ImGui::Selectable(metinler[i], s, 0, ImGui::CalcTextSize(metinler[i]))) tik = i;
-        bilesen::kaydet(metinler[i], metinler[i], s);
+        bilesen::son_ogeyi_kaydet(metinler[i], metinler[i], s);
     }
     return tik;
 }
@@ -271,16 +271,16 @@ void duzlem_sec(const char* anahtar, model::Eksen& deger, const std::optional<mo
     ImGui::PushID(anahtar);
     ImGui::SetNextItemWidth(-FLT_MIN);
     const bool acik = ImGui::BeginCombo("##kutu", ad.c_str());
-    bilesen::kaydet("Düzlem:", ad);
+    bilesen::son_ogeyi_kaydet("Düzlem:", ad);
     if (acik) {
         for (const StandartDuzlem& d : kDuzlemler) {
             const bool s = ad == d.ad;
             if (ImGui::Selectable(d.secenek, s)) deger = d.eksen;
-            bilesen::kaydet(d.secenek, d.secenek, s);
+            bilesen::son_ogeyi_kaydet(d.secenek, d.secenek, s);
         }
         if (yuz) {
             if (ImGui::Selectable("Seçili yüz", false)) deger = *yuz;
-            bilesen::kaydet("Seçili yüz", "Seçili yüz");
+            bilesen::son_ogeyi_kaydet("Seçili yüz", "Seçili yüz");
         }
         ImGui::EndCombo();
     }
@@ -454,7 +454,7 @@ Sonuc ciz(Form& f, std::span<const Secim> secim, const std::optional<std::string
     etiket_satiri("Ad:");
     ImGui::SetNextItemWidth(-FLT_MIN);
     ImGui::InputText("##ad", &f.ad);
-    bilesen::kaydet("form.ad", f.ad);
+    bilesen::son_ogeyi_kaydet("form.ad", f.ad);
     ImGui::Separator();
 
     const auto kenarlar = secili_numaralar(secim, f.parca, false);

@@ -88,7 +88,7 @@ void ipucu(const std::string& metin) {
 // A menu item that queues its action.
 void menu_ogesi(const char* etiket, std::vector<Is>& isler, Is is) {
     if (ImGui::MenuItem(etiket)) isler.push_back(std::move(is));
-    bilesen::kaydet(etiket, etiket);
+    bilesen::son_ogeyi_kaydet(etiket, etiket);
 }
 
 }  // namespace
@@ -113,7 +113,7 @@ void Uygulama::agac() {
         const std::string baslik = agac::baslik_metni(p.ad, aktif_parca == p.kimlik);
         ustune_yaz(yuz(yuzler.guclu), baslik, ImGui::GetItemRectMin().x,
                    ImGui::GetFontSize() + st.FramePadding.x * 3, ImGui::GetColorU32(ImGuiCol_Text));
-        bilesen::kaydet(fmt::format("agac.parca.{}", p.kimlik), baslik);
+        bilesen::son_ogeyi_kaydet(fmt::format("agac.parca.{}", p.kimlik), baslik);
         if (ImGui::BeginPopupContextItem("ctx")) {
             menu_ogesi("Etkin parça yap", isler, {Is::EtkinYap{p.kimlik}});
             menu_ogesi(p.gorunur ? "Gizle" : "Göster", isler,
@@ -139,7 +139,7 @@ void Uygulama::agac() {
                 const ImU32 renk = g.renk ? IM_COL32((*g.renk)[0], (*g.renk)[1], (*g.renk)[2], 255)
                                           : ImGui::GetColorU32(ImGuiCol_Text);
                 ustune_yaz(yuz(g.egik ? yuzler.egik : nullptr), oz.ad, x, 0, renk);
-                bilesen::kaydet(fmt::format("agac.ozellik.{}", oz.kimlik), oz.ad);
+                bilesen::son_ogeyi_kaydet(fmt::format("agac.ozellik.{}", oz.kimlik), oz.ad);
                 ipucu(g.ipucu);
                 if (ImGui::BeginPopupContextItem("ctx")) {
                     menu_ogesi("Düzenle", isler, {Is::Duzenle{p.kimlik, oz.kimlik}});
@@ -167,7 +167,7 @@ void Uygulama::agac() {
             if (ImGui::Selectable("##an", secili)) isler.push_back({Is::AnalizAc{a.kimlik}});
             const std::string metin = "  " + a.ad + agac::analiz_isareti(oturum.belge, a);
             ustune_yaz(ImGui::GetFont(), metin, x, 0, ImGui::GetColorU32(ImGuiCol_Text));
-            bilesen::kaydet(fmt::format("agac.analiz.{}", a.kimlik), metin, secili);
+            bilesen::son_ogeyi_kaydet(fmt::format("agac.analiz.{}", a.kimlik), metin, secili);
             ImGui::PopID();
         }
     }
@@ -197,10 +197,6 @@ Netice<Konum> bul(const model::Belge& belge, std::uint64_t parca, std::uint64_t 
 }
 
 }  // namespace
-
-void Uygulama::cae_ac(std::uint64_t) {
-    // The analysis workbench opens the analysis here once it exists.
-}
 
 void Uygulama::agac_isleri(std::vector<agac::Is> isler) {
     for (agac::Is& is : isler) {

@@ -271,7 +271,7 @@ bool secimli(std::string_view anahtar, const std::string& yol, std::string_view 
     const bool sonuk = devre_disi();
     bool tik = ImGui::ButtonBehavior(r, id, &uzerinde, &basili);
     if (sonuk) tik = false;
-    bilesen::kaydet(anahtar, etiket, secili);
+    bilesen::son_ogeyi_kaydet(anahtar, etiket, secili);
 
     ImDrawList* dl = w->DrawList;
     if (secili) {
@@ -303,7 +303,7 @@ bool kucuk(std::string_view anahtar, const std::string& yol) {
     const bool sonuk = devre_disi();
     bool tik = ImGui::ButtonBehavior(r, id, &uzerinde, &basili);
     if (sonuk) tik = false;
-    bilesen::kaydet(anahtar, {});
+    bilesen::son_ogeyi_kaydet(anahtar, {});
     etkilesim_zemini(r, id, uzerinde, basili);
     const float ic = kenar - 4.0f;
     simge_ciz(w->DrawList, yol, r.Min + ImVec2(2, 2), ic / 24.0f, sonuk);

@@ -152,7 +152,7 @@ void oge_cercevesi(TaslakDuzenleyici& d, std::size_t i, std::optional<std::size_
         d.secili = i;
     ImGui::GetWindowDrawList()->AddText(ImGui::GetItemRectMin(), ImGui::GetColorU32(ImGuiCol_Text),
                                         ad.c_str());
-    bilesen::kaydet(fmt::format("taslak.oge.{}", i + 1), ad, secili);
+    bilesen::son_ogeyi_kaydet(fmt::format("taslak.oge.{}", i + 1), ad, secili);
     ImGui::SameLine();
     if (simge::kucuk(fmt::format("taslak.sil.{}", i + 1), kSilSimgesi)) silinecek = i;
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Sil");
@@ -202,7 +202,7 @@ Sonuc panel(TaslakDuzenleyici& d) {
         form::adet_alani("Kenar sayısı:", d.kenar_sayisi, 3, 64);
     }
     ImGui::Checkbox("Yapış", &d.yapis);
-    bilesen::kaydet("taslak.yapis", "Yapış", d.yapis);
+    bilesen::son_ogeyi_kaydet("taslak.yapis", "Yapış", d.yapis);
     ImGui::SameLine();
     ImGui::TextUnformatted("Izgara:");
     ImGui::SameLine();

@@ -25,6 +25,7 @@
 #include "cerceve.h"
 #include "cizici.h"
 #include "dongu.h"
+#include "dosya_secici.h"
 #include "form.h"
 #include "gorunum.h"
 #include "hesap.h"
@@ -154,6 +155,33 @@ public:
     // Frames the visible parts.
     void sigdir();
 
+    // --- document commands, dialogs, menus -------------------------------------------------
+    // (belge_komutlari.cpp, pencereler.cpp, menu.cpp)
+    // The native file dialog: zenity in the program, a fake in tests.
+    std::unique_ptr<DosyaSecici> dosya_secici = std::make_unique<ZenitySecici>();
+    // Applies a chosen path: open, save under it, import into the document, export.
+    void yol_islemi(YolIslemi islem, const std::filesystem::path& yol);
+    // New document, open or exit (bekleyen_is numbers) under the unsaved-changes rule: with
+    // unsaved changes only `bekleyen` is set, else the action runs at once.
+    void belge_istegi(std::uint8_t islem, Pencere& pencere);
+    // Opens the analysis workbench on an analysis of the document.
+    void cae_ac(std::uint64_t analiz);
+
+private:
+    // Writes the document to `yol` (".tvn" added when it has no extension); a path from the
+    // dialog renames the document to its stem first. Failures go to the message window.
+    bool yola_kaydet(std::filesystem::path yol, bool diyalogdan);
+    // After a document was opened: selection cleared, first part active, form, sketch editor
+    // and rename request closed, new revision, view fitted.
+    void acilan_belgeye_gec();
+    // Drops the input that arrived while a dialog blocked the frame.
+    void girdiyi_birak();
+    // The window and input of the running frame (set at its start).
+    Pencere* pencere_ = nullptr;
+    const KareGirdisi* girdi_ = nullptr;
+
+public:
+
     // --- 3D view ---------------------------------------------------------------------------
     // (gorunum.cpp) Where the current primary-button box drag began, in points.
     std::optional<std::array<float, 2>> kutu_baslangici;
@@ -172,10 +200,8 @@ public:
     void secim_modu_sec(std::uint8_t mod);
     void ozellik_araci(std::string_view anahtar);
     bool parca_var(std::uint64_t kimlik) const;
-    // (model_agaci.cpp) Carries out queued tree actions in order; opens an analysis in the
-    // analysis workbench (nothing until that workbench exists).
+    // (model_agaci.cpp) Carries out queued tree actions in order.
     void agac_isleri(std::vector<agac::Is> isler);
-    void cae_ac(std::uint64_t analiz);
     // (taslak_tuvali.cpp) While a sketch is edited: the cursor and the clicks of the view
     // rectangle `d` (hovered or not), after navigation; the sketch's lines, appended after the
     // view's own auxiliary lines.

@@ -192,9 +192,9 @@ TEST_F(AgacTest, Analizler) {
     EXPECT_EQ(metin("agac.analizler"), "Analizler");
     EXPECT_EQ(metin("agac.analiz.50"), "  Statik %d##");
     EXPECT_FALSE(ekran.bul("agac.analiz.50")->secili);
-    u().cae = Cae{};
-    u().cae->analiz = 50;
-    kare();
+    tikla("agac.analiz.50");  // opens the analysis workbench on it
+    ASSERT_TRUE(u().cae);
+    EXPECT_EQ(u().cae->analiz, 50u);
     EXPECT_TRUE(ekran.bul("agac.analiz.50")->secili);
 
     // marks: only the first stored result of the analysis counts
