@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "bilesen.h"
+#include "girdi.h"
 #include "simge.h"
 #include "uygulama.h"
 
@@ -120,7 +121,7 @@ void Uygulama::yeni_parca() {
 }
 
 void Uygulama::secim_modu_sec(std::uint8_t mod) {
-    secim_modu = secim_modu == mod ? 0 : mod;
+    secim_modu = sonraki_secim_modu(secim_modu, mod);
     uzerindeki.reset();
     ++revizyon;
 }
