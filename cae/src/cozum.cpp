@@ -760,16 +760,30 @@ Netice<Sonuc> modal(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il
     return std::move(g.sonuc);
 }
 
-Netice<Sonuc> burkulma(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il) {
-    const auto komsu = ag.komsuluk();
+// The structural system and its static solution, checked for values the result cannot hold.
+struct StatikAdim {
+    std::vector<std::vector<uint32_t>> komsu;
+    Yapisal y;
+    StatikCozum s;
+};
+
+Netice<StatikAdim> statik_adim(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il) {
+    auto komsu = ag.komsuluk();
     auto y = yapisal_kur(analiz, ag, komsu, il);
     if (!y) return Hata{std::move(y).hata()};
     auto s = statik_coz(analiz, ag, *y, il);
     if (!s) return Hata{std::move(s).hata()};
     if (!statik_sonlu(*s)) return Hata{kSonsuz};
+    return StatikAdim{std::move(komsu), std::move(*y), std::move(*s)};
+}
+
+Netice<Sonuc> burkulma(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il) {
+    auto adim = statik_adim(analiz, ag, il);
+    if (!adim) return Hata{std::move(adim).hata()};
+    const StatikCozum* s = &adim->s;
     if (!devam(il, "Geometrik rijitlik kuruluyor")) return Hata{kIptal};
-    const DofHaritasi& h = y->harita;
-    Seyrek kg = Seyrek::desen(komsu, h);
+    const DofHaritasi& h = adim->y.harita;
+    Seyrek kg = Seyrek::desen(adim->komsu, h);
     std::vector<double> ke(900);
     for (size_t ei = 0; ei < ag.elemanlar.size(); ++ei) {
         const auto& e = ag.elemanlar[ei];
@@ -952,13 +966,9 @@ Netice<Sonuc> isil(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il)
 }
 
 Netice<Sonuc> statik(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il) {
-    const auto komsu = ag.komsuluk();
-    auto y = yapisal_kur(analiz, ag, komsu, il);
-    if (!y) return Hata{std::move(y).hata()};
-    auto s = statik_coz(analiz, ag, *y, il);
-    if (!s) return Hata{std::move(s).hata()};
-    if (!statik_sonlu(*s)) return Hata{kSonsuz};
-    return statik_sonuc(analiz, ag, *y, *s);
+    auto adim = statik_adim(analiz, ag, il);
+    if (!adim) return Hata{std::move(adim).hata()};
+    return statik_sonuc(analiz, ag, adim->y, adim->s);
 }
 
 Netice<Sonuc> coz_ic(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il) {
