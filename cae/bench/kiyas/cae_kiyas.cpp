@@ -1,6 +1,10 @@
 // cae_kiyas — side-by-side measurement of our solver against CalculiX on identical meshes.
 //
-//   cae_kiyas [--yalniz-biz] [--durum AD]...
+//   cae_kiyas [--yalniz-biz] [--is-parcacigi N] [--durum AD]...
+//
+// --is-parcacigi N gives both solvers N threads (OPENBLAS_NUM_THREADS for ours,
+// OMP_NUM_THREADS and the equation solver's count for CalculiX); by default ours follows
+// its own rule and CalculiX gets one thread per processor.
 //
 // Every case builds a structured mesh, runs `cozum::coz` and times its phases from the
 // stage texts; it then writes the same mesh, supports and discrete loads as a CalculiX
@@ -268,14 +272,16 @@ struct CcxSonucu {
     std::vector<double> degerler;
 };
 
-CcxSonucu ccx(const Durum& d, const Analiz& a, const HacimAgi& ag, const std::vector<uint32_t>& uc) {
+CcxSonucu ccx(const Durum& d, const Analiz& a, const HacimAgi& ag, const std::vector<uint32_t>& uc,
+              unsigned is_parcacigi) {
     CcxSonucu c;
     char sablon[] = "/tmp/cae_kiyas_XXXXXX";
     if (!mkdtemp(sablon)) return {"geçici klasör açılamadı", 0, {}};
     const fs::path klasor = sablon;
     std::vector<uint32_t> sabit = cozum::yuz_dugumleri(ag, {d.sabit_yuz});
     deste_yaz(klasor / "is.inp", d, a, ag, sabit, uc);
-    const std::string islemci = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+    const std::string islemci = std::to_string(
+        is_parcacigi ? is_parcacigi : std::max(1u, std::thread::hardware_concurrency()));
     const bool ozdeger = d.tur != AnalizTuru::statik;
     const auto bas = Saat::now();
     const int kod = calistir({"ccx", "-i", "is"}, klasor,
@@ -305,15 +311,20 @@ double uyum(const std::vector<double>& a, const std::vector<double>& b) {
 
 int main(int argc, char** argv) {
     bool yalniz_biz = false;
+    unsigned is_parcacigi = 0;
     std::vector<std::string> secilen;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--yalniz-biz") {
             yalniz_biz = true;
+        } else if (a == "--is-parcacigi" && i + 1 < argc) {
+            is_parcacigi = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+            if (is_parcacigi == 0) is_parcacigi = 1;
+            setenv("OPENBLAS_NUM_THREADS", std::to_string(is_parcacigi).c_str(), 1);
         } else if (a == "--durum" && i + 1 < argc) {
             secilen.emplace_back(argv[++i]);
         } else {
-            std::fprintf(stderr, "kullanım: cae_kiyas [--yalniz-biz] [--durum AD]...\ndurumlar:");
+            std::fprintf(stderr, "kullanım: cae_kiyas [--yalniz-biz] [--is-parcacigi N] [--durum AD]...\ndurumlar:");
             for (const auto& d : kDurumlar) std::fprintf(stderr, " %s", d.ad);
             std::fprintf(stderr, "\n");
             return 2;
@@ -348,7 +359,7 @@ int main(int argc, char** argv) {
         satir += fmt::format(" toplam {:.2f} s | çarpanlara ayırma {:.1f} GFLOP/s, {} iş parçacığı",
                              b.toplam, b.gflops, b.is_parcacigi);
         if (!yalniz_biz) {
-            const CcxSonucu c = ccx(d, a, ag, uc);
+            const CcxSonucu c = ccx(d, a, ag, uc, is_parcacigi);
             if (!c.hata.empty()) {
                 satir += fmt::format(" | CalculiX: {}", c.hata);
             } else {
