@@ -737,6 +737,7 @@ Netice<Sonuc> modal(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il
     for (double x : m.kosegen()) m_kosegen += x;
     const double kayma = 1e-6 * y->kosegen_toplami / std::max(m_kosegen, 1e-300);
     const Seyrek a = y->rijitlik.topla(kayma, m.degerler);
+    y->rijitlik = Seyrek{};  // K is not needed again; free it before the factorisation
     if (!devam(il, bilinmeyen("Çarpanlara ayırma", h.serbest))) return Hata{kIptal};
     auto faktor = a.faktor();
     if (!faktor) return Hata{std::move(faktor).hata()};

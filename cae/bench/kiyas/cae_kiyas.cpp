@@ -1,6 +1,6 @@
 // cae_kiyas — side-by-side measurement of our solver against CalculiX on identical meshes.
 //
-//   cae_kiyas [--yalniz-biz] [--is-parcacigi N] [--durum AD]...
+//   cae_kiyas [--yalniz-biz] [--sakla] [--is-parcacigi N] [--durum AD]...
 //
 // --is-parcacigi N gives both solvers N threads (OPENBLAS_NUM_THREADS for ours,
 // OMP_NUM_THREADS and the equation solver's count for CalculiX); by default ours follows
@@ -11,7 +11,8 @@
 // input deck, runs `ccx` on it and compares the results. One line per case:
 // our phases, our total, CalculiX's wall time, the ratio, the factorisation's GFLOP/s with
 // its thread count, and the agreement (largest difference relative to the largest value).
-// Without `ccx` on the path, or with --yalniz-biz, only our half runs.
+// Without `ccx` on the path, or with --yalniz-biz, only our half runs. With --sakla the
+// CalculiX folder (deck and output) is kept and its path printed.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -270,13 +271,14 @@ struct CcxSonucu {
     std::string hata;
     double sure = 0;
     std::vector<double> degerler;
+    std::string klasor;  // kept folder, when asked for
 };
 
 CcxSonucu ccx(const Durum& d, const Analiz& a, const HacimAgi& ag, const std::vector<uint32_t>& uc,
-              unsigned is_parcacigi) {
+              unsigned is_parcacigi, bool sakla) {
     CcxSonucu c;
     char sablon[] = "/tmp/cae_kiyas_XXXXXX";
-    if (!mkdtemp(sablon)) return {"geçici klasör açılamadı", 0, {}};
+    if (!mkdtemp(sablon)) return {"geçici klasör açılamadı", 0, {}, {}};
     const fs::path klasor = sablon;
     std::vector<uint32_t> sabit = cozum::yuz_dugumleri(ag, {d.sabit_yuz});
     deste_yaz(klasor / "is.inp", d, a, ag, sabit, uc);
@@ -292,8 +294,12 @@ CcxSonucu ccx(const Durum& d, const Analiz& a, const HacimAgi& ag, const std::ve
         c.hata = fmt::format("ccx çıkış kodu {}", kod);
     else
         c.degerler = dat_oku(klasor / "is.dat", d, uc);
-    std::error_code hata;
-    fs::remove_all(klasor, hata);
+    if (sakla) {
+        c.klasor = klasor.string();
+    } else {
+        std::error_code hata;
+        fs::remove_all(klasor, hata);
+    }
     return c;
 }
 
@@ -310,13 +316,15 @@ double uyum(const std::vector<double>& a, const std::vector<double>& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool yalniz_biz = false;
+    bool yalniz_biz = false, sakla = false;
     unsigned is_parcacigi = 0;
     std::vector<std::string> secilen;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--yalniz-biz") {
             yalniz_biz = true;
+        } else if (a == "--sakla") {
+            sakla = true;
         } else if (a == "--is-parcacigi" && i + 1 < argc) {
             is_parcacigi = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
             if (is_parcacigi == 0) is_parcacigi = 1;
@@ -324,7 +332,7 @@ int main(int argc, char** argv) {
         } else if (a == "--durum" && i + 1 < argc) {
             secilen.emplace_back(argv[++i]);
         } else {
-            std::fprintf(stderr, "kullanım: cae_kiyas [--yalniz-biz] [--is-parcacigi N] [--durum AD]...\ndurumlar:");
+            std::fprintf(stderr, "kullanım: cae_kiyas [--yalniz-biz] [--sakla] [--is-parcacigi N] [--durum AD]...\ndurumlar:");
             for (const auto& d : kDurumlar) std::fprintf(stderr, " %s", d.ad);
             std::fprintf(stderr, "\n");
             return 2;
@@ -359,13 +367,16 @@ int main(int argc, char** argv) {
         satir += fmt::format(" toplam {:.2f} s | çarpanlara ayırma {:.1f} GFLOP/s, {} iş parçacığı",
                              b.toplam, b.gflops, b.is_parcacigi);
         if (!yalniz_biz) {
-            const CcxSonucu c = ccx(d, a, ag, uc, is_parcacigi);
+            const CcxSonucu c = ccx(d, a, ag, uc, is_parcacigi, sakla);
+            if (!c.klasor.empty()) satir += fmt::format(" | klasör {}", c.klasor);
             if (!c.hata.empty()) {
                 satir += fmt::format(" | CalculiX: {}", c.hata);
             } else {
                 const auto bizimki = bizim_degerler(d, ag, b, uc);
                 satir += fmt::format(" | CalculiX {:.2f} s | oran {:.2f} | uyum {:.1e}", c.sure,
                                      b.toplam / c.sure, uyum(bizimki, c.degerler));
+                if (!bizimki.empty() && bizimki.size() == c.degerler.size())
+                    satir += fmt::format(" (ilk değer {:.7g} / {:.7g})", bizimki[0], c.degerler[0]);
             }
         }
         std::printf("%s\n", satir.c_str());
