@@ -40,6 +40,21 @@ const izgara::Yapi& yapi(const Durum& d) {
     return *y;
 }
 
+// The factor of a case's stiffness, made once (with the thread rule in force at that time).
+const Faktor* faktor(const Durum& d, std::string& hata) {
+    static std::map<std::string, std::unique_ptr<Faktor>> onbellek;
+    auto& f = onbellek[d.ad];
+    if (!f) {
+        auto n = yapi(d).K.faktor();
+        if (!n) {
+            hata = n.hata();
+            return nullptr;
+        }
+        f = std::make_unique<Faktor>(std::move(n).deger());
+    }
+    return f.get();
+}
+
 // Peak resident memory since the last reset, in bytes.
 void tepe_sifirla() { std::ofstream("/proc/self/clear_refs") << "5"; }
 double tepe_bellek() {
@@ -119,9 +134,10 @@ void ozet(benchmark::State& st, const Durum* d) {
 
 void cozum_olc(benchmark::State& st, const Durum* d) {
     const izgara::Yapi& y = yapi(*d);
-    auto f = y.K.faktor();
+    std::string hata;
+    const Faktor* f = faktor(*d, hata);
     if (!f) {
-        st.SkipWithError(f.hata().c_str());
+        st.SkipWithError(hata.c_str());
         return;
     }
     const std::size_t n = y.K.boyut;
@@ -145,9 +161,10 @@ void cozum_olc(benchmark::State& st, const Durum* d) {
 
 void altuzay_olc(benchmark::State& st, const Durum* d, std::size_t k) {
     const izgara::Yapi& y = yapi(*d);
-    auto f = y.K.faktor();
+    std::string hata;
+    const Faktor* f = faktor(*d, hata);
     if (!f) {
-        st.SkipWithError(f.hata().c_str());
+        st.SkipWithError(hata.c_str());
         return;
     }
     std::atomic<bool> iptal{false};

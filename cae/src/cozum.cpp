@@ -23,38 +23,71 @@ using Saat = std::chrono::steady_clock;
 
 double saniye(Saat::time_point bas) { return std::chrono::duration<double>(Saat::now() - bas).count(); }
 
-// Y.col(j) = B X.col(j) for every column. Large blocks are split over a few threads; each
-// column is computed whole by one thread, so the result does not depend on the split.
-void operator_uygula(const Operator& op, const Matris& X, Matris& Y) {
-    const std::size_t n = std::size_t(X.rows()), q = std::size_t(X.cols());
-    Y.resize(X.rows(), X.cols());
-    auto sutunlar = [&](std::size_t bas, std::size_t son) {
-        for (std::size_t j = bas; j < son; ++j)
-            op(std::span<const double>(X.col(Eigen::Index(j)).data(), n),
-               std::span<double>(Y.col(Eigen::Index(j)).data(), n));
-    };
-    const std::size_t is_sayisi =
-        n * q < 2'000'000 ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
-    if (is_sayisi <= 1 || q < 2) {
-        sutunlar(0, q);
+// Threads for the block work of one pass: one for small blocks, otherwise a few. The count
+// is fixed per machine, so repeated runs split the work the same way and give the same bits.
+std::size_t blok_is_sayisi(std::size_t n, std::size_t q) {
+    if (n * q < 2'000'000) return 1;
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 8);
+}
+
+// Runs is(p, bas, son) on `parca` contiguous ranges of [0, toplam), one thread per range; an
+// exception of any range is rethrown on the calling thread.
+template <class F>
+void parcala(std::size_t toplam, std::size_t parca, F is) {
+    parca = std::max<std::size_t>(1, std::min(parca, toplam));
+    if (parca == 1) {
+        is(std::size_t(0), std::size_t(0), toplam);
         return;
     }
+    const std::size_t boy = (toplam + parca - 1) / parca;
     std::vector<std::thread> isciler;
-    std::vector<std::exception_ptr> hatalar(is_sayisi);
-    const std::size_t parca = (q + is_sayisi - 1) / is_sayisi;
-    for (std::size_t t = 0; t < is_sayisi; ++t) {
-        const std::size_t bas = std::min(q, t * parca), son = std::min(q, bas + parca);
-        isciler.emplace_back([&, t, bas, son] {
+    std::vector<std::exception_ptr> hatalar(parca);
+    for (std::size_t p = 0; p < parca; ++p) {
+        const std::size_t bas = std::min(toplam, p * boy), son = std::min(toplam, bas + boy);
+        isciler.emplace_back([&, p, bas, son] {
             try {
-                sutunlar(bas, son);
+                is(p, bas, son);
             } catch (...) {
-                hatalar[t] = std::current_exception();
+                hatalar[p] = std::current_exception();
             }
         });
     }
     for (auto& i : isciler) i.join();
     for (auto& h : hatalar)
         if (h) std::rethrow_exception(h);
+}
+
+// Y.col(j) = B X.col(j) for every column; each column is computed whole by one thread.
+void operator_uygula(const Operator& op, const Matris& X, Matris& Y, std::size_t is_sayisi) {
+    const std::size_t n = std::size_t(X.rows());
+    Y.resize(X.rows(), X.cols());
+    parcala(std::size_t(X.cols()), is_sayisi, [&](std::size_t, std::size_t bas, std::size_t son) {
+        for (std::size_t j = bas; j < son; ++j)
+            op(std::span<const double>(X.col(Eigen::Index(j)).data(), n),
+               std::span<double>(Y.col(Eigen::Index(j)).data(), n));
+    });
+}
+
+// Aᵀ B for two n × q blocks: partial products of row ranges, added in range order.
+Matris devrik_carpim(const Matris& A, const Matris& B, std::size_t is_sayisi) {
+    std::vector<Matris> kismi(std::max<std::size_t>(1, is_sayisi));
+    parcala(std::size_t(A.rows()), is_sayisi, [&](std::size_t p, std::size_t bas, std::size_t son) {
+        const Eigen::Index b = Eigen::Index(bas), m = Eigen::Index(son - bas);
+        kismi[p].noalias() = A.middleRows(b, m).transpose() * B.middleRows(b, m);
+    });
+    Matris S = Matris::Zero(A.cols(), B.cols());
+    for (const Matris& k : kismi)
+        if (k.size() != 0) S += k;
+    return S;
+}
+
+// X = A Z, row range by row range.
+void blok_carpim(const Matris& A, const Matris& Z, Matris& X, std::size_t is_sayisi) {
+    X.resize(A.rows(), Z.cols());
+    parcala(std::size_t(A.rows()), is_sayisi, [&](std::size_t, std::size_t bas, std::size_t son) {
+        const Eigen::Index b = Eigen::Index(bas), m = Eigen::Index(son - bas);
+        X.middleRows(b, m).noalias() = A.middleRows(b, m) * Z;
+    });
 }
 
 void simetriklestir(Matris& A) {
@@ -142,24 +175,25 @@ Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const Operator& op, st
     Matris X = baslangic_vektorleri(n, q), Y, Xb, BXb, Kh, Mh, L, C, Z;
     std::vector<double> eski(k, std::numeric_limits<double>::quiet_NaN()), yeni, mu;
     std::vector<std::size_t> sira(q);
+    const std::size_t is_sayisi = blok_is_sayisi(n, q);
     for (int tur = 1;; ++tur) {
         if (ilerleme.iptal_istendi()) return Hata{"İptal edildi"};
         ilerleme.bildir(fmt::format("{}: yineleme {}", etiket, tur));
         o.tur = tur;
 
         auto t = Saat::now();
-        operator_uygula(op, X, Y);
+        operator_uygula(op, X, Y, is_sayisi);
         o.operator_suresi += saniye(t);
         t = Saat::now();
         Xb = faktor.coz_blok(Y);
         o.cozum_suresi += saniye(t);
         t = Saat::now();
-        operator_uygula(op, Xb, BXb);
+        operator_uygula(op, Xb, BXb, is_sayisi);
         o.operator_suresi += saniye(t);
 
         t = Saat::now();
-        Kh.noalias() = Xb.transpose() * Y;
-        Mh.noalias() = Xb.transpose() * BXb;
+        Kh = devrik_carpim(Xb, Y, is_sayisi);
+        Mh = devrik_carpim(Xb, BXb, is_sayisi);
         simetriklestir(Kh);
         simetriklestir(Mh);
         if (!yogun_cholesky(Kh, L)) return Hata{"Altuzay yinelemesi kararsız (Ritz matrisi tekil)"};
@@ -180,7 +214,7 @@ Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const Operator& op, st
                          [&](std::size_t a, std::size_t b) { return buyukluk(a) > buyukluk(b); });
         Matris Zs(static_cast<Eigen::Index>(q), static_cast<Eigen::Index>(q));
         for (std::size_t j = 0; j < q; ++j) Zs.col(Eigen::Index(j)) = Z.col(Eigen::Index(sira[j]));
-        X.noalias() = Xb * Zs;
+        blok_carpim(Xb, Zs, X, is_sayisi);
         o.yogun_suresi += saniye(t);
 
         yeni.resize(istenen);

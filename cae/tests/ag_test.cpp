@@ -231,7 +231,7 @@ TEST(IkinciDerece, ShearedGridWithInvertedElementsBecomesAClosedOutwardMesh) {
         akis += nokta(g, n) * a;
     }
     for (int j = 0; j < 3; ++j) EXPECT_NEAR(toplam_an[j], 0.0, 1e-12);
-    EXPECT_NEAR(akis / 3, 120.0, 1e-12 * 120 * 10);
+    EXPECT_NEAR(akis / 3, 120.0, 1e-12 * 120);
 }
 
 }  // namespace

@@ -214,3 +214,46 @@ TEST(Altuzay, ShortFactorBlockIsAnInternalError) {
 }
 
 }  // namespace
+
+namespace {
+
+// A diagonal system large enough for the block work to be split over threads.
+Seyrek kosegen_matris(std::size_t n) {
+    Seyrek K;
+    K.boyut = n;
+    K.sutun_baslari.resize(n + 1);
+    K.satirlar.resize(n);
+    K.degerler.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        K.sutun_baslari[i + 1] = i + 1;
+        K.satirlar[i] = std::uint32_t(i);
+        K.degerler[i] = 1.0 + double((i * 7919) % n);  // a permutation of 1 … n
+    }
+    return K;
+}
+
+TEST(Altuzay, LargeBlocksSplitOverThreadsStayExactAndRepeatable) {
+    const std::size_t n = 250'000;
+    const Faktor F = faktor(kosegen_matris(n));
+    auto birim = [](std::span<const double> x, std::span<double> y) { std::copy(x.begin(), x.end(), y.begin()); };
+    Kayit k1, k2;
+    auto a = cozum::altuzay(F, birim, 1, k1.ilerleme, ETIKET);
+    auto b = cozum::altuzay(F, birim, 1, k2.ilerleme, ETIKET);
+    ASSERT_TRUE(a) << a.hata();
+    ASSERT_TRUE(b);
+    EXPECT_NEAR((*a)[0].lambda, 1.0, 1e-9);
+    EXPECT_EQ(std::memcmp(&(*a)[0].lambda, &(*b)[0].lambda, 8), 0);
+    EXPECT_EQ((*a)[0].vektor, (*b)[0].vektor);
+    EXPECT_EQ(k1.metinler, k2.metinler);
+
+    // An operator failing on one of the worker threads fails the call on the caller's thread.
+    std::atomic<int> cagri{0};
+    auto bozuk = [&](std::span<const double> x, std::span<double> y) {
+        if (++cagri == 5) throw cozum::IcHata("desen dışı giriş");
+        std::copy(x.begin(), x.end(), y.begin());
+    };
+    Kayit k3;
+    EXPECT_THROW((void)cozum::altuzay(F, bozuk, 1, k3.ilerleme, ETIKET), cozum::IcHata);
+}
+
+}  // namespace

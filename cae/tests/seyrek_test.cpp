@@ -156,6 +156,14 @@ TEST(Seyrek, BrokenContractsThrowInternalError) {
     const DofHaritasi kisa = DofHaritasi::yeni(13, 3, std::vector<bool>(39, false));
     EXPECT_THROW((void)Seyrek::desen(ag.komsuluk(), kisa), cozum::IcHata);
 
+    // A hand-made structure with rows out of order, or offsets that do not match the rows.
+    Seyrek ters = yogundan(Eigen::MatrixXd::Identity(2, 2));
+    std::swap(ters.satirlar[0], ters.satirlar[1]);
+    EXPECT_THROW((void)ters.faktor(), cozum::IcHata);
+    Seyrek kisa_ofset = yogundan(Eigen::MatrixXd::Identity(2, 2));
+    kisa_ofset.sutun_baslari.pop_back();
+    EXPECT_THROW((void)kisa_ofset.faktor(), cozum::IcHata);
+
     auto f = yogundan(Eigen::MatrixXd::Identity(3, 3)).faktor();
     ASSERT_TRUE(f) << f.hata();
     EXPECT_THROW((void)f->coz(std::vector<double>(2)), cozum::IcHata);
