@@ -11,8 +11,8 @@ function(proje_testleri hedef klasor)
     add_executable(${hedef} ${kaynaklar})
     target_link_libraries(${hedef} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock proje_uyarilari)
     target_include_directories(${hedef} PRIVATE ${klasor})
-    gtest_discover_tests(${hedef} DISCOVERY_TIMEOUT 120
-        PROPERTIES ENVIRONMENT "OPENBLAS_NUM_THREADS=1")
+    gtest_discover_tests(${hedef} DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
+        PROPERTIES ENVIRONMENT "OPENBLAS_NUM_THREADS=1;OMP_NUM_THREADS=1")
 endfunction()
 
 # proje_olcumleri(<target> <folder> <libraries...>)

@@ -1,0 +1,466 @@
+// dosya.cpp — the native document file: container, compression, checksum and file access.
+#include "dosya.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+
+namespace dosya {
+
+// ============================================================================================
+// 1. DosyaHatasi
+// ============================================================================================
+
+DosyaHatasi DosyaHatasi::sistemden(int hata_no) { return girdi_cikti(std::strerror(hata_no)); }
+
+std::string DosyaHatasi::metin() const {
+    return (tur_ == Tur::GirdiCikti ? "dosya hatası: " : "dosya biçimi hatalı: ") + ayrinti_;
+}
+
+// ============================================================================================
+// 2. Limits
+// ============================================================================================
+
+std::uint64_t fiziksel_bellek() {
+    static const std::uint64_t bayt = [] {
+        const long sayfalar = ::sysconf(_SC_PHYS_PAGES);
+        const long boyut = ::sysconf(_SC_PAGESIZE);
+        if (sayfalar <= 0 || boyut <= 0) return UINT64_MAX;
+        const auto s = static_cast<std::uint64_t>(sayfalar);
+        const auto b = static_cast<std::uint64_t>(boyut);
+        return s > UINT64_MAX / b ? UINT64_MAX : s * b;
+    }();
+    return bayt;
+}
+
+// ============================================================================================
+// 4. Building blocks
+// ============================================================================================
+
+namespace {
+
+// zlib counts input and output in 32-bit fields: buffers are fed in pieces of at most this.
+constexpr std::size_t kZlibParcasi = std::size_t{1} << 30;
+// Output space handed to the decoder per call.
+constexpr std::size_t kAcmaParcasi = std::size_t{64} << 10;
+
+constexpr const char* kAkisBitti = "sıkıştırma: unexpected end of deflate stream";
+constexpr const char* kAkisBozuk = "sıkıştırma: corrupt deflate stream";
+
+// Feeds the next piece of a large input into next_in/avail_in once the last one is used up.
+struct GirdiBesleyici {
+    const std::uint8_t* sonraki;
+    std::size_t kalan;
+
+    void besle(z_stream& z) {
+        if (z.avail_in != 0 || kalan == 0) return;
+        const std::size_t n = std::min(kalan, kZlibParcasi);
+        z.next_in = const_cast<Bytef*>(sonraki);
+        z.avail_in = static_cast<uInt>(n);
+        sonraki += n;
+        kalan -= n;
+    }
+    bool bitti(const z_stream& z) const { return z.avail_in == 0 && kalan == 0; }
+};
+
+struct SikistirmaAkisi {
+    z_stream z{};
+    SikistirmaAkisi() {
+        const int r = deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        if (r != Z_OK) throw std::bad_alloc();  // only a failed allocation can stop it
+    }
+    ~SikistirmaAkisi() { deflateEnd(&z); }
+    SikistirmaAkisi(const SikistirmaAkisi&) = delete;
+    SikistirmaAkisi& operator=(const SikistirmaAkisi&) = delete;
+};
+
+struct AcmaAkisi {
+    z_stream z{};
+    int durum;
+    AcmaAkisi() { durum = inflateInit2(&z, -15); }
+    ~AcmaAkisi() {
+        if (durum == Z_OK) inflateEnd(&z);
+    }
+    AcmaAkisi(const AcmaAkisi&) = delete;
+    AcmaAkisi& operator=(const AcmaAkisi&) = delete;
+};
+
+// Output grows in a single buffer, a piece at a time, so that no pages beyond what was
+// written are touched and nothing is copied at the end. Its first capacity is a guess of twice
+// the payload (incompressible data does not grow at all), never above the limit; larger output
+// grows the buffer by doubling.
+class Cikti {
+public:
+    Cikti(std::size_t girdi, std::uint64_t sinir) {
+        const std::uint64_t tahmin =
+            std::max<std::uint64_t>(kAcmaParcasi, std::uint64_t{girdi} * 2);
+        try {
+            veri_.reserve(static_cast<std::size_t>(std::min(tahmin, sinir) + 1));
+        } catch (const std::bad_alloc&) {
+            // Only a guess: the buffer grows as output comes.
+        }
+    }
+    // Room for at most `en_cok` (> 0) more bytes after those written.
+    std::span<std::uint8_t> yer(std::size_t en_cok) {
+        if (dolu_ == veri_.size()) {
+            const std::size_t bos = veri_.capacity() - dolu_;
+            veri_.resize(dolu_ + std::min(en_cok, bos > 0 ? bos : en_cok));
+        }
+        return {veri_.data() + dolu_, std::min(veri_.size() - dolu_, en_cok)};
+    }
+    void ekle(std::size_t n) { dolu_ += n; }
+    std::uint64_t toplam() const { return dolu_; }
+    std::vector<std::uint8_t> al() {
+        veri_.resize(dolu_);
+        return std::move(veri_);
+    }
+
+private:
+    std::vector<std::uint8_t> veri_;
+    std::size_t dolu_ = 0;
+};
+
+// Appends one raw DEFLATE stream of `girdi` to `cikti`.
+void sikistir_ekle(std::vector<std::uint8_t>& cikti, std::span<const std::uint8_t> girdi) {
+    SikistirmaAkisi akis;
+    z_stream& z = akis.z;
+    GirdiBesleyici besleyici{girdi.data(), girdi.size()};
+    const std::size_t bas = cikti.size();
+    std::size_t yazilan = 0;
+    cikti.resize(bas + deflateBound(&z, girdi.size()));
+    for (;;) {
+        besleyici.besle(z);
+        if (bas + yazilan == cikti.size()) cikti.resize(cikti.size() + kAcmaParcasi);
+        const std::size_t bos = std::min(cikti.size() - bas - yazilan, kZlibParcasi);
+        z.next_out = cikti.data() + bas + yazilan;
+        z.avail_out = static_cast<uInt>(bos);
+        const int r = deflate(&z, besleyici.kalan == 0 ? Z_FINISH : Z_NO_FLUSH);
+        yazilan += bos - z.avail_out;
+        if (r == Z_STREAM_END) break;
+        if (r != Z_OK && r != Z_BUF_ERROR) throw std::bad_alloc();
+    }
+    cikti.resize(bas + yazilan);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> sikistir(std::span<const std::uint8_t> girdi) {
+    std::vector<std::uint8_t> cikti;
+    sikistir_ekle(cikti, girdi);
+    return cikti;
+}
+
+Netice<std::vector<std::uint8_t>> ac(std::span<const std::uint8_t> girdi, std::uint64_t sinir,
+                                     Butce* butce) {
+    AcmaAkisi akis;
+    if (akis.durum == Z_MEM_ERROR) return Hata{kBellekYetmedi};
+    if (akis.durum != Z_OK) return Hata{kAkisBozuk};
+    z_stream& z = akis.z;
+    GirdiBesleyici besleyici{girdi.data(), girdi.size()};
+    Cikti cikti(girdi.size(), sinir);
+    for (;;) {
+        besleyici.besle(z);
+        // At most one byte past the limit is ever asked for.
+        const std::uint64_t izin = sinir - cikti.toplam();
+        const std::size_t istek =
+            izin >= kAcmaParcasi ? kAcmaParcasi : static_cast<std::size_t>(izin) + 1;
+        const std::span<std::uint8_t> yer = cikti.yer(istek);
+        z.next_out = yer.data();
+        z.avail_out = static_cast<uInt>(yer.size());
+        const int r = inflate(&z, Z_NO_FLUSH);
+        const std::size_t uretilen = yer.size() - z.avail_out;
+        cikti.ekle(uretilen);
+        if (cikti.toplam() > sinir) return Hata{"bölüm çok büyük"};
+        if (butce != nullptr) {
+            butce->kullanilan += uretilen;
+            if (butce->kullanilan > butce->sinir) return Hata{kBellekYetmedi};
+        }
+        switch (r) {
+            case Z_STREAM_END: return cikti.al();
+            case Z_OK: break;
+            case Z_BUF_ERROR:
+                // Output space was free, so the decoder starved for input.
+                if (besleyici.bitti(z)) return Hata{kAkisBitti};
+                return Hata{kAkisBozuk};
+            case Z_MEM_ERROR: return Hata{kBellekYetmedi};
+            default: return Hata{kAkisBozuk};
+        }
+    }
+}
+
+std::uint32_t crc32(std::span<const std::uint8_t> baytlar) {
+    return static_cast<std::uint32_t>(::crc32_z(0L, baytlar.data(), baytlar.size()));
+}
+
+// ============================================================================================
+// 3. The image
+// ============================================================================================
+
+namespace {
+
+constexpr char kSihir[8] = {'T', 'A', 'V', 'R', 'I', 'N', 'C', 'D'};
+constexpr std::uint32_t kSurum = 1;
+constexpr std::size_t kSabitBoy = 20;      // magic, version, count and trailer
+constexpr std::size_t kBolumBasligi = 12;  // tag and payload length
+constexpr std::size_t kSonucBasligi = 16;  // analysis id and input signature
+
+using Etiket = std::array<char, 4>;
+constexpr Etiket kBelgeEtiketi{'B', 'E', 'L', 'G'};
+constexpr Etiket kEkEtiketi{'E', 'K', ' ', ' '};
+constexpr Etiket kSonucEtiketi{'S', 'O', 'N', 'C'};
+
+void le_ekle(std::vector<std::uint8_t>& b, std::uint64_t v, int genislik) {
+    for (int i = 0; i < genislik; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+std::uint64_t le_oku(std::span<const std::uint8_t> b, std::size_t konum, int genislik) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < genislik; ++i) v |= std::uint64_t{b[konum + i]} << (8 * i);
+    return v;
+}
+
+std::span<const std::uint8_t> baytlari(const model::PaylasilanBaytlar& b) {
+    if (!b) return {};
+    return *b;
+}
+
+// Appends a section: tag, u64 length, `on` uncompressed, then `veri` compressed.
+void bolum_ekle(std::vector<std::uint8_t>& cikti, const Etiket& etiket,
+                std::span<const std::uint8_t> on, std::span<const std::uint8_t> veri) {
+    cikti.insert(cikti.end(), etiket.begin(), etiket.end());
+    const std::size_t uzunluk_yeri = cikti.size();
+    le_ekle(cikti, 0, 8);
+    cikti.insert(cikti.end(), on.begin(), on.end());
+    sikistir_ekle(cikti, veri);
+    const std::uint64_t uzunluk = cikti.size() - uzunluk_yeri - 8;
+    for (int i = 0; i < 8; ++i)
+        cikti[uzunluk_yeri + i] = static_cast<std::uint8_t>(uzunluk >> (8 * i));
+}
+
+// The room a compressed payload can take (zlib's bound for its own format, which is larger).
+std::size_t sikisik_sinir(std::size_t n) { return static_cast<std::size_t>(compressBound(n)); }
+
+Hata<DosyaHatasi> bicim_hatasi(std::string cumle) {
+    return Hata{DosyaHatasi::bicim(std::move(cumle))};
+}
+
+Netice<model::Belge, DosyaHatasi> bolumleri_oku(std::span<const std::uint8_t> b,
+                                                const Sinirlar& sinirlar) {
+    if (b.size() < kSabitBoy || std::memcmp(b.data(), kSihir, sizeof kSihir) != 0)
+        return bicim_hatasi("Tavrin CAD dosyası değil");
+    const std::size_t iz = b.size() - 4;  // start of the trailer
+    if (crc32(b.first(iz)) != le_oku(b, iz, 4)) return bicim_hatasi("dosya bozuk (CRC tutmuyor)");
+    if (le_oku(b, 8, 4) > kSurum)
+        return bicim_hatasi(
+            "dosya uygulamanın daha yeni bir sürümüyle kaydedilmiş; uygulamayı güncelleyin");
+    const std::uint64_t sayi = le_oku(b, 12, 4);
+
+    std::optional<model::Belge> belge;
+    std::vector<model::PaylasilanBaytlar> ekler;
+    std::vector<model::AnalizSonucu> sonuclar;
+    Butce butce{sinirlar.toplam};
+    std::size_t p = 16;
+    for (std::uint64_t i = 0; i < sayi; ++i) {
+        // Sizes are compared by subtraction: nothing read from the file is added to a position.
+        if (iz - p < kBolumBasligi) return bicim_hatasi("bölüm başlığı eksik");
+        const std::uint64_t uzunluk = le_oku(b, p + 4, 8);
+        if (uzunluk > iz - p - kBolumBasligi) return bicim_hatasi("bölüm uzunluğu geçersiz");
+        Etiket etiket;
+        std::memcpy(etiket.data(), b.data() + p, etiket.size());
+        const auto yuk = b.subspan(p + kBolumBasligi, static_cast<std::size_t>(uzunluk));
+        p += kBolumBasligi + static_cast<std::size_t>(uzunluk);
+
+        if (etiket == kBelgeEtiketi) {
+            auto metin = ac(yuk, sinirlar.belge, &butce);
+            if (!metin) return bicim_hatasi(std::move(metin).hata());
+            auto okunan = model::belge_oku(
+                std::string_view(reinterpret_cast<const char*>(metin->data()), metin->size()));
+            if (!okunan) return bicim_hatasi("belge: " + okunan.hata());
+            belge = std::move(*okunan);
+        } else if (etiket == kEkEtiketi) {
+            auto ek = ac(yuk, sinirlar.ek, &butce);
+            if (!ek) return bicim_hatasi(std::move(ek).hata());
+            ekler.push_back(std::make_shared<const model::Baytlar>(std::move(*ek)));
+        } else if (etiket == kSonucEtiketi && yuk.size() >= kSonucBasligi) {
+            auto veri = ac(yuk.subspan(kSonucBasligi), sinirlar.ek, &butce);
+            if (!veri) return bicim_hatasi(std::move(veri).hata());
+            sonuclar.push_back({std::make_shared<const model::Baytlar>(std::move(*veri)),
+                                le_oku(yuk, 0, 8), le_oku(yuk, 8, 8)});
+        }
+    }
+    if (!belge) return bicim_hatasi("belge bölümü yok");
+
+    belge->ekler = std::move(ekler);
+    for (model::AnalizSonucu& s : sonuclar) {
+        const bool var = std::any_of(belge->analizler.begin(), belge->analizler.end(),
+                                     [&](const tanim::Analiz& a) { return a.kimlik == s.analiz; });
+        if (var) belge->sonuclar.push_back(std::move(s));
+    }
+    return std::move(*belge);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> yaz_bellek(const model::Belge& belge) {
+    const std::string json = model::belge_yaz(belge);
+    const std::span<const std::uint8_t> json_baytlari(
+        reinterpret_cast<const std::uint8_t*>(json.data()), json.size());
+
+    // One allocation for the whole image.
+    std::size_t boy = kSabitBoy + kBolumBasligi + sikisik_sinir(json.size());
+    for (const auto& ek : belge.ekler) boy += kBolumBasligi + sikisik_sinir(baytlari(ek).size());
+    for (const auto& s : belge.sonuclar)
+        boy += kBolumBasligi + kSonucBasligi + sikisik_sinir(baytlari(s.veri).size());
+    std::vector<std::uint8_t> cikti;
+    cikti.reserve(boy);
+
+    cikti.resize(sizeof kSihir);
+    std::memcpy(cikti.data(), kSihir, sizeof kSihir);
+    le_ekle(cikti, kSurum, 4);
+    le_ekle(cikti, 1 + belge.ekler.size() + belge.sonuclar.size(), 4);
+    bolum_ekle(cikti, kBelgeEtiketi, {}, json_baytlari);
+    for (const auto& ek : belge.ekler) bolum_ekle(cikti, kEkEtiketi, {}, baytlari(ek));
+    for (const auto& s : belge.sonuclar) {
+        std::vector<std::uint8_t> baslik;
+        le_ekle(baslik, s.analiz, 8);
+        le_ekle(baslik, s.imza, 8);
+        bolum_ekle(cikti, kSonucEtiketi, baslik, baytlari(s.veri));
+    }
+    le_ekle(cikti, crc32(cikti), 4);
+    return cikti;
+}
+
+Netice<model::Belge, DosyaHatasi> oku_bellek(std::span<const std::uint8_t> baytlar,
+                                             const Sinirlar& sinirlar) {
+    try {
+        return bolumleri_oku(baytlar, sinirlar);
+    } catch (const std::bad_alloc&) {
+        return bicim_hatasi(kBellekYetmedi);
+    }
+}
+
+// ============================================================================================
+// 5. Whole-file access
+// ============================================================================================
+
+namespace {
+
+// Writes every byte, over short writes and interruptions; errno holds the failure.
+bool hepsini_yaz(int fd, std::span<const std::uint8_t> baytlar) {
+    const std::uint8_t* p = baytlar.data();
+    std::size_t kalan = baytlar.size();
+    while (kalan > 0) {
+        const std::size_t n = std::min<std::size_t>(kalan, SSIZE_MAX);
+        const ssize_t r = ::write(fd, p, n);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += r;
+        kalan -= static_cast<std::size_t>(r);
+    }
+    return true;
+}
+
+// Closes a descriptor once, unless it was handed on.
+class Tanimlayici {
+public:
+    explicit Tanimlayici(int fd) : fd_(fd) {}
+    ~Tanimlayici() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Tanimlayici(const Tanimlayici&) = delete;
+    Tanimlayici& operator=(const Tanimlayici&) = delete;
+    int fd() const { return fd_; }
+    // Closes now; false with errno set when the close fails.
+    bool kapat() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// A path holding a NUL byte would name another file once passed to the system.
+bool yol_dogru(const std::filesystem::path& yol) {
+    return yol.native().find('\0') == std::string::npos;
+}
+
+Netice<void, DosyaHatasi> yazip_kapat(const std::filesystem::path& yol,
+                                      std::span<const std::uint8_t> baytlar, bool diske_indir) {
+    if (!yol_dogru(yol)) return Hata{DosyaHatasi::sistemden(EINVAL)};
+    Tanimlayici dosya(::open(yol.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (dosya.fd() < 0) return Hata{DosyaHatasi::sistemden(errno)};
+    if (!hepsini_yaz(dosya.fd(), baytlar)) return Hata{DosyaHatasi::sistemden(errno)};
+    if (diske_indir && ::fsync(dosya.fd()) != 0) return Hata{DosyaHatasi::sistemden(errno)};
+    if (!dosya.kapat()) return Hata{DosyaHatasi::sistemden(errno)};
+    return {};
+}
+
+}  // namespace
+
+Netice<std::vector<std::uint8_t>, DosyaHatasi> dosya_oku(const std::filesystem::path& yol) {
+    if (!yol_dogru(yol)) return Hata{DosyaHatasi::sistemden(EINVAL)};
+    Tanimlayici dosya(::open(yol.c_str(), O_RDONLY | O_CLOEXEC));
+    if (dosya.fd() < 0) return Hata{DosyaHatasi::sistemden(errno)};
+    struct stat bilgi {};
+    if (::fstat(dosya.fd(), &bilgi) != 0) return Hata{DosyaHatasi::sistemden(errno)};
+    std::vector<std::uint8_t> baytlar;
+    if (S_ISREG(bilgi.st_mode) && bilgi.st_size > 0)
+        baytlar.reserve(static_cast<std::size_t>(bilgi.st_size));
+    std::size_t dolu = 0;
+    for (;;) {
+        if (dolu == baytlar.size())
+            baytlar.resize(std::max(baytlar.capacity(), dolu + kAcmaParcasi));
+        const ssize_t r = ::read(dosya.fd(), baytlar.data() + dolu, baytlar.size() - dolu);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return Hata{DosyaHatasi::sistemden(errno)};
+        }
+        if (r == 0) break;
+        dolu += static_cast<std::size_t>(r);
+    }
+    baytlar.resize(dolu);
+    return baytlar;
+}
+
+Netice<void, DosyaHatasi> dosya_yaz(const std::filesystem::path& yol,
+                                    std::span<const std::uint8_t> baytlar) {
+    return yazip_kapat(yol, baytlar, false);
+}
+
+std::filesystem::path gecici_yol(const std::filesystem::path& hedef) {
+    std::filesystem::path gecici = hedef;
+    gecici.replace_extension("tvn.yaziliyor");
+    return gecici;
+}
+
+Netice<void, DosyaHatasi> yerine_yaz(const std::filesystem::path& hedef,
+                                     std::span<const std::uint8_t> baytlar) {
+    if (!yol_dogru(hedef)) return Hata{DosyaHatasi::sistemden(EINVAL)};
+    const std::filesystem::path gecici = gecici_yol(hedef);
+    if (auto yazildi = yazip_kapat(gecici, baytlar, true); !yazildi) return yazildi;
+    if (::rename(gecici.c_str(), hedef.c_str()) != 0) return Hata{DosyaHatasi::sistemden(errno)};
+    // The new file is in place; flushing the folder makes the rename survive a power cut.
+    const std::filesystem::path klasor = hedef.has_parent_path() ? hedef.parent_path() : ".";
+    const int fd = ::open(klasor.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return {};
+}
+
+}  // namespace dosya

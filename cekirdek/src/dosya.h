@@ -1,0 +1,143 @@
+// dosya.h — the native document file ("tvn"): a document with its imported bodies and stored
+// results as one byte image, and back.
+//
+// Index
+//   1. DosyaHatasi: the file error of two kinds
+//   2. Limits of the reader
+//   3. The image: yaz_bellek, oku_bellek
+//   4. Building blocks: sikistir, ac, crc32
+//   5. Whole-file access for callers (reading, writing, saving through a temporary file)
+//
+// Layout (little-endian): "TAVRINCD", u32 version (1), u32 section count, the sections, and a
+// u32 CRC-32 of every byte before it. A section is a four-byte tag, a u64 payload length and the
+// payload:
+//   "BELG"  the document JSON, compressed (written once, first)
+//   "EK  "  one imported body (BREP bytes), compressed, one per blob in list order
+//   "SONC"  u64 analysis id, u64 input signature, then the result blob compressed
+// Every compressed payload is its own raw DEFLATE stream (no zlib or gzip wrapper), level 6.
+//
+// The image functions work on memory only; section 5 holds the file access their callers use.
+#pragma once
+
+#include "model.h"
+#include "netice.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace dosya {
+
+// ============================================================================================
+// 1. DosyaHatasi
+// ============================================================================================
+
+class DosyaHatasi {
+public:
+    enum class Tur : std::uint8_t {
+        GirdiCikti,  // the operating system's error text, from a caller's file access
+        Bicim,       // one sentence of the reader
+    };
+
+    DosyaHatasi() = default;  // an empty format failure; results need a default value
+    static DosyaHatasi girdi_cikti(std::string sistem_metni) {
+        return DosyaHatasi(Tur::GirdiCikti, std::move(sistem_metni));
+    }
+    // The input/output error of the calling thread's errno (strerror).
+    static DosyaHatasi sistemden(int hata_no);
+    static DosyaHatasi bicim(std::string cumle) {
+        return DosyaHatasi(Tur::Bicim, std::move(cumle));
+    }
+
+    Tur tur() const { return tur_; }
+    // The sentence or the system's text alone.
+    const std::string& ayrinti() const { return ayrinti_; }
+    // As shown to the user: "dosya hatası: …" or "dosya biçimi hatalı: …".
+    std::string metin() const;
+
+    bool operator==(const DosyaHatasi&) const = default;
+
+private:
+    DosyaHatasi(Tur tur, std::string ayrinti) : tur_(tur), ayrinti_(std::move(ayrinti)) {}
+    Tur tur_ = Tur::Bicim;
+    std::string ayrinti_;
+};
+
+// ============================================================================================
+// 2. Limits of the reader
+// ============================================================================================
+
+inline constexpr std::uint64_t kBelgeSiniri = 268'435'456;  // inflated document JSON, 256 MiB
+inline constexpr std::uint64_t kEkSiniri = 1'073'741'824;   // each blob and each result, 1 GiB
+
+// Physical memory in bytes, read once; the bound of all inflated sections together.
+std::uint64_t fiziksel_bellek();
+
+struct Sinirlar {
+    std::uint64_t belge = kBelgeSiniri;
+    std::uint64_t ek = kEkSiniri;  // "EK  " and "SONC" payloads
+    std::uint64_t toplam = fiziksel_bellek();
+};
+
+// The reader's sentence when memory runs out or the inflated total passes Sinirlar::toplam.
+inline constexpr const char* kBellekYetmedi = "bellek yetmedi (dosya çok büyük ya da bozuk)";
+
+// ============================================================================================
+// 3. The image
+// ============================================================================================
+
+// The complete file image of a document with its blobs and stored results. Cannot fail (short
+// of memory, which throws std::bad_alloc).
+std::vector<std::uint8_t> yaz_bellek(const model::Belge& belge);
+
+// The document of an image, with its blob list and the stored results whose analysis exists,
+// or a format failure; nothing partial is ever returned.
+Netice<model::Belge, DosyaHatasi> oku_bellek(std::span<const std::uint8_t> baytlar,
+                                             const Sinirlar& sinirlar = Sinirlar{});
+
+// ============================================================================================
+// 4. Building blocks
+// ============================================================================================
+
+// One raw DEFLATE stream of the input at level 6.
+std::vector<std::uint8_t> sikistir(std::span<const std::uint8_t> girdi);
+
+// A running total of inflated bytes shared by the sections of one image.
+struct Butce {
+    std::uint64_t sinir;
+    std::uint64_t kullanilan = 0;
+};
+
+// The inflated bytes of one raw DEFLATE payload, or a sentence: "bölüm çok büyük" when more
+// than `sinir` bytes would come out (exactly `sinir` are accepted), "sıkıştırma: …" when the
+// stream is damaged or ends early, kBellekYetmedi when memory or the budget runs out. Bytes
+// after the end of the stream are ignored.
+Netice<std::vector<std::uint8_t>> ac(std::span<const std::uint8_t> girdi, std::uint64_t sinir,
+                                     Butce* butce = nullptr);
+
+// CRC-32 of IEEE 802.3 (the one of zlib, gzip and PNG).
+std::uint32_t crc32(std::span<const std::uint8_t> baytlar);
+
+// ============================================================================================
+// 5. Whole-file access
+// ============================================================================================
+
+// Reads a whole file.
+Netice<std::vector<std::uint8_t>, DosyaHatasi> dosya_oku(const std::filesystem::path& yol);
+
+// Creates or truncates the file and writes the bytes.
+Netice<void, DosyaHatasi> dosya_yaz(const std::filesystem::path& yol,
+                                    std::span<const std::uint8_t> baytlar);
+
+// The temporary file of a save: the target with its extension replaced by "tvn.yaziliyor".
+std::filesystem::path gecici_yol(const std::filesystem::path& hedef);
+
+// Writes the bytes to gecici_yol(hedef), flushes them to the disk and renames the file over the
+// target; then flushes the folder (a failure of that last step is not reported). On any failure
+// the target is untouched, and a temporary file already created stays in place.
+Netice<void, DosyaHatasi> yerine_yaz(const std::filesystem::path& hedef,
+                                     std::span<const std::uint8_t> baytlar);
+
+}  // namespace dosya

@@ -1,0 +1,77 @@
+// occ.h — the binding layer over the geometry bridge: owned shapes, kernel errors and the
+// display mesh. The modelling core and the application reach the kernel through these.
+#pragma once
+
+#include "netice.h"
+#include "om.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace occ {
+
+// A kernel error; its text is the bridge's last-error text.
+struct OccHata {
+    std::string mesaj;
+    // Debug form: OccHata("…") with the text quoted.
+    std::string ayiklama() const;
+};
+
+// The display mesh of one part: immutable once built, shared read-only.
+struct Ag {
+    std::vector<float> konumlar;        // 3 per node
+    std::vector<float> normaller;       // 3 per node, outward unit normal
+    std::vector<uint32_t> ucgenler;     // 3 per triangle, 0-based node indices
+    std::vector<int32_t> yuz_nolari;    // 1 per triangle, face number
+    std::vector<float> kenarlar;        // 6 per segment
+    std::vector<int32_t> kenar_nolari;  // 1 per segment, edge number
+    std::vector<float> koseler;         // 3 per vertex point
+
+    bool bos() const { return konumlar.empty() && kenarlar.empty() && koseler.empty(); }
+};
+
+// Builds an Ag from its six arrays and derives the vertex points from the ends of each
+// edge's run of segments, near duplicates merged (the point met first wins).
+Ag ag_kur(std::vector<float> konumlar, std::vector<float> normaller,
+          std::vector<uint32_t> ucgenler, std::vector<int32_t> yuz_nolari,
+          std::vector<float> kenarlar, std::vector<int32_t> kenar_nolari);
+
+// The calling thread's last bridge error as text; "geometri hatası" when the bridge left none.
+// Read it on the thread of the failing call, before that thread calls the bridge again.
+std::string son_hata();
+// The decoding behind son_hata: invalid UTF-8 becomes U+FFFD; empty becomes "geometri hatası".
+std::string son_hata_coz(const char* ham);
+
+// The path as the bridge takes it: its bytes unchanged, NUL-terminated. A path holding a NUL
+// byte is refused with "dosya yolu geçersiz".
+Netice<std::string> yol_c(const std::filesystem::path& yol);
+
+// An owning handle of one kernel shape; never holds a null handle (except once moved from).
+class Sekil {
+public:
+    // Takes ownership of a non-null handle.
+    explicit Sekil(OmSekil* tutamak) : tutamak_(tutamak) {}
+    // The null-to-error rule: a null result becomes OccHata(son_hata()).
+    static Netice<Sekil, OccHata> al(OmSekil* sonuc);
+
+    // A copy shares the kernel topology. A failing copy is a broken invariant: fatal.
+    Sekil(const Sekil& diger);
+    Sekil& operator=(const Sekil& diger);
+    Sekil(Sekil&& diger) noexcept : tutamak_(diger.tutamak_) { diger.tutamak_ = nullptr; }
+    Sekil& operator=(Sekil&& diger) noexcept;
+    ~Sekil() { om_sil(tutamak_); }
+
+    OmSekil* tutamak() const { return tutamak_; }
+
+    // Binary BREP bytes (triangulations included).
+    Netice<std::vector<uint8_t>, OccHata> brep() const;
+    // Display mesh; an empty Ag when the bridge cannot make one.
+    Ag ag(double dogrusal_sapma, double acisal_sapma) const;
+
+private:
+    OmSekil* tutamak_;
+};
+
+}  // namespace occ

@@ -1,0 +1,322 @@
+// oturum.cpp — the modelling session.
+//
+// Index
+//   1. Drawing editor defaults
+//   2. Names, labels and the part palette
+//   3. Creation, installation, undo and redo
+//   4. Part edits
+//   5. Feature edits
+//   6. Queries
+#include "oturum.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+#include "json.h"
+#include "om.h"
+
+// ---------------------------------------------------------------- 1. Drawing editor defaults
+
+namespace {
+
+bool ayni_ad_harf_duyarsiz(std::string_view a, std::string_view b) {
+    const auto kucuk = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return kucuk(x) == kucuk(y); });
+}
+
+}  // namespace
+
+void Cizim::cizgi_tipi_ekle(CizimCizgiTipi tip) {
+    for (const auto& t : cizgi_tipleri)
+        if (ayni_ad_harf_duyarsiz(t.ad, tip.ad)) return;
+    cizgi_tipleri.push_back(std::move(tip));
+}
+
+Cizim Cizim::varsayilan() {
+    Cizim c{.gecerli_katman = std::string(1, '0'),
+            .katmanlar = {{std::string(1, '0'), "Continuous"}},
+            .cizgi_tipleri = {},
+            .yazi_stilleri = {{"Standard", "txt"}},
+            .bloklar = {},
+            .ogeler = {},
+            .olculer = {2.5, 2.5, 1.25, 0.625, 1.0}};
+    c.cizgi_tipi_ekle({"Continuous", "Solid line", {}});
+    c.cizgi_tipi_ekle({"HIDDEN", "Hidden __ __ __", {6.35, -3.175}});
+    c.cizgi_tipi_ekle({"CENTER", "Center ____ _ ____ _", {31.75, -6.35, 6.35, -6.35}});
+    c.cizgi_tipi_ekle({"DASHED", "Dashed __ __ __", {12.7, -6.35}});
+    c.cizgi_tipi_ekle({"PHANTOM", "Phantom ___ _ _ ___", {31.75, -6.35, 6.35, -6.35, 6.35, -6.35}});
+    return c;
+}
+
+// ---------------------------------------------------------------- 2. Names, labels, palette
+
+namespace {
+
+const char* const kParcaYok = "parça bulunamadı";
+const char* const kOzellikYok = "özellik bulunamadı";
+const char* const kGovdeYok = "parçada gövde yok";
+const char* const kSonsuzSayi = "Sonsuz ya da tanımsız sayı girilemez";
+
+constexpr std::array<Oturum::Renk, 8> kPalet{{{0.62f, 0.7f, 0.8f},
+                                              {0.85f, 0.62f, 0.4f},
+                                              {0.55f, 0.78f, 0.55f},
+                                              {0.8f, 0.55f, 0.6f},
+                                              {0.7f, 0.65f, 0.85f},
+                                              {0.85f, 0.8f, 0.5f},
+                                              {0.5f, 0.75f, 0.8f},
+                                              {0.75f, 0.75f, 0.75f}}};
+
+// The label of a feature kind, used to name new features.
+std::string etiket(const model::Tur& tur) {
+    using T = model::Tur;
+    if (const auto* e = tur.al<T::Ekstruzyon>())
+        return e->islem == model::Islem::Cikar ? "Ekstrüzyon kesme" : "Ekstrüzyon";
+    if (const auto* d = tur.al<T::Dondurme>())
+        return d->islem == model::Islem::Cikar ? "Döndürme kesme" : "Döndürme";
+    // Indexed by the kind's ordinal; the extrusion and the revolution are named above.
+    static constexpr std::array<const char*, 16> etiketler{
+        "Kutu", "Silindir", "Koni", "Küre", "Simit", "", "", "Delik", "Radyus", "Pah", "Kabuk",
+        "Doğrusal desen", "Dairesel desen", "Ayna", "Taşı/Döndür", "İçe aktarılan gövde"};
+    return etiketler[tur.sira()];
+}
+
+std::string ad_onar(const std::string& ad) { return jsonk::utf8_onar(ad); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- 3. Creation, installation, undo
+
+Oturum Oturum::yeni() { return Oturum{}; }
+
+void Oturum::belgeyi_kur(model::Belge yeni_belge, std::optional<std::filesystem::path> yeni_yol) {
+    belge = std::move(yeni_belge);
+    yol = std::move(yeni_yol);
+    degisti = false;
+    geri.clear();
+    ileri.clear();
+
+    // A hand-made file may hold a counter at or below its ids; new ids must not repeat them.
+    std::optional<std::uint64_t> en_buyuk;
+    const auto gor = [&](std::uint64_t k) { en_buyuk = std::max(en_buyuk.value_or(0), k); };
+    for (const model::Parca& p : belge.parcalar) {
+        gor(p.kimlik);
+        for (const model::Ozellik& oz : p.ozellikler) gor(oz.kimlik);
+    }
+    for (const auto& a : belge.analizler) gor(a.kimlik);
+    if (en_buyuk) {
+        const std::uint64_t sonraki =
+            *en_buyuk == std::numeric_limits<std::uint64_t>::max() ? *en_buyuk : *en_buyuk + 1;
+        belge.sonraki_kimlik = std::max(belge.sonraki_kimlik, sonraki);
+    }
+    hepsini_hesapla();
+}
+
+void Oturum::yeni_belge() { belgeyi_kur(model::Belge{}, std::nullopt); }
+
+void Oturum::geri_noktasi() {
+    geri.push_back(belge);
+    if (geri.size() > kEnFazlaGeri) geri.erase(geri.begin());
+    ileri.clear();
+    degisti = true;
+}
+
+void Oturum::yigindan_al(std::vector<model::Belge>& kaynak, std::vector<model::Belge>& hedef) {
+    if (kaynak.empty()) return;
+    hedef.push_back(std::move(belge));
+    belge = std::move(kaynak.back());
+    kaynak.pop_back();
+    degisti = true;
+    hepsini_hesapla();
+}
+
+void Oturum::geri_al() { yigindan_al(geri, ileri); }
+
+// The redo stack holds only snapshots moved off the undo stack, so no cap applies here.
+void Oturum::yinele() { yigindan_al(ileri, geri); }
+
+// ---------------------------------------------------------------- 4. Part edits
+
+model::Parca* Oturum::parca_bul(std::uint64_t kimlik) {
+    for (model::Parca& p : belge.parcalar)
+        if (p.kimlik == kimlik) return &p;
+    return nullptr;
+}
+
+std::uint64_t Oturum::parca_ekle(std::optional<std::string> ad) {
+    geri_noktasi();
+    const std::size_t once = belge.parcalar.size();
+    model::Parca p;
+    p.kimlik = belge.sonraki_kimlik++;
+    p.ad = ad ? ad_onar(*ad) : "Parça " + std::to_string(once + 1);
+    p.renk = palet_rengi(once);
+    p.gorunur = true;
+    const std::uint64_t kimlik = p.kimlik;
+    belge.parcalar.push_back(std::move(p));
+    parca_hesapla(kimlik);
+    return kimlik;
+}
+
+Netice<void> Oturum::parca_ayarla(std::uint64_t parca, std::optional<std::string> ad,
+                                  std::optional<Renk> renk, std::optional<bool> gorunur) {
+    model::Parca* p = parca_bul(parca);
+    if (!p) return Hata{kParcaYok};
+    if (renk && !model::sonlu_mu(*renk)) return Hata{kSonsuzSayi};
+    if (ad || renk) geri_noktasi();  // a change of visibility alone is no undo step
+    if (ad) p->ad = ad_onar(*ad);
+    if (renk) p->renk = *renk;
+    if (gorunur) p->gorunur = *gorunur;
+    return {};
+}
+
+Netice<void> Oturum::parca_sil(std::uint64_t parca) {
+    const auto it = std::find_if(belge.parcalar.begin(), belge.parcalar.end(),
+                                 [&](const model::Parca& p) { return p.kimlik == parca; });
+    if (it == belge.parcalar.end()) return Hata{kParcaYok};
+    geri_noktasi();
+    belge.parcalar.erase(belge.parcalar.begin() + (it - belge.parcalar.begin()));
+    parca_sonuclari.erase(parca);
+    aglar.erase(parca);
+    return {};
+}
+
+// ---------------------------------------------------------------- 5. Feature edits
+
+Netice<std::pair<model::Parca*, std::size_t>> Oturum::ozellik_bul(std::uint64_t parca,
+                                                                  std::uint64_t ozellik) {
+    model::Parca* p = parca_bul(parca);
+    if (!p) return Hata{kParcaYok};
+    for (std::size_t i = 0; i < p->ozellikler.size(); ++i)
+        if (p->ozellikler[i].kimlik == ozellik) return std::pair{p, i};
+    return Hata{kOzellikYok};
+}
+
+Netice<std::pair<std::uint64_t, std::uint64_t>> Oturum::ozellik_ekle(
+    std::optional<std::uint64_t> hedef, std::optional<std::string> ad, model::Tur tur) {
+    if (!model::sonlu_mu(tur)) return Hata{kSonsuzSayi};
+    std::uint64_t parca_kimligi;
+    if (hedef && parca_bul(*hedef)) {
+        geri_noktasi();
+        parca_kimligi = *hedef;
+    } else {
+        parca_kimligi = parca_ekle(std::nullopt);  // takes the one checkpoint of this step
+    }
+    model::Parca& p = *parca_bul(parca_kimligi);
+
+    model::Ozellik oz;
+    oz.kimlik = belge.sonraki_kimlik++;
+    if (ad) {
+        oz.ad = ad_onar(*ad);
+    } else {
+        const std::string e = etiket(tur);
+        const auto ayni =
+            std::count_if(p.ozellikler.begin(), p.ozellikler.end(),
+                          [&](const model::Ozellik& o) { return etiket(o.tur) == e; });
+        oz.ad = e + " " + std::to_string(ayni + 1);
+    }
+    oz.bastirildi = false;
+    oz.tur = std::move(tur);
+    const std::uint64_t kimlik = oz.kimlik;
+    p.ozellikler.push_back(std::move(oz));
+    parca_hesapla(parca_kimligi);
+    return std::pair{parca_kimligi, kimlik};
+}
+
+Netice<void> Oturum::ozellik_degistir(std::uint64_t parca, std::uint64_t ozellik,
+                                      std::optional<std::string> ad,
+                                      std::optional<model::Tur> tur) {
+    auto yer = ozellik_bul(parca, ozellik);
+    if (!yer) return Hata{std::move(yer).hata()};
+    auto [p, i] = *yer;
+    if (tur && !model::sonlu_mu(*tur)) return Hata{kSonsuzSayi};
+    geri_noktasi();
+    model::Ozellik& oz = p->ozellikler[i];
+    if (ad) oz.ad = ad_onar(*ad);
+    if (tur) {
+        oz.tur = std::move(*tur);
+        parca_hesapla(parca);
+    }
+    return {};
+}
+
+Netice<void> Oturum::bastir(std::uint64_t parca, std::uint64_t ozellik, bool bastirildi) {
+    auto yer = ozellik_bul(parca, ozellik);
+    if (!yer) return Hata{std::move(yer).hata()};
+    auto [p, i] = *yer;
+    geri_noktasi();
+    p->ozellikler[i].bastirildi = bastirildi;
+    parca_hesapla(parca);
+    return {};
+}
+
+Netice<void> Oturum::ozellik_tasi(std::uint64_t parca, std::uint64_t ozellik, std::int32_t adim) {
+    auto yer = ozellik_bul(parca, ozellik);
+    if (!yer) return Hata{std::move(yer).hata()};
+    auto [p, i] = *yer;
+    const std::int64_t j = static_cast<std::int64_t>(i) + adim;
+    if (j < 0 || j >= static_cast<std::int64_t>(p->ozellikler.size())) return {};
+    geri_noktasi();
+    std::swap(p->ozellikler[i], p->ozellikler[static_cast<std::size_t>(j)]);
+    parca_hesapla(parca);
+    return {};
+}
+
+Netice<void> Oturum::ozellik_sil(std::uint64_t parca, std::uint64_t ozellik) {
+    auto yer = ozellik_bul(parca, ozellik);
+    if (!yer) return Hata{std::move(yer).hata()};
+    auto [p, i] = *yer;
+    geri_noktasi();
+    p->ozellikler.erase(p->ozellikler.begin() + static_cast<std::ptrdiff_t>(i));
+    parca_hesapla(parca);
+    return {};
+}
+
+// ---------------------------------------------------------------- 6. Queries
+
+const std::vector<OzellikHatasi>& Oturum::hatalar(std::uint64_t parca) const {
+    static const std::vector<OzellikHatasi> bos;
+    const auto it = parca_sonuclari.find(parca);
+    return it == parca_sonuclari.end() ? bos : it->second.hatalar;
+}
+
+Netice<std::array<double, 11>> Oturum::ozellikler(std::uint64_t parca) const {
+    const auto it = parca_sonuclari.find(parca);
+    if (it == parca_sonuclari.end() || !it->second.govde) return Hata{kGovdeYok};
+    std::array<double, 11> o{};
+    if (!om_ozellik(it->second.govde->tutamak(), o.data())) return Hata{occ::son_hata()};
+    return o;
+}
+
+Netice<model::Eksen> Oturum::yuz_duzlemi(std::uint64_t parca, std::int32_t yuz) const {
+    const auto it = parca_sonuclari.find(parca);
+    if (it == parca_sonuclari.end() || !it->second.govde) return Hata{kGovdeYok};
+    std::array<double, 9> c{};
+    if (!om_yuz_duzlemi(it->second.govde->tutamak(), yuz, c.data())) return Hata{occ::son_hata()};
+    return model::Eksen{{c[0], c[1], c[2]}, {c[3], c[4], c[5]}, {c[6], c[7], c[8]}};
+}
+
+std::optional<std::pair<std::array<double, 3>, std::array<double, 3>>> Oturum::sinir_kutusu()
+    const {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    std::array<double, 3> en_kucuk{nan, nan, nan}, en_buyuk{nan, nan, nan};
+    bool dugum_var = false;
+    for (const secim::GorunenAg& g : secim::gorunen_aglar(*this)) {
+        const auto& k = g.ag->konumlar;
+        for (std::size_t i = 0; i + 2 < k.size(); i += 3) {
+            dugum_var = true;
+            for (std::size_t e = 0; e < 3; ++e) {
+                // fmin/fmax: a NaN coordinate never replaces a number.
+                en_kucuk[e] = std::fmin(en_kucuk[e], static_cast<double>(k[i + e]));
+                en_buyuk[e] = std::fmax(en_buyuk[e], static_cast<double>(k[i + e]));
+            }
+        }
+    }
+    if (!dugum_var) return std::nullopt;
+    return std::pair{en_kucuk, en_buyuk};
+}
+
+Oturum::Renk Oturum::palet_rengi(std::size_t once) { return kPalet[once % kPalet.size()]; }

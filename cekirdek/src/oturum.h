@@ -1,0 +1,183 @@
+// oturum.h — the modelling session: the one object through which a document is edited.
+//
+// Index
+//   1. Drawing editor defaults (`CizimDuzenleyici`)
+//   2. The session (`Oturum`): fields, creation and installation, undo and redo, part and
+//      feature edits, queries; regeneration (yeniden.cpp) and picking (secim.cpp)
+//
+// Every edit takes exactly one undo checkpoint (a whole-document snapshot) before it changes
+// anything, then regenerates what it changed. A failed lookup returns its message first, so it
+// changes nothing and takes no checkpoint. All operations run on the UI thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model.h"
+#include "netice.h"
+#include "occ/occ.h"
+#include "secim.h"
+#include "yeniden.h"
+
+// ============================================================================================
+// 1. Drawing editor defaults
+// ============================================================================================
+
+// A 2D drawing with its layers, line types and text styles. The session only creates it with
+// its defaults; nothing reads it.
+struct CizimCizgiTipi {
+    std::string ad, aciklama;
+    std::vector<double> desen;  // dash lengths; negative values are gaps
+    bool operator==(const CizimCizgiTipi&) const = default;
+};
+struct CizimKatmani {
+    std::string ad, cizgi_tipi;
+    bool operator==(const CizimKatmani&) const = default;
+};
+struct CizimYaziStili {
+    std::string ad, yazi_tipi;
+    bool operator==(const CizimYaziStili&) const = default;
+};
+struct Cizim {
+    std::string gecerli_katman;
+    std::vector<CizimKatmani> katmanlar;
+    std::vector<CizimCizgiTipi> cizgi_tipleri;
+    std::vector<CizimYaziStili> yazi_stilleri;
+    std::vector<std::string> bloklar;
+    std::vector<std::string> ogeler;
+    std::array<double, 5> olculer{};
+    bool operator==(const Cizim&) const = default;
+
+    // Adds a line type unless one of the same name (ASCII case ignored) exists already.
+    void cizgi_tipi_ekle(CizimCizgiTipi tip);
+    static Cizim varsayilan();
+};
+struct CizimDuzenleyici {
+    Cizim cizim = Cizim::varsayilan();
+    std::vector<Cizim> geri, ileri;
+};
+
+// ============================================================================================
+// 2. The session
+// ============================================================================================
+
+// --- files: save, import, export ---
+// The kind of a file, told from its extension (ASCII case ignored): "tvn" native, "step"/"stp",
+// "iges"/"igs", "stl", "brep"/"brp".
+struct Bicim {
+    enum Tur : std::uint8_t { Yerel, Step, Iges, Stl, Brep };
+    Tur tur;
+    constexpr Bicim(Tur t) : tur(t) {}
+    friend constexpr bool operator==(Bicim, Bicim) = default;
+    // None for any other extension, a name without one, or a dot-file such as ".step".
+    static std::optional<Bicim> uzantidan(const std::filesystem::path& yol);
+};
+
+struct Oturum {
+    using Renk = std::array<float, 3>;
+    // The colour a new part takes when `once` parts stand before it (the palette repeats after 8).
+    static Renk palet_rengi(std::size_t once);
+
+    CizimDuzenleyici cizim_duzenleyici;
+    model::Belge belge;
+    std::vector<model::Belge> geri;   // undo snapshots, oldest first
+    std::vector<model::Belge> ileri;  // redo snapshots, most recently undone last
+    std::optional<std::filesystem::path> yol;
+    std::map<std::uint64_t, ParcaSonucu> parca_sonuclari;
+    std::map<std::uint64_t, std::shared_ptr<const occ::Ag>> aglar;
+    double ag_carpani = 0.0015;  // display deflection per mm of bounding-box diagonal
+    double ag_acisi = 0.35;      // angular display deflection, radians
+    bool degisti = false;
+
+    static constexpr std::size_t kEnFazlaGeri = 60;
+
+    // ---- creation and installation
+    static Oturum yeni();
+    // Installs a document: drops both stacks, clears `degisti`, raises the id counter above
+    // every id in the document, and regenerates every part.
+    void belgeyi_kur(model::Belge belge, std::optional<std::filesystem::path> yol);
+    void yeni_belge();
+
+    // ---- undo and redo
+    void geri_noktasi();
+    void geri_al();
+    void yinele();
+
+    // ---- parts
+    std::uint64_t parca_ekle(std::optional<std::string> ad);
+    Netice<void> parca_ayarla(std::uint64_t parca, std::optional<std::string> ad,
+                              std::optional<Renk> renk, std::optional<bool> gorunur);
+    Netice<void> parca_sil(std::uint64_t parca);
+
+    // ---- features
+    // Adds a feature to the target part (a new part when there is none); (part id, feature id).
+    Netice<std::pair<std::uint64_t, std::uint64_t>> ozellik_ekle(std::optional<std::uint64_t> hedef,
+                                                                 std::optional<std::string> ad,
+                                                                 model::Tur tur);
+    Netice<void> ozellik_degistir(std::uint64_t parca, std::uint64_t ozellik,
+                                  std::optional<std::string> ad, std::optional<model::Tur> tur);
+    Netice<void> bastir(std::uint64_t parca, std::uint64_t ozellik, bool bastirildi);
+    Netice<void> ozellik_tasi(std::uint64_t parca, std::uint64_t ozellik, std::int32_t adim);
+    Netice<void> ozellik_sil(std::uint64_t parca, std::uint64_t ozellik);
+
+    // ---- queries
+    const std::vector<OzellikHatasi>& hatalar(std::uint64_t parca) const;
+    // Volume, area, centre of mass x y z, bounding box min x y z, max x y z.
+    Netice<std::array<double, 11>> ozellikler(std::uint64_t parca) const;
+    Netice<model::Eksen> yuz_duzlemi(std::uint64_t parca, std::int32_t yuz) const;
+    // The box of the visible parts' display meshes; none when nothing is drawn.
+    std::optional<std::pair<std::array<double, 3>, std::array<double, 3>>> sinir_kutusu() const;
+
+    // ---- regeneration (yeniden.cpp)
+    void parca_hesapla(std::uint64_t parca);
+    void hepsini_hesapla();
+
+    // ---- picking (secim.cpp): the nearest face or edge hit by a ray; the edge pick radius at
+    // distance t along the ray is a·t + b.
+    std::optional<Isabet> isin_secimi(const std::array<double, 3>& baslangic,
+                                      const std::array<double, 3>& dogrultu, SecimKipi kip,
+                                      double a, double b) const;
+
+    // --- files: save, import, export (oturum_dosya.cpp) ---
+    // Saves the document through a temporary file and a rename; on success `yol` becomes the
+    // path and `degisti` is cleared. A failure leaves the target file, `yol` and `degisti` as
+    // they were.
+    Netice<void> kaydet(const std::filesystem::path& hedef);
+    // Imports the bodies of a STEP, IGES or BREP file as new parts, in one undo step; returns
+    // the number of bodies. A failure changes nothing.
+    Netice<std::size_t> ice_aktar(const std::filesystem::path& kaynak);
+    // Writes the visible parts' bodies to a STEP, IGES, STL or BREP file; changes nothing.
+    Netice<void> disa_aktar(const std::filesystem::path& hedef) const;
+    // The visible parts' bodies as one shape: the body itself when there is one, else a
+    // compound of them side by side.
+    Netice<occ::Sekil> birlesik_govde() const;
+    // The chordal deflection of an STL export: half the display deflection of a body whose
+    // bounding-box diagonal is `kosegen` (none: the body could not be measured).
+    static double stl_sapmasi(std::optional<double> kosegen, double ag_carpani);
+    // Test seam: turns the i-th imported body into BREP bytes in place of Sekil::brep.
+    using BrepCevirici = Netice<std::vector<std::uint8_t>, occ::OccHata> (*)(const occ::Sekil&,
+                                                                            std::size_t i);
+    static inline BrepCevirici brep_cevirici = nullptr;
+
+    // --- analyses ---
+    // Stores the bytes of a finished solve as the one stored result of analysis `analiz`, with
+    // the input signature `imza`, after the other stored results; sets `degisti` but takes no
+    // undo checkpoint. False, with nothing changed, when no analysis has that id.
+    // Defined in cae_oturum.cpp with the other analysis operations.
+    bool sonuc_kaydet(std::uint64_t analiz, std::uint64_t imza, model::PaylasilanBaytlar veri);
+
+private:
+    model::Parca* parca_bul(std::uint64_t kimlik);
+    // The part and the position of its feature, or "parça bulunamadı" / "özellik bulunamadı".
+    Netice<std::pair<model::Parca*, std::size_t>> ozellik_bul(std::uint64_t parca,
+                                                              std::uint64_t ozellik);
+    // Undo and redo: the newest snapshot of `kaynak` becomes the document, which goes onto `hedef`.
+    void yigindan_al(std::vector<model::Belge>& kaynak, std::vector<model::Belge>& hedef);
+};

@@ -1,0 +1,402 @@
+// yeniden.cpp — feature regeneration.
+//
+// Index
+//   1. Helpers: error propagation, vectors, plane axes, transforms, kernel calls
+//   2. Tool features: primitives, extrusion, revolution, hole, imported body
+//   3. Body features: fillet, chamfer, shell, patterns, mirror, move
+//   4. Applying a feature, rebuilding a part, the display mesh
+//   5. Session entry points
+#include "yeniden.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "om.h"
+#include "oturum.h"
+
+namespace yeniden {
+namespace {
+
+using model::Eksen;
+using model::Islem;
+using model::Taslak;
+using model::Tur;
+using model::Vektor;
+
+// ---------------------------------------------------------------- 1. Helpers
+
+// Returns the error of a failed step from the enclosing function.
+#define YENIDEN_DENE(ifade)                                                           \
+    do {                                                                              \
+        if (auto deneme_ = (ifade); !deneme_) return Hata{std::move(deneme_).hata()}; \
+    } while (0)
+// Binds the value of a successful step to `ad`, or returns the step's error.
+#define YENIDEN_AL(ad, ifade)                                     \
+    auto ad##_netice = (ifade);                                   \
+    if (!ad##_netice) return Hata{std::move(ad##_netice).hata()}; \
+    auto ad = std::move(ad##_netice).deger()
+
+const char* const kKesmeIcinGovde = "Kesme için önce bir gövde gerekir";
+const char* const kOzellikIcinGovde = "Bu özellik için önce bir gövde gerekir";
+const char* const kSonsuzSayi = "Sonsuz ya da tanımsız sayı girilemez";
+constexpr double kDerece = 0.017453292519943295;  // π/180
+constexpr std::uint32_t kEnFazlaAdet = 10000;
+
+using Matris = std::array<double, 12>;  // [R | t], row by row
+using Cerceve = std::array<double, 9>;  // origin, normal, x direction
+
+Vektor arti(const Vektor& a, const Vektor& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+Vektor kere(double k, const Vektor& v) { return {k * v[0], k * v[1], k * v[2]}; }
+double ic(const Vektor& a, const Vektor& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Vektor dis(const Vektor& a, const Vektor& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+// v divided by its length, or (0, 0, 1) when the length is below 1e-15 (or not a number).
+Vektor birim(const Vektor& v) {
+    const double uzunluk = std::sqrt(ic(v, v));
+    if (uzunluk >= 1e-15) return kere(1.0 / uzunluk, v);
+    return {0.0, 0.0, 1.0};
+}
+
+bool sonlu(std::span<const double> sayilar) {
+    return std::all_of(sayilar.begin(), sayilar.end(), [](double s) { return std::isfinite(s); });
+}
+
+// The unit axes of a plane: x made perpendicular to the normal, y = unit(n × x).
+struct Eksenler {
+    Vektor x, y, n;
+    // The model point of the plane coordinates (u, v) relative to origin o.
+    Vektor nokta(const Vektor& o, double u, double v) const {
+        return arti(o, arti(kere(u, x), kere(v, y)));
+    }
+};
+Eksenler eksenler(const Eksen& e) {
+    const Vektor n = birim(e.n);
+    return {birim(arti(e.x, kere(-ic(e.x, n), n))), birim(dis(e.n, e.x)), n};
+}
+
+// The nine numbers of a frame for the bridge; non-finite numbers never reach the kernel.
+Netice<Cerceve> cerceve(const Eksen& e) {
+    const Cerceve c{e.o[0], e.o[1], e.o[2], e.n[0], e.n[1], e.n[2], e.x[0], e.x[1], e.x[2]};
+    if (!sonlu(c)) return Hata{kSonsuzSayi};
+    return c;
+}
+
+// Rotation by `derece` about the axis through p along unit(eksen) (right-handed).
+Matris dondurme(const Vektor& p, const Vektor& eksen, double derece) {
+    const Vektor a = birim(eksen);
+    const double teta = derece * kDerece, c = std::cos(teta), s = std::sin(teta);
+    double r[3][3];
+    const double capraz[3][3] = {{0, -a[2], a[1]}, {a[2], 0, -a[0]}, {-a[1], a[0], 0}};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            r[i][j] = (i == j ? c : 0.0) + (1.0 - c) * a[i] * a[j] + s * capraz[i][j];
+    Matris m{};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) m[4 * i + j] = r[i][j];
+        m[4 * i + 3] = p[i] - (r[i][0] * p[0] + r[i][1] * p[1] + r[i][2] * p[2]);
+    }
+    return m;
+}
+
+Matris oteleme(const Vektor& t) { return {1, 0, 0, t[0], 0, 1, 0, t[1], 0, 0, 1, t[2]}; }
+
+// Reflection in the plane through o with normal n.
+Matris yansima(const Eksen& duzlem) {
+    const Vektor m = birim(duzlem.n);
+    const double c = ic(duzlem.o, m);
+    Matris r{};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) r[4 * i + j] = (i == j ? 1.0 : 0.0) - 2.0 * m[i] * m[j];
+        r[4 * i + 3] = 2.0 * c * m[i];
+    }
+    return r;
+}
+
+// A bridge result as an owned shape, or the kernel's last-error text.
+Netice<occ::Sekil> sekil(OmSekil* h) {
+    if (!h) return Hata{occ::son_hata()};
+    return occ::Sekil(h);
+}
+
+Netice<occ::Sekil> donustur(const occ::Sekil& s, const Matris& m) {
+    if (!sonlu(m)) return Hata{kSonsuzSayi};
+    return sekil(om_donustur(s.tutamak(), m.data()));
+}
+
+Netice<occ::Sekil> boole(const occ::Sekil& a, const occ::Sekil& b, Islem islem) {
+    return sekil(om_bool(a.tutamak(), b.tutamak(), static_cast<int>(islem)));
+}
+
+int say(std::size_t n) { return static_cast<int>(std::min<std::size_t>(n, INT_MAX)); }
+
+Netice<void> pozitif(double deger, const char* ad) {
+    if (std::isfinite(deger) && deger > 0.0) return {};
+    return Hata{std::string(ad) + " sıfırdan büyük olmalı"};
+}
+
+// ---------------------------------------------------------------- 2. Tool features
+
+using Arac = std::pair<occ::Sekil, Islem>;
+
+Netice<void> cokgen_siniri(const Taslak& taslak) {
+    for (const auto& oge : taslak.ogeler)
+        if (const auto* c = oge.al<model::TaslakOge::Cokgen>();
+            c && c->kenar > model::kEnFazlaKenar)
+            return Hata{"Çokgen kenar sayısı en fazla 1000 olabilir"};
+    return {};
+}
+
+// The faces of a sketch's closed profiles.
+Netice<occ::Sekil> profil(const Taslak& taslak) {
+    YENIDEN_AL(duzlem, cerceve(taslak.duzlem));
+    const std::vector<double> akis = Taslak::profil_verisi(taslak.ogeler);
+    if (!sonlu(akis)) return Hata{kSonsuzSayi};
+    return sekil(om_profil(duzlem.data(), akis.data(), say(akis.size())));
+}
+
+Netice<Arac> ekstruzyon(const Tur::Ekstruzyon& e) {
+    YENIDEN_DENE(pozitif(e.mesafe, "Mesafe"));
+    YENIDEN_DENE(cokgen_siniri(e.taslak));
+    YENIDEN_AL(yuz, profil(e.taslak));
+    const Vektor d = birim(e.taslak.duzlem.n);
+    const Vektor v = kere(e.yon == model::Yon::Ters ? -e.mesafe : e.mesafe, d);
+    const double kayma = e.yon == model::Yon::Simetrik ? -e.mesafe / 2.0 : 0.0;
+    YENIDEN_AL(arac, sekil(om_ekstruzyon(yuz.tutamak(), v[0], v[1], v[2], kayma)));
+    return Arac{std::move(arac), e.islem};
+}
+
+Netice<Arac> dondurme_araci(const Tur::Dondurme& d) {
+    if (!(std::isfinite(d.aci) && d.aci > 0.0 && d.aci <= 360.0))
+        return Hata{"Açı 0–360 derece arasında olmalı"};
+    YENIDEN_DENE(cokgen_siniri(d.taslak));
+    YENIDEN_AL(yuz, profil(d.taslak));
+    const Eksenler e = eksenler(d.taslak.duzlem);
+    const Vektor p = e.nokta(d.taslak.duzlem.o, d.eksen_nokta[0], d.eksen_nokta[1]);
+    const Vektor y = birim(arti(kere(d.eksen_yon[0], e.x), kere(d.eksen_yon[1], e.y)));
+    const std::array<double, 6> eksen{p[0], p[1], p[2], y[0], y[1], y[2]};
+    if (!sonlu(eksen)) return Hata{kSonsuzSayi};
+    YENIDEN_AL(arac, sekil(om_dondur(yuz.tutamak(), eksen.data(), d.aci * kDerece)));
+    return Arac{std::move(arac), d.islem};
+}
+
+Netice<Arac> delik(const Tur::Delik& d) {
+    YENIDEN_DENE(pozitif(d.cap, "Çap"));
+    YENIDEN_DENE(pozitif(d.derinlik, "Derinlik"));
+    const Eksenler e = eksenler(d.duzlem);
+    const Eksen silindir{arti(e.nokta(d.duzlem.o, d.x, d.y), kere(0.01, e.n)),
+                         kere(-1.0, d.duzlem.n), d.duzlem.x};
+    YENIDEN_AL(c, cerceve(silindir));
+    YENIDEN_AL(arac, sekil(om_silindir(c.data(), d.cap * 0.5, d.derinlik + 0.01)));
+    return Arac{std::move(arac), Islem::Cikar};
+}
+
+Netice<Arac> ice_aktarilan(const Tur::IceAktarilan& i, Ekler ekler) {
+    if (i.ek >= ekler.size() || !ekler[i.ek]) return Hata{"içe aktarılan gövde verisi eksik"};
+    const auto& veri = *ekler[i.ek];
+    YENIDEN_AL(arac, sekil(om_brep_oku(veri.data(), veri.size())));
+    return Arac{std::move(arac), Islem::Ekle};
+}
+
+// A primitive: its checks, then its tool from the frame.
+template <class F>
+Netice<Arac> ilkel(const Eksen& konum, Islem islem, F yap) {
+    YENIDEN_AL(c, cerceve(konum));
+    YENIDEN_AL(arac, sekil(yap(c.data())));
+    return Arac{std::move(arac), islem};
+}
+
+Netice<Arac> arac_yap(const Tur& tur, Ekler ekler) {
+    if (const auto* k = tur.al<Tur::Kutu>()) {
+        YENIDEN_DENE(pozitif(k->en, "En"));
+        YENIDEN_DENE(pozitif(k->boy, "Boy"));
+        YENIDEN_DENE(pozitif(k->yukseklik, "Yükseklik"));
+        return ilkel(k->konum, k->islem,
+                     [&](const double* c) { return om_kutu(c, k->en, k->boy, k->yukseklik); });
+    }
+    if (const auto* s = tur.al<Tur::Silindir>()) {
+        YENIDEN_DENE(pozitif(s->yaricap, "Yarıçap"));
+        YENIDEN_DENE(pozitif(s->yukseklik, "Yükseklik"));
+        return ilkel(s->konum, s->islem,
+                     [&](const double* c) { return om_silindir(c, s->yaricap, s->yukseklik); });
+    }
+    if (const auto* k = tur.al<Tur::Koni>()) {
+        YENIDEN_DENE(pozitif(k->yukseklik, "Yükseklik"));
+        if (!std::isfinite(k->r1) || !std::isfinite(k->r2) || k->r1 < 0.0 || k->r2 < 0.0 ||
+            (k->r1 == 0.0 && k->r2 == 0.0))
+            return Hata{"Koni yarıçapları geçersiz"};
+        return ilkel(k->konum, k->islem,
+                     [&](const double* c) { return om_koni(c, k->r1, k->r2, k->yukseklik); });
+    }
+    if (const auto* k = tur.al<Tur::Kure>()) {
+        YENIDEN_DENE(pozitif(k->yaricap, "Yarıçap"));
+        return ilkel(k->konum, k->islem, [&](const double* c) { return om_kure(c, k->yaricap); });
+    }
+    if (const auto* s = tur.al<Tur::Simit>()) {
+        YENIDEN_DENE(pozitif(s->buyuk, "Büyük yarıçap"));
+        YENIDEN_DENE(pozitif(s->kucuk, "Küçük yarıçap"));
+        if (s->kucuk >= s->buyuk) return Hata{"Küçük yarıçap büyük yarıçaptan küçük olmalı"};
+        return ilkel(s->konum, s->islem,
+                     [&](const double* c) { return om_simit(c, s->buyuk, s->kucuk); });
+    }
+    if (const auto* e = tur.al<Tur::Ekstruzyon>()) return ekstruzyon(*e);
+    if (const auto* d = tur.al<Tur::Dondurme>()) return dondurme_araci(*d);
+    if (const auto* d = tur.al<Tur::Delik>()) return delik(*d);
+    return ice_aktarilan(*tur.al<Tur::IceAktarilan>(), ekler);
+}
+
+bool arac_turu_mu(const Tur& tur) {
+    return tur.al<Tur::Kutu>() || tur.al<Tur::Silindir>() || tur.al<Tur::Koni>() ||
+           tur.al<Tur::Kure>() || tur.al<Tur::Simit>() || tur.al<Tur::Ekstruzyon>() ||
+           tur.al<Tur::Dondurme>() || tur.al<Tur::Delik>() || tur.al<Tur::IceAktarilan>();
+}
+
+// ---------------------------------------------------------------- 3. Body features
+
+// Copies of the referenced tool (combined by its operation) or of the body (fused), one per
+// transform i = 1 … adet − 1, accumulated onto a copy of the body.
+template <class Donusum>
+Netice<occ::Sekil> desen(const Durum& d, std::optional<std::uint64_t> ozellik, std::uint32_t adet,
+                         Donusum donusum) {
+    if (adet < 2) return Hata{"Adet en az 2 olmalı"};
+    if (adet > kEnFazlaAdet) return Hata{"Adet en fazla 10000 olabilir"};
+    const occ::Sekil* kaynak = &*d.govde;
+    Islem islem = Islem::Ekle;
+    if (const auto ref = ozellik ? ozellik : d.son) {
+        if (const auto it = d.araclar.find(*ref); it != d.araclar.end()) {
+            kaynak = &it->second.first;
+            islem = it->second.second;
+        }
+    }
+    occ::Sekil birikim = *d.govde;
+    for (std::uint32_t i = 1; i < adet; ++i) {
+        YENIDEN_AL(kopya, donustur(*kaynak, donusum(i)));
+        YENIDEN_AL(yeni, boole(birikim, kopya, islem));
+        birikim = std::move(yeni);
+    }
+    return birikim;
+}
+
+Netice<occ::Sekil> govde_ozelligi(const Durum& d, const Tur& tur) {
+    const occ::Sekil& govde = *d.govde;
+    if (const auto* r = tur.al<Tur::Radyus>()) {
+        YENIDEN_DENE(pozitif(r->yaricap, "Yarıçap"));
+        return sekil(
+            om_radyus(govde.tutamak(), r->yaricap, r->kenarlar.data(), say(r->kenarlar.size())));
+    }
+    if (const auto* p = tur.al<Tur::Pah>()) {
+        YENIDEN_DENE(pozitif(p->mesafe, "Mesafe"));
+        return sekil(
+            om_pah(govde.tutamak(), p->mesafe, p->kenarlar.data(), say(p->kenarlar.size())));
+    }
+    if (const auto* k = tur.al<Tur::Kabuk>()) {
+        YENIDEN_DENE(pozitif(k->kalinlik, "Kalınlık"));
+        return sekil(
+            om_kabuk(govde.tutamak(), k->kalinlik, k->yuzler.data(), say(k->yuzler.size())));
+    }
+    if (const auto* g = tur.al<Tur::DogrusalDesen>()) {
+        const Vektor yon = birim(g->yon);
+        return desen(d, g->ozellik, g->adet,
+                     [&](std::uint32_t i) { return oteleme(kere(i * g->aralik, yon)); });
+    }
+    if (const auto* g = tur.al<Tur::DaireselDesen>()) {
+        const bool tam_daire = std::fabs(g->toplam_aci - 360.0) < 1e-9;
+        const double adim =
+            tam_daire || g->adet < 2 ? g->toplam_aci / g->adet : g->toplam_aci / (g->adet - 1);
+        return desen(d, g->ozellik, g->adet,
+                     [&](std::uint32_t i) { return dondurme(g->nokta, g->eksen, i * adim); });
+    }
+    if (const auto* a = tur.al<Tur::Ayna>()) {
+        YENIDEN_AL(ayna, donustur(govde, yansima(a->duzlem)));
+        return boole(govde, ayna, Islem::Ekle);
+    }
+    const auto& t = *tur.al<Tur::Tasi>();
+    occ::Sekil f = govde;
+    if (std::fabs(t.aci) > 1e-12) {
+        YENIDEN_AL(donmus, donustur(f, dondurme({0.0, 0.0, 0.0}, t.eksen, t.aci)));
+        f = std::move(donmus);
+    }
+    return donustur(f, oteleme(t.oteleme));
+}
+
+#undef YENIDEN_AL
+#undef YENIDEN_DENE
+
+}  // namespace
+
+// ---------------------------------------------------------------- 4. Applying and rebuilding
+
+Netice<Adim> uygula(const Durum& durum, const Tur& tur, Ekler ekler) {
+    if (arac_turu_mu(tur)) {
+        auto arac = arac_yap(tur, ekler);
+        if (!arac) return Hata{std::move(arac).hata()};
+        if (!durum.govde) {
+            // Only an added tool (or an imported body) can start the body; both share the shape.
+            if (arac->second != Islem::Ekle) return Hata{kKesmeIcinGovde};
+            occ::Sekil govde = arac->first;
+            return Adim{std::move(govde), std::move(*arac)};
+        }
+        auto yeni = boole(*durum.govde, arac->first, arac->second);
+        if (!yeni) return Hata{std::move(yeni).hata()};
+        return Adim{std::move(*yeni), std::move(*arac)};
+    }
+    if (!durum.govde) return Hata{kOzellikIcinGovde};
+    auto yeni = govde_ozelligi(durum, tur);
+    if (!yeni) return Hata{std::move(yeni).hata()};
+    return Adim{std::move(*yeni), std::nullopt};
+}
+
+ParcaSonucu hesapla(const model::Parca& parca, Ekler ekler) {
+    Durum durum;
+    ParcaSonucu sonuc;
+    for (const model::Ozellik& oz : parca.ozellikler) {
+        if (oz.bastirildi) continue;
+        auto adim = uygula(durum, oz.tur, ekler);
+        if (!adim) {
+            sonuc.hatalar.emplace_back(oz.kimlik, std::move(adim).hata());
+            continue;
+        }
+        durum.govde = std::move(adim->govde);
+        if (adim->arac) durum.araclar.insert_or_assign(oz.kimlik, std::move(*adim->arac));
+        durum.son = oz.kimlik;
+    }
+    sonuc.govde = std::move(durum.govde);
+    return sonuc;
+}
+
+occ::Ag gorunum_agi(const std::optional<occ::Sekil>& govde, double carpan, double aci) {
+    if (!govde) return occ::Ag{};
+    std::array<double, 11> o{};
+    double sapma = 0.05;
+    if (om_ozellik(govde->tutamak(), o.data())) {
+        const double dx = o[8] - o[5], dy = o[9] - o[6], dz = o[10] - o[7];
+        const double olcek =
+            std::clamp(carpan * std::sqrt(dx * dx + dy * dy + dz * dz), 0.002, 5.0);
+        if (std::isfinite(olcek)) sapma = olcek;
+    }
+    return govde->ag(sapma, aci);
+}
+
+}  // namespace yeniden
+
+// ---------------------------------------------------------------- 5. Session entry points
+
+void Oturum::parca_hesapla(std::uint64_t parca) {
+    const model::Parca* p = parca_bul(parca);
+    if (!p) return;
+    ParcaSonucu sonuc = yeniden::hesapla(*p, belge.ekler);
+    aglar[parca] =
+        std::make_shared<const occ::Ag>(yeniden::gorunum_agi(sonuc.govde, ag_carpani, ag_acisi));
+    parca_sonuclari[parca] = std::move(sonuc);
+}
+
+void Oturum::hepsini_hesapla() {
+    parca_sonuclari.clear();
+    aglar.clear();
+    std::vector<std::uint64_t> kimlikler;
+    for (const model::Parca& p : belge.parcalar) kimlikler.push_back(p.kimlik);
+    for (std::uint64_t k : kimlikler) parca_hesapla(k);
+}

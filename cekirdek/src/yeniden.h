@@ -1,0 +1,62 @@
+// yeniden.h — feature regeneration: a part's ordered features rebuilt into one body.
+//
+// A part is stored as its feature list; its solid is rebuilt from scratch whenever the list
+// changes. Features are applied in order to a running body through the geometry bridge. A
+// feature that fails is recorded with its message and leaves the body as it was; later features
+// continue from the last good body. Regeneration as a whole never fails.
+//
+// The session entry points `Oturum::parca_hesapla` and `Oturum::hepsini_hesapla` are defined in
+// yeniden.cpp; they store the results in the session's per-part maps.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model.h"
+#include "netice.h"
+#include "occ/occ.h"
+
+// One failed feature: (feature id, message).
+using OzellikHatasi = std::pair<std::uint64_t, std::string>;
+
+// The result of a part's last regeneration.
+struct ParcaSonucu {
+    std::optional<occ::Sekil> govde;     // none: the part has no body
+    std::vector<OzellikHatasi> hatalar;  // one per failed feature, in feature order
+};
+
+namespace yeniden {
+
+using Ekler = std::span<const std::shared_ptr<const std::vector<std::uint8_t>>>;
+
+// State of one regeneration.
+struct Durum {
+    std::optional<occ::Sekil> govde;
+    // Tools of the tool features applied so far, with the operation they were combined by.
+    std::map<std::uint64_t, std::pair<occ::Sekil, model::Islem>> araclar;
+    std::optional<std::uint64_t> son;  // the most recent feature applied successfully
+};
+
+// The outcome of applying one feature: the new body and, for a tool feature, its tool.
+struct Adim {
+    occ::Sekil govde;
+    std::optional<std::pair<occ::Sekil, model::Islem>> arac;
+};
+
+// Applies one feature kind to the state's body. The state is not changed.
+Netice<Adim> uygula(const Durum& durum, const model::Tur& tur, Ekler ekler);
+
+// Rebuilds a part from its features (suppressed ones skipped).
+ParcaSonucu hesapla(const model::Parca& parca, Ekler ekler);
+
+// The display mesh of a body: the linear deflection is `carpan` × the bounding-box diagonal,
+// clamped to [0.002, 5] (0.05 when the body cannot be measured); no body gives an empty mesh.
+occ::Ag gorunum_agi(const std::optional<occ::Sekil>& govde, double carpan, double aci);
+
+}  // namespace yeniden

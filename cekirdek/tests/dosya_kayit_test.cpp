@@ -1,0 +1,117 @@
+// Whole-file access: saving through a temporary file and a rename, reading, writing.
+#include "dosya.h"
+#include "dosya_ornek.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace dosya_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(DosyaKayit, TemporaryPathReplacesTheExtension) {
+    const std::vector<std::pair<const char*, const char*>> durumlar = {
+        {"model", "model.tvn.yaziliyor"},
+        {"model.tvn", "model.tvn.yaziliyor"},
+        {"a/b.c/model.step", "a/b.c/model.tvn.yaziliyor"},
+        {"model.", "model.tvn.yaziliyor"},
+        {".tvn", ".tvn.tvn.yaziliyor"},
+    };
+    for (const auto& [hedef, gecici] : durumlar)
+        EXPECT_EQ(dosya::gecici_yol(hedef), fs::path(gecici)) << hedef;
+}
+
+TEST(DosyaKayit, SaveCreatesAndReplacesThroughTheTemporaryFile) {
+    GeciciKlasor k;
+    const fs::path hedef = k / "model";
+    ASSERT_TRUE(dosya::yerine_yaz(hedef, baytlar("ilk")));
+    EXPECT_EQ(dosyadan(hedef), baytlar("ilk"));
+    ASSERT_TRUE(dosya::yerine_yaz(hedef, baytlar("ikinci, daha uzun")));
+    EXPECT_EQ(dosyadan(hedef), baytlar("ikinci, daha uzun"));
+    EXPECT_FALSE(fs::exists(k / "model.tvn.yaziliyor"));
+    // Only the target is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(k.yol()), fs::directory_iterator()), 1);
+}
+
+TEST(DosyaKayit, FailuresLeaveTheTargetUntouched) {
+    GeciciKlasor k;
+    const fs::path hedef = k / "model.tvn";
+    dosyaya(hedef, baytlar("eski"));
+    fs::create_directory(k / "model.tvn.yaziliyor");
+    auto klasor_var = dosya::yerine_yaz(hedef, baytlar("yeni"));
+    ASSERT_FALSE(klasor_var);
+    EXPECT_EQ(klasor_var.hata().metin(), "dosya hatası: Is a directory");
+    EXPECT_EQ(dosyadan(hedef), baytlar("eski"));
+
+    auto klasor_yok = dosya::yerine_yaz(k / "yok" / "model.tvn", baytlar("yeni"));
+    ASSERT_FALSE(klasor_yok);
+    EXPECT_EQ(klasor_yok.hata().metin(), "dosya hatası: No such file or directory");
+    EXPECT_EQ(klasor_yok.hata().tur(), dosya::DosyaHatasi::Tur::GirdiCikti);
+
+    // A NUL byte would cut the path short and name another file.
+    const fs::path nul = k.yol() / std::string("model\0.tvn", 10);
+    for (const auto& r :
+         {dosya::yerine_yaz(nul, baytlar("yeni")), dosya::dosya_yaz(nul, baytlar("yeni"))}) {
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.hata().metin(), "dosya hatası: Invalid argument");
+    }
+    EXPECT_EQ(dosya::dosya_oku(nul).hata().ayrinti(), "Invalid argument");
+    EXPECT_FALSE(fs::exists(k / "model"));
+}
+
+TEST(DosyaKayit, RenameFailureKeepsTheTemporaryFile) {
+    GeciciKlasor k;
+    // The target is a non-empty folder: the temporary file is written, the rename refused.
+    const fs::path hedef = k / "model";
+    fs::create_directories(hedef / "icinde");
+    auto r = dosya::yerine_yaz(hedef, baytlar("yeni"));
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.hata().metin(), std::string("dosya hatası: ") + std::strerror(EISDIR));
+    EXPECT_EQ(dosyadan(k / "model.tvn.yaziliyor"), baytlar("yeni"));
+    EXPECT_TRUE(fs::is_directory(hedef / "icinde"));
+}
+
+TEST(DosyaKayit, ShortWriteIsAFailureAndTheOldFileSurvives) {
+    GeciciKlasor k;
+    const fs::path hedef = k / "model.tvn";
+    const Baytlar eski = baytlar("eski belge");
+    dosyaya(hedef, eski);
+    Baytlar yeni(10'000);
+    for (std::size_t i = 0; i < yeni.size(); ++i) yeni[i] = static_cast<std::uint8_t>(i);
+    const std::string sonuc = sinirli_cocukta(
+        [&] {
+            auto r = dosya::yerine_yaz(hedef, yeni);
+            return r ? std::string("tamam") : r.hata().metin();
+        },
+        4096);
+    EXPECT_EQ(sonuc, "dosya hatası: File too large");
+    EXPECT_EQ(dosyadan(hedef), eski);
+    // The temporary file holds what fitted under the limit and stays in place.
+    EXPECT_EQ(fs::file_size(k / "model.tvn.yaziliyor"), 4096u);
+}
+
+TEST(DosyaKayit, ReadAndWriteWholeFiles) {
+    GeciciKlasor k;
+    Baytlar veri(200'000);
+    for (std::size_t i = 0; i < veri.size(); ++i) veri[i] = static_cast<std::uint8_t>(i * 31);
+    ASSERT_TRUE(dosya::dosya_yaz(k / "a.brep", veri));
+    auto okunan = dosya::dosya_oku(k / "a.brep");
+    ASSERT_TRUE(okunan);
+    EXPECT_EQ(*okunan, veri);
+    ASSERT_TRUE(dosya::dosya_yaz(k / "a.brep", baytlar("kısa")));
+    EXPECT_EQ(dosyadan(k / "a.brep"), baytlar("kısa"));
+
+    auto bos = dosya::dosya_oku(k / "bos");
+    ASSERT_FALSE(bos);
+    EXPECT_EQ(bos.hata().ayrinti(), "No such file or directory");
+    auto klasor = dosya::dosya_oku(k.yol());
+    ASSERT_FALSE(klasor);
+    EXPECT_EQ(klasor.hata().ayrinti(), "Is a directory");
+    auto yazilamaz = dosya::dosya_yaz(k / "yok" / "a.brep", veri);
+    ASSERT_FALSE(yazilamaz);
+    EXPECT_EQ(yazilamaz.hata().ayrinti(), "No such file or directory");
+}
+
+}  // namespace

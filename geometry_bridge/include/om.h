@@ -1,0 +1,145 @@
+/* om.h — the geometry kernel bridge: a flat C interface over the solid modelling kernel
+ * and the tetrahedral mesher.
+ *
+ * Conventions shared by every entry:
+ *  - Shapes travel as opaque handles (OmSekil*). Inputs are never consumed; every handle,
+ *    mesh object or array an entry returns belongs to the caller, who releases it with the
+ *    matching release entry (om_sil, om_ag_sil, om_hacim_sil, om_bellek_sil, om_dizi_sil).
+ *  - A failing entry returns null (or 0) and stores a text in the calling thread's last
+ *    error, read with om_son_hata(). A success never clears it. The volume mesher is the
+ *    one exception: it always returns its object, with the error text inside.
+ *  - A plane frame is nine doubles: origin x, y, z; normal x, y, z; x direction x, y, z.
+ *  - Face and edge numbers are 1-based positions in the shape's indexed face and edge maps.
+ *  - Paths are NUL-terminated UTF-8 texts. Lengths in millimetres, angles in radians.
+ *  - Nothing is ever printed on standard output.
+ */
+#ifndef OM_H
+#define OM_H
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct OmSekil OmSekil;        /* one kernel shape */
+typedef struct OmAg OmAg;              /* display triangulation of a shape */
+typedef struct OmHacimAgi OmHacimAgi;  /* tetrahedral volume mesh of a shape */
+
+/* ---- conventions, handles ------------------------------------------------------------ */
+
+/* The calling thread's last-error text (UTF-8, never null, empty before the first failure). */
+const char* om_son_hata(void);
+/* Releases a shape handle; null is ignored. */
+void om_sil(OmSekil* s);
+/* A new handle sharing the shape's topology; null with "sonuç şekli boş" for an empty shape. */
+OmSekil* om_kopya(const OmSekil* s);
+/* 1 when the handle is null or its shape has no topology, else 0. */
+int om_bos_mu(const OmSekil* s);
+
+/* ---- primitives, sweeps, Booleans, bodies -------------------------------------------- */
+
+OmSekil* om_kutu(const double* duzlem, double dx, double dy, double dz);
+OmSekil* om_silindir(const double* duzlem, double r, double h);
+OmSekil* om_koni(const double* duzlem, double r1, double r2, double h);
+OmSekil* om_kure(const double* duzlem, double r);
+OmSekil* om_simit(const double* duzlem, double R, double r);
+
+/* Sweeps the profile along (dx, dy, dz), after moving it by `baslangic` along that vector. */
+OmSekil* om_ekstruzyon(const OmSekil* profil, double dx, double dy, double dz, double baslangic);
+/* eksen: point x, y, z then direction x, y, z. */
+OmSekil* om_dondur(const OmSekil* profil, const double* eksen, double aci);
+
+/* islem: 0 fuse (a ∪ b), 1 cut (a − b), anything else common (a ∩ b). */
+OmSekil* om_bool(const OmSekil* a, const OmSekil* b, int islem);
+/* A compound of the non-null, non-empty shapes of the list (never fused). */
+OmSekil* om_birlesik(const OmSekil* const* sekiller, int n);
+/* Number of solids; when there is none, number of free shells. */
+int om_govde_sayisi(const OmSekil* s);
+/* The i-th body (0-based) in the order om_govde_sayisi counts them. */
+OmSekil* om_govde(const OmSekil* s, int i);
+
+/* ---- sketch profile to faces --------------------------------------------------------- */
+
+/* kayitlar: line (1, ua, va, ub, vb), arc (2, cu, cv, r, a0, a1) and circle (3, cu, cv, r)
+ * records, n doubles in all. Returns one face or a compound of faces. */
+OmSekil* om_profil(const double* duzlem, const double* kayitlar, int n);
+
+/* ---- fillets, chamfers, shells, transforms ------------------------------------------- */
+
+/* Edge and face numbers; a count below 1 means every (non-degenerate) edge. */
+OmSekil* om_radyus(const OmSekil* s, double r, const int* kenarlar, int n);
+OmSekil* om_pah(const OmSekil* s, double mesafe, const int* kenarlar, int n);
+OmSekil* om_kabuk(const OmSekil* s, double kalinlik, const int* yuzler, int n);
+/* m: a 3 × 4 matrix, row-major. */
+OmSekil* om_donustur(const OmSekil* s, const double* m);
+
+/* ---- display mesh -------------------------------------------------------------------- */
+
+/* Triangulates the shape in place (the triangulation stays in the shared topology). */
+OmAg* om_ag(const OmSekil* s, double dogrusal_sapma, double acisal_sapma);
+int om_ag_dugum(const OmAg* a);                /* nodes */
+int om_ag_ucgen(const OmAg* a);                /* triangles */
+int om_ag_kenar(const OmAg* a);                /* edge segments */
+const float* om_ag_konum(const OmAg* a);       /* 3 per node */
+const float* om_ag_normal(const OmAg* a);      /* 3 per node */
+const int* om_ag_ucgenler(const OmAg* a);      /* 3 per triangle, 0-based nodes */
+const int* om_ag_yuzler(const OmAg* a);        /* 1 per triangle, face number */
+const float* om_ag_kenarlar(const OmAg* a);    /* 6 per segment */
+const int* om_ag_kenar_nolari(const OmAg* a);  /* 1 per segment, edge number */
+void om_ag_sil(OmAg* a);
+
+/* ---- volume mesh --------------------------------------------------------------------- */
+
+/* Never null; read om_hacim_hata first (empty on success). */
+OmHacimAgi* om_hacim_agi(const OmSekil* s, double h, double incelik, double sapma);
+int om_hacim_dugum_sayisi(const OmHacimAgi* m);
+const double* om_hacim_dugumler(const OmHacimAgi* m);   /* 3 per node */
+int om_hacim_tet_sayisi(const OmHacimAgi* m);
+const int* om_hacim_tetler(const OmHacimAgi* m);        /* 4 per tetrahedron, 0-based */
+int om_hacim_yuzey_sayisi(const OmHacimAgi* m);
+const int* om_hacim_yuzeyler(const OmHacimAgi* m);      /* 3 per boundary triangle */
+int om_hacim_kaynak_sayisi(const OmHacimAgi* m);
+const double* om_hacim_kaynak(const OmHacimAgi* m);     /* 9 per source triangle */
+const int* om_hacim_kaynak_yuz(const OmHacimAgi* m);    /* 1 per source triangle */
+const char* om_hacim_hata(const OmHacimAgi* m);
+void om_hacim_sil(OmHacimAgi* m);
+
+/* ---- exchange files ------------------------------------------------------------------ */
+
+OmSekil* om_step_oku(const char* yol);
+OmSekil* om_iges_oku(const char* yol);
+int om_step_yaz(const OmSekil* s, const char* yol);
+int om_iges_yaz(const OmSekil* s, const char* yol);
+/* Binary STL of a private copy meshed with the given chordal deflection. */
+int om_stl_yaz(const OmSekil* s, const char* yol, double sapma);
+/* Binary BREP bytes (triangulations included); the length goes through `uzunluk`. */
+unsigned char* om_brep_yaz(const OmSekil* s, size_t* uzunluk);
+OmSekil* om_brep_oku(const unsigned char* veri, size_t uzunluk);
+void om_bellek_sil(unsigned char* veri);
+
+/* ---- measurement, face planes -------------------------------------------------------- */
+
+/* cikti[11]: volume, area, centre x y z, bounding box min x y z, max x y z. */
+int om_ozellik(const OmSekil* s, double* cikti);
+/* cikti[9]: the plane frame of a planar face, normal pointing out of the material. */
+int om_yuz_duzlemi(const OmSekil* s, int yuz_no, double* cikti);
+int om_yuz_sayisi(const OmSekil* s);
+int om_kenar_sayisi(const OmSekil* s);
+
+/* ---- sections, hidden lines ---------------------------------------------------------- */
+
+/* duzlem: point x, y, z then normal x, y, z. Removes the part on the normal's side. */
+OmSekil* om_kesit(const OmSekil* s, const double* duzlem);
+/* Outlines of the planar faces lying in the plane; length in doubles through `uzunluk`. */
+double* om_kesit_yuzleri(const OmSekil* s, const double* duzlem, double sapma, size_t* uzunluk);
+/* gorus: view direction x, y, z then view x direction x, y, z. */
+double* om_hlr(const OmSekil* s, const double* gorus, int gizli_de, double sapma,
+               size_t* uzunluk);
+void om_dizi_sil(double* dizi);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* OM_H */

@@ -1,0 +1,169 @@
+// Primitives, sweeps, Booleans and bodies.
+#include "kopru_yardim.h"
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Pln.hxx>
+
+#include <cmath>
+
+using namespace kopru_test;
+
+namespace {
+
+// A planar rectangle [u0, u1] × [v0, v1] in the plane through `o` with normal `n`.
+Tutamak dikdortgen(const gp_Ax3& eksen, double u0, double u1, double v0, double v1) {
+    return sar(BRepBuilderAPI_MakeFace(gp_Pln(eksen), u0, u1, v0, v1).Face());
+}
+
+void kutu_sinirlari(const OmSekil* s, const std::array<double, 6>& beklenen, double tol) {
+    const auto o = ozellik(s);
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(o[5 + i], beklenen[i], tol) << "sınır " << i;
+}
+
+}  // namespace
+
+TEST(Ilkel, BoxFollowsTheFrame) {
+    const double d[9] = {10, 0, 0, 0, 0, 1, 0, 1, 0};
+    Tutamak k(om_kutu(d, 50, 30, 20));
+    ASSERT_NE(k, nullptr) << om_son_hata();
+    EXPECT_NEAR(hacim(k.get()), 30000, 1e-6);
+    kutu_sinirlari(k.get(), {-20, 0, 0, 10, 50, 20}, 1e-3);
+}
+
+TEST(Supurme, ExtrusionWithStartOffset) {
+    Tutamak yuz = dikdortgen(gp_Ax3(gp::XOY()), 0, 10, 0, 10);
+    const auto once = brep(yuz.get());
+    for (double baslangic : {0.0, 5.0}) {
+        Tutamak p(om_ekstruzyon(yuz.get(), 0, 0, 10, baslangic));
+        ASSERT_NE(p, nullptr) << om_son_hata();
+        EXPECT_NEAR(hacim(p.get()), 1000, 1e-6);
+        kutu_sinirlari(p.get(), {0, 0, baslangic, 10, 10, baslangic + 10}, 1e-3);
+    }
+    EXPECT_EQ(brep(yuz.get()), once);
+}
+
+TEST(Supurme, ZeroExtrusionVectorIsAKernelFailure) {
+    Tutamak yuz = dikdortgen(gp_Ax3(gp::XOY()), 0, 10, 0, 10);
+    om_ic::hata_koy("");
+    EXPECT_EQ(om_ekstruzyon(yuz.get(), 0, 0, 0, 5), nullptr);
+    EXPECT_EQ(std::string(om_son_hata()).rfind("OCCT: Standard_ConstructionError", 0), 0u)
+        << om_son_hata();
+    EXPECT_EQ(om_ekstruzyon(yuz.get(), 0, 0, 0, 0), nullptr);
+    EXPECT_STREQ(om_son_hata(),
+                 "OCCT: Standard_ConstructionError: BRepSweep_Translation::Constructor");
+}
+
+TEST(Supurme, Revolution) {
+    // Face x 5…15, z 0…10 in the XZ plane.
+    Tutamak yuz = dikdortgen(gp_Ax3(gp_Pnt(0, 0, 0), gp_Dir(0, -1, 0), gp_Dir(1, 0, 0)),
+                             5, 15, 0, 10);
+    const auto once = brep(yuz.get());
+    const double z_ekseni[6] = {0, 0, 0, 0, 0, 1};
+    Tutamak r(om_dondur(yuz.get(), z_ekseni, 2 * M_PI));
+    ASSERT_NE(r, nullptr) << om_son_hata();
+    EXPECT_NEAR(hacim(r.get()), 6283.185, 1e-2);
+
+    const double kesen[6] = {10, 0, 0, 0, 0, 1};
+    EXPECT_EQ(om_dondur(yuz.get(), kesen, 2 * M_PI), nullptr);
+    EXPECT_STREQ(om_son_hata(), "döndürme yapılamadı (eksen profili kesiyor olabilir)");
+    EXPECT_EQ(brep(yuz.get()), once);
+}
+
+TEST(Bool, OtherOperationCodesMeanCommon) {
+    Tutamak a = kutu(10, 10, 10);
+    Tutamak b = kutu_konumda(5, 0, 0, 10, 10, 10);
+    for (int islem : {2, 3, -1}) {
+        Tutamak c(om_bool(a.get(), b.get(), islem));
+        ASSERT_NE(c, nullptr) << islem << ": " << om_son_hata();
+        EXPECT_NEAR(hacim(c.get()), 500, 1e-6) << islem;
+        kutu_sinirlari(c.get(), {5, 0, 0, 10, 10, 10}, 1e-3);
+    }
+}
+
+TEST(Bool, FuseOfTouchingBoxesIsSimplified) {
+    Tutamak a = kutu(10, 10, 10);
+    Tutamak b = kutu_konumda(10, 0, 0, 10, 10, 10);
+    const auto a_once = brep(a.get());
+    const auto b_once = brep(b.get());
+    Tutamak c(om_bool(a.get(), b.get(), 0));
+    ASSERT_NE(c, nullptr) << om_son_hata();
+    EXPECT_EQ(om_govde_sayisi(c.get()), 1);
+    EXPECT_EQ(om_yuz_sayisi(c.get()), 6);
+    EXPECT_NEAR(hacim(c.get()), 2000, 1e-6);
+    // The inputs are untouched.
+    EXPECT_EQ(brep(a.get()), a_once);
+    EXPECT_EQ(brep(b.get()), b_once);
+    EXPECT_EQ(om_yuz_sayisi(a.get()), 6);
+    EXPECT_NEAR(hacim(a.get()), 1000, 1e-6);
+}
+
+TEST(Bool, CutLeavesInputsUnchanged) {
+    Tutamak a = kutu(10, 10, 10);
+    Tutamak b(om_silindir(XY.data(), 2, 10));
+    const auto a_once = brep(a.get());
+    const auto b_once = brep(b.get());
+    Tutamak c(om_bool(a.get(), b.get(), 1));
+    ASSERT_NE(c, nullptr) << om_son_hata();
+    EXPECT_NEAR(hacim(c.get()), 1000 - M_PI * 4 * 10 / 4, 1e-6);
+    EXPECT_EQ(brep(a.get()), a_once);
+    EXPECT_EQ(brep(b.get()), b_once);
+}
+
+TEST(Bool, EmptyResultIsAFailure) {
+    Tutamak a = kutu(10, 10, 10);
+    Tutamak uzak = kutu_konumda(20, 0, 0, 10, 10, 10);
+    Tutamak buyuk = kutu_konumda(-1, -1, -1, 12, 12, 12);
+    struct Durum {
+        const OmSekil* b;
+        int islem;
+    } durumlar[] = {{uzak.get(), 2}, {buyuk.get(), 1}};
+    for (const auto& d : durumlar) {
+        om_ic::hata_koy("");
+        EXPECT_EQ(om_bool(a.get(), d.b, d.islem), nullptr) << d.islem;
+        EXPECT_STREQ(om_son_hata(), "sonuç şekli boş") << d.islem;
+    }
+    EXPECT_NEAR(hacim(a.get()), 1000, 1e-6);
+}
+
+TEST(Govde, CompoundSkipsNullHandles) {
+    Tutamak k = kutu(10, 10, 10);
+    Tutamak s(om_silindir(XY.data(), 3, 5));
+    const OmSekil* liste[] = {k.get(), nullptr, s.get()};
+    Tutamak c(om_birlesik(liste, 3));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(om_govde_sayisi(c.get()), 2);
+    EXPECT_EQ(om_yuz_sayisi(c.get()), 9);
+}
+
+TEST(Govde, CountsSolidsOrFreeShells) {
+    BRep_Builder b;
+    TopoDS_Compound kabuklar;
+    b.MakeCompound(kabuklar);
+    b.Add(kabuklar, BRepPrimAPI_MakeBox(1, 1, 1).Shell());
+    b.Add(kabuklar, BRepPrimAPI_MakeBox(gp_Pnt(5, 0, 0), 1, 1, 1).Shell());
+    Tutamak iki_kabuk = sar(kabuklar);
+    Tutamak bos(om_birlesik(nullptr, 0));
+    EXPECT_EQ(om_govde_sayisi(iki_kabuk.get()), 2);
+    EXPECT_EQ(om_govde_sayisi(bos.get()), 0);
+    Tutamak ikinci(om_govde(iki_kabuk.get(), 1));
+    ASSERT_NE(ikinci, nullptr);
+    EXPECT_EQ(ikinci->sekil.ShapeType(), TopAbs_SHELL);
+}
+
+TEST(Govde, PicksBodiesByIndex) {
+    Tutamak a = kutu(10, 10, 10);
+    Tutamak b = kutu_konumda(20, 0, 0, 5, 5, 5);
+    const OmSekil* liste[] = {a.get(), b.get()};
+    Tutamak c(om_birlesik(liste, 2));
+    Tutamak ilk(om_govde(c.get(), 0));
+    ASSERT_NE(ilk, nullptr) << om_son_hata();
+    EXPECT_NEAR(hacim(ilk.get()), 1000, 1e-6);
+    for (int kotu : {2, -1}) {
+        om_ic::hata_koy("");
+        EXPECT_EQ(om_govde(c.get(), kotu), nullptr) << kotu;
+        EXPECT_STREQ(om_son_hata(), "gövde sırası geçersiz") << kotu;
+    }
+}

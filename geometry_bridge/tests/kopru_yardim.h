@@ -1,0 +1,87 @@
+// kopru_yardim.h — small fixtures shared by the bridge tests.
+#pragma once
+
+#include "om.h"
+#include "om_ic.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kopru_test {
+
+struct SekilSilici {
+    void operator()(OmSekil* s) const { om_sil(s); }
+};
+using Tutamak = std::unique_ptr<OmSekil, SekilSilici>;
+
+struct AgSilici {
+    void operator()(OmAg* a) const { om_ag_sil(a); }
+};
+using AgTutamak = std::unique_ptr<OmAg, AgSilici>;
+
+// The XY frame: origin 0, normal +Z, x direction +X.
+inline constexpr std::array<double, 9> XY = {0, 0, 0, 0, 0, 1, 1, 0, 0};
+
+inline Tutamak kutu(double dx, double dy, double dz) {
+    return Tutamak(om_kutu(XY.data(), dx, dy, dz));
+}
+
+// A box with its corner at (x, y, z).
+inline Tutamak kutu_konumda(double x, double y, double z, double dx, double dy, double dz) {
+    const double d[9] = {x, y, z, 0, 0, 1, 1, 0, 0};
+    return Tutamak(om_kutu(d, dx, dy, dz));
+}
+
+// A handle built around a kernel shape (single faces, free shells, empty shapes).
+inline Tutamak sar(const TopoDS_Shape& s) { return Tutamak(new OmSekil{s}); }
+
+inline double hacim(const OmSekil* s) {
+    double o[11] = {};
+    EXPECT_EQ(om_ozellik(s, o), 1) << om_son_hata();
+    return o[0];
+}
+
+inline std::array<double, 11> ozellik(const OmSekil* s) {
+    std::array<double, 11> o{};
+    EXPECT_EQ(om_ozellik(s, o.data()), 1) << om_son_hata();
+    return o;
+}
+
+inline std::vector<unsigned char> brep(const OmSekil* s) {
+    size_t n = 0;
+    unsigned char* b = om_brep_yaz(s, &n);
+    EXPECT_NE(b, nullptr) << om_son_hata();
+    std::vector<unsigned char> v(b, b + (b ? n : 0));
+    om_bellek_sil(b);
+    return v;
+}
+
+// A fresh folder per test, removed afterwards.
+class GeciciKlasor {
+public:
+    GeciciKlasor() {
+        const auto* bilgi = ::testing::UnitTest::GetInstance()->current_test_info();
+        yol_ = std::filesystem::temp_directory_path() /
+               (std::string("kopru_") + bilgi->test_suite_name() + "_" + bilgi->name() + "_" +
+                std::to_string(::getpid()));
+        std::filesystem::remove_all(yol_);
+        std::filesystem::create_directories(yol_);
+    }
+    ~GeciciKlasor() {
+        std::error_code h;
+        std::filesystem::remove_all(yol_, h);
+    }
+    const std::filesystem::path& yol() const { return yol_; }
+    std::string dosya(const std::string& ad) const { return (yol_ / ad).string(); }
+
+private:
+    std::filesystem::path yol_;
+};
+
+}  // namespace kopru_test

@@ -1,0 +1,25 @@
+// ayarlar.h — the per-user settings folder and the projection setting file in it.
+//
+// Folder: $APPDATA/TavrinCAD, else $HOME/.config/TavrinCAD, else ./TavrinCAD. The file
+// `perspektif` holds one character: "1" perspective, "0" orthographic.
+#pragma once
+
+#include <filesystem>
+
+namespace ayarlar {
+
+// The settings folder. Never fails, creates nothing.
+std::filesystem::path klasor();
+
+// The full path of the projection setting file. Never fails, creates nothing.
+std::filesystem::path perspektif_yolu();
+
+// True exactly when the file could be read, is valid UTF-8 and, trimmed of white space, is "1".
+// Anything else (missing, a folder, unreadable, binary, other text) reads as orthographic.
+bool perspektif_oku();
+
+// Creates the folder with its parents and replaces the file by "1" or "0". Failures are ignored:
+// the running program keeps the new projection either way.
+void perspektif_yaz(bool acik);
+
+}  // namespace ayarlar

@@ -1,0 +1,12 @@
+#include "hesap.h"
+
+namespace hesap {
+
+void yenile(const Paylasilan<Hesap>& hesap, Baglam& /*baglam*/) {
+    const bool jeton_var = hesap->ile([](const Hesap& h) { return h.kayit.jeton.has_value(); });
+    if (!jeton_var) return;
+    // The refresh worker comes with the account service; a record read at start-up holds no
+    // token until then.
+}
+
+}  // namespace hesap

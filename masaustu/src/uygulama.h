@@ -1,0 +1,176 @@
+// uygulama.h — the application object and its per-frame update.
+//
+// `Uygulama` holds the modelling session, all UI state that outlives a frame, the camera and
+// its shares of the three states used by other threads (renderer, account, remote jobs). The
+// creation step `Uygulama::olustur` builds it once the window exists; the frame loop then calls
+// `update` once per frame. Everything here runs on the UI thread.
+//
+// `revizyon` counts changes to what the 3D view draws from the model, the selection, the
+// selection mode or the analysis display; camera moves never change it. Every place that
+// changes one of those increments it by one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <tuple>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cae.h"
+#include "cerceve.h"
+#include "cizici.h"
+#include "dongu.h"
+#include "form.h"
+#include "hesap.h"
+#include "kamera.h"
+#include "oturum.h"
+#include "secim.h"
+#include "sunucu_isler.h"
+#include "taslak_duzenleyici.h"
+
+// Pending document action of the unsaved-changes window.
+namespace bekleyen_is {
+inline constexpr std::uint8_t yeni = 0, ac = 1, cikis = 2, yok = 255;
+}
+
+// Kind of file-path request of the file dialog.
+enum class YolIslemi : std::uint8_t { Ac, FarkliKaydet, IceAktar, DisaAktar };
+
+// Outcome of the sketch editor panel in one frame.
+enum class TaslakSonucu { Yok, Bitir, Vazgec };
+// Outcome of the feature form panel in one frame.
+enum class FormSonucu { Yok, Tamam, Vazgec, TaslakDuzenle };
+// State of the rename window after one frame.
+enum class AdlandirmaSonucu { Acik, Onaylandi, Kapandi };
+
+// Legend of the result display: (lowest, highest, title, unit) and the position of the highest.
+using Lejant = std::pair<std::optional<std::tuple<float, float, std::string, std::string>>,
+                         std::optional<std::array<float, 3>>>;
+
+class Uygulama : public KareIsleyici {
+public:
+    // The creation step: theme, account state, session, renderer state, projection setting,
+    // camera, remote-job state, then the document named by the first argument (if any;
+    // further arguments are ignored).
+    static std::unique_ptr<Uygulama> olustur(Baglam& baglam, int argc, const char* const* argv);
+
+    // One frame (the fixed order of steps is in uygulama.cpp).
+    void update(Pencere& pencere, const KareGirdisi& girdi) override;
+    void kare_oncesi() override;
+    bool surekli_ciz() const override;
+
+    // Undo and redo steps, shared by the keyboard, the Edit menu and the toolbar.
+    void geri_al();
+    void yinele();
+
+    // Replaces the message window's text.
+    void hata(std::string mesaj);
+
+    // The plane of the first selection entry with a face, whatever its part; none when the
+    // selection has no face or that face is not planar.
+    std::optional<model::Eksen> secili_yuz_duzlemi() const;
+
+    // The stored service token (none while signed out).
+    std::optional<std::string> jeton() const;
+
+    // --- Model ------------------------------------------------------------------------------
+    Oturum oturum;
+    std::optional<std::uint64_t> aktif_parca;
+    std::optional<Isabet> uzerindeki;
+    std::optional<form::Form> form;
+    std::optional<taslak_duzenleyici::TaslakDuzenleyici> taslak_duzenleyici;
+    std::optional<Cae> cae;
+    std::vector<form::Secim> secim;
+
+    // --- Texts and windows ------------------------------------------------------------------
+    std::optional<std::string> form_hatasi;
+    std::optional<std::string> mesaj;
+    Lejant lejant;
+    std::optional<std::pair<std::string, std::uint64_t>> sunucu_isi;
+    std::optional<std::pair<std::uint64_t, std::string>> yeniden_adlandir;
+    bool kapatma_onaylandi = false;
+    bool hakkinda_acik = false;
+    bool isler_acik = false;
+    std::uint8_t bekleyen = bekleyen_is::yok;
+    std::uint8_t secim_modu = 0;
+
+    // --- View -------------------------------------------------------------------------------
+    Kamera kamera;
+    Paylasilan<Cizici> cizici;
+    std::uint64_t revizyon = 1;
+    std::uint64_t cizilen_revizyon = 0;
+    std::uint64_t kontur_anahtari = 0;
+
+    // --- Shared with workers ----------------------------------------------------------------
+    Paylasilan<Hesap> hesap;
+    Paylasilan<Durum> durum;
+    Baglam* baglam = nullptr;
+
+    // The panel frames (their widths persist between frames).
+    cerceve::Cerceveler cerceveler;
+
+private:
+    Uygulama(Oturum oturum, Paylasilan<Cizici> cizici, Kamera kamera, Paylasilan<Hesap> hesap,
+             Paylasilan<Durum> durum);
+
+    void kisayollar(const KareGirdisi& girdi, Pencere& pencere);
+    void durum_cubugu();
+    void isci_mesajlari();
+    void yeniden_adlandirma();
+
+    // Bodies of the panels, windows and take-overs, each called at its place in the frame.
+    void menu();
+    void arac_cubugu();
+    void agac();
+    TaslakSonucu taslak_paneli();
+    void taslak_sonucunu_uygula(taslak_duzenleyici::TaslakDuzenleyici duzenleyici, bool bitir);
+    FormSonucu form_paneli(const std::optional<model::Eksen>& secili_duzlem);
+    void form_sonucunu_uygula();
+    void taslagi_ac();
+    void sunucu_isini_yukle(IndirilenIs is);
+    void cozum_yokla();
+    void cae_paneli();
+    void cae_eylemleri();
+    void gorunum();
+    void mesaj_penceresi();
+    void isler_penceresi();
+    void kaydedilmemis_penceresi(Pencere& pencere);
+    AdlandirmaSonucu yeniden_adlandirma_penceresi(std::pair<std::uint64_t, std::string>& istek);
+    void hakkinda_penceresi();
+
+public:
+    // Document commands (also reached from the shortcuts and the creation step).
+    bool kaydet(bool farkli);
+    std::optional<std::filesystem::path> yol_iste(const std::string& ad, YolIslemi islem);
+    void dosya_ac(const std::filesystem::path& yol);
+    void bekleyeni_yap(std::uint8_t islem, Pencere& pencere);
+    // Frames the visible parts.
+    void sigdir();
+
+    // --- 3D view ---------------------------------------------------------------------------
+    // (gorunum.cpp) Where the current primary-button box drag began, in points.
+    std::optional<std::array<float, 2>> kutu_baslangici;
+    // Axes, selected and hovered edges and vertex crosses of this frame.
+    std::vector<taslak_duzenleyici::Cizgi> yardimci_cizgiler() const;
+    // The part whose analysis result is drawn in its place (left out of the part hand-over).
+    std::optional<std::uint64_t> sonucu_gosterilen_parca() const;
+    // The analysis result display; with the workbench closed it removes a shown surface.
+    void sonuc_gosterimi();
+
+private:
+    // The paint callback's payload of the last laid-out frame; replaced in the next frame,
+    // after the frame that carried it was rendered.
+    std::unique_ptr<cizici::Boyama> boyama_;
+
+    // The status bar's measurement of the active part, kept per (part id, revizyon).
+    struct Olcu {
+        std::uint64_t parca = 0;
+        std::uint64_t revizyon = 0;
+        std::optional<std::pair<double, double>> hacim_alan;
+    };
+    std::optional<Olcu> olcu_;
+};
