@@ -1,6 +1,6 @@
 // cae_kiyas — side-by-side measurement of our solver against CalculiX on identical meshes.
 //
-//   cae_kiyas [--yalniz-biz] [--sakla] [--is-parcacigi N] [--durum AD]...
+//   cae_kiyas [--yalniz-biz] [--sakla] [--ccx-tek-cozucu] [--is-parcacigi N] [--durum AD]...
 //
 // --is-parcacigi N gives both solvers N threads (OPENBLAS_NUM_THREADS for ours,
 // OMP_NUM_THREADS and the equation solver's count for CalculiX); by default ours follows
@@ -12,7 +12,9 @@
 // our phases, our total, CalculiX's wall time, the ratio, the factorisation's GFLOP/s with
 // its thread count, and the agreement (largest difference relative to the largest value).
 // Without `ccx` on the path, or with --yalniz-biz, only our half runs. With --sakla the
-// CalculiX folder (deck and output) is kept and its path printed.
+// CalculiX folder (deck and output) is kept and its path printed. --ccx-tek-cozucu runs
+// CalculiX's equation solver on one thread for static steps too (its multithreaded solver
+// has given run-to-run different static results here, as it does for eigen steps).
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,7 +73,8 @@ Analiz analiz(const Durum& d) {
     Analiz a = Analiz::yeni(1, d.tur, 1);
     a.mod_sayisi = d.mod_sayisi;
     a.kosullar.push_back(Kosul{Kosul::Sabit{{d.sabit_yuz}}});
-    if (d.tur != AnalizTuru::modal) a.kosullar.push_back(Kosul{Kosul::Kuvvet{{d.yuk_yuz}, {0, 0, -1000}}});
+    if (d.tur != AnalizTuru::modal)
+        a.kosullar.push_back(Kosul{Kosul::Kuvvet{{d.yuk_yuz}, {0, 0, -1000}}});
     return a;
 }
 
@@ -214,11 +217,18 @@ void deste_yaz(const fs::path& dosya, const Durum& d, const Analiz& a, const Hac
     std::string yukler = "*CLOAD\n";
     const auto f = cozum::yuk_vektoru(a, ag);
     for (size_t j = 0; j < f.size(); ++j)
-        if (f[j] != 0 && !tutulan[j / 3]) yukler += fmt::format("{}, {}, {:.12e}\n", j / 3 + 1, j % 3 + 1, f[j]);
+        if (f[j] != 0 && !tutulan[j / 3])
+            yukler += fmt::format("{}, {}, {:.12e}\n", j / 3 + 1, j % 3 + 1, f[j]);
     switch (d.tur) {
-        case AnalizTuru::statik: o << "*STATIC\n" << yukler << "*NODE PRINT, NSET=NUC\nU\n"; break;
-        case AnalizTuru::modal: o << "*FREQUENCY\n" << d.mod_sayisi << "\n"; break;
-        default: o << "*BUCKLE\n" << d.mod_sayisi << "\n" << yukler; break;
+        case AnalizTuru::statik:
+            o << "*STATIC\n" << yukler << "*NODE PRINT, NSET=NUC\nU\n";
+            break;
+        case AnalizTuru::modal:
+            o << "*FREQUENCY\n" << d.mod_sayisi << "\n";
+            break;
+        default:
+            o << "*BUCKLE\n" << d.mod_sayisi << "\n" << yukler;
+            break;
     }
     o << "*END STEP\n";
 }
@@ -231,15 +241,18 @@ std::vector<std::string> parcala(const std::string& satir) {
 }
 
 bool tamsayi_mi(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Reads uz per node of the printed set, the frequencies (cycles/time) or the buckling factors.
-std::vector<double> dat_oku(const fs::path& dosya, const Durum& d, const std::vector<uint32_t>& uc) {
+std::vector<double> dat_oku(const fs::path& dosya, const Durum& d,
+                            const std::vector<uint32_t>& uc) {
     std::ifstream f(dosya);
     const char* baslik = d.tur == AnalizTuru::statik ? "displacements (vx,vy,vz)"
-                         : d.tur == AnalizTuru::modal ? "E I G E N V A L U E   O U T P U T"
-                                                      : "B U C K L I N G   F A C T O R   O U T P U T";
+                         : d.tur == AnalizTuru::modal
+                             ? "E I G E N V A L U E   O U T P U T"
+                             : "B U C K L I N G   F A C T O R   O U T P U T";
     const size_t sutun = d.tur == AnalizTuru::statik ? 4 : d.tur == AnalizTuru::modal ? 5 : 2;
     const size_t alinan = d.tur == AnalizTuru::statik ? 3 : d.tur == AnalizTuru::modal ? 3 : 1;
     std::vector<std::pair<long, double>> satirlar;
@@ -275,7 +288,7 @@ struct CcxSonucu {
 };
 
 CcxSonucu ccx(const Durum& d, const Analiz& a, const HacimAgi& ag, const std::vector<uint32_t>& uc,
-              unsigned is_parcacigi, bool sakla) {
+              unsigned is_parcacigi, bool sakla, bool tek_cozucu) {
     CcxSonucu c;
     char sablon[] = "/tmp/cae_kiyas_XXXXXX";
     if (!mkdtemp(sablon)) return {"geçici klasör açılamadı", 0, {}, {}};
@@ -284,11 +297,11 @@ CcxSonucu ccx(const Durum& d, const Analiz& a, const HacimAgi& ag, const std::ve
     deste_yaz(klasor / "is.inp", d, a, ag, sabit, uc);
     const std::string islemci = std::to_string(
         is_parcacigi ? is_parcacigi : std::max(1u, std::thread::hardware_concurrency()));
-    const bool ozdeger = d.tur != AnalizTuru::statik;
+    const bool tek = tek_cozucu || d.tur != AnalizTuru::statik;
     const auto bas = Saat::now();
-    const int kod = calistir({"ccx", "-i", "is"}, klasor,
-                             {{"OMP_NUM_THREADS", islemci},
-                              {"CCX_NPROC_EQUATION_SOLVER", ozdeger ? "1" : islemci}});
+    const int kod = calistir(
+        {"ccx", "-i", "is"}, klasor,
+        {{"OMP_NUM_THREADS", islemci}, {"CCX_NPROC_EQUATION_SOLVER", tek ? "1" : islemci}});
     c.sure = saniye(bas, Saat::now());
     if (kod != 0)
         c.hata = fmt::format("ccx çıkış kodu {}", kod);
@@ -316,7 +329,7 @@ double uyum(const std::vector<double>& a, const std::vector<double>& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool yalniz_biz = false, sakla = false;
+    bool yalniz_biz = false, sakla = false, tek_cozucu = false;
     unsigned is_parcacigi = 0;
     std::vector<std::string> secilen;
     for (int i = 1; i < argc; ++i) {
@@ -325,6 +338,8 @@ int main(int argc, char** argv) {
             yalniz_biz = true;
         } else if (a == "--sakla") {
             sakla = true;
+        } else if (a == "--ccx-tek-cozucu") {
+            tek_cozucu = true;
         } else if (a == "--is-parcacigi" && i + 1 < argc) {
             is_parcacigi = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
             if (is_parcacigi == 0) is_parcacigi = 1;
@@ -332,7 +347,9 @@ int main(int argc, char** argv) {
         } else if (a == "--durum" && i + 1 < argc) {
             secilen.emplace_back(argv[++i]);
         } else {
-            std::fprintf(stderr, "kullanım: cae_kiyas [--yalniz-biz] [--sakla] [--is-parcacigi N] [--durum AD]...\ndurumlar:");
+            std::fprintf(stderr,
+                         "kullanım: cae_kiyas [--yalniz-biz] [--sakla] [--ccx-tek-cozucu] "
+                         "[--is-parcacigi N] [--durum AD]...\ndurumlar:");
             for (const auto& d : kDurumlar) std::fprintf(stderr, " %s", d.ad);
             std::fprintf(stderr, "\n");
             return 2;
@@ -367,7 +384,7 @@ int main(int argc, char** argv) {
         satir += fmt::format(" toplam {:.2f} s | çarpanlara ayırma {:.1f} GFLOP/s, {} iş parçacığı",
                              b.toplam, b.gflops, b.is_parcacigi);
         if (!yalniz_biz) {
-            const CcxSonucu c = ccx(d, a, ag, uc, is_parcacigi, sakla);
+            const CcxSonucu c = ccx(d, a, ag, uc, is_parcacigi, sakla, tek_cozucu);
             if (!c.klasor.empty()) satir += fmt::format(" | klasör {}", c.klasor);
             if (!c.hata.empty()) {
                 satir += fmt::format(" | CalculiX: {}", c.hata);
