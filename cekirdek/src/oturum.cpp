@@ -89,6 +89,8 @@ std::string ad_onar(const std::string& ad) { return jsonk::utf8_onar(ad); }
 
 }  // namespace
 
+std::string tur_etiketi(const model::Tur& tur) { return etiket(tur); }
+
 // ---------------------------------------------------------------- 3. Creation, installation, undo
 
 Oturum Oturum::yeni() { return Oturum{}; }

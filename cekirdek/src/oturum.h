@@ -68,6 +68,9 @@ struct CizimDuzenleyici {
 // 2. The session
 // ============================================================================================
 
+// The label of a feature kind ("Kutu", "Ekstrüzyon kesme", …): new features are named with it.
+std::string tur_etiketi(const model::Tur& tur);
+
 // --- files: save, import, export ---
 // The kind of a file, told from its extension (ASCII case ignored): "tvn" native, "step"/"stp",
 // "iges"/"igs", "stl", "brep"/"brp".

@@ -7,9 +7,8 @@
 #include <cmath>
 
 namespace bilesen {
-namespace {
 
-void son_ogeyi_kaydet(std::string_view anahtar, std::string_view metin, bool secili = false) {
+void son_ogeyi_kaydet(std::string_view anahtar, std::string_view metin, bool secili) {
     Kaydedici& k = kaydedici();
     if (!k.acik) return;
     const ImGuiLastItemData& son = GImGui->LastItemData;
@@ -24,8 +23,6 @@ void son_ogeyi_kaydet(std::string_view anahtar, std::string_view metin, bool sec
     r.metin = metin;
     k.kayitlar.push_back(std::move(r));
 }
-
-}  // namespace
 
 const Kayit* Kaydedici::bul(std::string_view anahtar) const {
     for (auto it = kayitlar.rbegin(); it != kayitlar.rend(); ++it)

@@ -32,6 +32,9 @@ struct Kaydedici {
 // The recorder of this process (switched off unless a test switches it on).
 Kaydedici& kaydedici();
 
+// Notes the item drawn last (for widgets drawn directly with the GUI library).
+void son_ogeyi_kaydet(std::string_view anahtar, std::string_view metin, bool secili = false);
+
 // One line of text drawn exactly as given.
 void yazi(std::string_view anahtar, std::string_view metin);
 

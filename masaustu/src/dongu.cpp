@@ -2,6 +2,8 @@
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <epoxy/gl.h>
@@ -55,6 +57,11 @@ public:
     }
     void kapatmayi_iptal() override { glfwSetWindowShouldClose(w_, GLFW_FALSE); }
     void kapat() override { glfwSetWindowShouldClose(w_, GLFW_TRUE); }
+    std::optional<unsigned long> x_kimligi() const override {
+        const Window x = glfwGetX11Window(w_);
+        if (x == None) return std::nullopt;
+        return static_cast<unsigned long>(x);
+    }
     void bekleyen_girdiyi_at() override {
         toplayici_.at(true);
         glfwPollEvents();

@@ -422,6 +422,7 @@ void Uygulama::gorunum() {
     g.teker = static_cast<double>(io.MouseWheel) * gorunum::kCentikPuani;
     g.yukseklik = boyut.y;
     gorunum::gezin(kamera, g);
+    if (taslak) taslak_tuvali(d, uzerinde);
 
     const Matris mvp =
         kamera::carp(kamera.izdusum(kamera::en_boy_orani(boyut.x, boyut.y)), kamera.bakis());
@@ -472,6 +473,7 @@ void Uygulama::gorunum() {
         cizilen_revizyon = revizyon;
     }
     std::vector<taslak_duzenleyici::Cizgi> cizgiler = yardimci_cizgiler();
+    if (taslak) taslak_cizgileri(cizgiler);
     cizici->ile([&](Cizici& c) { c.bekleyen_cizgiler = std::move(cizgiler); });
     sonuc_gosterimi();
 

@@ -9,4 +9,15 @@ void yenile(const Paylasilan<Hesap>& hesap, Baglam& /*baglam*/) {
     // token until then.
 }
 
+void giris(const Paylasilan<Hesap>& /*hesap*/, Baglam& /*baglam*/) {
+    // The sign-in worker comes with the account service.
+}
+
+void cikis(const Paylasilan<Hesap>& hesap, Baglam& /*baglam*/) {
+    hesap->ile([](Hesap& h) {
+        h.kayit = {};
+        h.mesaj = "Oturum kapatıldı.";
+    });
+}
+
 }  // namespace hesap

@@ -27,4 +27,10 @@ namespace hesap {
 // one. The worker asks for a repaint through `baglam` when it is done.
 void yenile(const Paylasilan<Hesap>& hesap, Baglam& baglam);
 
+// Starts the sign-in; the worker asks for a repaint through `baglam` when it is done.
+void giris(const Paylasilan<Hesap>& hesap, Baglam& baglam);
+
+// Signs out: clears the stored record and leaves the message "Oturum kapatıldı.".
+void cikis(const Paylasilan<Hesap>& hesap, Baglam& baglam);
+
 }  // namespace hesap

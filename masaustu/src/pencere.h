@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     // Drops every input event that arrived and was not yet handed to a frame (used after a
     // blocking dialog, whose clicks and keys must not act in the main window).
     virtual void bekleyen_girdiyi_at() = 0;
+    // The X window id, which a dialog process attaches to; none when there is no X window.
+    virtual std::optional<unsigned long> x_kimligi() const { return std::nullopt; }
 };
 
 // "{ad}[ *] — Tavrin CAD": the document name, " *" while there are unsaved changes, then a

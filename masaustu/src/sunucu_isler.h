@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dongu.h"
 #include "korumali.h"
 
 // A downloaded job waiting to be taken over by the next frame.
@@ -19,3 +20,11 @@ struct Durum {
     std::optional<std::string> mesaj;  // taken into the message window by the next frame
     std::optional<IndirilenIs> indirilen;
 };
+
+namespace sunucu_isler {
+
+// Starts a refresh of the job list with the service token; the worker asks for a repaint
+// through `baglam` when it is done.
+void yenile(const Paylasilan<Durum>& durum, const std::string& jeton, Baglam& baglam);
+
+}  // namespace sunucu_isler

@@ -65,6 +65,8 @@ std::unique_ptr<Uygulama> Uygulama::olustur(Baglam& baglam, int argc, const char
 // ============================================================================================
 
 void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
+    pencere_ = &pencere;
+    girdi_ = &girdi;
     // 1. Close interception
     if (girdi.kapatma_istendi) {
         if (oturum.degisti && !kapatma_onaylandi) {
@@ -156,7 +158,7 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
     if (hakkinda_acik) hakkinda_penceresi();
 }
 
-void Uygulama::kare_oncesi() {}
+void Uygulama::kare_oncesi() { form::virgulu_noktaya(); }
 
 bool Uygulama::surekli_ciz() const {
     return hesap->ile([](const Hesap& h) { return h.islemde; });
@@ -173,18 +175,8 @@ void Uygulama::kisayollar(const KareGirdisi& girdi, Pencere& pencere) {
     if (k.geri_al) geri_al();
     if (k.yinele) yinele();
     if (k.kaydet) kaydet(false);
-    if (k.ac) {
-        if (oturum.degisti)
-            bekleyen = bekleyen_is::ac;
-        else if (auto yol = yol_iste(oturum.belge.ad, YolIslemi::Ac))
-            dosya_ac(*yol);
-    }
-    if (k.yeni) {
-        if (oturum.degisti)
-            bekleyen = bekleyen_is::yeni;
-        else
-            bekleyeni_yap(bekleyen_is::yeni, pencere);
-    }
+    if (k.ac) belge_istegi(bekleyen_is::ac, pencere);
+    if (k.yeni) belge_istegi(bekleyen_is::yeni, pencere);
     if (k.secim_modu || k.akilli) {
         secim_modu = k.secim_modu ? sonraki_secim_modu(secim_modu, *k.secim_modu) : 0;
         uzerindeki.reset();
@@ -305,29 +297,8 @@ std::optional<std::string> Uygulama::jeton() const {
 // Each runs at its place in the frame above, inside the frame laid out for it. The menus,
 // toolbar, tree, form, sketch panel, 3D view, analysis panel and dialog windows fill them.
 
-void Uygulama::menu() {}
-void Uygulama::arac_cubugu() {}
-void Uygulama::agac() {}
-TaslakSonucu Uygulama::taslak_paneli() { return TaslakSonucu::Yok; }
-void Uygulama::taslak_sonucunu_uygula(taslak_duzenleyici::TaslakDuzenleyici, bool) {}
-FormSonucu Uygulama::form_paneli(const std::optional<model::Eksen>&) { return FormSonucu::Yok; }
-void Uygulama::form_sonucunu_uygula() {}
-void Uygulama::taslagi_ac() {}
 void Uygulama::sunucu_isini_yukle(IndirilenIs) {}
 void Uygulama::cozum_yokla() {}
 void Uygulama::cae_paneli() {}
 void Uygulama::cae_eylemleri() {}
-void Uygulama::mesaj_penceresi() {}
 void Uygulama::isler_penceresi() {}
-void Uygulama::kaydedilmemis_penceresi(Pencere&) {}
-AdlandirmaSonucu Uygulama::yeniden_adlandirma_penceresi(std::pair<std::uint64_t, std::string>&) {
-    return AdlandirmaSonucu::Kapandi;
-}
-void Uygulama::hakkinda_penceresi() {}
-
-bool Uygulama::kaydet(bool) { return false; }
-std::optional<std::filesystem::path> Uygulama::yol_iste(const std::string&, YolIslemi) {
-    return std::nullopt;
-}
-void Uygulama::dosya_ac(const std::filesystem::path&) {}
-void Uygulama::bekleyeni_yap(std::uint8_t, Pencere&) {}

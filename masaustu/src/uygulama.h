@@ -17,6 +17,7 @@
 #include <tuple>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,9 +25,12 @@
 #include "cerceve.h"
 #include "cizici.h"
 #include "dongu.h"
+#include "dosya_secici.h"
 #include "form.h"
+#include "gorunum.h"
 #include "hesap.h"
 #include "kamera.h"
+#include "model_agaci.h"
 #include "oturum.h"
 #include "secim.h"
 #include "sunucu_isler.h"
@@ -151,6 +155,33 @@ public:
     // Frames the visible parts.
     void sigdir();
 
+    // --- document commands, dialogs, menus -------------------------------------------------
+    // (belge_komutlari.cpp, pencereler.cpp, menu.cpp)
+    // The native file dialog: zenity in the program, a fake in tests.
+    std::unique_ptr<DosyaSecici> dosya_secici = std::make_unique<ZenitySecici>();
+    // Applies a chosen path: open, save under it, import into the document, export.
+    void yol_islemi(YolIslemi islem, const std::filesystem::path& yol);
+    // New document, open or exit (bekleyen_is numbers) under the unsaved-changes rule: with
+    // unsaved changes only `bekleyen` is set, else the action runs at once.
+    void belge_istegi(std::uint8_t islem, Pencere& pencere);
+    // Opens the analysis workbench on an analysis of the document.
+    void cae_ac(std::uint64_t analiz);
+
+private:
+    // Writes the document to `yol` (".tvn" added when it has no extension); a path from the
+    // dialog renames the document to its stem first. Failures go to the message window.
+    bool yola_kaydet(std::filesystem::path yol, bool diyalogdan);
+    // After a document was opened: selection cleared, first part active, form, sketch editor
+    // and rename request closed, new revision, view fitted.
+    void acilan_belgeye_gec();
+    // Drops the input that arrived while a dialog blocked the frame.
+    void girdiyi_birak();
+    // The window and input of the running frame (set at its start).
+    Pencere* pencere_ = nullptr;
+    const KareGirdisi* girdi_ = nullptr;
+
+public:
+
     // --- 3D view ---------------------------------------------------------------------------
     // (gorunum.cpp) Where the current primary-button box drag began, in points.
     std::optional<std::array<float, 2>> kutu_baslangici;
@@ -160,6 +191,22 @@ public:
     std::optional<std::uint64_t> sonucu_gosterilen_parca() const;
     // The analysis result display; with the workbench closed it removes a shown surface.
     void sonuc_gosterimi();
+
+    // --- modelling workbench ---------------------------------------------------------------
+    // (arac_cubugu.cpp) Toolbar actions: a new active part; a selection-mode button (a second
+    // click on the current mode returns to smart); a feature tool by its key, which opens the
+    // form with the kind's defaults.
+    void yeni_parca();
+    void secim_modu_sec(std::uint8_t mod);
+    void ozellik_araci(std::string_view anahtar);
+    bool parca_var(std::uint64_t kimlik) const;
+    // (model_agaci.cpp) Carries out queued tree actions in order.
+    void agac_isleri(std::vector<agac::Is> isler);
+    // (taslak_tuvali.cpp) While a sketch is edited: the cursor and the clicks of the view
+    // rectangle `d` (hovered or not), after navigation; the sketch's lines, appended after the
+    // view's own auxiliary lines.
+    void taslak_tuvali(const gorunum::Dikdortgen& d, bool uzerinde);
+    void taslak_cizgileri(std::vector<taslak_duzenleyici::Cizgi>& cizgiler) const;
 
 private:
     // The paint callback's payload of the last laid-out frame; replaced in the next frame,

@@ -35,6 +35,8 @@ protected:
         parca = n->first;
         uyg->sigdir();
         ekran.fare_x = ekran.fare_y = -1;
+        // two frames: the toolbar row fits its height to its buttons in the second
+        kare();
         kare();
     }
 

@@ -6,18 +6,10 @@ set -uo pipefail
 program=$1
 kapatici=$2
 cikti=$3
-hata=0
-basarisiz() { echo "BAŞARISIZ: $*" >&2; hata=1; }
+# shellcheck source=ortak.sh
+source "$(dirname "$0")/ortak.sh"
 
-"$program" > "$cikti/stdout.txt" 2> "$cikti/stderr.txt" &
-pid=$!
-
-if ! pencere=$("$kapatici" bul "Tavrin CAD" 20); then
-    echo "BAŞARISIZ: pencere açılmadı" >&2
-    kill "$pid" 2>/dev/null
-    cat "$cikti/stderr.txt" >&2
-    exit 1
-fi
+baslat "$program"
 
 # the first frames replace the creation title
 beklenen='_NET_WM_NAME(UTF8_STRING) = "Adsız — Tavrin CAD"'
@@ -75,17 +67,4 @@ tik=$(getconf CLK_TCK)
 [ $((sonra - once)) -le $((tik / 2)) ] ||
     basarisiz "boşta işlemci kullanımı: 2 saniyede $((sonra - once)) tık"
 
-"$kapatici" kapat "$pencere"
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    basarisiz "WM_DELETE_WINDOW sonrası program kapanmadı"
-    kill "$pid"
-fi
-wait "$pid"
-durum=$?
-[ "$durum" -eq 0 ] || basarisiz "çıkış durumu $durum"
-[ "$hata" -eq 0 ] || cat "$cikti/stderr.txt" >&2
-exit "$hata"
+kapat_ve_bitir

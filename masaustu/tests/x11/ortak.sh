@@ -1,0 +1,38 @@
+# Steps shared by the smoke runs inside the X server (sourced). The caller sets kapatici and
+# cikti; baslat sets pid and pencere.
+
+# A failed check is reported and remembered; the run goes on with the next check.
+hata=0
+basarisiz() { echo "BAŞARISIZ: $*" >&2; hata=1; }
+
+# Starts the program with its arguments (output into the artefact folder) and waits for its
+# window; ends the script when none appears.
+baslat() {
+    "$@" > "$cikti/stdout.txt" 2> "$cikti/stderr.txt" &
+    pid=$!
+    if ! pencere=$("$kapatici" bul "Tavrin CAD" 20); then
+        echo "BAŞARISIZ: pencere açılmadı" >&2
+        kill "$pid" 2>/dev/null
+        cat "$cikti/stderr.txt" >&2
+        exit 1
+    fi
+}
+
+# Closes the window the way a window manager does, waits for the program, checks exit status 0,
+# shows the program's standard error after a failure and ends the script with the result.
+kapat_ve_bitir() {
+    "$kapatici" kapat "$pencere"
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        basarisiz "WM_DELETE_WINDOW sonrası program kapanmadı"
+        kill "$pid"
+    fi
+    wait "$pid"
+    local durum=$?
+    [ "$durum" -eq 0 ] || basarisiz "çıkış durumu $durum"
+    [ "$hata" -eq 0 ] || cat "$cikti/stderr.txt" >&2
+    exit "$hata"
+}
