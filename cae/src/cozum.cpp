@@ -308,8 +308,8 @@ double uzunluk3(const std::array<double, 3>& v) {
 }
 
 // Equation entries of an element's 30 structural dofs, node by node, x, y, z.
-std::array<std::optional<uint32_t>, 30> eleman_denklemleri(
-    const DofHaritasi& h, const std::array<uint32_t, 10>& e) {
+std::array<std::optional<uint32_t>, 30> eleman_denklemleri(const DofHaritasi& h,
+                                                           const std::array<uint32_t, 10>& e) {
     std::array<std::optional<uint32_t>, 30> d;
     for (int n = 0; n < 10; ++n)
         for (int c = 0; c < 3; ++c) d[3 * n + c] = h.esleme[3 * size_t{e[n]} + c];
@@ -356,8 +356,8 @@ Gorunum gorunum(AnalizTuru tur, const HacimAgi& ag) {
             if (g.dugum_nokta[d] == kYok) {
                 g.dugum_nokta[d] = static_cast<uint32_t>(s.noktalar.size());
                 const auto& p = ag.dugumler[d];
-                s.noktalar.push_back({static_cast<float>(p[0]), static_cast<float>(p[1]),
-                                      static_cast<float>(p[2])});
+                s.noktalar.push_back(
+                    {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])});
             }
     const size_t m = std::min(ag.sinir_ucgenleri.size(), ag.ucgen_yuzleri.size());
     s.ucgenler.reserve(4 * m);
@@ -377,8 +377,7 @@ Gorunum gorunum(AnalizTuru tur, const HacimAgi& ag) {
     return g;
 }
 
-void Gorunum::alan(const std::string& ad, const std::string& birim,
-                   std::vector<float> degerler) {
+void Gorunum::alan(const std::string& ad, const std::string& birim, std::vector<float> degerler) {
     sonuc.alanlar.push_back(Alan{ad, birim, std::move(degerler)});
 }
 
@@ -497,8 +496,8 @@ Netice<Yapisal> yapisal_kur(const Analiz& analiz, const HacimAgi& ag,
             if (!yuz_listede(kayar->yuzler, yuz)) continue;
             const auto [alan, normal] = ag.ucgen_alan_normal(i);
             for (uint32_t dg : ag.sinir_ucgenleri[i]) {
-                auto& s = normaller.try_emplace({dg, yuz}, std::array<double, 3>{0, 0, 0})
-                              .first->second;
+                auto& s =
+                    normaller.try_emplace({dg, yuz}, std::array<double, 3>{0, 0, 0}).first->second;
                 for (int c = 0; c < 3; ++c) s[c] += alan * normal[c];
             }
         }
@@ -519,8 +518,8 @@ Netice<Yapisal> yapisal_kur(const Analiz& analiz, const HacimAgi& ag,
             for (int j = 0; j < 3; ++j) blok[3 * i + j] = kappa * nn[i] * nn[j];
         const uint32_t dg = anahtar.first;
         const std::array<std::optional<uint32_t>, 3> denk = {y.harita.esleme[3 * size_t{dg}],
-                                              y.harita.esleme[3 * size_t{dg} + 1],
-                                              y.harita.esleme[3 * size_t{dg} + 2]};
+                                                             y.harita.esleme[3 * size_t{dg} + 1],
+                                                             y.harita.esleme[3 * size_t{dg} + 2]};
         y.rijitlik.ekle(denk, blok);
         y.kayarlar.push_back({dg, nn});
     }
@@ -542,8 +541,7 @@ std::vector<double> yuk_vektoru(const Analiz& analiz, const HacimAgi& ag) {
                 const double a = ag.ucgen_alan_normal(i).first;
                 for (int n = 3; n < 6; ++n)
                     for (int c = 0; c < 3; ++c)
-                        f[3 * size_t{ag.sinir_ucgenleri[i][n]} + c] +=
-                            k->f[c] * (a / 3) / toplam;
+                        f[3 * size_t{ag.sinir_ucgenleri[i][n]} + c] += k->f[c] * (a / 3) / toplam;
             }
         } else if (const auto* b = std::get_if<Kosul::Basinc>(&kosul.cesit)) {
             for (size_t i = 0; i < m; ++i) {
@@ -583,10 +581,10 @@ Netice<StatikCozum> statik_coz(const Analiz& analiz, const HacimAgi& ag, const Y
         if (yuk[j] != 0.0) sifir = false;
     }
     if (sifir)
-        return Hata{"Yük vektörü sıfır: yüklerin uygulandığı yüzler serbest değil ya da "
-                    "değerler sıfır"};
-    if (!devam(ilerleme, bilinmeyen("Denklem sistemi çözülüyor", h.serbest)))
-        return Hata{kIptal};
+        return Hata{
+            "Yük vektörü sıfır: yüklerin uygulandığı yüzler serbest değil ya da "
+            "değerler sıfır"};
+    if (!devam(ilerleme, bilinmeyen("Denklem sistemi çözülüyor", h.serbest))) return Hata{kIptal};
     auto faktor = y.rijitlik.faktor();
     if (!faktor) return Hata{std::move(faktor).hata()};
     const std::vector<double> x = faktor->coz(b);
@@ -638,8 +636,8 @@ double en_buyuk(const std::vector<double>& v) {
 }
 
 // Support reaction: fixed dofs from the element forces, sliding supports from the springs.
-std::array<double, 3> mesnet_tepkisi(const Analiz& analiz, const HacimAgi& ag,
-                                     const Yapisal& y, const std::vector<double>& u) {
+std::array<double, 3> mesnet_tepkisi(const Analiz& analiz, const HacimAgi& ag, const Yapisal& y,
+                                     const std::vector<double>& u) {
     const DofHaritasi& h = y.harita;
     const std::vector<double> yuk = yuk_vektoru(analiz, ag);
     std::vector<double> ic(yuk.size(), 0.0);
@@ -738,8 +736,7 @@ bool vektorler_sonlu(const std::vector<OzCift>& ciftler) {
 }
 
 // Appends the modes in order with their summary lines and the amplitude of the first.
-void modlari_ekle(Gorunum& g, const DofHaritasi& h,
-                  const std::vector<OzCift>& ciftler,
+void modlari_ekle(Gorunum& g, const DofHaritasi& h, const std::vector<OzCift>& ciftler,
                   const char* etiket, const char* birim) {
     for (size_t k = 0; k < ciftler.size(); ++k) {
         g.ozet(fmt::format(fmt::runtime(etiket), k + 1), sayi(ciftler[k].lambda) + birim);
@@ -771,6 +768,7 @@ Netice<Sonuc> modal(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il
     for (double x : m.kosegen()) m_kosegen += x;
     const double kayma = 1e-6 * y->kosegen_toplami / std::max(m_kosegen, 1e-300);
     const Seyrek a = y->rijitlik.topla(kayma, m.degerler);
+    y->rijitlik = Seyrek{};  // K is not needed again; free it before the factorisation
     if (!devam(il, bilinmeyen("Çarpanlara ayırma", h.serbest))) return Hata{kIptal};
     auto faktor = a.faktor();
     if (!faktor) return Hata{std::move(faktor).hata()};
@@ -794,16 +792,30 @@ Netice<Sonuc> modal(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il
     return std::move(g.sonuc);
 }
 
-Netice<Sonuc> burkulma(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il) {
-    const auto komsu = ag.komsuluk();
+// The structural system and its static solution, checked for values the result cannot hold.
+struct StatikAdim {
+    std::vector<std::vector<uint32_t>> komsu;
+    Yapisal y;
+    StatikCozum s;
+};
+
+Netice<StatikAdim> statik_adim(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il) {
+    auto komsu = ag.komsuluk();
     auto y = yapisal_kur(analiz, ag, komsu, il);
     if (!y) return Hata{std::move(y).hata()};
     auto s = statik_coz(analiz, ag, *y, il);
     if (!s) return Hata{std::move(s).hata()};
     if (!statik_sonlu(*s)) return Hata{kSonsuz};
+    return StatikAdim{std::move(komsu), std::move(*y), std::move(*s)};
+}
+
+Netice<Sonuc> burkulma(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il) {
+    auto adim = statik_adim(analiz, ag, il);
+    if (!adim) return Hata{std::move(adim).hata()};
+    const StatikCozum* s = &adim->s;
     if (!devam(il, "Geometrik rijitlik kuruluyor")) return Hata{kIptal};
-    const DofHaritasi& h = y->harita;
-    Seyrek kg = Seyrek::desen(komsu, h);
+    const DofHaritasi& h = adim->y.harita;
+    Seyrek kg = Seyrek::desen(adim->komsu, h);
     std::vector<double> ke(900);
     for (size_t ei = 0; ei < ag.elemanlar.size(); ++ei) {
         const auto& e = ag.elemanlar[ei];
@@ -851,8 +863,7 @@ Netice<Sonuc> burkulma(const Analiz& analiz, const HacimAgi& ag, const Ilerleme&
 
 // ---- Steady-state thermal ----
 
-constexpr char kIsilTekil[] =
-    "Isıl matris tekil: en az bir sıcaklık ya da taşınım koşulu gerekli";
+constexpr char kIsilTekil[] = "Isıl matris tekil: en az bir sıcaklık ya da taşınım koşulu gerekli";
 
 struct IsilSistem {
     const DofHaritasi& harita;
@@ -986,13 +997,9 @@ Netice<Sonuc> isil(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il)
 }
 
 Netice<Sonuc> statik(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il) {
-    const auto komsu = ag.komsuluk();
-    auto y = yapisal_kur(analiz, ag, komsu, il);
-    if (!y) return Hata{std::move(y).hata()};
-    auto s = statik_coz(analiz, ag, *y, il);
-    if (!s) return Hata{std::move(s).hata()};
-    if (!statik_sonlu(*s)) return Hata{kSonsuz};
-    return statik_sonuc(analiz, ag, *y, *s);
+    auto adim = statik_adim(analiz, ag, il);
+    if (!adim) return Hata{std::move(adim).hata()};
+    return statik_sonuc(analiz, ag, adim->y, adim->s);
 }
 
 Netice<Sonuc> coz_ic(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il) {
@@ -1008,10 +1015,14 @@ Netice<Sonuc> coz_ic(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& i
                         "Yüz {} ağda bulunamadı (model değişmiş olabilir); koşulu yeniden seçin",
                         yuz)};
     switch (analiz.tur) {
-        case AnalizTuru::statik: return statik(analiz, ag, il);
-        case AnalizTuru::modal: return modal(analiz, ag, il);
-        case AnalizTuru::isil: return isil(analiz, ag, il);
-        case AnalizTuru::burkulma: return burkulma(analiz, ag, il);
+        case AnalizTuru::statik:
+            return statik(analiz, ag, il);
+        case AnalizTuru::modal:
+            return modal(analiz, ag, il);
+        case AnalizTuru::isil:
+            return isil(analiz, ag, il);
+        case AnalizTuru::burkulma:
+            return burkulma(analiz, ag, il);
     }
     return Hata{"Bilinmeyen analiz türü"};
 }

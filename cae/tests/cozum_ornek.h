@@ -45,8 +45,12 @@ inline Kosul kayar(std::vector<uint32_t> y) { return Kosul{Kosul::Kayar{std::mov
 inline Kosul kuvvet(std::vector<uint32_t> y, double fx, double fy, double fz) {
     return Kosul{Kosul::Kuvvet{std::move(y), {fx, fy, fz}}};
 }
-inline Kosul basinc(std::vector<uint32_t> y, double p) { return Kosul{Kosul::Basinc{std::move(y), p}}; }
-inline Kosul yercekimi(double gx, double gy, double gz) { return Kosul{Kosul::Yercekimi{{gx, gy, gz}}}; }
+inline Kosul basinc(std::vector<uint32_t> y, double p) {
+    return Kosul{Kosul::Basinc{std::move(y), p}};
+}
+inline Kosul yercekimi(double gx, double gy, double gz) {
+    return Kosul{Kosul::Yercekimi{{gx, gy, gz}}};
+}
 inline Kosul sicaklik(std::vector<uint32_t> y, double t) {
     return Kosul{Kosul::Sicaklik{std::move(y), t}};
 }
@@ -77,10 +81,10 @@ inline Kosu calistir(const Analiz& a, const HacimAgi& ag, int iptal_sirasi = -1)
     std::atomic<bool> iptal{iptal_sirasi == 0};
     Kosu k;
     cozum::Ilerleme il{[&](std::string_view m) {
-                    k.asamalar.emplace_back(m);
-                    if (static_cast<int>(k.asamalar.size()) == iptal_sirasi) iptal = true;
-                },
-                iptal};
+                           k.asamalar.emplace_back(m);
+                           if (static_cast<int>(k.asamalar.size()) == iptal_sirasi) iptal = true;
+                       },
+                       iptal};
     k.sonuc = cozum::coz(a, ag, il);
     return k;
 }

@@ -23,8 +23,7 @@ std::vector<Tur> turler() {
     return {
         {"static", analiz(AnalizTuru::statik, {sabit({1}), kuvvet({2}, 0, 0, -100)}), cubuk},
         {"modal", analiz(AnalizTuru::modal, {sabit({1})}, 2), cubuk},
-        {"buckling", analiz(AnalizTuru::burkulma, {sabit({1}), kuvvet({2}, -100, 0, 0)}, 2),
-         cubuk},
+        {"buckling", analiz(AnalizTuru::burkulma, {sabit({1}), kuvvet({2}, -100, 0, 0)}, 2), cubuk},
         {"thermal", isil, cubuk},
     };
 }
@@ -44,9 +43,9 @@ std::pair<std::vector<std::string>, std::string> beklenen(const Tur& t) {
                      "Gerilmeler hesaplanıyor"},
                     ""};
         case AnalizTuru::modal:
-            return {{"Rijitlik matrisi kuruluyor", "Kütle matrisi kuruluyor",
-                     "Çarpanlara ayırma " + n},
-                    "Doğal frekanslar"};
+            return {
+                {"Rijitlik matrisi kuruluyor", "Kütle matrisi kuruluyor", "Çarpanlara ayırma " + n},
+                "Doğal frekanslar"};
         case AnalizTuru::burkulma:
             return {{"Rijitlik matrisi kuruluyor", "Denklem sistemi çözülüyor " + n,
                      "Gerilmeler hesaplanıyor", "Geometrik rijitlik kuruluyor"},
@@ -65,14 +64,16 @@ TEST(CozumSurucu, StageSequences) {
         ASSERT_TRUE(k.sonuc) << t.ad << ": " << k.sonuc.hata();
         auto [bas, etiket] = beklenen(t);
         ASSERT_GE(k.asamalar.size(), bas.size()) << t.ad;
-        EXPECT_EQ(std::vector<std::string>(k.asamalar.begin(), k.asamalar.begin() + bas.size()), bas)
+        EXPECT_EQ(std::vector<std::string>(k.asamalar.begin(), k.asamalar.begin() + bas.size()),
+                  bas)
             << t.ad;
         if (etiket.empty()) {
             EXPECT_EQ(k.asamalar.size(), bas.size()) << t.ad;
         } else {
             ASSERT_GT(k.asamalar.size(), bas.size() + 1) << t.ad;
             for (size_t i = bas.size(); i < k.asamalar.size(); ++i)
-                EXPECT_EQ(k.asamalar[i], fmt::format("{}: yineleme {}", etiket, i - bas.size() + 1));
+                EXPECT_EQ(k.asamalar[i],
+                          fmt::format("{}: yineleme {}", etiket, i - bas.size() + 1));
         }
     }
 }
@@ -115,32 +116,56 @@ TEST(CozumSurucu, ErrorSentences) {
         std::string metin;
         std::vector<std::string> asamalar;
     } durumlar[] = {
-        {"invalid definition", analiz(AnalizTuru::modal, {}, 0), cubuk,
-         "Mod sayısı 1 ile 50 arasında olmalı", {}},
-        {"missing face", analiz(AnalizTuru::statik, {sabit({1}), kuvvet({7}, 0, 0, 1)}), cubuk,
-         "Yüz 7 " + yuz, {}},
-        {"face 0", analiz(AnalizTuru::statik, {sabit({0}), kuvvet({2}, 0, 0, 1)}), sifirli,
-         "Yüz 0 " + yuz, {}},
-        {"all held", analiz(AnalizTuru::statik, {sabit({1, 2, 3, 4}), kuvvet({1}, 0, 0, 1)}),
-         tek_tet(), "Tüm düğümler tutulu; çözülecek serbestlik yok",
+        {"invalid definition",
+         analiz(AnalizTuru::modal, {}, 0),
+         cubuk,
+         "Mod sayısı 1 ile 50 arasında olmalı",
+         {}},
+        {"missing face",
+         analiz(AnalizTuru::statik, {sabit({1}), kuvvet({7}, 0, 0, 1)}),
+         cubuk,
+         "Yüz 7 " + yuz,
+         {}},
+        {"face 0",
+         analiz(AnalizTuru::statik, {sabit({0}), kuvvet({2}, 0, 0, 1)}),
+         sifirli,
+         "Yüz 0 " + yuz,
+         {}},
+        {"all held",
+         analiz(AnalizTuru::statik, {sabit({1, 2, 3, 4}), kuvvet({1}, 0, 0, 1)}),
+         tek_tet(),
+         "Tüm düğümler tutulu; çözülecek serbestlik yok",
          {"Rijitlik matrisi kuruluyor"}},
-        {"load on the support", analiz(AnalizTuru::statik, {sabit({1}), kuvvet({1}, 0, 0, 1)}),
+        {"load on the support",
+         analiz(AnalizTuru::statik, {sabit({1}), kuvvet({1}, 0, 0, 1)}),
          cubuk,
          "Yük vektörü sıfır: yüklerin uygulandığı yüzler serbest değil ya da değerler sıfır",
          {"Rijitlik matrisi kuruluyor"}},
-        {"rigid-body motion", analiz(AnalizTuru::statik, {kayar({5}), kuvvet({2}, 0, 0, -1)}),
+        {"rigid-body motion",
+         analiz(AnalizTuru::statik, {kayar({5}), kuvvet({2}, 0, 0, -1)}),
          kutu(40, 4, 4, 100, 10, 10),
          "Rijitlik matrisi pozitif tanımlı değil: parça yeterince mesnetlenmemiş (rijit cisim "
          "hareketi) olabilir",
          {}},
-        {"no conductivity", iletkensiz, cubuk, "Isıl analiz için ısıl iletkenlik gerekli",
+        {"no conductivity",
+         iletkensiz,
+         cubuk,
+         "Isıl analiz için ısıl iletkenlik gerekli",
          {"Isıl matris kuruluyor"}},
-        {"film coefficient 0", analiz(AnalizTuru::isil, {tasinim({1}, 0, 20)}), cubuk,
-         "Isıl matris tekil: en az bir sıcaklık ya da taşınım koşulu gerekli", {}},
-        {"more modes than dofs", analiz(AnalizTuru::modal, {sabit({1, 2})}, 28), kup,
-         "Mod sayısı serbestlik sayısından büyük", {}},
-        {"overflowing load", analiz(AnalizTuru::statik, {sabit({1}), kuvvet({2}, 0, 0, -1e300)}),
-         kup, "Çözümde sonsuz ya da tanımsız değer çıktı: malzeme ve yük değerlerini denetleyin",
+        {"film coefficient 0",
+         analiz(AnalizTuru::isil, {tasinim({1}, 0, 20)}),
+         cubuk,
+         "Isıl matris tekil: en az bir sıcaklık ya da taşınım koşulu gerekli",
+         {}},
+        {"more modes than dofs",
+         analiz(AnalizTuru::modal, {sabit({1, 2})}, 28),
+         kup,
+         "Mod sayısı serbestlik sayısından büyük",
+         {}},
+        {"overflowing load",
+         analiz(AnalizTuru::statik, {sabit({1}), kuvvet({2}, 0, 0, -1e300)}),
+         kup,
+         "Çözümde sonsuz ya da tanımsız değer çıktı: malzeme ve yük değerlerini denetleyin",
          {}},
     };
     for (const auto& d : durumlar) {

@@ -49,9 +49,10 @@ TEST(Modal, TaperedMembraneInPlaneModes) {
     const double ref[6] = {44.623, 130.03, 162.70, 246.05, 379.90, 391.44};
     double onceki_en_buyuk = 1e9;
     for (unsigned n : {1u, 2u}) {
-        const HacimAgi ag = ikinci(izgara::olustur(8 * n, 4 * n, 1, [](double u, double v, double w) {
-            return ag::Nokta{10000 * u, (v - 0.5) * (5000 - 4000 * u), 50 * w};
-        }));
+        const HacimAgi ag =
+            ikinci(izgara::olustur(8 * n, 4 * n, 1, [](double u, double v, double w) {
+                return ag::Nokta{10000 * u, (v - 0.5) * (5000 - 4000 * u), 50 * w};
+            }));
         Analiz a = analiz(AnalizTuru::modal, {sabit({1}), kayar({5})});
         a.malzeme.e = 200000;
         a.malzeme.nu = 0.3;
@@ -108,7 +109,8 @@ TEST(Burkulma, EulerColumn) {
     EXPECT_EQ(s.tur, AnalizTuru::burkulma);
     const auto l = degerler(s);
     ASSERT_EQ(l.size(), 4u);
-    const double euler = std::pow(std::numbers::pi, 2) * 210000 * (1e4 / 12) / (4 * 200.0 * 200 * 1000);
+    const double euler =
+        std::pow(std::numbers::pi, 2) * 210000 * (1e4 / 12) / (4 * 200.0 * 200 * 1000);
     EXPECT_LT(bagil_hata(l[0], euler), 0.02) << l[0];
     EXPECT_LT(bagil_hata(l[1], euler), 0.02) << l[1];
     EXPECT_LT(bagil_hata(l[2], 9 * euler), 0.02) << l[2];

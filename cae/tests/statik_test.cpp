@@ -63,9 +63,9 @@ TEST(Statik, ResultLayout) {
     EXPECT_EQ(s.tur, AnalizTuru::statik);
     EXPECT_EQ(alan_adlari(s),
               (std::vector<std::string>{"von Mises gerilmesi", "Toplam yer değiştirme",
-                                        "X yer değiştirme", "Y yer değiştirme",
-                                        "Z yer değiştirme", "En büyük asal gerilme",
-                                        "En küçük asal gerilme", "Emniyet katsayısı"}));
+                                        "X yer değiştirme", "Y yer değiştirme", "Z yer değiştirme",
+                                        "En büyük asal gerilme", "En küçük asal gerilme",
+                                        "Emniyet katsayısı"}));
     EXPECT_EQ(s.alanlar[0].birim, "MPa");
     EXPECT_EQ(s.alanlar[1].birim, "mm");
     EXPECT_EQ(s.alanlar[6].birim, "MPa");
@@ -111,8 +111,8 @@ TEST(Statik, CantileverAgainstBeamTheory) {
         double euler, kesmeli, tolerans_kesmeli;
         const char* tepki;
     } durumlar[] = {
-        {kuvvet({2}, 0, 0, -1000), 1000 * 1e6 / (3 * kEI), 1000 * 1e6 / (3 * kEI) + 1000 * 100 / kKGA,
-         0.01, "0.0000, 0.0000, 1000.0 N"},
+        {kuvvet({2}, 0, 0, -1000), 1000 * 1e6 / (3 * kEI),
+         1000 * 1e6 / (3 * kEI) + 1000 * 100 / kKGA, 0.01, "0.0000, 0.0000, 1000.0 N"},
         {basinc({6}, 1), 10 * 1e8 / (8 * kEI), 10 * 1e8 / (8 * kEI) + 10 * 1e4 / (2 * kKGA), 0.01,
          "0.0000, 0.0000, 1000.0 N"},
         {yercekimi(0, 0, -9.81), q_agirlik * 1e8 / (8 * kEI),
@@ -167,13 +167,14 @@ HacimAgi elips(unsigned nr, unsigned nt) {
 }
 
 TEST(Statik, EllipticMembraneStressAtD) {
-    const Analiz a = analiz(AnalizTuru::statik, {kayar({3}), kayar({4}), kayar({5}),
-                                                  basinc({2}, -10)});
+    const Analiz a =
+        analiz(AnalizTuru::statik, {kayar({3}), kayar({4}), kayar({5}), basinc({2}, -10)});
     double onceki_hata = 1e9;
     for (unsigned n : {1u, 2u}) {
         auto k = calistir(a, elips(8 * n, 16 * n));
         ASSERT_TRUE(k.sonuc) << k.sonuc.hata();
-        const float s = alan(*k.sonuc, "En büyük asal gerilme")->degerler[nokta(*k.sonuc, 2000, 0, 50)];
+        const float s =
+            alan(*k.sonuc, "En büyük asal gerilme")->degerler[nokta(*k.sonuc, 2000, 0, 50)];
         const double hata = bagil_hata(s, 92.7);
         EXPECT_LT(hata, onceki_hata) << s;
         onceki_hata = hata;
