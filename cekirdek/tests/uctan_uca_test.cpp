@@ -116,8 +116,8 @@ const tanim::Analiz& analiz(const Oturum& o, std::uint64_t kimlik) {
     return bos;
 }
 
-// A box part (x along `en`) with one analysis of the given kind whose conditions `kur` sets,
-// knowing the face numbers of the x = min and x = max faces.
+// A box part (x along `en`) with one analysis of the given kind, knowing the face numbers of
+// its x = min and x = max faces.
 struct Kiris {
     Oturum o = Oturum::yeni();
     std::uint64_t parca = 0, analiz_id = 0;
@@ -129,16 +129,24 @@ struct Kiris {
         auto a = cae_oturum::analiz_ekle(o, parca, tur);
         EXPECT_TRUE(a) << (a ? "" : a.hata());
         analiz_id = a ? *a : 0;
-        const OmSekil* govde = o.parca_sonuclari.at(parca).govde->tutamak();
-        for (int yuz = 1; yuz <= om_yuz_sayisi(govde); ++yuz) {
-            double d[9];
-            if (om_yuz_duzlemi(govde, yuz, d) != 1) continue;
-            if (std::fabs(d[3] + 1) < 1e-9) sol = uint32_t(yuz), x0 = d[0];
-            if (std::fabs(d[3] - 1) < 1e-9) sag = uint32_t(yuz), x1 = d[0];
-        }
-        EXPECT_NE(sol, 0u);
-        EXPECT_NE(sag, 0u);
+        sol = yuz({-1, 0, 0}, &x0);
+        sag = yuz({1, 0, 0}, &x1);
         EXPECT_NEAR(x1 - x0, en, 1e-9);
+    }
+
+    // The planar face of the body with outward normal n, its plane's coordinate along n's
+    // axis in `konum`.
+    uint32_t yuz(Vektor n, double* konum = nullptr) const {
+        const OmSekil* govde = o.parca_sonuclari.at(parca).govde->tutamak();
+        for (int y = 1; y <= om_yuz_sayisi(govde); ++y) {
+            double d[9];
+            if (om_yuz_duzlemi(govde, y, d) != 1) continue;
+            if (std::fabs(d[3] - n[0]) + std::fabs(d[4] - n[1]) + std::fabs(d[5] - n[2]) > 1e-9) continue;
+            if (konum) *konum = d[0] * std::fabs(n[0]) + d[1] * std::fabs(n[1]) + d[2] * std::fabs(n[2]);
+            return uint32_t(y);
+        }
+        ADD_FAILURE() << "no face with normal " << n[0] << " " << n[1] << " " << n[2];
+        return 0;
     }
 
     void ayarla(std::vector<Kosul> kosullar, double boyut = 0.0, uint32_t mod_sayisi = 6) {
@@ -315,6 +323,50 @@ TEST(UctanUca, CantileverDeflectsAsABeamAndItsResultSurvivesSaveAndReopen) {
     ASSERT_TRUE(yeniden.sonuc) << yeniden.sonuc.hata();
     EXPECT_EQ(ozet(*yeniden.sonuc, "En büyük yer değiştirme"), ozet(s, "En büyük yer değiştirme"));
     EXPECT_EQ(ozet(*yeniden.sonuc, "Mesnet tepkisi (X, Y, Z)"), tepki);
+}
+
+// A bar with a hole along its length, pulled on one end and held on three orthogonal sliding
+// planes: a uniform axial stress F / A over the net section. The hole's faces come after a
+// cut, so their numbers are the cut body's; the curved hole is meshed with flat facets.
+TEST(UctanUca, BarWithAHoleOnSlidingSupportsStretchesUniformly) {
+    Kiris k(40, 20, 20, AnalizTuru::statik);
+    ekle(k.o, k.parca, delik(eksen({40, 0, 0}, {1, 0, 0}, {0, 1, 0}), 10, 10, 8, 45));
+    constexpr double F = 4000.0, L = 40.0;
+    double x0 = 0, x1 = 0;
+    const uint32_t sol = k.yuz({-1, 0, 0}, &x0), sag = k.yuz({1, 0, 0}, &x1);
+    EXPECT_NEAR(x1 - x0, L, 1e-9);
+    k.ayarla({Kosul::Kayar{{sol, k.yuz({0, -1, 0}), k.yuz({0, 0, -1})}}, Kosul::Kuvvet{{sag}, {F, 0, 0}}}, 4.0);
+    const Cozum c = coz_ve_kaydet(k.o, k.analiz_id);
+    ASSERT_TRUE(c.sonuc) << c.sonuc.hata();
+    const Sonuc& s = *c.sonuc;
+
+    // The hole is meshed as a prism of few flat facets, so the mesh holds a little more
+    // material than the part; the answer is that of the mesh's own net section.
+    const double hacim = olcu(k.o, k.parca)[0];
+    EXPECT_NEAR(hacim, L * (20.0 * 20.0 - std::numbers::pi * 4.0 * 4.0), 1e-6 * hacim);
+    double ag_hacmi = NaN;
+    ASSERT_EQ(std::sscanf(ozet(s, "Hacim").c_str(), "%lf", &ag_hacmi), 1);
+    EXPECT_NEAR(ag_hacmi, hacim, 0.02 * hacim);
+    const double sigma = F / (ag_hacmi / L), uzama = sigma * L / kE;
+
+    // The free end moves by F L / (E A); the stress is F / A on the outer faces, and on the
+    // hole's facets (whose normals lean a little along the bar) within a few per cent.
+    const Alan* vm = alan(s, "von Mises gerilmesi");
+    ASSERT_NE(vm, nullptr);
+    double uc = 0.0, dis_sapma = 0.0, delik_sapmasi = 0.0;
+    int uc_sayisi = 0;
+    for (size_t i = 0; i < s.noktalar.size(); ++i) {
+        const auto& p = s.noktalar[i];
+        if (std::fabs(p[0] - x1) < 1e-4) uc += s.vektor[i][0], ++uc_sayisi;
+        const double sapma = std::fabs(vm->degerler[i] - sigma) / sigma;
+        if (std::hypot(p[1] - 10.0, p[2] - 10.0) < 4.5) delik_sapmasi = std::max(delik_sapmasi, sapma);
+        const bool dis_yuzde = std::min({p[1], p[2], 20.0f - p[1], 20.0f - p[2]}) < 1e-4f;
+        if (dis_yuzde) dis_sapma = std::max(dis_sapma, sapma);
+    }
+    ASSERT_GT(uc_sayisi, 0);
+    EXPECT_NEAR(uc / uc_sayisi, uzama, 0.002 * uzama);
+    EXPECT_LT(dis_sapma, 0.02);
+    EXPECT_LT(delik_sapmasi, 0.15);
 }
 
 // ---------------------------------------------------------------- modal
