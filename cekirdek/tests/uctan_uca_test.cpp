@@ -181,26 +181,14 @@ std::string ozet(const Sonuc& s, std::string_view etiket) {
     return {};
 }
 
-void ayni_sonuc(const Sonuc& a, const Sonuc& b) {
-    EXPECT_EQ(a.tur, b.tur);
-    EXPECT_EQ(a.dugum_sayisi, b.dugum_sayisi);
-    EXPECT_EQ(a.eleman_sayisi, b.eleman_sayisi);
-    EXPECT_EQ(a.noktalar, b.noktalar);
-    EXPECT_EQ(a.ucgenler, b.ucgenler);
-    EXPECT_EQ(a.ucgen_yuzleri, b.ucgen_yuzleri);
-    EXPECT_EQ(a.vektor, b.vektor);
-    EXPECT_EQ(a.ozet, b.ozet);
-    ASSERT_EQ(a.alanlar.size(), b.alanlar.size());
-    for (size_t i = 0; i < a.alanlar.size(); ++i) {
-        EXPECT_EQ(a.alanlar[i].ad, b.alanlar[i].ad);
-        EXPECT_EQ(a.alanlar[i].birim, b.alanlar[i].birim);
-        EXPECT_EQ(a.alanlar[i].degerler, b.alanlar[i].degerler);
-    }
-    ASSERT_EQ(a.modlar.size(), b.modlar.size());
-    for (size_t i = 0; i < a.modlar.size(); ++i) {
-        EXPECT_EQ(a.modlar[i].deger, b.modlar[i].deger);
-        EXPECT_EQ(a.modlar[i].sekil, b.modlar[i].sekil);
-    }
+// The decoded result writes the solver's bytes again, and its main lists are the solver's.
+void ayni_sonuc(const Sonuc& cozulen, const Sonuc& s) {
+    EXPECT_EQ(cozulen.yaz(), s.yaz());
+    EXPECT_EQ(cozulen.noktalar, s.noktalar);
+    EXPECT_EQ(cozulen.ucgen_yuzleri, s.ucgen_yuzleri);
+    EXPECT_EQ(cozulen.vektor, s.vektor);
+    EXPECT_EQ(cozulen.alanlar.size(), s.alanlar.size());
+    EXPECT_EQ(cozulen.ozet, s.ozet);
 }
 
 // Steel of the library's first row: E 210000 MPa, ν 0.3, 7850 kg/m³, k 50 W/(m·K).
@@ -404,6 +392,21 @@ TEST(UctanUca, ClampedBeamFirstBendingFrequencies) {
     EXPECT_EQ(gv.baslik, fmt::format("Mod 1 • {:.3f} Hz", s.modlar[0].deger));
     EXPECT_NEAR(gv.alt, 0.0, 1e-6);
     EXPECT_NEAR(gv.ust, 1.0, 1e-6);
+}
+
+// The same cantilever pressed along its axis buckles at Euler's load π² E I / (4 L²).
+TEST(UctanUca, CantileverColumnBucklesAtEulersLoad) {
+    Kiris k(100, 10, 10, AnalizTuru::burkulma);
+    constexpr double P = 1000.0;
+    k.ayarla({Kosul::Sabit{{k.sol}}, Kosul::Kuvvet{{k.sag}, {-P, 0, 0}}}, 5.0, 2);
+    const Cozum c = coz_ve_kaydet(k.o, k.analiz_id);
+    ASSERT_TRUE(c.sonuc) << c.sonuc.hata();
+    const double b = 10, L = 100, I = b * b * b * b / 12;
+    const double carpan = std::numbers::pi * std::numbers::pi * kE * I / (4 * L * L) / P;
+    ASSERT_EQ(c.sonuc->modlar.size(), 2u);
+    EXPECT_NEAR(c.sonuc->modlar[0].deger, carpan, 0.03 * carpan);
+    EXPECT_NEAR(c.sonuc->modlar[1].deger, carpan, 0.03 * carpan);
+    EXPECT_TRUE(k.guncel());
 }
 
 // ---------------------------------------------------------------- thermal
