@@ -55,6 +55,14 @@ const Faktor* faktor(const Durum& d, std::string& hata) {
     return f.get();
 }
 
+// The case's factor, or nullptr after marking the benchmark skipped with the reason.
+const Faktor* faktor_ya_da_atla(benchmark::State& st, const Durum& d) {
+    std::string hata;
+    const Faktor* f = faktor(d, hata);
+    if (!f) st.SkipWithError(hata.c_str());
+    return f;
+}
+
 // Peak resident memory since the last reset, in bytes.
 void tepe_sifirla() { std::ofstream("/proc/self/clear_refs") << "5"; }
 double tepe_bellek() {
@@ -134,12 +142,8 @@ void ozet(benchmark::State& st, const Durum* d) {
 
 void cozum_olc(benchmark::State& st, const Durum* d) {
     const izgara::Yapi& y = yapi(*d);
-    std::string hata;
-    const Faktor* f = faktor(*d, hata);
-    if (!f) {
-        st.SkipWithError(hata.c_str());
-        return;
-    }
+    const Faktor* f = faktor_ya_da_atla(st, *d);
+    if (!f) return;
     const std::size_t n = y.K.boyut;
     std::vector<std::vector<double>> b(14, std::vector<double>(n));
     for (std::size_t j = 0; j < 14; ++j)
@@ -161,12 +165,8 @@ void cozum_olc(benchmark::State& st, const Durum* d) {
 
 void altuzay_olc(benchmark::State& st, const Durum* d, std::size_t k) {
     const izgara::Yapi& y = yapi(*d);
-    std::string hata;
-    const Faktor* f = faktor(*d, hata);
-    if (!f) {
-        st.SkipWithError(hata.c_str());
-        return;
-    }
+    const Faktor* f = faktor_ya_da_atla(st, *d);
+    if (!f) return;
     std::atomic<bool> iptal{false};
     const cozum::Ilerleme il{[](std::string_view) {}, iptal};
     const Seyrek& M = y.M;

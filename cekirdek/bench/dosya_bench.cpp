@@ -3,11 +3,11 @@
 // same iteration (counter "oran" = file layer / zlib). The reopen also reports the growth of its
 // peak resident memory divided by the inflated size ("tepe_orani").
 #include "dosya.h"
+#include "olcum_suresi.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -34,12 +34,7 @@ namespace {
 using Baytlar = std::vector<std::uint8_t>;
 constexpr std::size_t kBoy = 200'000'000;
 
-template <class F>
-double sure(F&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using test_ortak::sure;
 
 // Random bytes (xorshift) and text-like bytes (words from a small vocabulary).
 const model::Belge& belge() {

@@ -4,10 +4,10 @@
 //  - Regeneration of a 30-feature sample part (time per regeneration, errors as a counter).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 
+#include "olcum_suresi.h"
 #include "oturum.h"
 
 namespace {
@@ -16,12 +16,7 @@ using model::Eksen;
 using model::Islem;
 using model::Tur;
 
-template <class F>
-double sure(F&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using test_ortak::sure;
 
 Eksen ust(double z) { return Eksen{{0, 0, z}, {0, 0, 1}, {1, 0, 0}}; }
 

@@ -3,20 +3,15 @@
 // the same iteration and reports the ratio (counter "oran" = operation / floor).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
+#include "olcum_suresi.h"
 #include "secim.h"
 
 namespace {
 
-template <class F>
-double sure(F&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using test_ortak::sure;
 
 // An n × n grid of nodes at z = 0 with spacing 1: 2(n − 1)² triangles, one face per band of
 // 16 rows, and the border as edge segments (one edge per side).

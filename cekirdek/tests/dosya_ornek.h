@@ -2,6 +2,8 @@
 // built from stored blocks (no encoder involved) and little-endian field writers.
 #pragma once
 
+#include "gecici_klasor.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -154,28 +156,6 @@ inline std::string sinirli_cocukta(const std::function<std::string()>& is, rlim_
     return metin;
 }
 
-// A fresh folder per test, removed afterwards.
-class GeciciKlasor {
-public:
-    GeciciKlasor() {
-        const auto* bilgi = ::testing::UnitTest::GetInstance()->current_test_info();
-        yol_ = std::filesystem::temp_directory_path() /
-               (std::string("dosya_") + bilgi->test_suite_name() + "_" + bilgi->name() + "_" +
-                std::to_string(::getpid()));
-        std::filesystem::remove_all(yol_);
-        std::filesystem::create_directories(yol_);
-    }
-    ~GeciciKlasor() {
-        std::error_code h;
-        std::filesystem::remove_all(yol_, h);
-    }
-    GeciciKlasor(const GeciciKlasor&) = delete;
-    GeciciKlasor& operator=(const GeciciKlasor&) = delete;
-    const std::filesystem::path& yol() const { return yol_; }
-    std::filesystem::path operator/(std::string_view ad) const { return yol_ / ad; }
-
-private:
-    std::filesystem::path yol_;
-};
+using test_ortak::GeciciKlasor;
 
 }  // namespace dosya_test

@@ -1,7 +1,9 @@
 // Geometry bridge benchmarks. Every benchmark times the bridge and the same work straight on
 // the kernel in the same iteration and reports the ratio (counter "oran" = bridge / kernel);
 // run with repetitions to get medians.
+#include "kopru_orani.h"
 #include "occ/occ.h"
+#include "olcum_suresi.h"
 #include "om.h"
 #include "om_ic.h"
 
@@ -27,7 +29,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -35,23 +36,7 @@
 
 namespace {
 
-template <class F>
-double sure(F&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// Collects the bridge's and the kernel's time over the iterations of one benchmark.
-struct Oran {
-    double kopru = 0, ham = 0;
-    void yaz(benchmark::State& st) const {
-        const double n = static_cast<double>(st.iterations());
-        st.counters["kopru_ms"] = 1e3 * kopru / n;
-        st.counters["ham_ms"] = 1e3 * ham / n;
-        st.counters["oran"] = ham > 0 ? kopru / ham : 0;
-    }
-};
+using test_ortak::sure;
 
 // 100 × 60 × 40 block minus a Ø30 through-hole, every edge filleted with r = 3.
 const TopoDS_Shape& radyuslu_blok() {
@@ -77,17 +62,22 @@ TopoDS_Shape delik(int i, int j) {
 
 TopoDS_Shape plaka_ham() { return BRepPrimAPI_MakeBox(200, 200, 10).Shape(); }
 
+// The plate and its 10 × 10 holes as one multi-tool cut, built.
+void tek_kesme(BRepAlgoAPI_Cut& kesme) {
+    TopTools_ListOfShape nesne, araclar;
+    nesne.Append(plaka_ham());
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j) araclar.Append(delik(i, j));
+    kesme.SetArguments(nesne);
+    kesme.SetTools(araclar);
+    kesme.Build();
+}
+
 // 200 × 200 × 10 plate with a 10 × 10 grid of Ø10 holes (one multi-tool cut).
 const TopoDS_Shape& delikli_plaka() {
     static const TopoDS_Shape plaka = [] {
         BRepAlgoAPI_Cut kesme;
-        TopTools_ListOfShape nesne, araclar;
-        nesne.Append(plaka_ham());
-        for (int i = 0; i < 10; ++i)
-            for (int j = 0; j < 10; ++j) araclar.Append(delik(i, j));
-        kesme.SetArguments(nesne);
-        kesme.SetTools(araclar);
-        kesme.Build();
+        tek_kesme(kesme);
         kesme.SimplifyResult(Standard_True, Standard_True, 1e-12);
         return kesme.Shape();
     }();
@@ -151,7 +141,7 @@ void BM_GorunumAgi_Ilik(benchmark::State& st) {
 // 100 holes cut one after another, each result simplified, as the hole pattern does.
 void BM_YuzDelik(benchmark::State& st) {
     Oran o;
-    double tek_kesme = 0;
+    double tek_kesme_suresi = 0;
     for (auto _ : st) {
         const double k = sure([&] {
             const double xy[9] = {0, 0, 0, 0, 0, 1, 1, 0, 0};
@@ -176,22 +166,16 @@ void BM_YuzDelik(benchmark::State& st) {
                     govde = kesme.Shape();
                 }
         });
-        tek_kesme += sure([&] {
+        tek_kesme_suresi += sure([&] {
             BRepAlgoAPI_Cut kesme;
-            TopTools_ListOfShape nesne, araclar;
-            nesne.Append(plaka_ham());
-            for (int i = 0; i < 10; ++i)
-                for (int j = 0; j < 10; ++j) araclar.Append(delik(i, j));
-            kesme.SetArguments(nesne);
-            kesme.SetTools(araclar);
-            kesme.Build();
+            tek_kesme(kesme);
         });
         st.SetIterationTime(k);
         o.kopru += k;
         o.ham += h;
     }
     o.yaz(st);
-    st.counters["tek_kesme_orani"] = o.kopru / tek_kesme;
+    st.counters["tek_kesme_orani"] = o.kopru / tek_kesme_suresi;
 }
 
 std::string gecici(const char* ad) {

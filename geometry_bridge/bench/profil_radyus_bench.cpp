@@ -1,6 +1,8 @@
 // Sketch profiles and fillets through the bridge against the same result built straight
 // with the kernel, timed in the same iteration; the counter "oran" is bridge / kernel.
 #include "../tests/govdeler.h"
+#include "kopru_orani.h"
+#include "olcum_suresi.h"
 #include "om.h"
 #include "om_ic.h"
 
@@ -13,24 +15,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
 namespace {
 
-template <class F>
-double olc(F&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-void oran_yaz(benchmark::State& st, double kopru, double ham) {
-    const double n = double(st.iterations());
-    st.counters["kopru_ms"] = 1e3 * kopru / n;
-    st.counters["ham_ms"] = 1e3 * ham / n;
-    st.counters["oran"] = ham > 0 ? kopru / ham : 0;
-}
+using test_ortak::sure;
 
 // A 210 × 210 square with a 10 × 10 grid of Ø10 circles at a 20 mm pitch.
 void IzgaraProfili(benchmark::State& st) {
@@ -39,14 +28,14 @@ void IzgaraProfili(benchmark::State& st) {
     for (int i = 0; i < 10; ++i)
         for (int j = 0; j < 10; ++j) akis.insert(akis.end(), {3, 15.0 + 20 * i, 15.0 + 20 * j, 5});
     const double xy[9] = {0, 0, 0, 0, 0, 1, 1, 0, 0};
-    double kopru = 0, ham = 0;
+    Oran o;
     for (auto _ : st) {
-        kopru += olc([&] {
+        o.kopru += sure([&] {
             OmSekil* s = om_profil(xy, akis.data(), int(akis.size()));
             if (!s) st.SkipWithError(om_son_hata());
             om_sil(s);
         });
-        ham += olc([&] {
+        o.ham += sure([&] {
             const gp_Pnt k[4] = {{0, 0, 0}, {210, 0, 0}, {210, 210, 0}, {0, 210, 0}};
             BRepBuilderAPI_MakeWire dis;
             for (int i = 0; i < 4; ++i) dis.Add(BRepBuilderAPI_MakeEdge(k[i], k[(i + 1) % 4]).Edge());
@@ -60,7 +49,7 @@ void IzgaraProfili(benchmark::State& st) {
             benchmark::DoNotOptimize(yuz.Face());
         });
     }
-    oran_yaz(st, kopru, ham);
+    o.yaz(st);
 }
 BENCHMARK(IzgaraProfili)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
@@ -68,14 +57,14 @@ BENCHMARK(IzgaraProfili)->Repetitions(5)->Unit(benchmark::kMillisecond);
 void DelikliBlokRadyusu(benchmark::State& st) {
     static const OmSekil blok{radyussuz_blok()};
     const std::vector<TopoDS_Edge> kenarlar = om_ic::kenar_listesi(blok.sekil, nullptr, 0);
-    double kopru = 0, ham = 0;
+    Oran o;
     for (auto _ : st) {
-        kopru += olc([&] {
+        o.kopru += sure([&] {
             OmSekil* s = om_radyus(&blok, 3, nullptr, 0);
             if (!s) st.SkipWithError(om_son_hata());
             om_sil(s);
         });
-        ham += olc([&] {
+        o.ham += sure([&] {
             BRepFilletAPI_MakeFillet radyus(blok.sekil, ChFi3d_Rational);
             for (const TopoDS_Edge& e : kenarlar) radyus.Add(3, e);
             radyus.Build();
@@ -83,7 +72,7 @@ void DelikliBlokRadyusu(benchmark::State& st) {
         });
     }
     st.counters["kenar"] = double(kenarlar.size());
-    oran_yaz(st, kopru, ham);
+    o.yaz(st);
 }
 BENCHMARK(DelikliBlokRadyusu)->Repetitions(5)->Unit(benchmark::kMillisecond);
 

@@ -1,14 +1,13 @@
 // kopru_yardim.h — small fixtures shared by the bridge tests.
 #pragma once
 
+#include "gecici_klasor.h"
 #include "om.h"
 #include "om_ic.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,26 +61,6 @@ inline std::vector<unsigned char> brep(const OmSekil* s) {
     return v;
 }
 
-// A fresh folder per test, removed afterwards.
-class GeciciKlasor {
-public:
-    GeciciKlasor() {
-        const auto* bilgi = ::testing::UnitTest::GetInstance()->current_test_info();
-        yol_ = std::filesystem::temp_directory_path() /
-               (std::string("kopru_") + bilgi->test_suite_name() + "_" + bilgi->name() + "_" +
-                std::to_string(::getpid()));
-        std::filesystem::remove_all(yol_);
-        std::filesystem::create_directories(yol_);
-    }
-    ~GeciciKlasor() {
-        std::error_code h;
-        std::filesystem::remove_all(yol_, h);
-    }
-    const std::filesystem::path& yol() const { return yol_; }
-    std::string dosya(const std::string& ad) const { return (yol_ / ad).string(); }
-
-private:
-    std::filesystem::path yol_;
-};
+using test_ortak::GeciciKlasor;
 
 }  // namespace kopru_test

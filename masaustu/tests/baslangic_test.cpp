@@ -36,7 +36,7 @@ protected:
     }
 
     GeciciKlasor gecici_{"ayar"};
-    const fs::path klasor_ = gecici_.yol;
+    const fs::path klasor_ = gecici_.yol();
     fs::path eski_;
 };
 

@@ -1,9 +1,8 @@
 // The renderer on a real OpenGL context (Xvfb, Mesa): a hidden window with a 3.3 core context
 // and a single-sample framebuffer; the paint routine is called directly and pixels are read
 // back. Without a display the tests are skipped (CTest runs them again under xvfb-run).
-#include <epoxy/gl.h>
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
+#include "gl_cerceve.h"
+
 #include <backends/imgui_impl_opengl3.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -51,23 +50,10 @@ class CiziciGl : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (std::getenv("DISPLAY") == nullptr || !glfwInit()) return;
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-        pencere_ = glfwCreateWindow(kBoyut, kBoyut, "cizici", nullptr, nullptr);
+        pencere_ = gizli_pencere("cizici");
         if (pencere_ == nullptr) return;
-        glfwMakeContextCurrent(pencere_);
-        glGenFramebuffers(1, &fbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         GLuint rb[2];
-        glGenRenderbuffers(2, rb);
-        glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kBoyut, kBoyut);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
-        glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kBoyut, kBoyut);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+        fbo_ = cerceve_tamponu(kBoyut, kBoyut, GL_DEPTH_COMPONENT24, rb);
     }
     static void TearDownTestSuite() {
         if (pencere_ != nullptr) glfwDestroyWindow(pencere_);

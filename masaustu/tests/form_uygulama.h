@@ -98,7 +98,7 @@ protected:
     }
 
     GeciciKlasor gecici_{"tezgah"};
-    Ortam appdata_{"APPDATA", gecici_.yol.c_str()};
+    Ortam appdata_{"APPDATA", gecici_.yol().c_str()};
     Basliksiz ekran;
     Baglam baglam;
     KayitPencere pencere;

@@ -108,7 +108,7 @@ protected:
     }
 
     GeciciKlasor gecici_{"gorunum"};
-    Ortam appdata_{"APPDATA", gecici_.yol.c_str()};
+    Ortam appdata_{"APPDATA", gecici_.yol().c_str()};
     Basliksiz ekran;
     Baglam baglam;
     KayitPencere pencere;

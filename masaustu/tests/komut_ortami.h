@@ -131,7 +131,7 @@ protected:
     }
 
     GeciciKlasor gecici_{"komut"};
-    const fs::path klasor = gecici_.yol;
+    const fs::path klasor = gecici_.yol();
     Ortam appdata_{"APPDATA", nullptr};
     Ortam home_{"HOME", klasor.c_str()};
     Basliksiz ekran;

@@ -156,7 +156,7 @@ protected:
     }
 
     GeciciKlasor gecici_{"zenity"};
-    const fs::path klasor = gecici_.yol;
+    const fs::path klasor = gecici_.yol();
 };
 
 TEST_F(KomutZenitySurec, ArgumanlarKabuksuzUlasir) {

@@ -2,9 +2,8 @@
 // sketch editor open on its top face: the frame is saved as a PNG and probed for the ghosted
 // part, the grid's minor and major lines and the cursor cross. Without a display it skips
 // (CTest runs it again under xvfb-run).
-#include <epoxy/gl.h>
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
+#include "gl_cerceve.h"
+
 #include <backends/imgui_impl_opengl3.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -67,23 +66,9 @@ class TaslakGl : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr || !glfwInit()) GTEST_SKIP() << "ekran yok";
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-        pencere_ = glfwCreateWindow(64, 64, "taslak", nullptr, nullptr);
+        pencere_ = gizli_pencere("taslak");
         if (pencere_ == nullptr) GTEST_SKIP() << "OpenGL 3.3 yok";
-        glfwMakeContextCurrent(pencere_);
-        glGenFramebuffers(1, &fbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glGenRenderbuffers(2, rb_);
-        glBindRenderbuffer(GL_RENDERBUFFER, rb_[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kEn, kBoy);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_[0]);
-        glBindRenderbuffer(GL_RENDERBUFFER, rb_[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kEn, kBoy);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                  rb_[1]);
+        fbo_ = cerceve_tamponu(kEn, kBoy, GL_DEPTH24_STENCIL8, rb_);
         ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER),
                   static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
 
@@ -161,7 +146,7 @@ protected:
     GLuint fbo_ = 0, rb_[2] = {};
     ImGuiContext* baglam_ = nullptr;
     GeciciKlasor gecici_{"taslak_gl"};
-    Ortam appdata_{"APPDATA", gecici_.yol.c_str()};
+    Ortam appdata_{"APPDATA", gecici_.yol().c_str()};
     Baglam baglam;
     KayitPencere pencere;
     KareGirdisi girdi;
@@ -201,7 +186,7 @@ TEST_F(TaslakGl, KutununUstYuzundeTaslak) {
     ASSERT_TRUE(u.taslak_duzenleyici->imlec);
     oku();
     const char* klasor = std::getenv("TEST_CIKTISI");
-    const std::filesystem::path cikti = klasor ? std::filesystem::path(klasor) : gecici_.yol;
+    const std::filesystem::path cikti = klasor ? std::filesystem::path(klasor) : gecici_.yol();
     std::filesystem::create_directories(cikti);
     png_yaz(cikti / "taslak.png", resim_, kEn, kBoy);
     std::cout << "Görüntü: " << (cikti / "taslak.png").string() << "\n";

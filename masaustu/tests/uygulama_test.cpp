@@ -54,7 +54,7 @@ protected:
     std::string metin(std::string_view anahtar) { return ekran.metin(anahtar); }
 
     GeciciKlasor gecici_{"uyg"};
-    const fs::path klasor_ = gecici_.yol;
+    const fs::path klasor_ = gecici_.yol();
     Ortam appdata_{"APPDATA", klasor_.c_str()};
     Basliksiz ekran;
     Baglam baglam;

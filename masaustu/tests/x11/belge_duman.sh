@@ -9,9 +9,8 @@ program=$1
 kapatici=$2
 kutu_belgesi=$3
 cikti=$4
-mkdir -p "$cikti"
-ev=$(mktemp -d)
-trap 'rm -rf "$ev"' EXIT
+# shellcheck source=ortak.sh
+source "$(dirname "$0")/ortak.sh"
+hazirla
 "$kutu_belgesi" "$ev/kutu.tvn" "Kutu belgesi"
-exec env -u APPDATA HOME="$ev" xvfb-run -a -s "-screen 0 1280x800x24" \
-    bash "$(dirname "$0")/belge_duman_ic.sh" "$program" "$kapatici" "$ev" "$cikti"
+xvfb_ile belge_duman_ic.sh "$program" "$kapatici" "$ev" "$cikti"

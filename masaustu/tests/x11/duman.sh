@@ -7,9 +7,7 @@ set -euo pipefail
 program=$1
 kapatici=$2
 cikti=$3
-mkdir -p "$cikti"
-ev=$(mktemp -d)
-trap 'rm -rf "$ev"' EXIT
-# a fresh settings folder: the program starts orthographic with nothing stored
-exec env -u APPDATA HOME="$ev" xvfb-run -a -s "-screen 0 1280x800x24" \
-    bash "$(dirname "$0")/duman_ic.sh" "$program" "$kapatici" "$cikti"
+# shellcheck source=ortak.sh
+source "$(dirname "$0")/ortak.sh"
+hazirla
+xvfb_ile duman_ic.sh "$program" "$kapatici" "$cikti"

@@ -1,5 +1,24 @@
-# Steps shared by the smoke runs inside the X server (sourced). The caller sets kapatici and
-# cikti; baslat sets pid and pencere.
+# Steps shared by the smoke runs (sourced). The caller sets kapatici and cikti; hazirla sets ev,
+# baslat sets pid and pencere.
+
+# Outside the X server: makes the artefact folder and a fresh home folder for the run (so the
+# program starts orthographic with nothing stored), removed when the script ends before Xvfb.
+hazirla() {
+    mkdir -p "$cikti"
+    ev=$(mktemp -d)
+    trap 'rm -rf "$ev"' EXIT
+}
+
+# Replaces the script with the inner script (in this folder) run under Xvfb with that home
+# folder and no APPDATA; the arguments are passed on.
+xvfb_ile() {
+    local ic=$1
+    shift
+    exec env -u APPDATA HOME="$ev" xvfb-run -a -s "-screen 0 1280x800x24" \
+        bash "$(dirname "${BASH_SOURCE[0]}")/$ic" "$@"
+}
+
+# Inside the X server:
 
 # A failed check is reported and remembered; the run goes on with the next check.
 hata=0

@@ -1,0 +1,39 @@
+// gl_cerceve.h — the OpenGL set-up of the tests that draw on a real context (Xvfb, Mesa): a hidden
+// window with a 3.3 core context and an off-screen single-sample framebuffer to draw into.
+#pragma once
+
+#include <epoxy/gl.h>
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+// A hidden 64 × 64 window with an OpenGL 3.3 core context, made current; nullptr when the
+// context cannot be had. GLFW must already be initialised.
+inline GLFWwindow* gizli_pencere(const char* ad) {
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    GLFWwindow* pencere = glfwCreateWindow(64, 64, ad, nullptr, nullptr);
+    if (pencere != nullptr) glfwMakeContextCurrent(pencere);
+    return pencere;
+}
+
+// A framebuffer of en × boy pixels with an RGBA8 colour renderbuffer and a depth renderbuffer of
+// the given format (GL_DEPTH24_STENCIL8 is attached as depth and stencil), left bound. The two
+// renderbuffers are written to rb.
+inline GLuint cerceve_tamponu(int en, int boy, GLenum derinlik, GLuint (&rb)[2]) {
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(2, rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, en, boy);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, derinlik, en, boy);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER,
+                              derinlik == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT
+                                                              : GL_DEPTH_ATTACHMENT,
+                              GL_RENDERBUFFER, rb[1]);
+    return fbo;
+}
