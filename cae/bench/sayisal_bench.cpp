@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "../tests/izgara.h"
 #include "cozum.h"
+#include "olcum.h"
 
 namespace {
 
@@ -63,20 +63,6 @@ const Faktor* faktor_ya_da_atla(benchmark::State& st, const Durum& d) {
     return f;
 }
 
-// Peak resident memory since the last reset, in bytes.
-void tepe_sifirla() { std::ofstream("/proc/self/clear_refs") << "5"; }
-double tepe_bellek() {
-    std::ifstream f("/proc/self/status");
-    std::string s;
-    while (f >> s)
-        if (s == "VmHWM:") {
-            double kb;
-            f >> kb;
-            return kb * 1024;
-        }
-    return 0;
-}
-
 // Thread count in the environment for one run; 0 leaves the variable unset (the default rule).
 class OrtamIsParcacigi {
 public:
@@ -101,7 +87,7 @@ void faktor_olc(benchmark::State& st, const Durum* d, int is) {
     const izgara::Yapi& y = yapi(*d);
     OrtamIsParcacigi ortam(is);
     for (auto _ : st) {
-        tepe_sifirla();
+        test_ortak::tepeyi_sifirla();
         const auto bas = Saat::now();
         auto f = y.K.faktor();
         const double t = std::chrono::duration<double>(Saat::now() - bas).count();
@@ -116,7 +102,7 @@ void faktor_olc(benchmark::State& st, const Durum* d, int is) {
         st.counters["GFLOP/s"] = b.flop / t / 1e9;
         st.counters["nnz(L)"] = b.lnz;
         st.counters["xsize"] = b.xsize;
-        st.counters["tepe/8xsize"] = b.xsize > 0 ? tepe_bellek() / (8 * b.xsize) : 0;
+        st.counters["tepe/8xsize"] = b.xsize > 0 ? test_ortak::bellek("VmHWM:") / (8 * b.xsize) : 0;
         st.counters["is"] = b.is_parcacigi;
         auto& s = sureler[d->ad][is];
         s = s == 0 ? t : std::min(s, t);

@@ -3,38 +3,21 @@
 // same iteration (counter "oran" = file layer / zlib). The reopen also reports the growth of its
 // peak resident memory divided by the inflated size ("tepe_orani").
 #include "dosya.h"
-#include "olcum_suresi.h"
+#include "olcum.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <string>
 
 namespace {
 
-// Resident memory of the process in bytes from /proc/self/status: "VmRSS" now, "VmHWM" the peak
-// since the last reset (writing 5 to /proc/self/clear_refs resets it).
-double bellek(const char* alan) {
-    std::ifstream g("/proc/self/status");
-    std::string satir;
-    while (std::getline(g, satir))
-        if (satir.rfind(alan, 0) == 0)
-            return 1024.0 * std::atof(satir.c_str() + std::strlen(alan) + 1);
-    return 0;
-}
-void tepeyi_sifirla() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-}  // namespace
-
-namespace {
+using test_ortak::bellek;
+using test_ortak::sure;
+using test_ortak::tepeyi_sifirla;
 
 using Baytlar = std::vector<std::uint8_t>;
 constexpr std::size_t kBoy = 200'000'000;
-
-using test_ortak::sure;
 
 // Random bytes (xorshift) and text-like bytes (words from a small vocabulary).
 const model::Belge& belge() {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "olcum_suresi.h"
+#include "olcum.h"
 #include "oturum.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "olcum_suresi.h"
+#include "olcum.h"
 #include "secim.h"
 
 namespace {

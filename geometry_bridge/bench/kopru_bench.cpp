@@ -3,7 +3,7 @@
 // run with repetitions to get medians.
 #include "kopru_orani.h"
 #include "occ/occ.h"
-#include "olcum_suresi.h"
+#include "olcum.h"
 #include "om.h"
 #include "om_ic.h"
 

@@ -2,7 +2,7 @@
 // with the kernel, timed in the same iteration; the counter "oran" is bridge / kernel.
 #include "../tests/govdeler.h"
 #include "kopru_orani.h"
-#include "olcum_suresi.h"
+#include "olcum.h"
 #include "om.h"
 #include "om_ic.h"
 
