@@ -14,6 +14,7 @@
 #include "../tests/izgara.h"
 #include "cozum.h"
 #include "olcum.h"
+#include "ortam.h"
 
 namespace {
 
@@ -63,29 +64,13 @@ const Faktor* faktor_ya_da_atla(benchmark::State& st, const Durum& d) {
     return f;
 }
 
-// Thread count in the environment for one run; 0 leaves the variable unset (the default rule).
-class OrtamIsParcacigi {
-public:
-    explicit OrtamIsParcacigi(int n) {
-        const char* e = std::getenv("OPENBLAS_NUM_THREADS");
-        if (e) eski_ = e;
-        if (n > 0) setenv("OPENBLAS_NUM_THREADS", std::to_string(n).c_str(), 1);
-        else unsetenv("OPENBLAS_NUM_THREADS");
-    }
-    ~OrtamIsParcacigi() {
-        if (eski_) setenv("OPENBLAS_NUM_THREADS", eski_->c_str(), 1);
-        else unsetenv("OPENBLAS_NUM_THREADS");
-    }
-
-private:
-    std::optional<std::string> eski_;
-};
-
 std::map<std::string, std::map<int, double>> sureler;  // case → thread count (0 default) → s
 
 void faktor_olc(benchmark::State& st, const Durum* d, int is) {
     const izgara::Yapi& y = yapi(*d);
-    OrtamIsParcacigi ortam(is);
+    // The thread count for this run; 0 leaves the variable unset (the default rule).
+    const std::string sayi = std::to_string(is);
+    test_ortak::Ortam ortam("OPENBLAS_NUM_THREADS", is > 0 ? sayi.c_str() : nullptr);
     for (auto _ : st) {
         test_ortak::tepeyi_sifirla();
         const auto bas = Saat::now();

@@ -10,6 +10,7 @@
 
 #include "cozum.h"
 #include "izgara.h"
+#include "ortam.h"
 #include "seyrek.h"
 
 namespace {
@@ -305,9 +306,7 @@ TEST(Faktor, ThreadRule) {
 }
 
 TEST(Faktor, EnvironmentCountIsSetBeforeFactorisingAndSolving) {
-    const char* onceki = std::getenv("OPENBLAS_NUM_THREADS");
-    const std::string eski = onceki ? onceki : "";
-    setenv("OPENBLAS_NUM_THREADS", "2", 1);
+    const test_ortak::Ortam ortam("OPENBLAS_NUM_THREADS", "2");
     auto f = yogundan(Eigen::MatrixXd::Identity(4, 4) * 3.0).faktor();
     ASSERT_TRUE(f) << f.hata();
     EXPECT_EQ(f->bilgi().is_parcacigi, 2);
@@ -315,8 +314,6 @@ TEST(Faktor, EnvironmentCountIsSetBeforeFactorisingAndSolving) {
     openblas_set_num_threads(1);
     (void)f->coz(std::vector<double>(4, 1.0));
     EXPECT_EQ(openblas_get_num_threads(), 2);
-    if (onceki) setenv("OPENBLAS_NUM_THREADS", eski.c_str(), 1);
-    else unsetenv("OPENBLAS_NUM_THREADS");
     openblas_set_num_threads(1);
 }
 

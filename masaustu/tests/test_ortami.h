@@ -2,33 +2,7 @@
 #pragma once
 
 #include "gecici_klasor.h"
-
-#include <cstdlib>
-#include <optional>
-#include <string>
+#include "ortam.h"
 
 using test_ortak::GeciciKlasor;
-
-// Sets (or, with nullptr, removes) an environment variable for the life of the object.
-class Ortam {
-public:
-    Ortam(const char* ad, const char* deger) : ad_(ad) {
-        if (const char* eski = std::getenv(ad)) eski_ = eski;
-        if (deger)
-            setenv(ad, deger, 1);
-        else
-            unsetenv(ad);
-    }
-    ~Ortam() {
-        if (eski_)
-            setenv(ad_, eski_->c_str(), 1);
-        else
-            unsetenv(ad_);
-    }
-    Ortam(const Ortam&) = delete;
-    Ortam& operator=(const Ortam&) = delete;
-
-private:
-    const char* ad_;
-    std::optional<std::string> eski_;
-};
+using test_ortak::Ortam;
