@@ -12,7 +12,8 @@
 namespace test_ortak {
 
 // A folder named after the running test (with an optional prefix and the process id), created
-// empty and removed with everything in it at the end, even when a test left it unwritable.
+// empty and removed with everything in it at the end, also when the test took away its own
+// write permission.
 class GeciciKlasor {
 public:
     explicit GeciciKlasor(std::string_view onek = "test") {
