@@ -337,7 +337,7 @@ TEST(DosyaBellek, ErrorTextsOfBothKinds) {
     EXPECT_EQ(dosya::DosyaHatasi::bicim("belge bölümü yok").metin(),
               "dosya biçimi hatalı: belge bölümü yok");
     EXPECT_EQ(dosya::DosyaHatasi::sistemden(ENOENT).metin(),
-              "dosya hatası: No such file or directory");
+              "dosya hatası: Böyle bir dosya ya da klasör yok");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cerrno>
 
 using namespace dosya_test;
 namespace fs = std::filesystem;
@@ -42,12 +42,12 @@ TEST(DosyaKayit, FailuresLeaveTheTargetUntouched) {
     fs::create_directory(k / "model.tvn.yaziliyor");
     auto klasor_var = dosya::yerine_yaz(hedef, baytlar("yeni"));
     ASSERT_FALSE(klasor_var);
-    EXPECT_EQ(klasor_var.hata().metin(), "dosya hatası: Is a directory");
+    EXPECT_EQ(klasor_var.hata().metin(), "dosya hatası: Bu bir klasör");
     EXPECT_EQ(dosyadan(hedef), baytlar("eski"));
 
     auto klasor_yok = dosya::yerine_yaz(k / "yok" / "model.tvn", baytlar("yeni"));
     ASSERT_FALSE(klasor_yok);
-    EXPECT_EQ(klasor_yok.hata().metin(), "dosya hatası: No such file or directory");
+    EXPECT_EQ(klasor_yok.hata().metin(), "dosya hatası: Böyle bir dosya ya da klasör yok");
     EXPECT_EQ(klasor_yok.hata().tur(), dosya::DosyaHatasi::Tur::GirdiCikti);
 
     // A NUL byte would cut the path short and name another file.
@@ -55,9 +55,9 @@ TEST(DosyaKayit, FailuresLeaveTheTargetUntouched) {
     for (const auto& r :
          {dosya::yerine_yaz(nul, baytlar("yeni")), dosya::dosya_yaz(nul, baytlar("yeni"))}) {
         ASSERT_FALSE(r);
-        EXPECT_EQ(r.hata().metin(), "dosya hatası: Invalid argument");
+        EXPECT_EQ(r.hata().metin(), "dosya hatası: Geçersiz değer");
     }
-    EXPECT_EQ(dosya::dosya_oku(nul).hata().ayrinti(), "Invalid argument");
+    EXPECT_EQ(dosya::dosya_oku(nul).hata().ayrinti(), "Geçersiz değer");
     EXPECT_FALSE(fs::exists(k / "model"));
 }
 
@@ -68,7 +68,7 @@ TEST(DosyaKayit, RenameFailureKeepsTheTemporaryFile) {
     fs::create_directories(hedef / "icinde");
     auto r = dosya::yerine_yaz(hedef, baytlar("yeni"));
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.hata().metin(), std::string("dosya hatası: ") + std::strerror(EISDIR));
+    EXPECT_EQ(r.hata().metin(), "dosya hatası: Bu bir klasör");
     EXPECT_EQ(dosyadan(k / "model.tvn.yaziliyor"), baytlar("yeni"));
     EXPECT_TRUE(fs::is_directory(hedef / "icinde"));
 }
@@ -86,7 +86,7 @@ TEST(DosyaKayit, ShortWriteIsAFailureAndTheOldFileSurvives) {
             return r ? std::string("tamam") : r.hata().metin();
         },
         4096);
-    EXPECT_EQ(sonuc, "dosya hatası: File too large");
+    EXPECT_EQ(sonuc, "dosya hatası: Dosya çok büyük");
     EXPECT_EQ(dosyadan(hedef), eski);
     // The temporary file holds what fitted under the limit and stays in place.
     EXPECT_EQ(fs::file_size(k / "model.tvn.yaziliyor"), 4096u);
@@ -105,13 +105,37 @@ TEST(DosyaKayit, ReadAndWriteWholeFiles) {
 
     auto bos = dosya::dosya_oku(k / "bos");
     ASSERT_FALSE(bos);
-    EXPECT_EQ(bos.hata().ayrinti(), "No such file or directory");
+    EXPECT_EQ(bos.hata().ayrinti(), "Böyle bir dosya ya da klasör yok");
     auto klasor = dosya::dosya_oku(k.yol());
     ASSERT_FALSE(klasor);
-    EXPECT_EQ(klasor.hata().ayrinti(), "Is a directory");
+    EXPECT_EQ(klasor.hata().ayrinti(), "Bu bir klasör");
     auto yazilamaz = dosya::dosya_yaz(k / "yok" / "a.brep", veri);
     ASSERT_FALSE(yazilamaz);
-    EXPECT_EQ(yazilamaz.hata().ayrinti(), "No such file or directory");
+    EXPECT_EQ(yazilamaz.hata().ayrinti(), "Böyle bir dosya ya da klasör yok");
 }
 
 }  // namespace
+
+TEST(DosyaKayit, SystemReasonsAreTurkish) {
+    // The reasons a save or a read shows after "dosya hatası: ". A code without a text of its
+    // own still gives a Turkish sentence with its number.
+    const std::pair<int, const char*> durumlar[] = {
+        {ENOENT, "Böyle bir dosya ya da klasör yok"},
+        {EACCES, "Erişim izni yok"},
+        {EROFS, "Dosya sistemi salt okunur"},
+        {ENOSPC, "Diskte yer kalmadı"},
+        {EISDIR, "Bu bir klasör"},
+        {ENAMETOOLONG, "Dosya adı çok uzun"},
+        {9999, "işletim sistemi hatası 9999"},
+    };
+    for (const auto& [kod, metin] : durumlar) {
+        EXPECT_EQ(dosya::sistem_metni(kod), metin) << kod;
+        EXPECT_EQ(dosya::DosyaHatasi::sistemden(kod).metin(), std::string("dosya hatası: ") + metin);
+    }
+    // a real failure of the file system: a file name longer than the system allows
+    GeciciKlasor k;
+    const fs::path uzun = k / (std::string(300, 'a') + ".tvn");
+    auto r = dosya::dosya_yaz(uzun, baytlar("x"));
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.hata().metin(), "dosya hatası: Dosya adı çok uzun");
+}

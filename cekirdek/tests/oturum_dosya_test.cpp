@@ -129,12 +129,12 @@ TEST(OturumDosya, FailedSaveChangesNothing) {
     const Durum once(o);
     auto klasor_yok = o.kaydet(k / "yok" / "model.tvn");
     ASSERT_FALSE(klasor_yok);
-    EXPECT_EQ(klasor_yok.hata(), "dosya hatası: No such file or directory");
+    EXPECT_EQ(klasor_yok.hata(), "dosya hatası: Böyle bir dosya ya da klasör yok");
     once.ayni_mi(o, "missing folder");
 
     auto klasor_var = o.kaydet(hedef);
     ASSERT_FALSE(klasor_var);
-    EXPECT_EQ(klasor_var.hata(), "dosya hatası: Is a directory");
+    EXPECT_EQ(klasor_var.hata(), "dosya hatası: Bu bir klasör");
     EXPECT_EQ(dosyadan(hedef), hedefteki);
     once.ayni_mi(o, "folder at the temporary path");
 }
@@ -163,7 +163,7 @@ TEST(OturumDosya, ShortWriteLeavesTheOldFileAndTheSession) {
             return (r ? std::string("tamam") : r.hata()) + durum;
         },
         eski.size() + 16);
-    EXPECT_EQ(sonuc, "dosya hatası: File too large yol degisti");
+    EXPECT_EQ(sonuc, "dosya hatası: Dosya çok büyük yol degisti");
     EXPECT_EQ(dosyadan(hedef), eski);
 }
 
@@ -300,7 +300,7 @@ TEST(OturumDosya, FailedImportsChangeNothing) {
         {k / "x.abc", "desteklenmeyen dosya türü (STEP, IGES veya BREP seçin)"},
         {k / "model", "desteklenmeyen dosya türü (STEP, IGES veya BREP seçin)"},
         {k / "yok.step", "STEP dosyası okunamadı"},
-        {k / "yok.brep", "No such file or directory"},
+        {k / "yok.brep", "Böyle bir dosya ya da klasör yok"},
         {k.yol() / std::string("a\0b.step", 8), "dosya yolu geçersiz"},
         {k.yol() / std::string("a\0b.brep", 8), "dosya yolu geçersiz"},
     };
@@ -456,7 +456,7 @@ TEST(OturumDosya, ExportToAMissingFolder) {
     EXPECT_EQ(r.hata(), occ::son_hata());
     auto brep = o.disa_aktar(k / "yok" / "a.brep");
     ASSERT_FALSE(brep);
-    EXPECT_EQ(brep.hata(), "No such file or directory");
+    EXPECT_EQ(brep.hata(), "Böyle bir dosya ya da klasör yok");
     once.ayni_mi(o, "missing folder");
 }
 

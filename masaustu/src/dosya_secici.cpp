@@ -1,12 +1,13 @@
 #include "dosya_secici.h"
 
+#include "dosya.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 extern char** environ;
 
@@ -108,7 +109,7 @@ SecimSonucu ZenitySecici::sec(const DosyaIstegi& istek, std::optional<unsigned l
     argv.push_back(nullptr);
 
     int uclar[2];
-    if (::pipe2(uclar, O_CLOEXEC) != 0) return Hata{zenity::hata_metni(std::strerror(errno))};
+    if (::pipe2(uclar, O_CLOEXEC) != 0) return Hata{zenity::hata_metni(dosya::sistem_metni(errno))};
     zenity::Uc okuma(uclar[0]), yazma(uclar[1]);
     pid_t pid = -1;
     int hata = 0;
@@ -118,7 +119,7 @@ SecimSonucu ZenitySecici::sec(const DosyaIstegi& istek, std::optional<unsigned l
                               environ);
     }
     yazma.kapat();  // only the child writes; the read below ends when it exits
-    if (hata != 0) return Hata{zenity::hata_metni(std::strerror(hata))};
+    if (hata != 0) return Hata{zenity::hata_metni(dosya::sistem_metni(hata))};
 
     std::string cikti;
     char tampon[4096];
@@ -131,7 +132,7 @@ SecimSonucu ZenitySecici::sec(const DosyaIstegi& istek, std::optional<unsigned l
     okuma.kapat();
     int durum = 0;
     while (::waitpid(pid, &durum, 0) < 0) {
-        if (errno != EINTR) return Hata{zenity::hata_metni(std::strerror(errno))};
+        if (errno != EINTR) return Hata{zenity::hata_metni(dosya::sistem_metni(errno))};
     }
     return zenity::sonuc(durum, std::move(cikti));
 }

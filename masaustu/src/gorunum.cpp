@@ -465,7 +465,10 @@ void Uygulama::gorunum() {
     if (revizyon != cizilen_revizyon) {
         std::vector<ParcaCizimi> parcalar =
             gorunum::parca_listesi(oturum, aktif_parca, taslak, sonucu_gosterilen_parca());
-        std::vector<float> vurgu = gorunum::vurgu_listesi(oturum, secim);
+        // While a sketch is drawn the parts are ghosts; an opaque face highlight would hide the
+        // grid and the elements drawn on the very face the sketch was started from.
+        std::vector<float> vurgu =
+            taslak ? std::vector<float>{} : gorunum::vurgu_listesi(oturum, secim);
         cizici->ile([&](Cizici& c) {
             c.bekleyen_parcalar = std::move(parcalar);
             c.bekleyen_vurgu = std::move(vurgu);

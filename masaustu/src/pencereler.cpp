@@ -107,6 +107,7 @@ AdlandirmaSonucu Uygulama::yeniden_adlandirma_penceresi(
         // The field asks for the keyboard in every frame, so typing goes to it at once.
         if (!ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere();
         ImGui::PushID(static_cast<int>(istek.first));  // each part's field is its own widget
+        ImGui::SetNextItemWidth(pencereler::ad_alani_eni);
         ImGui::InputText("##ad", &istek.second);
         ImGui::PopID();
         bilesen::son_ogeyi_kaydet("adlandir.alan", istek.second);

@@ -9,5 +9,8 @@ namespace pencereler {
 inline constexpr const char* surum = "1.2.0";
 // The width to which the message window wraps its text, in points.
 inline constexpr float mesaj_eni = 420.0f;
+// The width of the rename window's name field, in points. The window takes its size from its
+// contents, so the field must not be sized from the window.
+inline constexpr float ad_alani_eni = 320.0f;
 
 }  // namespace pencereler

@@ -104,7 +104,9 @@ model::Nokta yapistir(const TaslakDuzenleyici& d, model::Nokta p, double toleran
     }
     if (en_iyi) return *en_iyi;
     if (!(d.izgara > 0)) return p;
-    return {std::round(p.u / d.izgara) * d.izgara, std::round(p.v / d.izgara) * d.izgara};
+    // + 0.0 turns a rounded -0 into 0, which the element rows would show as "-0.0000"
+    return {std::round(p.u / d.izgara) * d.izgara + 0.0,
+            std::round(p.v / d.izgara) * d.izgara + 0.0};
 }
 
 std::optional<model::Nokta> imlec(const TaslakDuzenleyici& d, const Isin& isin, double c0,

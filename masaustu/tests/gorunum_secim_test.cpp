@@ -416,6 +416,32 @@ TEST_F(GorunumSecim, TeslimYalnizRevizyondaCizgilerHerKare) {
     EXPECT_EQ(ekran.bul("gorunum.yardim"), nullptr);
 }
 
+TEST_F(GorunumSecim, TaslakSirasindaVurguYok) {
+    // A sketch started on a selected face: the face is not highlighted while the sketch is
+    // drawn (the opaque highlight would hide the sketch on it), and is again afterwards.
+    auto vurgu = [&] {
+        return uyg->cizici->ile([](Cizici& c) {
+            const std::size_t n = c.bekleyen_vurgu ? c.bekleyen_vurgu->size() : 0;
+            c.bekleyen_vurgu.reset();
+            return n;
+        });
+    };
+    uyg->secim = {{parca, 1, 0, 0}};
+    ++uyg->revizyon;
+    kare();
+    const std::size_t secili = vurgu();
+    ASSERT_GT(secili, 0u);
+    uyg->taslak_duzenleyici = taslak_duzenleyici::TaslakDuzenleyici::yeni({});
+    ++uyg->revizyon;
+    kare();
+    EXPECT_EQ(vurgu(), 0u);
+    EXPECT_EQ(uyg->secim.size(), 1u) << "the selection itself stays";
+    uyg->taslak_duzenleyici.reset();
+    ++uyg->revizyon;
+    kare();
+    EXPECT_EQ(vurgu(), secili);
+}
+
 TEST_F(GorunumSecim, YardimSatiriVeBosBelgeIpucu) {
     kare();
     EXPECT_EQ(ekran.metin("gorunum.yardim"), gorunum::yardim_metni(0));

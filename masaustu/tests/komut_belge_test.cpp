@@ -138,7 +138,7 @@ TEST_F(KomutBelge, EksikKlasoreKaydetme) {
     uyg->oturum.parca_ekle(std::nullopt);
     secici->yol_ver(klasor / "yok" / "b.tvn");
     EXPECT_FALSE(uyg->kaydet(true));
-    EXPECT_EQ(uyg->mesaj, "dosya hatası: No such file or directory");
+    EXPECT_EQ(uyg->mesaj, "dosya hatası: Böyle bir dosya ya da klasör yok");
     EXPECT_EQ(uyg->oturum.belge.ad, "b");  // renamed before writing
     EXPECT_FALSE(uyg->oturum.yol);
     EXPECT_TRUE(uyg->oturum.degisti);
@@ -264,8 +264,8 @@ TEST_F(KomutBelge, AcmaHatalariHicbirSeyiDegistirmez) {
         {"notlar.txt", "Desteklenmeyen dosya türü."},
         {"README", "Desteklenmeyen dosya türü."},
         {"yanlis.tvn", "dosya biçimi hatalı: Tavrin CAD dosyası değil"},
-        {"eksik.tvn", "dosya hatası: No such file or directory"},
-        {"klasor.tvn", "dosya hatası: Is a directory"},
+        {"eksik.tvn", "dosya hatası: Böyle bir dosya ya da klasör yok"},
+        {"klasor.tvn", "dosya hatası: Bu bir klasör"},
         {"bozuk.step", ""},  // the kernel's own text
     };
     for (const Durum& d : durumlar) {
@@ -287,7 +287,7 @@ TEST_F(KomutBelge, OkunamayanDosya) {
     tvn_yaz(klasor / "kilitli.tvn", 1);
     fs::permissions(klasor / "kilitli.tvn", fs::perms::none);
     uyg->dosya_ac(klasor / "kilitli.tvn");
-    EXPECT_EQ(uyg->mesaj, "dosya hatası: Permission denied");
+    EXPECT_EQ(uyg->mesaj, "dosya hatası: Erişim izni yok");
     EXPECT_EQ(uyg->oturum.belge.ad, "Adsız");
 }
 
@@ -318,7 +318,7 @@ TEST_F(KomutBelge, KomutSatiri) {
         std::string ad;
     };
     for (const Durum& d : {Durum{stl, nullptr, "Desteklenmeyen dosya türü.", "Adsız"},
-                           Durum{eksik, nullptr, "dosya hatası: No such file or directory", "Adsız"},
+                           Durum{eksik, nullptr, "dosya hatası: Böyle bir dosya ya da klasör yok", "Adsız"},
                            Durum{iyi, "fazla", std::nullopt, "iyi"}}) {
         pencere = {};
         if (d.fazla)

@@ -223,7 +223,7 @@ TEST_F(KomutZenitySurec, ProgramYok) {
         ZenitySecici z(program);
         const SecimSonucu s = z.sec(belge_komutlari::istek("Adsız", YolIslemi::Ac), std::nullopt);
         ASSERT_FALSE(s);
-        EXPECT_EQ(s.hata(), "Dosya seçme penceresi açılamadı: No such file or directory");
+        EXPECT_EQ(s.hata(), "Dosya seçme penceresi açılamadı: Böyle bir dosya ya da klasör yok");
     }
 }
 

@@ -252,6 +252,23 @@ TEST_F(PencereTest, KapatmaDugmesiEskiAdiKorur) {
     EXPECT_EQ(uyg->oturum.geri.size(), 1u);
 }
 
+TEST_F(PencereTest, AdlandirmaPenceresiBasligiVeAdiSigdirir) {
+    // A new window takes its size from its contents: the name field must not shrink with it,
+    // so the whole title and a long name stay readable.
+    const auto p = uyg->oturum.parca_ekle(std::nullopt);
+    const std::string ad = "Gövde kapağı ön sol 12";
+    uyg->yeniden_adlandir = std::pair<std::uint64_t, std::string>(p, ad);
+    kareler(4);
+    ImGuiWindow* w = ImGui::FindWindowByName("Parçayı yeniden adlandır");
+    ASSERT_TRUE(w && w->Active);
+    const ImGuiStyle& s = ImGui::GetStyle();
+    const float baslik = ImGui::CalcTextSize("Parçayı yeniden adlandır").x;
+    EXPECT_GE(w->Size.x, baslik + 2 * s.FramePadding.x + ImGui::GetFontSize());
+    const bilesen::Kayit* alan = ekran.bul("adlandir.alan");
+    ASSERT_TRUE(alan);
+    EXPECT_GE(alan->x1 - alan->x0, ImGui::CalcTextSize(ad.c_str()).x + 2 * s.FramePadding.x);
+}
+
 TEST_F(PencereTest, SilinenParcaAdlandirilamaz) {
     const auto p = uyg->oturum.parca_ekle(std::nullopt);
     uyg->yeniden_adlandir = std::pair<std::uint64_t, std::string>(p, "X");

@@ -213,6 +213,17 @@ TEST_F(TaslakGl, KutununUstYuzundeTaslak) {
     EXPECT_GT(std::abs(hayalet[0] - zemin[0]) + std::abs(hayalet[2] - zemin[2]), 12) << metin;
     EXPECT_LT(hayalet[0], hayalet[2]) << metin;
     EXPECT_NE(hayalet, (Renk{158, 179, 204})) << metin;
+    // the selected face is not painted over the sketch: grid lines show through it along the
+    // same row
+    const auto sol = ekrana({4, 7.5, 20}), sag = ekrana({46, 7.5, 20});
+    int cizgi = 0;
+    for (int x = static_cast<int>(sol[0]); x <= static_cast<int>(sag[0]); ++x) {
+        const Renk p = piksel(x, static_cast<int>(sol[1]));
+        if (std::abs(p[0] - hayalet[0]) + std::abs(p[1] - hayalet[1]) +
+                std::abs(p[2] - hayalet[2]) > 20)
+            ++cizgi;
+    }
+    EXPECT_GT(cizgi, 0) << "the grid is hidden on the selected face";
 
     // grid lines along a row of the view above the part
     const cerceve::Dikdortgen d = u.cerceveler.serbest();

@@ -104,6 +104,10 @@ TEST(TaslakTuvali, Yapisma) {
     };
     const Durum izgara[] = {{{2.4, -3.5}, {2, -4}}, {{2.5, 0.4}, {3, 0}}, {{-2.5, 7.49}, {-3, 7}}};
     for (const Durum& c : izgara) EXPECT_EQ(tuval::yapistir(d, c.p, 0.1), c.beklenen);
+    // a small negative coordinate rounds to zero, not to minus zero (shown as "-0.0000")
+    const N sifir = tuval::yapistir(d, {-0.4, -1.3}, 0.1);
+    EXPECT_EQ(sifir, (N{0, -1}));
+    EXPECT_FALSE(std::signbit(sifir.u));
 
     // a key point within the tolerance wins exactly; the nearer of two, the earlier on a tie
     d.taslak.ogeler.push_back(O::Cizgi{{0, 0}, {2.45, -3.45}});
