@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "json.h"
+#include "metin.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ float f32_bitleri(uint32_t b) {
     return f;
 }
 
-bool utf8_mi(std::string_view s) { return jsonk::utf8_onar(s) == s; }
+bool utf8_mi(std::string_view s) { return metin::utf8_onar(s) == s; }
 
 // Reads an unsigned value and stops the enclosing function with its error.
 #define OKU(hedef, ifade)                                 \

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "json.h"
+#include "metin.h"
 
 namespace cae_oturum {
 
@@ -62,7 +62,7 @@ Netice<void> analiz_guncelle(Oturum& oturum, tanim::Analiz duzenlenen) {
     if (!parca_bul(b, duzenlenen.parca)) return Hata{kParcaYok};
     if (!model::sonlu_mu(duzenlenen)) return Hata{kSonsuzSayi};
 
-    duzenlenen.ad = jsonk::utf8_onar(duzenlenen.ad);
+    duzenlenen.ad = metin::utf8_onar(duzenlenen.ad);
     yuzleri_duzenle(duzenlenen);
     if (duzenlenen == *it) return {};
 

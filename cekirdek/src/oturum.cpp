@@ -14,7 +14,7 @@
 #include <limits>
 #include <string_view>
 
-#include "json.h"
+#include "metin.h"
 #include "om.h"
 
 // ---------------------------------------------------------------- 1. Drawing editor defaults
@@ -85,7 +85,7 @@ std::string etiket(const model::Tur& tur) {
     return etiketler[tur.sira()];
 }
 
-std::string ad_onar(const std::string& ad) { return jsonk::utf8_onar(ad); }
+std::string ad_onar(const std::string& ad) { return metin::utf8_onar(ad); }
 
 }  // namespace
 

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "dosya.h"
-#include "json.h"
+#include "metin.h"
 #include "om.h"
 
 // ---------------------------------------------------------------- 1. File kinds
@@ -23,7 +23,7 @@ std::optional<Bicim> Bicim::uzantidan(const std::filesystem::path& yol) {
     const std::string ad = yol.filename().native();
     const std::size_t nokta = ad.rfind('.');
     if (nokta == std::string::npos || nokta == 0) return std::nullopt;
-    std::string uzanti = jsonk::utf8_onar(std::string_view(ad).substr(nokta + 1));
+    std::string uzanti = metin::utf8_onar(std::string_view(ad).substr(nokta + 1));
     for (char& c : uzanti)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     static constexpr std::array<std::pair<std::string_view, Bicim::Tur>, 8> tablo{{
@@ -125,8 +125,8 @@ Netice<std::size_t> Oturum::ice_aktar(const std::filesystem::path& kaynak) {
     const std::size_t n = ekler.size();
     parcalar->clear();
 
-    const std::string dosya_adi = jsonk::utf8_onar(kaynak.filename().native());
-    std::string taban = jsonk::utf8_onar(kaynak.stem().native());
+    const std::string dosya_adi = metin::utf8_onar(kaynak.filename().native());
+    std::string taban = metin::utf8_onar(kaynak.stem().native());
     if (taban.empty()) taban = "Gövde";
 
     geri_noktasi();

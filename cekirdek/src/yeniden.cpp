@@ -1,7 +1,7 @@
 // yeniden.cpp — feature regeneration.
 //
 // Index
-//   1. Helpers: error propagation, vectors, plane axes, transforms, kernel calls
+//   1. Helpers: vectors, plane axes, transforms, kernel calls
 //   2. Tool features: primitives, extrusion, revolution, hole, imported body
 //   3. Body features: fillet, chamfer, shell, patterns, mirror, move
 //   4. Applying a feature, rebuilding a part, the display mesh
@@ -27,17 +27,6 @@ using model::Tur;
 using model::Vektor;
 
 // ---------------------------------------------------------------- 1. Helpers
-
-// Returns the error of a failed step from the enclosing function.
-#define YENIDEN_DENE(ifade)                                                           \
-    do {                                                                              \
-        if (auto deneme_ = (ifade); !deneme_) return Hata{std::move(deneme_).hata()}; \
-    } while (0)
-// Binds the value of a successful step to `ad`, or returns the step's error.
-#define YENIDEN_AL(ad, ifade)                                     \
-    auto ad##_netice = (ifade);                                   \
-    if (!ad##_netice) return Hata{std::move(ad##_netice).hata()}; \
-    auto ad = std::move(ad##_netice).deger()
 
 const char* const kKesmeIcinGovde = "Kesme için önce bir gövde gerekir";
 const char* const kOzellikIcinGovde = "Bu özellik için önce bir gövde gerekir";
@@ -152,79 +141,79 @@ Netice<void> cokgen_siniri(const Taslak& taslak) {
 
 // The faces of a sketch's closed profiles.
 Netice<occ::Sekil> profil(const Taslak& taslak) {
-    YENIDEN_AL(duzlem, cerceve(taslak.duzlem));
+    NETICE_AL(duzlem, cerceve(taslak.duzlem));
     const std::vector<double> akis = Taslak::profil_verisi(taslak.ogeler);
     if (!sonlu(akis)) return Hata{kSonsuzSayi};
     return sekil(om_profil(duzlem.data(), akis.data(), say(akis.size())));
 }
 
 Netice<Arac> ekstruzyon(const Tur::Ekstruzyon& e) {
-    YENIDEN_DENE(pozitif(e.mesafe, "Mesafe"));
-    YENIDEN_DENE(cokgen_siniri(e.taslak));
-    YENIDEN_AL(yuz, profil(e.taslak));
+    NETICE_DENE(pozitif(e.mesafe, "Mesafe"));
+    NETICE_DENE(cokgen_siniri(e.taslak));
+    NETICE_AL(yuz, profil(e.taslak));
     const Vektor d = birim(e.taslak.duzlem.n);
     const Vektor v = kere(e.yon == model::Yon::Ters ? -e.mesafe : e.mesafe, d);
     const double kayma = e.yon == model::Yon::Simetrik ? -e.mesafe / 2.0 : 0.0;
-    YENIDEN_AL(arac, sekil(om_ekstruzyon(yuz.tutamak(), v[0], v[1], v[2], kayma)));
+    NETICE_AL(arac, sekil(om_ekstruzyon(yuz.tutamak(), v[0], v[1], v[2], kayma)));
     return Arac{std::move(arac), e.islem};
 }
 
 Netice<Arac> dondurme_araci(const Tur::Dondurme& d) {
     if (!(std::isfinite(d.aci) && d.aci > 0.0 && d.aci <= 360.0))
         return Hata{"Açı 0–360 derece arasında olmalı"};
-    YENIDEN_DENE(cokgen_siniri(d.taslak));
-    YENIDEN_AL(yuz, profil(d.taslak));
+    NETICE_DENE(cokgen_siniri(d.taslak));
+    NETICE_AL(yuz, profil(d.taslak));
     const Eksenler e = eksenler(d.taslak.duzlem);
     const Vektor p = e.nokta(d.taslak.duzlem.o, d.eksen_nokta[0], d.eksen_nokta[1]);
     const Vektor y = birim(arti(kere(d.eksen_yon[0], e.x), kere(d.eksen_yon[1], e.y)));
     const std::array<double, 6> eksen{p[0], p[1], p[2], y[0], y[1], y[2]};
     if (!sonlu(eksen)) return Hata{kSonsuzSayi};
-    YENIDEN_AL(arac, sekil(om_dondur(yuz.tutamak(), eksen.data(), d.aci * kDerece)));
+    NETICE_AL(arac, sekil(om_dondur(yuz.tutamak(), eksen.data(), d.aci * kDerece)));
     return Arac{std::move(arac), d.islem};
 }
 
 Netice<Arac> delik(const Tur::Delik& d) {
-    YENIDEN_DENE(pozitif(d.cap, "Çap"));
-    YENIDEN_DENE(pozitif(d.derinlik, "Derinlik"));
+    NETICE_DENE(pozitif(d.cap, "Çap"));
+    NETICE_DENE(pozitif(d.derinlik, "Derinlik"));
     const Eksenler e = eksenler(d.duzlem);
     const Eksen silindir{arti(e.nokta(d.duzlem.o, d.x, d.y), kere(0.01, e.n)),
                          kere(-1.0, d.duzlem.n), d.duzlem.x};
-    YENIDEN_AL(c, cerceve(silindir));
-    YENIDEN_AL(arac, sekil(om_silindir(c.data(), d.cap * 0.5, d.derinlik + 0.01)));
+    NETICE_AL(c, cerceve(silindir));
+    NETICE_AL(arac, sekil(om_silindir(c.data(), d.cap * 0.5, d.derinlik + 0.01)));
     return Arac{std::move(arac), Islem::Cikar};
 }
 
 Netice<Arac> ice_aktarilan(const Tur::IceAktarilan& i, Ekler ekler) {
     if (i.ek >= ekler.size() || !ekler[i.ek]) return Hata{"içe aktarılan gövde verisi eksik"};
     const auto& veri = *ekler[i.ek];
-    YENIDEN_AL(arac, sekil(om_brep_oku(veri.data(), veri.size())));
+    NETICE_AL(arac, sekil(om_brep_oku(veri.data(), veri.size())));
     return Arac{std::move(arac), Islem::Ekle};
 }
 
 // A primitive: its checks, then its tool from the frame.
 template <class F>
 Netice<Arac> ilkel(const Eksen& konum, Islem islem, F yap) {
-    YENIDEN_AL(c, cerceve(konum));
-    YENIDEN_AL(arac, sekil(yap(c.data())));
+    NETICE_AL(c, cerceve(konum));
+    NETICE_AL(arac, sekil(yap(c.data())));
     return Arac{std::move(arac), islem};
 }
 
 Netice<Arac> arac_yap(const Tur& tur, Ekler ekler) {
     if (const auto* k = tur.al<Tur::Kutu>()) {
-        YENIDEN_DENE(pozitif(k->en, "En"));
-        YENIDEN_DENE(pozitif(k->boy, "Boy"));
-        YENIDEN_DENE(pozitif(k->yukseklik, "Yükseklik"));
+        NETICE_DENE(pozitif(k->en, "En"));
+        NETICE_DENE(pozitif(k->boy, "Boy"));
+        NETICE_DENE(pozitif(k->yukseklik, "Yükseklik"));
         return ilkel(k->konum, k->islem,
                      [&](const double* c) { return om_kutu(c, k->en, k->boy, k->yukseklik); });
     }
     if (const auto* s = tur.al<Tur::Silindir>()) {
-        YENIDEN_DENE(pozitif(s->yaricap, "Yarıçap"));
-        YENIDEN_DENE(pozitif(s->yukseklik, "Yükseklik"));
+        NETICE_DENE(pozitif(s->yaricap, "Yarıçap"));
+        NETICE_DENE(pozitif(s->yukseklik, "Yükseklik"));
         return ilkel(s->konum, s->islem,
                      [&](const double* c) { return om_silindir(c, s->yaricap, s->yukseklik); });
     }
     if (const auto* k = tur.al<Tur::Koni>()) {
-        YENIDEN_DENE(pozitif(k->yukseklik, "Yükseklik"));
+        NETICE_DENE(pozitif(k->yukseklik, "Yükseklik"));
         if (!std::isfinite(k->r1) || !std::isfinite(k->r2) || k->r1 < 0.0 || k->r2 < 0.0 ||
             (k->r1 == 0.0 && k->r2 == 0.0))
             return Hata{"Koni yarıçapları geçersiz"};
@@ -232,12 +221,12 @@ Netice<Arac> arac_yap(const Tur& tur, Ekler ekler) {
                      [&](const double* c) { return om_koni(c, k->r1, k->r2, k->yukseklik); });
     }
     if (const auto* k = tur.al<Tur::Kure>()) {
-        YENIDEN_DENE(pozitif(k->yaricap, "Yarıçap"));
+        NETICE_DENE(pozitif(k->yaricap, "Yarıçap"));
         return ilkel(k->konum, k->islem, [&](const double* c) { return om_kure(c, k->yaricap); });
     }
     if (const auto* s = tur.al<Tur::Simit>()) {
-        YENIDEN_DENE(pozitif(s->buyuk, "Büyük yarıçap"));
-        YENIDEN_DENE(pozitif(s->kucuk, "Küçük yarıçap"));
+        NETICE_DENE(pozitif(s->buyuk, "Büyük yarıçap"));
+        NETICE_DENE(pozitif(s->kucuk, "Küçük yarıçap"));
         if (s->kucuk >= s->buyuk) return Hata{"Küçük yarıçap büyük yarıçaptan küçük olmalı"};
         return ilkel(s->konum, s->islem,
                      [&](const double* c) { return om_simit(c, s->buyuk, s->kucuk); });
@@ -273,8 +262,8 @@ Netice<occ::Sekil> desen(const Durum& d, std::optional<std::uint64_t> ozellik, s
     }
     occ::Sekil birikim = *d.govde;
     for (std::uint32_t i = 1; i < adet; ++i) {
-        YENIDEN_AL(kopya, donustur(*kaynak, donusum(i)));
-        YENIDEN_AL(yeni, boole(birikim, kopya, islem));
+        NETICE_AL(kopya, donustur(*kaynak, donusum(i)));
+        NETICE_AL(yeni, boole(birikim, kopya, islem));
         birikim = std::move(yeni);
     }
     return birikim;
@@ -283,17 +272,17 @@ Netice<occ::Sekil> desen(const Durum& d, std::optional<std::uint64_t> ozellik, s
 Netice<occ::Sekil> govde_ozelligi(const Durum& d, const Tur& tur) {
     const occ::Sekil& govde = *d.govde;
     if (const auto* r = tur.al<Tur::Radyus>()) {
-        YENIDEN_DENE(pozitif(r->yaricap, "Yarıçap"));
+        NETICE_DENE(pozitif(r->yaricap, "Yarıçap"));
         return sekil(
             om_radyus(govde.tutamak(), r->yaricap, r->kenarlar.data(), say(r->kenarlar.size())));
     }
     if (const auto* p = tur.al<Tur::Pah>()) {
-        YENIDEN_DENE(pozitif(p->mesafe, "Mesafe"));
+        NETICE_DENE(pozitif(p->mesafe, "Mesafe"));
         return sekil(
             om_pah(govde.tutamak(), p->mesafe, p->kenarlar.data(), say(p->kenarlar.size())));
     }
     if (const auto* k = tur.al<Tur::Kabuk>()) {
-        YENIDEN_DENE(pozitif(k->kalinlik, "Kalınlık"));
+        NETICE_DENE(pozitif(k->kalinlik, "Kalınlık"));
         return sekil(
             om_kabuk(govde.tutamak(), k->kalinlik, k->yuzler.data(), say(k->yuzler.size())));
     }
@@ -310,20 +299,20 @@ Netice<occ::Sekil> govde_ozelligi(const Durum& d, const Tur& tur) {
                      [&](std::uint32_t i) { return dondurme(g->nokta, g->eksen, i * adim); });
     }
     if (const auto* a = tur.al<Tur::Ayna>()) {
-        YENIDEN_AL(ayna, donustur(govde, yansima(a->duzlem)));
+        NETICE_AL(ayna, donustur(govde, yansima(a->duzlem)));
         return boole(govde, ayna, Islem::Ekle);
     }
     const auto& t = *tur.al<Tur::Tasi>();
     occ::Sekil f = govde;
     if (std::fabs(t.aci) > 1e-12) {
-        YENIDEN_AL(donmus, donustur(f, dondurme({0.0, 0.0, 0.0}, t.eksen, t.aci)));
+        NETICE_AL(donmus, donustur(f, dondurme({0.0, 0.0, 0.0}, t.eksen, t.aci)));
         f = std::move(donmus);
     }
     return donustur(f, oteleme(t.oteleme));
 }
 
-#undef YENIDEN_AL
-#undef YENIDEN_DENE
+#undef NETICE_AL
+#undef NETICE_DENE
 
 }  // namespace
 

@@ -20,7 +20,7 @@
 #include <new>
 
 #include "dosya.h"
-#include "json.h"
+#include "metin.h"
 
 namespace fs = std::filesystem;
 
@@ -82,7 +82,7 @@ std::string kok(const fs::path& yol) {
     std::string ad = son_bilesen(yol);
     const std::size_t n = uzanti_noktasi(ad);
     if (n != std::string::npos) ad.resize(n);
-    return jsonk::utf8_onar(ad);
+    return metin::utf8_onar(ad);
 }
 
 bool uzantili(const fs::path& yol) {
@@ -94,7 +94,7 @@ fs::path uzanti_ekle(fs::path yol, const char* uzanti) {
     return yol;
 }
 
-std::string metin(const fs::path& yol) { return jsonk::utf8_onar(yol.native()); }
+std::string metin(const fs::path& yol) { return metin::utf8_onar(yol.native()); }
 
 }  // namespace belge_komutlari
 

@@ -19,6 +19,7 @@
 #include <fmt/format.h>
 
 #include "bilesen.h"
+#include "metin.h"
 #include "oturum.h"
 #include "uygulama.h"
 #include "yazi_tipleri.h"
@@ -31,49 +32,10 @@ namespace form {
 
 namespace {
 
-// Decodes one UTF-8 sequence at `i` (advancing it); an invalid byte stands for itself.
-char32_t utf8_oku(std::string_view s, std::size_t& i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int n = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (n <= 0 || i + static_cast<std::size_t>(n) >= s.size()) {
-        ++i;
-        return b;
-    }
-    char32_t c = b & (0x3F >> n);
-    for (int k = 1; k <= n; ++k) {
-        const auto d = static_cast<unsigned char>(s[i + k]);
-        if ((d & 0xC0) != 0x80) {
-            ++i;
-            return b;
-        }
-        c = (c << 6) | (d & 0x3F);
-    }
-    i += n + 1;
-    return c;
-}
-
-void utf8_yaz(char32_t c, std::string& hedef) {
-    if (c < 0x80) {
-        hedef += static_cast<char>(c);
-    } else if (c < 0x800) {
-        hedef += static_cast<char>(0xC0 | (c >> 6));
-        hedef += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        hedef += static_cast<char>(0xE0 | (c >> 12));
-        hedef += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        hedef += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        hedef += static_cast<char>(0xF0 | (c >> 18));
-        hedef += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        hedef += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        hedef += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-bool bosluk_mu(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
+// Is the sequence at `i` white space? Moves `i` past it; an ill-formed sequence is not.
+bool bosluk_oku(std::string_view s, std::size_t& i) {
+    const auto c = metin::kod_noktasi_oku(s, i);
+    return c && metin::bosluk_mu(*c);
 }
 
 }  // namespace
@@ -89,7 +51,13 @@ std::string kucuk_harf(std::string_view s) {
     std::string r;
     std::size_t i = 0;
     while (i < s.size()) {
-        char32_t c = utf8_oku(s, i);
+        const std::size_t bas = i;
+        const auto okunan = metin::kod_noktasi_oku(s, i);
+        if (!okunan) {  // an ill-formed byte sequence is kept as it is
+            r.append(s.substr(bas, i - bas));
+            continue;
+        }
+        char32_t c = *okunan;
         if (c == 0x130) {  // İ → i followed by a combining dot above
             r += "i\xCC\x87";
             continue;
@@ -100,7 +68,7 @@ std::string kucuk_harf(std::string_view s) {
             c |= 1u;
         else if (c >= 0x139 && c <= 0x148 && (c & 1u))
             c += 1;
-        utf8_yaz(c, r);
+        metin::utf8_yaz(c, r);
     }
     return r;
 }
@@ -110,7 +78,7 @@ std::string kirp(std::string_view s) {
     // from the front: code point by code point
     for (std::size_t i = 0; i < s.size();) {
         const std::size_t j = i;
-        if (!bosluk_mu(utf8_oku(s, i))) {
+        if (!bosluk_oku(s, i)) {
             bas = j;
             break;
         }
@@ -121,7 +89,7 @@ std::string kirp(std::string_view s) {
         std::size_t j = son - 1;
         while (j > bas && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) --j;
         std::size_t k = j;
-        if (!bosluk_mu(utf8_oku(s, k)) || k != son) break;
+        if (!bosluk_oku(s, k) || k != son) break;
         son = j;
     }
     return std::string(s.substr(bas, son - bas));

@@ -1,7 +1,7 @@
 // occ.cpp — the binding layer over the geometry bridge.
 #include "occ/occ.h"
 
-#include "json.h"
+#include "metin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +28,7 @@ std::string OccHata::ayiklama() const {
 }
 
 std::string son_hata_coz(const char* ham) {
-    std::string metin = jsonk::utf8_onar(ham ? ham : "");
+    std::string metin = metin::utf8_onar(ham ? ham : "");
     if (metin.empty()) return "geometri hatası";
     return metin;
 }

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "json.h"
+#include "metin.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ TEST_P(SozdizimiHatasi, GivesTheParsersTextWithItsPosition) {
     ASSERT_GE(n.hata().size(), GetParam().son.size());
     EXPECT_EQ(n.hata().substr(n.hata().size() - GetParam().son.size()), GetParam().son) << n.hata();
     EXPECT_EQ(n.hata().find("json.exception"), std::string::npos);
-    EXPECT_EQ(jsonk::utf8_onar(n.hata()), n.hata());
+    EXPECT_EQ(metin::utf8_onar(n.hata()), n.hata());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -371,7 +372,7 @@ TEST(Ayristir, NeverFailsToAnswerForDamagedInput) {
         const auto r = ornek_oku(m);
         if (!r) {
             ASSERT_NE(r.hata().find(" at line "), std::string::npos) << r.hata();
-            ASSERT_EQ(jsonk::utf8_onar(r.hata()), r.hata());
+            ASSERT_EQ(metin::utf8_onar(r.hata()), r.hata());
         }
     }
 }

@@ -38,10 +38,6 @@
 
 namespace jsonk {
 
-// Returns the text with every maximal ill-formed UTF-8 subsequence replaced by U+FFFD
-// (bytes EF BF BD). Valid UTF-8 comes back byte-identical.
-std::string utf8_onar(std::string_view metin);
-
 // ---------------------------------------------------------------------------------------------
 // Writing
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,10 @@
 //
 // Netice<void> carries only success or an error. The error type defaults to
 // std::string; any copyable type can stand in its place (for example a typed error).
+//
+// Passing an error on unchanged, inside a function that returns a Netice itself:
+//   NETICE_DENE(adim());          returns adim()'s error, else goes on
+//   NETICE_AL(deger, hesapla());  binds hesapla()'s value to `deger`, or returns its error
 #pragma once
 
 #include <string>
@@ -74,3 +78,15 @@ private:
     E hata_{};
     bool basarili_ = true;
 };
+
+// Returns the error of a failed step from the enclosing function.
+#define NETICE_DENE(ifade)                                                            \
+    do {                                                                              \
+        if (auto deneme_ = (ifade); !deneme_) return Hata{std::move(deneme_).hata()}; \
+    } while (0)
+
+// Binds the value of a successful step to `ad`, or returns the step's error.
+#define NETICE_AL(ad, ifade)                                      \
+    auto ad##_netice = (ifade);                                   \
+    if (!ad##_netice) return Hata{std::move(ad##_netice).hata()}; \
+    auto ad = std::move(ad##_netice).deger()

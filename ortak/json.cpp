@@ -1,3 +1,11 @@
+// json.cpp — the JSON layer: writers of numbers, strings and compact documents, and the reader
+// that maps parsed values onto records, variants and enumerations.
+//
+// Index
+//   1. Writing: numbers, strings, the comma-placing writer
+//   2. The parsed tape: value handles into the text
+//   3. Parsing: nlohmann's event interface over a byte-counting input
+//   4. Schema helpers: scalars, records, tagged variants, words
 #include "json.h"
 
 #include <fmt/format.h>
@@ -13,64 +21,12 @@
 #include <type_traits>
 #include <nlohmann/json.hpp>
 
+#include "metin.h"
+
 namespace jsonk {
 
-namespace {
-
-constexpr std::string_view kYerine = "\xEF\xBF\xBD";
-
-// Length of the well-formed sequence starting at s[i], or the length of the maximal
-// ill-formed prefix (at least 1) negated.
-int dizi_uzunlugu(std::string_view s, size_t i) {
-    const auto b = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
-    const uint8_t c = b(i);
-    if (c < 0x80) return 1;
-    int n;
-    uint8_t alt = 0x80, ust = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        if (c == 0xE0) alt = 0xA0;
-        if (c == 0xED) ust = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        if (c == 0xF0) alt = 0x90;
-        if (c == 0xF4) ust = 0x8F;
-    } else {
-        return -1;
-    }
-    for (int k = 1; k < n; ++k) {
-        if (i + k >= s.size()) return -k;
-        const uint8_t d = b(i + k);
-        const uint8_t lo = k == 1 ? alt : 0x80;
-        const uint8_t hi = k == 1 ? ust : 0xBF;
-        if (d < lo || d > hi) return -k;
-    }
-    return n;
-}
-
-}  // namespace
-
-std::string utf8_onar(std::string_view metin) {
-    std::string sonuc;
-    sonuc.reserve(metin.size());
-    size_t i = 0;
-    while (i < metin.size()) {
-        const int n = dizi_uzunlugu(metin, i);
-        if (n > 0) {
-            sonuc.append(metin.substr(i, static_cast<size_t>(n)));
-            i += static_cast<size_t>(n);
-        } else {
-            sonuc.append(kYerine);
-            i += static_cast<size_t>(-n);
-        }
-    }
-    return sonuc;
-}
-
 // =============================================================================================
-// Writing
+// 1. Writing
 // =============================================================================================
 
 namespace {
@@ -162,12 +118,12 @@ void metin_yaz(std::string& t, std::string_view s) {
         if (j == s.size()) break;
         const auto c = static_cast<unsigned char>(s[j]);
         if (c >= 0x80) {
-            const int n = dizi_uzunlugu(s, j);
+            const int n = metin::dizi_uzunlugu(s, j);
             if (n > 0) {
                 t.append(s.data() + j, static_cast<size_t>(n));
                 i = j + static_cast<size_t>(n);
             } else {
-                t += kYerine;
+                t += metin::kYerine;
                 i = j + static_cast<size_t>(-n);
             }
             continue;
@@ -271,7 +227,7 @@ Yazici& Yazici::ayrac() {
 }
 
 // =============================================================================================
-// The parsed tape
+// 2. The parsed tape
 // =============================================================================================
 //
 // Values are stored in text order. A container is followed by its contents; an object's
@@ -397,7 +353,7 @@ Hata<std::string> Deger::tip_hatasi(std::string_view beklenen) const {
 }
 
 // =============================================================================================
-// Parsing: nlohmann's event interface over a byte-counting input
+// 3. Parsing: nlohmann's event interface over a byte-counting input
 // =============================================================================================
 
 namespace {
@@ -569,12 +525,12 @@ Netice<void> ayristir(std::string_view metin, const std::function<Netice<void>(D
         SayanIt son{metin.data() + metin.size(), &sayac};
         const bool tamam = nlohmann::json::sax_parse(bas, son, &is, nlohmann::json::input_format_t::json,
                                                      /*strict=*/false);
-        if (is.hata) return Hata{utf8_onar(*is.hata)};
+        if (is.hata) return Hata{metin::utf8_onar(*is.hata)};
         if (!tamam || agac.dugumler.empty())
             return Hata{"syntax error" + konum_metni(metin, sayac.n == 0 ? 0 : sayac.n - 1)};
         ayristirildi = true;
         const Deger kok(&agac, 0);
-        if (auto n = esle(kok); !n) return Hata{utf8_onar(n.hata())};
+        if (auto n = esle(kok); !n) return Hata{metin::utf8_onar(n.hata())};
         for (size_t i = agac.dugumler[0].son + 1; i < metin.size(); ++i)
             if (!bosluk(metin[i])) return Hata{"trailing characters" + konum_metni(metin, i)};
         return {};
@@ -585,7 +541,7 @@ Netice<void> ayristir(std::string_view metin, const std::function<Netice<void>(D
 }
 
 // =============================================================================================
-// Schema helpers
+// 4. Schema helpers
 // =============================================================================================
 
 namespace {

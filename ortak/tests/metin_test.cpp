@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "json.h"
+#include "metin.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ struct Durum {
 class Utf8Onar : public ::testing::TestWithParam<Durum> {};
 
 TEST_P(Utf8Onar, ReplacesEachMaximalIllFormedSubsequence) {
-    EXPECT_EQ(jsonk::utf8_onar(GetParam().girdi), GetParam().beklenen);
+    EXPECT_EQ(metin::utf8_onar(GetParam().girdi), GetParam().beklenen);
 }
 
 const std::string R = "\xEF\xBF\xBD";
