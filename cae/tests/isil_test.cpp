@@ -18,7 +18,7 @@ Analiz isil(std::vector<Kosul> k) {
 // Every surface vertex of the field matches f(x, y, z) to f32 precision.
 void alan_uyar(const Sonuc& s, const char* ad, const std::function<double(const Ucluf&)>& f,
                const char* durum) {
-    const Alan* a = alan(s, ad);
+    const sonuc::Alan* a = alan(s, ad);
     ASSERT_NE(a, nullptr);
     for (size_t i = 0; i < s.noktalar.size(); ++i) {
         const double beklenen = f(s.noktalar[i]);
@@ -68,7 +68,7 @@ TEST(Isil, PrismCasesAreExactAtTheNodes) {
 TEST(Isil, LaterTemperatureWinsOnASharedEdge) {
     auto k = calistir(isil({sicaklik({3}, 20), sicaklik({1}, 100)}), kutu(10, 2, 2, 100, 20, 20));
     ASSERT_TRUE(k.sonuc) << k.sonuc.hata();
-    const Alan* t = alan(*k.sonuc, "Sıcaklık");
+    const sonuc::Alan* t = alan(*k.sonuc, "Sıcaklık");
     for (double z : {0.0, 5.0, 10.0, 15.0, 20.0})
         EXPECT_EQ(t->degerler[nokta(*k.sonuc, 0, 0, z)], 100.0f) << z;
     EXPECT_EQ(t->degerler[nokta(*k.sonuc, 50, 0, 10)], 20.0f);
