@@ -104,7 +104,7 @@ double tet_hacmi(const std::vector<Nokta>& dugumler, std::span<const std::uint32
 }  // namespace ag
 
 Netice<HacimAgi> DogrusalAg::ikinci_derece() const {
-    if (auto d = dogrusal_denetle(*this); !d) return Hata{std::move(d).hata()};
+    NETICE_DENE(dogrusal_denetle(*this));
 
     HacimAgi q;
     q.dugumler = dugumler;

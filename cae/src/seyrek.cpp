@@ -261,7 +261,7 @@ Eigen::MatrixXd Faktor::coz_blok(const Eigen::MatrixXd& b) const {
 }
 
 Netice<Faktor> Seyrek::faktor() const {
-    if (auto s = seyrek::sinir_denetimi(boyut, satirlar.size()); !s) return Hata{std::move(s).hata()};
+    NETICE_DENE(seyrek::sinir_denetimi(boyut, satirlar.size()));
     if (sutun_baslari.size() != boyut + 1 || sutun_baslari.front() != 0 ||
         sutun_baslari.back() != satirlar.size() || degerler.size() != satirlar.size())
         throw cozum::IcHata(cozum::ic::MATRIS_BOZUK);
@@ -294,10 +294,8 @@ Netice<Faktor> Seyrek::faktor() const {
         b.lnz = c.lnz;
         b.supernodal = ic->L->is_super;
         b.xsize = b.supernodal ? double(ic->L->xsize) : 0.0;
-        if (auto m = seyrek::bellek_denetimi(seyrek::faktor_bellek_ihtiyaci(b.supernodal, b.xsize, b.lnz),
-                                             seyrek::kullanilabilir_bellek());
-            !m)
-            return Hata{std::move(m).hata()};
+        NETICE_DENE(seyrek::bellek_denetimi(seyrek::faktor_bellek_ihtiyaci(b.supernodal, b.xsize, b.lnz),
+                                            seyrek::kullanilabilir_bellek()));
         b.is_parcacigi = seyrek::is_parcacigi_sayisi(std::thread::hardware_concurrency(), c.fl,
                                                      std::getenv("OPENBLAS_NUM_THREADS"));
         int durum;
