@@ -168,7 +168,7 @@ TEST_F(AgacTest, YenidenAdlandirYalnizIstekKoyar) {
     EXPECT_EQ(u().revizyon, rev);
     EXPECT_EQ(u().oturum.belge, belge);
     u().agac_isleri({{Is::YenidenAdlandir{"Göv##de", p}}});
-    EXPECT_EQ(u().yeniden_adlandir, std::pair(p, std::string("Göv##de")));
+    EXPECT_EQ(u().yeniden_adlandir, (AdlandirmaIstegi{p, "Göv##de"}));
 }
 
 TEST_F(AgacTest, OzellikMenusuVeCiftTik) {

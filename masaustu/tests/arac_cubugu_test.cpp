@@ -145,7 +145,7 @@ TEST_F(AracTest, EkstruzyonKesmeTaslagiAcar) {
     tikla("arac.yeni_parca");
     tikla("Yüz");
     EXPECT_TRUE(u().oturum.belge.parcalar.empty());
-    EXPECT_EQ(u().secim_modu, 0);
+    EXPECT_EQ(u().secim_modu, SecimKipi::Akilli);
     EXPECT_EQ(u().revizyon, rev);
 }
 
@@ -162,12 +162,12 @@ TEST_F(AracTest, YeniParcaVeSecimModu) {
     u().uzerindeki = Isabet{};
     rev = u().revizyon;
     tikla("Yüz");
-    EXPECT_EQ(u().secim_modu, 1);
+    EXPECT_EQ(u().secim_modu, SecimKipi::Yuz);
     EXPECT_TRUE(ekran.bul("Yüz")->secili);
     EXPECT_FALSE(ekran.bul("Akıllı")->secili);
     EXPECT_EQ(u().uzerindeki, std::nullopt);
     tikla("Yüz");
-    EXPECT_EQ(u().secim_modu, 0);
+    EXPECT_EQ(u().secim_modu, SecimKipi::Akilli);
     EXPECT_EQ(u().secim.size(), 1u);
     EXPECT_EQ(u().revizyon, rev + 2);
 }

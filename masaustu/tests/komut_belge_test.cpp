@@ -73,7 +73,7 @@ protected:
         uyg->secim = {form::Secim{p->first, 1, 0, 0}};
         uyg->form = form::Form{p->first, p->second, "düzenlenen", kutu(1, 2, 3)};
         uyg->taslak_duzenleyici = taslak_duzenleyici::TaslakDuzenleyici::yeni(model::Taslak{});
-        uyg->yeniden_adlandir = std::pair<std::uint64_t, std::string>(p->first, "yeni ad");
+        uyg->yeniden_adlandir = AdlandirmaIstegi{p->first, "yeni ad"};
     }
 };
 

@@ -102,11 +102,12 @@ TEST_F(MenuTest, DegisiklikVarkenYalnizBekler) {
     uyg->oturum.parca_ekle(std::nullopt);
     struct Durum {
         const char* oge;
-        std::uint8_t bekleyen;
+        BekleyenIs bekleyen;
     };
-    for (const Durum& d : {Durum{"menu.dosya.yeni", 0}, Durum{"menu.dosya.ac", 1},
-                           Durum{"menu.dosya.cikis", 2}}) {
-        uyg->bekleyen = 255;
+    for (const Durum& d : {Durum{"menu.dosya.yeni", BekleyenIs::Yeni},
+                           Durum{"menu.dosya.ac", BekleyenIs::Ac},
+                           Durum{"menu.dosya.cikis", BekleyenIs::Cikis}}) {
+        uyg->bekleyen = BekleyenIs::Yok;
         menuden("menu.dosya", d.oge);
         EXPECT_EQ(uyg->bekleyen, d.bekleyen) << d.oge;
         EXPECT_EQ(uyg->oturum.belge.parcalar.size(), 1u);
@@ -120,7 +121,7 @@ TEST_F(MenuTest, DegisiklikYokkenHemenYapar) {
     const auto rev = uyg->revizyon;
     menuden("menu.dosya", "menu.dosya.yeni");
     EXPECT_EQ(uyg->revizyon, rev + 1);
-    EXPECT_EQ(uyg->bekleyen, 255);
+    EXPECT_EQ(uyg->bekleyen, BekleyenIs::Yok);
     menuden("menu.dosya", "menu.dosya.ac");
     ASSERT_EQ(secici->istekler.size(), 1u);
     EXPECT_EQ(secici->istekler[0], belge_komutlari::istek("Adsız", YolIslemi::Ac));
@@ -128,7 +129,7 @@ TEST_F(MenuTest, DegisiklikYokkenHemenYapar) {
     menuden("menu.dosya", "menu.dosya.cikis");
     EXPECT_EQ(pencere.kapatmalar, 1);
     EXPECT_TRUE(uyg->kapatma_onaylandi);
-    EXPECT_EQ(uyg->bekleyen, 255);
+    EXPECT_EQ(uyg->bekleyen, BekleyenIs::Yok);
 }
 
 TEST_F(MenuTest, KaydetVeFarkliKaydet) {

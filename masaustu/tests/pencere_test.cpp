@@ -94,12 +94,12 @@ TEST_F(PencereTest, TamamMesajiSiler) {
 TEST_F(PencereTest, CtrlNAyniKaredeSorar) {
     degistir();
     tus(tus::N, tus::ctrl);
-    EXPECT_EQ(uyg->bekleyen, 0);
+    EXPECT_EQ(uyg->bekleyen, BekleyenIs::Yeni);
     EXPECT_EQ(metin("kaydedilmemis.soru"), "\"Adsız\" kaydedilsin mi?");
     EXPECT_EQ(uyg->oturum.belge.parcalar.size(), 1u);
     // another request while it is shown only changes the pending number
     tus(tus::O, tus::ctrl);
-    EXPECT_EQ(uyg->bekleyen, 1);
+    EXPECT_EQ(uyg->bekleyen, BekleyenIs::Ac);
     EXPECT_TRUE(secici->istekler.empty());
 }
 
@@ -116,7 +116,7 @@ TEST_F(PencereTest, KaydetmeYeniBelge) {
     tus(tus::N, tus::ctrl);
     const auto rev = uyg->revizyon;
     ASSERT_TRUE(tikla("kaydedilmemis.kaydetme"));
-    EXPECT_EQ(uyg->bekleyen, 255);
+    EXPECT_EQ(uyg->bekleyen, BekleyenIs::Yok);
     EXPECT_EQ(uyg->oturum.belge.ad, "Adsız");
     EXPECT_TRUE(uyg->oturum.belge.parcalar.empty());
     EXPECT_FALSE(uyg->oturum.degisti);
@@ -145,7 +145,7 @@ TEST_F(PencereTest, KaydetIptalEdilirse) {
     ASSERT_TRUE(tikla("kaydedilmemis.kaydet"));
     ASSERT_EQ(secici->istekler.size(), 1u);  // the save dialog only; no open dialog
     EXPECT_TRUE(secici->istekler[0].kaydet);
-    EXPECT_EQ(uyg->bekleyen, 255);
+    EXPECT_EQ(uyg->bekleyen, BekleyenIs::Yok);
     EXPECT_TRUE(uyg->oturum.degisti);
     EXPECT_EQ(pencere.kapatmalar, 0);
     kare();
@@ -172,7 +172,7 @@ TEST_F(PencereTest, Iptal) {
     tus(tus::N, tus::ctrl);
     const auto rev = uyg->revizyon;
     ASSERT_TRUE(tikla("kaydedilmemis.iptal"));
-    EXPECT_EQ(uyg->bekleyen, 255);
+    EXPECT_EQ(uyg->bekleyen, BekleyenIs::Yok);
     EXPECT_TRUE(uyg->oturum.degisti);
     EXPECT_EQ(uyg->oturum.belge.parcalar.size(), 1u);
     EXPECT_EQ(uyg->revizyon, rev);
@@ -186,7 +186,7 @@ TEST_F(PencereTest, KapatmaIstegiVeKaydetme) {
     ekran.girdi.kapatma_istendi = true;
     kare();
     EXPECT_EQ(pencere.iptaller, 1);
-    EXPECT_EQ(uyg->bekleyen, 2);
+    EXPECT_EQ(uyg->bekleyen, BekleyenIs::Cikis);
     ASSERT_TRUE(tikla("kaydedilmemis.kaydetme"));
     EXPECT_EQ(pencere.kapatmalar, 1);
     EXPECT_TRUE(uyg->kapatma_onaylandi);
@@ -197,7 +197,7 @@ TEST_F(PencereTest, KapatmaIstegiVeKaydetme) {
 TEST_F(PencereTest, AdAlintiIcindeAynen) {
     const std::string ad = "##gizli %s %d " + std::string(3000, 'x');
     uyg->oturum.belge.ad = ad;
-    uyg->bekleyen = 0;
+    uyg->bekleyen = BekleyenIs::Yeni;
     kare();
     EXPECT_EQ(metin("kaydedilmemis.soru"), "\"" + ad + "\" kaydedilsin mi?");
 }
@@ -217,7 +217,7 @@ TEST_F(PencereTest, YenidenAdlandirma) {
         olustur();
         const auto p = uyg->oturum.parca_ekle(std::nullopt);
         uyg->oturum.degisti = false;
-        uyg->yeniden_adlandir = std::pair<std::uint64_t, std::string>(p, "");
+        uyg->yeniden_adlandir = AdlandirmaIstegi{p, ""};
         kareler(3);  // the field has the focus
         ASSERT_TRUE(ImGui::GetIO().WantTextInput);
         ekran.karakterler = d.yazilan;
@@ -241,11 +241,11 @@ TEST_F(PencereTest, YenidenAdlandirma) {
 
 TEST_F(PencereTest, KapatmaDugmesiEskiAdiKorur) {
     const auto p = uyg->oturum.parca_ekle(std::nullopt);
-    uyg->yeniden_adlandir = std::pair<std::uint64_t, std::string>(p, "Parça 1");
+    uyg->yeniden_adlandir = AdlandirmaIstegi{p, "Parça 1"};
     kareler(3);
     ekran.karakterler = U"yeni";
     kare();
-    ASSERT_EQ(uyg->yeniden_adlandir->second, "yeni");  // the edited text goes back each frame
+    ASSERT_EQ(uyg->yeniden_adlandir->ad, "yeni");  // the edited text goes back each frame
     kapat_dugmesi("Parçayı yeniden adlandır");
     EXPECT_FALSE(uyg->yeniden_adlandir);
     EXPECT_EQ(uyg->oturum.belge.parcalar[0].ad, "Parça 1");
@@ -257,7 +257,7 @@ TEST_F(PencereTest, AdlandirmaPenceresiBasligiVeAdiSigdirir) {
     // so the whole title and a long name stay readable.
     const auto p = uyg->oturum.parca_ekle(std::nullopt);
     const std::string ad = "Gövde kapağı ön sol 12";
-    uyg->yeniden_adlandir = std::pair<std::uint64_t, std::string>(p, ad);
+    uyg->yeniden_adlandir = AdlandirmaIstegi{p, ad};
     kareler(4);
     ImGuiWindow* w = ImGui::FindWindowByName("Parçayı yeniden adlandır");
     ASSERT_TRUE(w && w->Active);
@@ -271,7 +271,7 @@ TEST_F(PencereTest, AdlandirmaPenceresiBasligiVeAdiSigdirir) {
 
 TEST_F(PencereTest, SilinenParcaAdlandirilamaz) {
     const auto p = uyg->oturum.parca_ekle(std::nullopt);
-    uyg->yeniden_adlandir = std::pair<std::uint64_t, std::string>(p, "X");
+    uyg->yeniden_adlandir = AdlandirmaIstegi{p, "X"};
     kare();
     ASSERT_TRUE(uyg->oturum.parca_sil(p));
     tus(enter);
@@ -281,26 +281,26 @@ TEST_F(PencereTest, SilinenParcaAdlandirilamaz) {
 
 TEST_F(PencereTest, AdlandirmaKlavyeyiTutar) {
     const auto p = uyg->oturum.parca_ekle(std::nullopt);
-    uyg->yeniden_adlandir = std::pair<std::uint64_t, std::string>(p, "Parça 1");
+    uyg->yeniden_adlandir = AdlandirmaIstegi{p, "Parça 1"};
     const auto rev = uyg->revizyon;
     // before the field has taken the focus, and after
     for (int i = 0; i < 4; ++i) tus(tus::F);
-    EXPECT_EQ(uyg->secim_modu, 0);
+    EXPECT_EQ(uyg->secim_modu, SecimKipi::Akilli);
     EXPECT_EQ(uyg->revizyon, rev);
     ASSERT_TRUE(ImGui::GetIO().WantTextInput);
     ekran.karakterler = U"3x";
     kare();
     ekran.karakterler = U"ğ";
     kare();
-    EXPECT_EQ(uyg->yeniden_adlandir->second, "3xğ");
+    EXPECT_EQ(uyg->yeniden_adlandir->ad, "3xğ");
 }
 
 TEST_F(PencereTest, YeniBelgeAdlandirmayiKapatir) {
     const auto p = uyg->oturum.parca_ekle(std::nullopt);
     uyg->oturum.degisti = false;
-    uyg->yeniden_adlandir = std::pair<std::uint64_t, std::string>(p, "X");
+    uyg->yeniden_adlandir = AdlandirmaIstegi{p, "X"};
     kare();
-    uyg->bekleyeni_yap(0, pencere);
+    uyg->bekleyeni_yap(BekleyenIs::Yeni, pencere);
     EXPECT_FALSE(uyg->yeniden_adlandir);
 }
 
@@ -340,8 +340,8 @@ TEST_F(PencereTest, Hakkinda) {
 
 TEST_F(PencereTest, PencereSirasi) {
     uyg->hata("m");
-    uyg->bekleyen = 0;
-    uyg->yeniden_adlandir = std::pair<std::uint64_t, std::string>(1, "a");
+    uyg->bekleyen = BekleyenIs::Yeni;
+    uyg->yeniden_adlandir = AdlandirmaIstegi{1, "a"};
     uyg->hakkinda_acik = true;
     kare();
     std::vector<std::string> sira;

@@ -79,11 +79,11 @@ TEST_F(UygulamaTest, IlkDegerler) {
     EXPECT_EQ(u.revizyon, 1u);
     EXPECT_EQ(u.cizilen_revizyon, 0u);
     EXPECT_EQ(u.kontur_anahtari, 0u);
-    EXPECT_EQ(u.bekleyen, 255);
-    EXPECT_EQ(u.secim_modu, 0);
+    EXPECT_EQ(u.bekleyen, BekleyenIs::Yok);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Akilli);
     EXPECT_FALSE(u.aktif_parca || u.uzerindeki || u.form || u.taslak_duzenleyici || u.cae);
     EXPECT_FALSE(u.form_hatasi || u.mesaj || u.sunucu_isi || u.yeniden_adlandir);
-    EXPECT_FALSE(u.lejant.first || u.lejant.second);
+    EXPECT_FALSE(u.lejant);
     EXPECT_FALSE(u.kapatma_onaylandi || u.hakkinda_acik || u.isler_acik);
     EXPECT_TRUE(u.secim.empty());
     EXPECT_FALSE(u.jeton());
@@ -142,7 +142,7 @@ TEST_F(UygulamaTest, KapatmaIstegi) {
         kare();
         EXPECT_EQ(pencere.iptaller, d.iptal ? 1 : 0);
         EXPECT_EQ(pencere.kapatmalar, d.iptal ? 0 : 1);
-        EXPECT_EQ(uyg->bekleyen, d.iptal ? 2 : 255);
+        EXPECT_EQ(uyg->bekleyen, d.iptal ? BekleyenIs::Cikis : BekleyenIs::Yok);
         // without a request nothing is sent
         kare();
         EXPECT_EQ(pencere.iptaller + pencere.kapatmalar, 1);
@@ -158,27 +158,27 @@ TEST_F(UygulamaTest, SecimModuTuslari) {
     kare();
     u.uzerindeki = Isabet{};
     tuslar({{tus::F, 0}});
-    EXPECT_EQ(u.secim_modu, 1);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Yuz);
     EXPECT_FALSE(u.uzerindeki);
     EXPECT_EQ(u.revizyon, 2u);
     tuslar({{tus::F, 0}});
-    EXPECT_EQ(u.secim_modu, 0);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Akilli);
     EXPECT_EQ(u.revizyon, 3u);
     tuslar({{tus::E, 0}, {tus::F, 0}});
-    EXPECT_EQ(u.secim_modu, 1);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Yuz);
     tuslar({{tus::S, 0}});
-    EXPECT_EQ(u.secim_modu, 0);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Akilli);
     EXPECT_EQ(u.revizyon, 5u);
     tuslar({{tus::S, 0}, {tus::F, 0}});
-    EXPECT_EQ(u.secim_modu, 1);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Yuz);
     const auto rev = u.revizyon;
     tuslar({{tus::S, tus::shift}, {tus::F, tus::ctrl}, {tus::F, tus::alt}});
-    EXPECT_EQ(u.secim_modu, 1);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Yuz);
     EXPECT_EQ(u.revizyon, rev);
     // the same mode key again: back to smart, still a new revision
-    u.secim_modu = 2;
+    u.secim_modu = SecimKipi::Kenar;
     tuslar({{tus::E, 0}});
-    EXPECT_EQ(u.secim_modu, 0);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Akilli);
     EXPECT_EQ(u.revizyon, rev + 1);
 }
 
@@ -189,11 +189,11 @@ TEST_F(UygulamaTest, TekrarlarVeKisaBasislar) {
     ekran.tus(tus::F, 0, false);
     for (int i = 0; i < 5; ++i) ekran.tus(tus::F, 0, true);
     kare();
-    EXPECT_EQ(u.secim_modu, 1);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Yuz);
     EXPECT_EQ(u.revizyon, 2u);
     // press and release between two frames: the GUI's key state never saw it, the record did
     tuslar({{tus::F, 0}});
-    EXPECT_EQ(u.secim_modu, 0);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Akilli);
     EXPECT_FALSE(ImGui::GetIO().KeysDown[tus::F]);
     // unknown key codes are ignored
     tuslar({{tus::bilinmeyen, 0}, {-7, 0}, {1 << 20, tus::ctrl}});
@@ -239,7 +239,7 @@ TEST_F(UygulamaTest, TaslaktaGeriAlYok) {
     tuslar({{tus::Z, tus::ctrl}, {tus::Y, tus::ctrl}, {tus::F, 0}, {tus::Z, 0}});
     EXPECT_EQ(u.oturum.belge.parcalar.size(), 1u);
     EXPECT_EQ(u.revizyon, 1u);
-    EXPECT_EQ(u.secim_modu, 0);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Akilli);
 }
 
 TEST_F(UygulamaTest, KaydedilmemisDegisiklikleAcVeYeni) {
@@ -247,10 +247,10 @@ TEST_F(UygulamaTest, KaydedilmemisDegisiklikleAcVeYeni) {
     kare();
     parca_ekle();
     tuslar({{tus::O, tus::ctrl}});
-    EXPECT_EQ(u.bekleyen, 1);
-    u.bekleyen = 255;
+    EXPECT_EQ(u.bekleyen, BekleyenIs::Ac);
+    u.bekleyen = BekleyenIs::Yok;
     tuslar({{tus::N, tus::ctrl}});
-    EXPECT_EQ(u.bekleyen, 0);
+    EXPECT_EQ(u.bekleyen, BekleyenIs::Yeni);
     EXPECT_EQ(u.oturum.belge.parcalar.size(), 1u);  // nothing was replaced
 }
 
@@ -311,7 +311,7 @@ TEST_F(UygulamaTest, MetinAlaniKlavyeyiTutar) {
     ekran.karakterler.push_back(U'f');
     tuslar({{tus::F, 0}, {tus::Z, tus::ctrl}, {tus::esc, 0}, {tus::S, 0}});
     EXPECT_EQ(alan, "f");
-    EXPECT_EQ(u.secim_modu, 0);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Akilli);
     EXPECT_EQ(u.secim.size(), 1u);
     EXPECT_EQ(u.revizyon, 1u);
 }
@@ -319,9 +319,9 @@ TEST_F(UygulamaTest, MetinAlaniKlavyeyiTutar) {
 TEST_F(UygulamaTest, AcikAdlandirmaIstegiKlavyeyiTutar) {
     Uygulama& u = olustur();
     kare();
-    u.yeniden_adlandir = std::pair<std::uint64_t, std::string>(1, "Parça 1");
+    u.yeniden_adlandir = AdlandirmaIstegi{1, "Parça 1"};
     tuslar({{tus::F, 0}});
-    EXPECT_EQ(u.secim_modu, 0);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Akilli);
     EXPECT_EQ(u.revizyon, 1u);
 }
 
