@@ -7,6 +7,8 @@
 #define IMGUI_DEFINE_MATH_OPERATORS
 #include <imgui_internal.h>
 
+#include <functional>
+
 #include "ayarlar.h"
 #include "belge_komutlari.h"
 #include "cae_oturum.h"
@@ -266,16 +268,31 @@ TEST_F(MenuTest, PerspektifAyaraYazilir) {
     EXPECT_EQ(dosya_metni(dosya), "0");
 }
 
-TEST_F(MenuTest, SaltOkunurAyarKlasoru) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
-    fs::create_directories(klasor / ".config" / "TavrinCAD");
-    fs::permissions(klasor / ".config" / "TavrinCAD", fs::perms::owner_read | fs::perms::owner_exec);
-    ac("menu.gorunum");
-    ASSERT_TRUE(tikla("menu.gorunum.perspektif"));
-    EXPECT_TRUE(uyg->kamera.perspektif);
-    EXPECT_FALSE(uyg->mesaj);
-    EXPECT_FALSE(fs::exists(klasor / ".config" / "TavrinCAD" / "perspektif"));
-    fs::permissions(klasor / ".config" / "TavrinCAD", fs::perms::owner_all);
+TEST_F(MenuTest, YazilamayanAyarSessizdir) {
+    // Ways the setting cannot be written that hold for every user, root included; each must
+    // leave what stands in the way as it was.
+    const fs::path config = klasor / ".config", ayar = config / "TavrinCAD" / "perspektif";
+    struct Durum {
+        const char* ne;
+        std::function<void()> hazirla;
+        std::function<bool()> degismedi;
+    };
+    const Durum durumlar[] = {
+        {"klasörün yolunda düz dosya", [&] { yaz(config, "x"); },
+         [&] { return dosya_metni(config) == "x"; }},
+        {"ayar dosyasının yerinde klasör", [&] { fs::create_directories(ayar); },
+         [&] { return fs::is_directory(ayar) && fs::is_empty(ayar); }},
+    };
+    ac("menu.gorunum");  // the check box keeps the menu open
+    for (const Durum& d : durumlar) {
+        fs::remove_all(config);
+        d.hazirla();
+        const bool once = uyg->kamera.perspektif;
+        ASSERT_TRUE(tikla("menu.gorunum.perspektif")) << d.ne;
+        EXPECT_NE(uyg->kamera.perspektif, once) << d.ne;
+        EXPECT_FALSE(uyg->mesaj) << d.ne;
+        EXPECT_TRUE(d.degismedi()) << d.ne;
+    }
 }
 
 // ============================================================================================
