@@ -88,7 +88,7 @@ TEST(Kisayol, Tablo) {
     for (const auto& d : durumlar) EXPECT_EQ(ozet(d.k), d.beklenen) << d.ad;
 }
 
-TEST(Kisayol, ModifierOlayinKendisindenOkunur) {
+TEST(Kisayol, DegistiriciTusOlayinKendisindenOkunur) {
     // Ctrl released before the frame: the event still says Ctrl+Z, not Z
     EXPECT_EQ(ozet(coz({{Z, ctrl}})), "geri");
     // a plain F and a Ctrl+F in the same frame: the plain one counts

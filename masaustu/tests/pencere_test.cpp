@@ -15,7 +15,7 @@ namespace {
 
 constexpr int enter = 257;
 
-class PencereTest : public KomutTest {
+class Pencereler : public KomutTest {
 protected:
     void SetUp() override {
         olustur();
@@ -47,7 +47,7 @@ protected:
 // Message window
 // ============================================================================================
 
-TEST_F(PencereTest, SonMesajOrtadaVeSarili) {
+TEST_F(Pencereler, SonMesajOrtadaVeSarili) {
     const std::string uzun(60, 'a');
     std::string metin;
     for (int i = 0; i < 12; ++i) metin += uzun + " ";
@@ -75,7 +75,7 @@ TEST_F(PencereTest, SonMesajOrtadaVeSarili) {
     EXPECT_NEAR(w->Pos.x + w->Size.x / 2, 640, 1);
 }
 
-TEST_F(PencereTest, TamamMesajiSiler) {
+TEST_F(Pencereler, TamamMesajiSiler) {
     uyg->hata("%s ## %d");  // shown literally
     kare();
     EXPECT_EQ(metin("mesaj.metin"), "%s ## %d");
@@ -91,7 +91,7 @@ TEST_F(PencereTest, TamamMesajiSiler) {
 // Unsaved changes and the pending action
 // ============================================================================================
 
-TEST_F(PencereTest, CtrlNAyniKaredeSorar) {
+TEST_F(Pencereler, CtrlNAyniKaredeSorar) {
     degistir();
     tus(tus::N, tus::ctrl);
     EXPECT_EQ(uyg->bekleyen, BekleyenIs::Yeni);
@@ -103,7 +103,7 @@ TEST_F(PencereTest, CtrlNAyniKaredeSorar) {
     EXPECT_TRUE(secici->istekler.empty());
 }
 
-TEST_F(PencereTest, KaydetmeYeniBelge) {
+TEST_F(Pencereler, KaydetmeYeniBelge) {
     degistir();
     uyg->kamera.perspektif = true;
     uyg->kamera.hedef = {5, 6, 7};
@@ -139,7 +139,7 @@ TEST_F(PencereTest, KaydetmeYeniBelge) {
     EXPECT_TRUE(fs::is_empty(klasor));
 }
 
-TEST_F(PencereTest, KaydetIptalEdilirse) {
+TEST_F(Pencereler, KaydetIptalEdilirse) {
     degistir();
     tus(tus::O, tus::ctrl);
     ASSERT_TRUE(tikla("kaydedilmemis.kaydet"));
@@ -152,7 +152,7 @@ TEST_F(PencereTest, KaydetIptalEdilirse) {
     EXPECT_FALSE(cizildi("kaydedilmemis.soru"));
 }
 
-TEST_F(PencereTest, KaydetSonraAc) {
+TEST_F(Pencereler, KaydetSonraAc) {
     tvn_yaz(klasor / "iki.tvn", 2);
     degistir();
     tus(tus::O, tus::ctrl);
@@ -167,7 +167,7 @@ TEST_F(PencereTest, KaydetSonraAc) {
     EXPECT_EQ(uyg->oturum.belge.parcalar.size(), 2u);
 }
 
-TEST_F(PencereTest, Iptal) {
+TEST_F(Pencereler, Iptal) {
     degistir();
     tus(tus::N, tus::ctrl);
     const auto rev = uyg->revizyon;
@@ -181,7 +181,7 @@ TEST_F(PencereTest, Iptal) {
     EXPECT_FALSE(cizildi("kaydedilmemis.soru"));
 }
 
-TEST_F(PencereTest, KapatmaIstegiVeKaydetme) {
+TEST_F(Pencereler, KapatmaIstegiVeKaydetme) {
     degistir();
     ekran.girdi.kapatma_istendi = true;
     kare();
@@ -194,7 +194,7 @@ TEST_F(PencereTest, KapatmaIstegiVeKaydetme) {
     EXPECT_TRUE(secici->istekler.empty());
 }
 
-TEST_F(PencereTest, AdAlintiIcindeAynen) {
+TEST_F(Pencereler, AdAlintiIcindeAynen) {
     const std::string ad = "##gizli %s %d " + std::string(3000, 'x');
     uyg->oturum.belge.ad = ad;
     uyg->bekleyen = BekleyenIs::Yeni;
@@ -206,7 +206,7 @@ TEST_F(PencereTest, AdAlintiIcindeAynen) {
 // Rename window
 // ============================================================================================
 
-TEST_F(PencereTest, YenidenAdlandirma) {
+TEST_F(Pencereler, YenidenAdlandirma) {
     struct Durum {
         std::u32string yazilan;  // typed into the emptied field once it has the focus
         bool enter;              // Enter, else the "Tamam" button
@@ -239,7 +239,7 @@ TEST_F(PencereTest, YenidenAdlandirma) {
     }
 }
 
-TEST_F(PencereTest, KapatmaDugmesiEskiAdiKorur) {
+TEST_F(Pencereler, KapatmaDugmesiEskiAdiKorur) {
     const auto p = uyg->oturum.parca_ekle(std::nullopt);
     uyg->yeniden_adlandir = AdlandirmaIstegi{p, "Parça 1"};
     kareler(3);
@@ -252,7 +252,7 @@ TEST_F(PencereTest, KapatmaDugmesiEskiAdiKorur) {
     EXPECT_EQ(uyg->oturum.geri.size(), 1u);
 }
 
-TEST_F(PencereTest, AdlandirmaPenceresiBasligiVeAdiSigdirir) {
+TEST_F(Pencereler, AdlandirmaPenceresiBasligiVeAdiSigdirir) {
     // A new window takes its size from its contents: the name field must not shrink with it,
     // so the whole title and a long name stay readable.
     const auto p = uyg->oturum.parca_ekle(std::nullopt);
@@ -269,7 +269,7 @@ TEST_F(PencereTest, AdlandirmaPenceresiBasligiVeAdiSigdirir) {
     EXPECT_GE(alan->x1 - alan->x0, ImGui::CalcTextSize(ad.c_str()).x + 2 * s.FramePadding.x);
 }
 
-TEST_F(PencereTest, SilinenParcaAdlandirilamaz) {
+TEST_F(Pencereler, SilinenParcaAdlandirilamaz) {
     const auto p = uyg->oturum.parca_ekle(std::nullopt);
     uyg->yeniden_adlandir = AdlandirmaIstegi{p, "X"};
     kare();
@@ -279,7 +279,7 @@ TEST_F(PencereTest, SilinenParcaAdlandirilamaz) {
     EXPECT_FALSE(uyg->yeniden_adlandir);
 }
 
-TEST_F(PencereTest, AdlandirmaKlavyeyiTutar) {
+TEST_F(Pencereler, AdlandirmaKlavyeyiTutar) {
     const auto p = uyg->oturum.parca_ekle(std::nullopt);
     uyg->yeniden_adlandir = AdlandirmaIstegi{p, "Parça 1"};
     const auto rev = uyg->revizyon;
@@ -295,7 +295,7 @@ TEST_F(PencereTest, AdlandirmaKlavyeyiTutar) {
     EXPECT_EQ(uyg->yeniden_adlandir->ad, "3xğ");
 }
 
-TEST_F(PencereTest, YeniBelgeAdlandirmayiKapatir) {
+TEST_F(Pencereler, YeniBelgeAdlandirmayiKapatir) {
     const auto p = uyg->oturum.parca_ekle(std::nullopt);
     uyg->oturum.degisti = false;
     uyg->yeniden_adlandir = AdlandirmaIstegi{p, "X"};
@@ -308,7 +308,7 @@ TEST_F(PencereTest, YeniBelgeAdlandirmayiKapatir) {
 // About window
 // ============================================================================================
 
-TEST_F(PencereTest, Hakkinda) {
+TEST_F(Pencereler, Hakkinda) {
     menuden("menu.yardim", "menu.yardim.hakkinda");
     menuden("menu.yardim", "menu.yardim.hakkinda");
     EXPECT_TRUE(uyg->hakkinda_acik);
@@ -338,7 +338,7 @@ TEST_F(PencereTest, Hakkinda) {
     EXPECT_FALSE(pencere_acik("Tavrin CAD hakkında"));
 }
 
-TEST_F(PencereTest, PencereSirasi) {
+TEST_F(Pencereler, PencereSirasi) {
     uyg->hata("m");
     uyg->bekleyen = BekleyenIs::Yeni;
     uyg->yeniden_adlandir = AdlandirmaIstegi{1, "a"};

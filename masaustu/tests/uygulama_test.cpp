@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class UygulamaTest : public ::testing::Test {
+class UygulamaKaresi : public ::testing::Test {
 protected:
     Uygulama& olustur() {
         const char* argv[] = {"masaustu"};
@@ -74,7 +74,7 @@ float pencere_eni(const char* ad) {
 // Creation and initial values
 // ============================================================================================
 
-TEST_F(UygulamaTest, IlkDegerler) {
+TEST_F(UygulamaKaresi, IlkDegerler) {
     Uygulama& u = olustur();
     EXPECT_EQ(u.revizyon, 1u);
     EXPECT_EQ(u.cizilen_revizyon, 0u);
@@ -102,13 +102,13 @@ TEST_F(UygulamaTest, IlkDegerler) {
         u.hesap->ile([](const Hesap& h) { return h.islemde || h.kayit.jeton || h.mesaj; }));
 }
 
-TEST_F(UygulamaTest, PerspektifAyariOkunur) {
+TEST_F(UygulamaKaresi, PerspektifAyariOkunur) {
     fs::create_directories(klasor_ / "TavrinCAD");
     std::ofstream(klasor_ / "TavrinCAD" / "perspektif") << " 1\n";
     EXPECT_TRUE(olustur().kamera.perspektif);
 }
 
-TEST_F(UygulamaTest, BaslikHerKare) {
+TEST_F(UygulamaKaresi, BaslikHerKare) {
     olustur();
     kare();
     kare();
@@ -127,7 +127,7 @@ TEST_F(UygulamaTest, BaslikHerKare) {
 // Close interception
 // ============================================================================================
 
-TEST_F(UygulamaTest, KapatmaIstegi) {
+TEST_F(UygulamaKaresi, KapatmaIstegi) {
     struct Durum {
         bool degisti, onaylandi;
         bool iptal;
@@ -153,7 +153,7 @@ TEST_F(UygulamaTest, KapatmaIstegi) {
 // Shortcuts
 // ============================================================================================
 
-TEST_F(UygulamaTest, SecimModuTuslari) {
+TEST_F(UygulamaKaresi, SecimModuTuslari) {
     Uygulama& u = olustur();
     kare();
     u.uzerindeki = Isabet{};
@@ -182,7 +182,7 @@ TEST_F(UygulamaTest, SecimModuTuslari) {
     EXPECT_EQ(u.revizyon, rev + 1);
 }
 
-TEST_F(UygulamaTest, TekrarlarVeKisaBasislar) {
+TEST_F(UygulamaKaresi, TekrarlarVeKisaBasislar) {
     Uygulama& u = olustur();
     kare();
     // five auto-repeat events act once
@@ -200,7 +200,7 @@ TEST_F(UygulamaTest, TekrarlarVeKisaBasislar) {
     EXPECT_EQ(u.revizyon, 3u);
 }
 
-TEST_F(UygulamaTest, SigdirmeRevizyonuDegistirmez) {
+TEST_F(UygulamaKaresi, SigdirmeRevizyonuDegistirmez) {
     Uygulama& u = olustur();
     kare();
     for (int mod : {0, tus::shift, tus::alt}) {
@@ -209,7 +209,7 @@ TEST_F(UygulamaTest, SigdirmeRevizyonuDegistirmez) {
     }
 }
 
-TEST_F(UygulamaTest, GeriAlBosYigin) {
+TEST_F(UygulamaKaresi, GeriAlBosYigin) {
     Uygulama& u = olustur();
     kare();
     tuslar({{tus::Z, tus::ctrl}});
@@ -220,7 +220,7 @@ TEST_F(UygulamaTest, GeriAlBosYigin) {
     EXPECT_EQ(u.revizyon, 3u);
 }
 
-TEST_F(UygulamaTest, GeriAlVeYineleAyniKarede) {
+TEST_F(UygulamaKaresi, GeriAlVeYineleAyniKarede) {
     Uygulama& u = olustur();
     kare();
     parca_ekle();
@@ -231,7 +231,7 @@ TEST_F(UygulamaTest, GeriAlVeYineleAyniKarede) {
     EXPECT_EQ(u.revizyon, 3u);
 }
 
-TEST_F(UygulamaTest, TaslaktaGeriAlYok) {
+TEST_F(UygulamaKaresi, TaslaktaGeriAlYok) {
     Uygulama& u = olustur();
     kare();
     parca_ekle();
@@ -242,7 +242,7 @@ TEST_F(UygulamaTest, TaslaktaGeriAlYok) {
     EXPECT_EQ(u.secim_modu, SecimKipi::Akilli);
 }
 
-TEST_F(UygulamaTest, KaydedilmemisDegisiklikleAcVeYeni) {
+TEST_F(UygulamaKaresi, KaydedilmemisDegisiklikleAcVeYeni) {
     Uygulama& u = olustur();
     kare();
     parca_ekle();
@@ -254,7 +254,7 @@ TEST_F(UygulamaTest, KaydedilmemisDegisiklikleAcVeYeni) {
     EXPECT_EQ(u.oturum.belge.parcalar.size(), 1u);  // nothing was replaced
 }
 
-TEST_F(UygulamaTest, Escape) {
+TEST_F(UygulamaKaresi, KacisTusu) {
     Uygulama& u = olustur();
     kare();
     u.secim = {form::Secim{1, 2, 0, 0}};
@@ -270,7 +270,7 @@ TEST_F(UygulamaTest, Escape) {
     EXPECT_EQ(u.revizyon, 2u);
 }
 
-TEST_F(UygulamaTest, TaslaktaSil) {
+TEST_F(UygulamaKaresi, TaslaktaSil) {
     Uygulama& u = olustur();
     kare();
     model::Taslak t;
@@ -291,7 +291,7 @@ TEST_F(UygulamaTest, TaslaktaSil) {
     EXPECT_EQ(u.revizyon, 1u);
 }
 
-TEST_F(UygulamaTest, MetinAlaniKlavyeyiTutar) {
+TEST_F(UygulamaKaresi, MetinAlaniKlavyeyiTutar) {
     Uygulama& u = olustur();
     std::string alan;
     bool odakla = true;
@@ -316,7 +316,7 @@ TEST_F(UygulamaTest, MetinAlaniKlavyeyiTutar) {
     EXPECT_EQ(u.revizyon, 1u);
 }
 
-TEST_F(UygulamaTest, AcikAdlandirmaIstegiKlavyeyiTutar) {
+TEST_F(UygulamaKaresi, AcikAdlandirmaIstegiKlavyeyiTutar) {
     Uygulama& u = olustur();
     kare();
     u.yeniden_adlandir = AdlandirmaIstegi{1, "Parça 1"};
@@ -329,7 +329,7 @@ TEST_F(UygulamaTest, AcikAdlandirmaIstegiKlavyeyiTutar) {
 // Undo and redo steps
 // ============================================================================================
 
-TEST_F(UygulamaTest, AltmisAdimGeriAlinir) {
+TEST_F(UygulamaKaresi, AltmisAdimGeriAlinir) {
     Uygulama& u = olustur();
     for (int i = 0; i < 61; ++i) parca_ekle();
     for (int i = 0; i < 60; ++i) u.geri_al();
@@ -342,7 +342,7 @@ TEST_F(UygulamaTest, AltmisAdimGeriAlinir) {
     EXPECT_EQ(u.oturum.ileri.size(), 60u);
 }
 
-TEST_F(UygulamaTest, GeriAlYineleBelgeyiGeriGetirir) {
+TEST_F(UygulamaKaresi, GeriAlYineleBelgeyiGeriGetirir) {
     Uygulama& u = olustur();
     const auto p = parca_ekle();
     kutu_ekle(p);
@@ -358,7 +358,7 @@ TEST_F(UygulamaTest, GeriAlYineleBelgeyiGeriGetirir) {
     EXPECT_TRUE(u.oturum.ileri.empty());  // a new edit empties the redo stack
 }
 
-TEST_F(UygulamaTest, GeriAlKimlikSayacini) {
+TEST_F(UygulamaKaresi, GeriAlKimlikSayacini) {
     Uygulama& u = olustur();
     for (int i = 0; i < 4; ++i) parca_ekle();
     const auto bes = parca_ekle();
@@ -367,7 +367,7 @@ TEST_F(UygulamaTest, GeriAlKimlikSayacini) {
     EXPECT_EQ(parca_ekle(), 5u);
 }
 
-TEST_F(UygulamaTest, KayittanSonraGeriAlDegistirir) {
+TEST_F(UygulamaKaresi, KayittanSonraGeriAlDegistirir) {
     Uygulama& u = olustur();
     parca_ekle();
     // what a successful save leaves behind: a path, the name, no unsaved changes
@@ -382,7 +382,7 @@ TEST_F(UygulamaTest, KayittanSonraGeriAlDegistirir) {
     EXPECT_EQ(u.oturum.yol, klasor_ / "a.tvn");
 }
 
-TEST_F(UygulamaTest, GeriAlYineleBaskaBirSeyeDokunmaz) {
+TEST_F(UygulamaKaresi, GeriAlYineleBaskaBirSeyeDokunmaz) {
     Uygulama& u = olustur();
     const auto p = parca_ekle();
     parca_ekle();
@@ -412,7 +412,7 @@ TEST_F(UygulamaTest, GeriAlYineleBaskaBirSeyeDokunmaz) {
 // Panels
 // ============================================================================================
 
-TEST_F(UygulamaTest, PanelGenislikleri) {
+TEST_F(UygulamaKaresi, PanelGenislikleri) {
     Uygulama& u = olustur();
     ekran.kareler(2, [&] { govde(); });
     EXPECT_EQ(pencere_eni("##panel_agac"), 240);
@@ -436,7 +436,7 @@ TEST_F(UygulamaTest, PanelGenislikleri) {
     EXPECT_EQ(pencere_eni("##panel_agac"), 240);
 }
 
-TEST_F(UygulamaTest, KucukPencereVeAsiriPanel) {
+TEST_F(UygulamaKaresi, KucukPencereVeAsiriPanel) {
     Uygulama& u = olustur();
     u.form = form::Form{std::nullopt, std::nullopt, "", model::Tur(model::Tur::Kutu{})};
     ekran.kareler(2, [&] { govde(); });
@@ -454,7 +454,7 @@ TEST_F(UygulamaTest, KucukPencereVeAsiriPanel) {
 // Status bar
 // ============================================================================================
 
-TEST_F(UygulamaTest, DurumCubugu) {
+TEST_F(UygulamaKaresi, DurumCubugu) {
     Uygulama& u = olustur();
     kare();
     for (auto a : {"durum.parca", "durum.olcu", "durum.secim", "durum.donen"})
@@ -492,7 +492,7 @@ TEST_F(UygulamaTest, DurumCubugu) {
     EXPECT_TRUE(u.surekli_ciz());
 }
 
-TEST_F(UygulamaTest, OlcuYeniRevizyondaYenilenir) {
+TEST_F(UygulamaKaresi, OlcuYeniRevizyondaYenilenir) {
     Uygulama& u = olustur();
     const auto p = parca_ekle();
     u.aktif_parca = p;
@@ -510,7 +510,7 @@ TEST_F(UygulamaTest, OlcuYeniRevizyondaYenilenir) {
 // Worker messages
 // ============================================================================================
 
-TEST_F(UygulamaTest, HesapMesajiKazanir) {
+TEST_F(UygulamaKaresi, HesapMesajiKazanir) {
     Uygulama& u = olustur();
     kare();
     u.durum->ile([](Durum& d) { d.mesaj = "iş mesajı"; });
@@ -528,7 +528,7 @@ TEST_F(UygulamaTest, HesapMesajiKazanir) {
 // Face plane offered to the form
 // ============================================================================================
 
-TEST_F(UygulamaTest, SeciliYuzDuzlemi) {
+TEST_F(UygulamaKaresi, SeciliYuzDuzlemi) {
     Uygulama& u = olustur();
     const auto p1 = parca_ekle();
     const auto p2 = parca_ekle();
@@ -552,7 +552,7 @@ TEST_F(UygulamaTest, SeciliYuzDuzlemi) {
     kare();
 }
 
-TEST_F(UygulamaTest, IndirilenIsAlinir) {
+TEST_F(UygulamaKaresi, IndirilenIsAlinir) {
     Uygulama& u = olustur();
     u.durum->ile([](Durum& d) { d.indirilen = IndirilenIs{"is-1", 7, {1, 2, 3}}; });
     kare();
