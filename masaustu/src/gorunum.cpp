@@ -458,8 +458,8 @@ void Uygulama::gorunumde_gezin(const gorunum::Kare& k) {
 void Uygulama::gorunumde_sec(const gorunum::Kare& k) {
     const ImGuiIO& io = ImGui::GetIO();
     if (k.uzerinde && k.fare_var)
-        uzerindeki =
-            gorunum::uzerindekini_bul(oturum, kamera, k.d, io.MousePos.x, io.MousePos.y, secim_modu);
+        uzerindeki = gorunum::uzerindekini_bul(oturum, kamera, k.d, io.MousePos.x, io.MousePos.y,
+                                               secim_modu);
     else
         uzerindeki.reset();
 

@@ -179,7 +179,8 @@ void Uygulama::kisayollar(const KareGirdisi& girdi, Pencere& pencere) {
     if (k.ac) belge_istegi(BekleyenIs::Ac, pencere);
     if (k.yeni) belge_istegi(BekleyenIs::Yeni, pencere);
     if (k.secim_modu || k.akilli) {
-        secim_modu = k.secim_modu ? sonraki_secim_modu(secim_modu, *k.secim_modu) : SecimKipi::Akilli;
+        secim_modu =
+            k.secim_modu ? sonraki_secim_modu(secim_modu, *k.secim_modu) : SecimKipi::Akilli;
         uzerindeki.reset();
         ++revizyon;
     }
