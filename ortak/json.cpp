@@ -283,8 +283,13 @@ std::string gecersiz_uzunluk(size_t uzunluk, std::string_view beklenen) {
     return fmt::format("invalid length {}, expected {}", uzunluk, beklenen);
 }
 
-std::string tekrarlanan_alan(std::string_view ad) { return fmt::format("duplicate field `{}`", ad); }
-std::string eksik_alan(std::string_view ad) { return fmt::format("missing field `{}`", ad); }
+std::string tekrarlanan_alan(std::string_view ad) {
+    return fmt::format("duplicate field `{}`", ad);
+}
+
+std::string eksik_alan(std::string_view ad) {
+    return fmt::format("missing field `{}`", ad);
+}
 
 }  // namespace
 

@@ -21,7 +21,9 @@ namespace {
 using Matris = Eigen::MatrixXd;
 using Saat = std::chrono::steady_clock;
 
-double saniye(Saat::time_point bas) { return std::chrono::duration<double>(Saat::now() - bas).count(); }
+double saniye(Saat::time_point bas) {
+    return std::chrono::duration<double>(Saat::now() - bas).count();
+}
 
 // Threads for the block work of one pass: one for small blocks, otherwise a few. The count
 // is fixed per machine, so repeated runs split the work the same way and give the same bits.
@@ -203,7 +205,8 @@ Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const Operator& op, st
         yogun::OzdegerSonucu oz = yogun::ozdeger(std::span<const double>(C_satir.data(), q * q), q);
         Matris W(static_cast<Eigen::Index>(q), static_cast<Eigen::Index>(q));
         for (std::size_t i = 0; i < q; ++i)
-            for (std::size_t j = 0; j < q; ++j) W(Eigen::Index(i), Eigen::Index(j)) = oz.vektorler[i * q + j];
+            for (std::size_t j = 0; j < q; ++j)
+                W(Eigen::Index(i), Eigen::Index(j)) = oz.vektorler[i * q + j];
         Z = geri_yerine_koy(L, W);
 
         // Descending |μ|, stable; an undefined value sorts last instead of breaking the order.

@@ -77,7 +77,8 @@ Seyrek Seyrek::desen(const std::vector<std::vector<std::uint32_t>>& komsuluk,
 }
 
 std::size_t Seyrek::konum(std::uint32_t satir, std::uint32_t sutun) const {
-    if (sutun >= boyut || sutun + 1 >= sutun_baslari.size()) throw cozum::IcHata(cozum::ic::DESEN_DISI);
+    if (sutun >= boyut || sutun + 1 >= sutun_baslari.size())
+        throw cozum::IcHata(cozum::ic::DESEN_DISI);
     const std::size_t bas = sutun_baslari[sutun], son = sutun_baslari[sutun + 1];
     if (bas > son || son > satirlar.size()) throw cozum::IcHata(cozum::ic::DESEN_DISI);
     const auto ilk = satirlar.begin() + std::ptrdiff_t(bas), sonu = satirlar.begin() + std::ptrdiff_t(son);
@@ -294,8 +295,9 @@ Netice<Faktor> Seyrek::faktor() const {
         b.lnz = c.lnz;
         b.supernodal = ic->L->is_super;
         b.xsize = b.supernodal ? double(ic->L->xsize) : 0.0;
-        NETICE_DENE(seyrek::bellek_denetimi(seyrek::faktor_bellek_ihtiyaci(b.supernodal, b.xsize, b.lnz),
-                                            seyrek::kullanilabilir_bellek()));
+        NETICE_DENE(
+            seyrek::bellek_denetimi(seyrek::faktor_bellek_ihtiyaci(b.supernodal, b.xsize, b.lnz),
+                                    seyrek::kullanilabilir_bellek()));
         b.is_parcacigi = seyrek::is_parcacigi_sayisi(std::thread::hardware_concurrency(), c.fl,
                                                      std::getenv("OPENBLAS_NUM_THREADS"));
         int durum;

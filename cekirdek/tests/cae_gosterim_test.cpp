@@ -30,7 +30,8 @@ Sonuc statik() {
     s.ucgenler = {{0, 1, 2}};
     s.ucgen_yuzleri = {1};
     for (int i = 0; i < 8; ++i)
-        s.alanlar.push_back(sonuc::Alan{"Alan " + std::to_string(i), "birim " + std::to_string(i), {0, 0, 0}});
+        s.alanlar.push_back(
+            sonuc::Alan{"Alan " + std::to_string(i), "birim " + std::to_string(i), {0, 0, 0}});
     s.alanlar[2] = sonuc::Alan{"Gerilme", "MPa", {1, 3, 5}};
     s.alanlar[7].degerler = {2, 2, 2};
     s.vektor = {{0.5f, 0, 0}, {0, 0, 0}, {0, 0, 0}};

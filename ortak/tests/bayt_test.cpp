@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Durum{0x12345678, 4, {0x78, 0x56, 0x34, 0x12}},
                       Durum{0xFFFFFFFF, 4, {0xFF, 0xFF, 0xFF, 0xFF}},
                       Durum{0x0102030405060708, 8, {8, 7, 6, 5, 4, 3, 2, 1}},
-                      Durum{0xFFFFFFFFFFFFFFFF, 8, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+                      Durum{0xFFFFFFFFFFFFFFFF, 8, std::vector<std::uint8_t>(8, 0xFF)},
                       Durum{0x1234567890, 4, {0x90, 0x78, 0x56, 0x34}},  // high bytes dropped
                       Durum{0xBEEF, 2, {0xEF, 0xBE}}, Durum{0, 4, {0, 0, 0, 0}}));
 
