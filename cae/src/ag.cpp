@@ -55,7 +55,7 @@ public:
         if (yeni) {
             const Nokta pa = dugumler_[a], pb = dugumler_[b];
             yer->second = std::uint32_t(dugumler_.size());
-            dugumler_.push_back({(pa[0] + pb[0]) / 2, (pa[1] + pb[1]) / 2, (pa[2] + pb[2]) / 2});
+            dugumler_.push_back(ag::orta_nokta(pa, pb));
         }
         return yer->second;
     }

@@ -19,7 +19,13 @@
 
 namespace ag {
 using Nokta = std::array<double, 3>;
+
+// The midpoint of two nodes, as every straight mid-edge node is placed; a curved element is
+// told from a straight one by a mid-edge node that differs from this in some bit.
+inline Nokta orta_nokta(const Nokta& a, const Nokta& b) {
+    return {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
 }
+}  // namespace ag
 
 struct HacimAgi {
     std::vector<ag::Nokta> dugumler;

@@ -25,45 +25,53 @@ double saniye(Saat::time_point bas) {
     return std::chrono::duration<double>(Saat::now() - bas).count();
 }
 
-// Threads for the block work of one pass: one for small blocks, otherwise a few. The count
-// is fixed per machine, so repeated runs split the work the same way and give the same bits.
-std::size_t blok_is_sayisi(std::size_t n, std::size_t q) {
-    if (n * q < 2'000'000) return 1;
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 8);
-}
+// Ranges of the block work of one pass: one for small blocks, otherwise eight on every machine.
+// Partial sums are kept per range and added in range order, so the split, not the threads,
+// decides the last bits, and the split is the same everywhere.
+std::size_t aralik_sayisi(std::size_t n, std::size_t q) { return n * q < 2'000'000 ? 1 : 8; }
 
-// Runs is(p, bas, son) on `parca` contiguous ranges of [0, toplam), one thread per range; an
-// exception of any range is rethrown on the calling thread.
+// The split of one pass's block work: `aralik` ranges worked by `is` threads.
+struct Bolum {
+    std::size_t aralik = 1, is = 1;
+};
+
+// Runs is(p, bas, son) on `b.aralik` contiguous ranges of [0, toplam) (fewer when toplam is
+// smaller), with min(ranges, b.is) threads: thread t takes ranges t, t + threads, …; one thread
+// means the calling thread alone. An exception of any range is rethrown on the calling thread.
 template <class F>
-void parcala(std::size_t toplam, std::size_t parca, F is) {
-    parca = std::max<std::size_t>(1, std::min(parca, toplam));
-    if (parca == 1) {
-        is(std::size_t(0), std::size_t(0), toplam);
+void parcala(std::size_t toplam, Bolum b, F is) {
+    const std::size_t parca = std::max<std::size_t>(1, std::min(b.aralik, toplam));
+    const std::size_t boy = (toplam + parca - 1) / parca;
+    auto aralik = [&](std::size_t p) {
+        const std::size_t bas = std::min(toplam, p * boy);
+        is(p, bas, std::min(toplam, bas + boy));
+    };
+    const std::size_t is_sayisi = std::max<std::size_t>(1, std::min(parca, b.is));
+    if (is_sayisi == 1) {
+        for (std::size_t p = 0; p < parca; ++p) aralik(p);
         return;
     }
-    const std::size_t boy = (toplam + parca - 1) / parca;
+    if (deneme::is_parcacigi_kancasi) deneme::is_parcacigi_kancasi(is_sayisi);
     std::vector<std::thread> isciler;
-    std::vector<std::exception_ptr> hatalar(parca);
-    for (std::size_t p = 0; p < parca; ++p) {
-        const std::size_t bas = std::min(toplam, p * boy), son = std::min(toplam, bas + boy);
-        isciler.emplace_back([&, p, bas, son] {
+    std::vector<std::exception_ptr> hatalar(is_sayisi);
+    for (std::size_t t = 0; t < is_sayisi; ++t)
+        isciler.emplace_back([&, t] {
             try {
-                is(p, bas, son);
+                for (std::size_t p = t; p < parca; p += is_sayisi) aralik(p);
             } catch (...) {
-                hatalar[p] = std::current_exception();
+                hatalar[t] = std::current_exception();
             }
         });
-    }
     for (auto& i : isciler) i.join();
     for (auto& h : hatalar)
         if (h) std::rethrow_exception(h);
 }
 
 // Y.col(j) = B X.col(j) for every column; each column is computed whole by one thread.
-void operator_uygula(const Operator& op, const Matris& X, Matris& Y, std::size_t is_sayisi) {
+void operator_uygula(const Operator& op, const Matris& X, Matris& Y, Bolum bolum) {
     const std::size_t n = std::size_t(X.rows());
     Y.resize(X.rows(), X.cols());
-    parcala(std::size_t(X.cols()), is_sayisi, [&](std::size_t, std::size_t bas, std::size_t son) {
+    parcala(std::size_t(X.cols()), bolum, [&](std::size_t, std::size_t bas, std::size_t son) {
         for (std::size_t j = bas; j < son; ++j)
             op(std::span<const double>(X.col(Eigen::Index(j)).data(), n),
                std::span<double>(Y.col(Eigen::Index(j)).data(), n));
@@ -71,9 +79,9 @@ void operator_uygula(const Operator& op, const Matris& X, Matris& Y, std::size_t
 }
 
 // Aᵀ B for two n × q blocks: partial products of row ranges, added in range order.
-Matris devrik_carpim(const Matris& A, const Matris& B, std::size_t is_sayisi) {
-    std::vector<Matris> kismi(std::max<std::size_t>(1, is_sayisi));
-    parcala(std::size_t(A.rows()), is_sayisi, [&](std::size_t p, std::size_t bas, std::size_t son) {
+Matris devrik_carpim(const Matris& A, const Matris& B, Bolum bolum) {
+    std::vector<Matris> kismi(std::max<std::size_t>(1, bolum.aralik));
+    parcala(std::size_t(A.rows()), bolum, [&](std::size_t p, std::size_t bas, std::size_t son) {
         const Eigen::Index b = Eigen::Index(bas), m = Eigen::Index(son - bas);
         kismi[p].noalias() = A.middleRows(b, m).transpose() * B.middleRows(b, m);
     });
@@ -84,9 +92,9 @@ Matris devrik_carpim(const Matris& A, const Matris& B, std::size_t is_sayisi) {
 }
 
 // X = A Z, row range by row range.
-void blok_carpim(const Matris& A, const Matris& Z, Matris& X, std::size_t is_sayisi) {
+void blok_carpim(const Matris& A, const Matris& Z, Matris& X, Bolum bolum) {
     X.resize(A.rows(), Z.cols());
-    parcala(std::size_t(A.rows()), is_sayisi, [&](std::size_t, std::size_t bas, std::size_t son) {
+    parcala(std::size_t(A.rows()), bolum, [&](std::size_t, std::size_t bas, std::size_t son) {
         const Eigen::Index b = Eigen::Index(bas), m = Eigen::Index(son - bas);
         X.middleRows(b, m).noalias() = A.middleRows(b, m) * Z;
     });
@@ -177,25 +185,27 @@ Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const Operator& op, st
     Matris X = baslangic_vektorleri(n, q), Y, Xb, BXb, Kh, Mh, L, C, Z;
     std::vector<double> eski(k, std::numeric_limits<double>::quiet_NaN()), yeni, mu;
     std::vector<std::size_t> sira(q);
-    const std::size_t is_sayisi = blok_is_sayisi(n, q);
+    // The threads obey the factor's BLAS thread count, so the override and the load rule
+    // bound them too.
+    const Bolum bolum{aralik_sayisi(n, q), std::size_t(std::max(1, faktor.bilgi().is_parcacigi))};
     for (int tur = 1;; ++tur) {
         if (ilerleme.iptal_istendi()) return Hata{IPTAL_EDILDI};
         ilerleme.bildir(fmt::format("{}: yineleme {}", etiket, tur));
         o.tur = tur;
 
         auto t = Saat::now();
-        operator_uygula(op, X, Y, is_sayisi);
+        operator_uygula(op, X, Y, bolum);
         o.operator_suresi += saniye(t);
         t = Saat::now();
         Xb = faktor.coz_blok(Y);
         o.cozum_suresi += saniye(t);
         t = Saat::now();
-        operator_uygula(op, Xb, BXb, is_sayisi);
+        operator_uygula(op, Xb, BXb, bolum);
         o.operator_suresi += saniye(t);
 
         t = Saat::now();
-        Kh = devrik_carpim(Xb, Y, is_sayisi);
-        Mh = devrik_carpim(Xb, BXb, is_sayisi);
+        Kh = devrik_carpim(Xb, Y, bolum);
+        Mh = devrik_carpim(Xb, BXb, bolum);
         simetriklestir(Kh);
         simetriklestir(Mh);
         if (!yogun_cholesky(Kh, L)) return Hata{"Altuzay yinelemesi kararsız (Ritz matrisi tekil)"};
@@ -217,7 +227,7 @@ Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const Operator& op, st
                          [&](std::size_t a, std::size_t b) { return buyukluk(a) > buyukluk(b); });
         Matris Zs(static_cast<Eigen::Index>(q), static_cast<Eigen::Index>(q));
         for (std::size_t j = 0; j < q; ++j) Zs.col(Eigen::Index(j)) = Z.col(Eigen::Index(sira[j]));
-        blok_carpim(Xb, Zs, X, is_sayisi);
+        blok_carpim(Xb, Zs, X, bolum);
         o.yogun_suresi += saniye(t);
 
         yeni.resize(istenen);

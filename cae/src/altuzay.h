@@ -2,8 +2,10 @@
 // every long computation of the library reports to.
 //
 // K comes as its sparse Cholesky factor, B as an operator applied to one vector at a time. The
-// block work of a pass (operator columns, projections, the Ritz update) is split over a few
-// threads fixed per machine, so repeated runs give the same bits.
+// block work of a pass (operator columns, projections, the Ritz update) is split into a fixed
+// number of ranges (1 for blocks below 2,000,000 entries, else 8), worked by at most as many
+// threads as the factor's BLAS thread count; partial sums are added in range order, so the
+// results are the same bits on every machine, at every load and every thread count.
 #pragma once
 
 #include <atomic>
@@ -39,6 +41,12 @@ struct OzCift {
     double lambda;
     std::vector<double> vektor;  // unnormalised Ritz vector
 };
+
+namespace deneme {
+// When set, called on the calling thread with the number of threads each block step starts
+// (never called when the step runs on the calling thread alone). Tests only.
+inline thread_local std::function<void(std::size_t)> is_parcacigi_kancasi;
+}  // namespace deneme
 
 // Optional time split of a subspace iteration, for measurements (seconds).
 struct AltuzayOlcumu {

@@ -32,28 +32,11 @@ namespace cozum {
 
 namespace {
 
-constexpr double kGaussA = 0.5854101966249685;
-constexpr double kGaussB = 0.1381966011250105;
 constexpr double kIkiPi = 6.283185307179586;
 constexpr double kF32Sinir = 3.4028235e38;
 
-using Nokta4 = std::array<double, 4>;
-
-constexpr std::array<Nokta4, 4> kGaussNoktalari = {{{kGaussA, kGaussB, kGaussB, kGaussB},
-                                                    {kGaussB, kGaussA, kGaussB, kGaussB},
-                                                    {kGaussB, kGaussB, kGaussA, kGaussB},
-                                                    {kGaussB, kGaussB, kGaussB, kGaussA}}};
-
-constexpr std::array<Nokta4, 10> kDugumNoktalari = {{{1, 0, 0, 0},
-                                                     {0, 1, 0, 0},
-                                                     {0, 0, 1, 0},
-                                                     {0, 0, 0, 1},
-                                                     {0.5, 0.5, 0, 0},
-                                                     {0, 0.5, 0.5, 0},
-                                                     {0.5, 0, 0.5, 0},
-                                                     {0.5, 0, 0, 0.5},
-                                                     {0, 0.5, 0, 0.5},
-                                                     {0, 0, 0.5, 0.5}}};
+using eleman::DUGUM_NOKTALARI;
+using eleman::GAUSS_NOKTALARI;
 
 // Reads the cancel flag; when clear, reports the stage text.
 bool devam(const Ilerleme& il, const std::string& metin) {
@@ -83,6 +66,19 @@ bool yuz_listede(const std::vector<uint32_t>& yuzler, uint32_t yuz) {
 
 double uzunluk3(const std::array<double, 3>& v) {
     return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
+
+// The six nodes of boundary triangle i; nothing when a mid-edge node is at its midpoint
+// everywhere (a flat triangle, whose terms come from its corners alone).
+std::optional<UcgenKoordinatlari> egri_ucgen(const HacimAgi& ag, size_t i) {
+    const auto& u = ag.sinir_ucgenleri[i];
+    UcgenKoordinatlari x;
+    for (size_t j = 0; j < 6; ++j) {
+        if (u[j] >= ag.dugumler.size()) throw IcHata(ic::DUGUM_ARALIK_DISI);
+        x[j] = ag.dugumler[u[j]];
+    }
+    if (eleman::ucgen_duz_mu(x)) return std::nullopt;
+    return x;
 }
 
 // Equation entries of an element's 30 structural dofs, node by node, x, y, z.
@@ -184,7 +180,7 @@ void Gorunum::ozet(const std::string& etiket, const std::string& deger) {
 void ag_ozeti(Gorunum& g, const HacimAgi& ag) {
     g.ozet("Düğüm / eleman", fmt::format("{} / {}", ag.dugumler.size(), ag.elemanlar.size()));
     double hacim = -0.0;
-    for (const auto& e : ag.elemanlar) hacim += ag::tet_hacmi(ag.dugumler, e);
+    for (const auto& e : ag.elemanlar) hacim += eleman::hacim(eleman_geo(ag.dugumler, e));
     g.ozet("Hacim", sayi(hacim) + " mm³");
 }
 
@@ -263,7 +259,7 @@ Netice<Yapisal> yapisal_kur(const Analiz& analiz, const HacimAgi& ag,
     const auto d = elastisite(analiz.malzeme.e, analiz.malzeme.nu);
     for (const auto& e : ag.elemanlar) {
         if (deneme::montaj_kancasi) deneme::montaj_kancasi();
-        const auto ke = eleman::rijitlik(tet_geo(ag.dugumler, e), d);
+        const auto ke = eleman::rijitlik(eleman_geo(ag.dugumler, e), d);
         k.ekle(eleman_denklemleri(harita, e), ke);
     }
 
@@ -313,21 +309,41 @@ std::vector<double> yuk_vektoru(const Analiz& analiz, const HacimAgi& ag) {
     const size_t m = std::min(ag.sinir_ucgenleri.size(), ag.ucgen_yuzleri.size());
     for (const auto& kosul : analiz.kosullar) {
         if (const auto* k = std::get_if<Kosul::Kuvvet>(&kosul.cesit)) {
+            // Shares ∫ Ni dA / total area: a third of a flat triangle's area to each mid-edge
+            // node; a curved triangle by its surface integrals.
             double toplam = 0.0;
             for (size_t i = 0; i < m; ++i)
-                if (yuz_listede(k->yuzler, ag.ucgen_yuzleri[i]))
-                    toplam += ag.ucgen_alan_normal(i).first;
+                if (yuz_listede(k->yuzler, ag.ucgen_yuzleri[i])) {
+                    const auto x = egri_ucgen(ag, i);
+                    toplam += x ? eleman::ucgen_integralleri(*x).alan : ag.ucgen_alan_normal(i).first;
+                }
             if (!(toplam > 0.0)) continue;
             for (size_t i = 0; i < m; ++i) {
                 if (!yuz_listede(k->yuzler, ag.ucgen_yuzleri[i])) continue;
+                if (const auto x = egri_ucgen(ag, i)) {
+                    const auto s = eleman::ucgen_integralleri(*x);
+                    for (int n = 0; n < 6; ++n)
+                        for (int c = 0; c < 3; ++c)
+                            f[3 * size_t{ag.sinir_ucgenleri[i][n]} + c] += k->f[c] * s.pay[n] / toplam;
+                    continue;
+                }
                 const double a = ag.ucgen_alan_normal(i).first;
                 for (int n = 3; n < 6; ++n)
                     for (int c = 0; c < 3; ++c)
                         f[3 * size_t{ag.sinir_ucgenleri[i][n]} + c] += k->f[c] * (a / 3) / toplam;
             }
         } else if (const auto* b = std::get_if<Kosul::Basinc>(&kosul.cesit)) {
+            // −p ∫ Ni n dA: on a flat triangle a third of p·A at each mid-edge node; a curved
+            // one loads its corners too.
             for (size_t i = 0; i < m; ++i) {
                 if (!yuz_listede(b->yuzler, ag.ucgen_yuzleri[i])) continue;
+                if (const auto x = egri_ucgen(ag, i)) {
+                    const auto s = eleman::ucgen_integralleri(*x);
+                    for (int n = 0; n < 6; ++n)
+                        for (int c = 0; c < 3; ++c)
+                            f[3 * size_t{ag.sinir_ucgenleri[i][n]} + c] += -b->p * s.normal[n][c];
+                    continue;
+                }
                 const auto [a, nn] = ag.ucgen_alan_normal(i);
                 for (int n = 3; n < 6; ++n)
                     for (int c = 0; c < 3; ++c)
@@ -336,12 +352,10 @@ std::vector<double> yuk_vektoru(const Analiz& analiz, const HacimAgi& ag) {
         } else if (const auto* g = std::get_if<Kosul::Yercekimi>(&kosul.cesit)) {
             const double rho = analiz.malzeme.yogunluk * 1e-12;
             for (const auto& e : ag.elemanlar) {
-                const double v = tet_geo(ag.dugumler, e).hacim;
-                for (int n = 0; n < 10; ++n) {
-                    const double pay = n < 4 ? -0.05 : 0.2;
+                const auto pay = eleman::hacim_payi(eleman_geo(ag.dugumler, e));  // ∫ Ni dV
+                for (int n = 0; n < 10; ++n)
                     for (int c = 0; c < 3; ++c)
-                        f[3 * size_t{e[n]} + c] += v * pay * rho * 1000 * g->g[c];
-                }
+                        f[3 * size_t{e[n]} + c] += pay[n] * rho * 1000 * g->g[c];
             }
         }
     }
@@ -374,30 +388,40 @@ Netice<StatikCozum> statik_coz(const Analiz& analiz, const HacimAgi& ag, const Y
     StatikCozum s{genislet(h, x), {}, {}, {}, std::move(faktor)};
     if (!devam(ilerleme, "Gerilmeler hesaplanıyor")) return Hata{IPTAL_EDILDI};
 
-    const auto d = elastisite(analiz.malzeme.e, analiz.malzeme.nu);
+    Gerilmeler g = gerilmeler(ag, elastisite(analiz.malzeme.e, analiz.malzeme.nu), s.yer_degistirme);
+    s.gerilme = std::move(g.dugum);
+    s.gauss = std::move(g.gauss);
+    s.von_mises.resize(s.gerilme.size());
+    for (size_t i = 0; i < s.gerilme.size(); ++i) s.von_mises[i] = von_mises(s.gerilme[i]);
+    return s;
+}
+
+Gerilmeler gerilmeler(const HacimAgi& ag, const std::array<double, 36>& d,
+                      const std::vector<double>& u) {
     const size_t n = ag.dugumler.size();
-    s.gerilme.assign(n, std::array<double, 6>{});
+    if (u.size() < 3 * n) throw IcHata("yer değiştirme düğümlerden kısa");
+    Gerilmeler g;
+    g.dugum.assign(n, std::array<double, 6>{});
     std::vector<uint32_t> sayac(n, 0);
-    s.gauss.reserve(4 * ag.elemanlar.size());
+    g.gauss.reserve(4 * ag.elemanlar.size());
     for (const auto& e : ag.elemanlar) {
-        const TetGeo geo = tet_geo(ag.dugumler, e);
-        const auto ue = eleman_yer_degistirme(s.yer_degistirme, e);
-        for (const auto& L : kGaussNoktalari) s.gauss.push_back(eleman::gerilme(geo, d, ue, L));
+        const ElemanGeo geo = eleman_geo(ag.dugumler, e);
+        const auto ue = eleman_yer_degistirme(u, e);
+        for (const auto& L : GAUSS_NOKTALARI) g.gauss.push_back(eleman::gerilme(geo, d, ue, L));
+        // At each node's own coordinates, with the Jacobian there.
         for (int k = 0; k < 10; ++k) {
-            const auto sg = eleman::gerilme(geo, d, ue, kDugumNoktalari[k]);
-            for (int c = 0; c < 6; ++c) s.gerilme[e[k]][c] += sg[c];
+            const auto sg = eleman::gerilme(geo, d, ue, DUGUM_NOKTALARI[k]);
+            for (int c = 0; c < 6; ++c) g.dugum[e[k]][c] += sg[c];
             ++sayac[e[k]];
         }
     }
-    s.von_mises.resize(n);
     for (size_t i = 0; i < n; ++i) {
         if (sayac[i] == 0)
-            s.gerilme[i] = {};
+            g.dugum[i] = {};
         else
-            for (double& c : s.gerilme[i]) c /= sayac[i];
-        s.von_mises[i] = von_mises(s.gerilme[i]);
+            for (double& c : g.dugum[i]) c /= sayac[i];
     }
-    return s;
+    return g;
 }
 
 std::array<double, 3> asal_gerilmeler(const std::array<double, 6>& s) {
@@ -433,7 +457,7 @@ std::array<double, 3> mesnet_tepkisi(const Analiz& analiz, const HacimAgi& ag, c
         bool degiyor = false;
         for (uint32_t dg : e) degiyor = degiyor || !h.esleme[3 * size_t{dg}];
         if (!degiyor) continue;
-        const auto ke = eleman::rijitlik(tet_geo(ag.dugumler, e), d);
+        const auto ke = eleman::rijitlik(eleman_geo(ag.dugumler, e), d);
         const auto ue = eleman_yer_degistirme(u, e);
         for (int i = 0; i < 30; ++i) {
             double t = 0.0;
@@ -548,13 +572,21 @@ Netice<Sonuc> modal(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il
     double kutle = 0.0;
     std::vector<double> me(900, 0.0);
     for (const auto& e : ag.elemanlar) {
-        const double v = tet_geo(ag.dugumler, e).hacim;
-        for (int i = 0; i < 10; ++i)
-            for (int j = 0; j < 10; ++j)
-                for (int c = 0; c < 3; ++c)
-                    me[30 * (3 * i + c) + 3 * j + c] = rho * v * p[10 * i + j];
+        const ElemanGeo geo = eleman_geo(ag.dugumler, e);
+        if (geo.egri) {
+            const auto ki = eleman::kutle_integrali(geo);  // ∫ Ni Nj dV
+            for (int i = 0; i < 10; ++i)
+                for (int j = 0; j < 10; ++j)
+                    for (int c = 0; c < 3; ++c) me[30 * (3 * i + c) + 3 * j + c] = rho * ki[10 * i + j];
+        } else {
+            const double v = geo.duz.hacim;
+            for (int i = 0; i < 10; ++i)
+                for (int j = 0; j < 10; ++j)
+                    for (int c = 0; c < 3; ++c)
+                        me[30 * (3 * i + c) + 3 * j + c] = rho * v * p[10 * i + j];
+        }
         m.ekle(eleman_denklemleri(h, e), me);
-        kutle += rho * v;
+        kutle += rho * eleman::hacim(geo);
     }
     double m_kosegen = -0.0;
     for (double x : m.kosegen()) m_kosegen += x;
@@ -605,11 +637,12 @@ Netice<Sonuc> burkulma(const Analiz& analiz, const HacimAgi& ag, const Ilerleme&
     std::vector<double> ke(900);
     for (size_t ei = 0; ei < ag.elemanlar.size(); ++ei) {
         const auto& e = ag.elemanlar[ei];
-        const TetGeo geo = tet_geo(ag.dugumler, e);
-        const double w = 0.25 * geo.hacim;
+        const ElemanGeo geo = eleman_geo(ag.dugumler, e);
         std::fill(ke.begin(), ke.end(), 0.0);
         for (int q = 0; q < 4; ++q) {
-            const auto gr = geo.dn(kGaussNoktalari[q]);
+            const NoktaGeo nokta = geo.noktada(GAUSS_NOKTALARI[q]);
+            const auto& gr = nokta.dn;
+            const double w = 0.25 * nokta.hacim;
             const auto& v = s->gauss[4 * ei + q];
             const double S[3][3] = {{v[0], v[3], v[5]}, {v[3], v[1], v[4]}, {v[5], v[4], v[2]}};
             std::array<std::array<double, 3>, 10> sg;
@@ -696,11 +729,12 @@ TutulanSicakliklar tutulan_sicakliklar(const Analiz& analiz, const HacimAgi& ag)
 void iletim_ekle(IsilSistem& sis, const HacimAgi& ag, double k) {
     std::vector<double> ke(100);
     for (const auto& e : ag.elemanlar) {
-        const TetGeo geo = tet_geo(ag.dugumler, e);
-        const double w = 0.25 * geo.hacim;
+        const ElemanGeo geo = eleman_geo(ag.dugumler, e);
         std::fill(ke.begin(), ke.end(), 0.0);
-        for (const auto& L : kGaussNoktalari) {
-            const auto g = geo.dn(L);
+        for (const auto& L : GAUSS_NOKTALARI) {
+            const NoktaGeo nokta = geo.noktada(L);
+            const auto& g = nokta.dn;
+            const double w = 0.25 * nokta.hacim;
             for (int i = 0; i < 10; ++i)
                 for (int j = 0; j < 10; ++j)
                     ke[10 * i + j] +=
@@ -723,6 +757,11 @@ bool isil_kosullari_ekle(IsilSistem& sis, const Analiz& analiz, const HacimAgi& 
             const double q = a->q * 1e-6;
             for (size_t i = 0; i < m; ++i) {
                 if (!yuz_listede(a->yuzler, ag.ucgen_yuzleri[i])) continue;
+                if (const auto x = egri_ucgen(ag, i)) {
+                    const auto s = eleman::ucgen_integralleri(*x);
+                    for (int j = 0; j < 6; ++j) sis.kaynak(ag.sinir_ucgenleri[i][j], q * s.pay[j]);
+                    continue;
+                }
                 const double alan = ag.ucgen_alan_normal(i).first;
                 for (int j = 3; j < 6; ++j) sis.kaynak(ag.sinir_ucgenleri[i][j], q * alan / 3);
             }
@@ -730,6 +769,15 @@ bool isil_kosullari_ekle(IsilSistem& sis, const Analiz& analiz, const HacimAgi& 
             const double hh = ta->h * 1e-6;
             for (size_t i = 0; i < m; ++i) {
                 if (!yuz_listede(ta->yuzler, ag.ucgen_yuzleri[i])) continue;
+                if (const auto x = egri_ucgen(ag, i)) {
+                    const auto s = eleman::ucgen_integralleri(*x);
+                    if (hh * s.alan != 0) tasinim_var = true;
+                    for (int j = 0; j < 36; ++j) he[j] = hh * s.carpim[j];
+                    sis.ekle(ag.sinir_ucgenleri[i], he);
+                    for (int j = 0; j < 6; ++j)
+                        sis.kaynak(ag.sinir_ucgenleri[i][j], hh * ta->t_ortam * s.pay[j]);
+                    continue;
+                }
                 const double alan = ag.ucgen_alan_normal(i).first;
                 if (hh * alan != 0) tasinim_var = true;
                 for (int j = 0; j < 36; ++j) he[j] = hh * alan * p6[j];
@@ -740,7 +788,13 @@ bool isil_kosullari_ekle(IsilSistem& sis, const Analiz& analiz, const HacimAgi& 
         } else if (const auto* u = std::get_if<Kosul::IsiUretimi>(&kosul.cesit)) {
             const double q = u->q * 1e-9;
             for (const auto& e : ag.elemanlar) {
-                const double v = tet_geo(ag.dugumler, e).hacim;
+                const ElemanGeo geo = eleman_geo(ag.dugumler, e);
+                if (geo.egri) {
+                    const auto pay = eleman::hacim_payi(geo);  // ∫ Ni dV
+                    for (int j = 0; j < 10; ++j) sis.kaynak(e[j], q * pay[j]);
+                    continue;
+                }
+                const double v = geo.duz.hacim;
                 for (int j = 0; j < 10; ++j) sis.kaynak(e[j], q * v * (j < 4 ? -0.05 : 0.2));
             }
         }
@@ -754,9 +808,9 @@ std::vector<double> isi_akisi(const HacimAgi& ag, const std::vector<double>& t, 
     std::vector<std::array<double, 3>> aki_toplam(n, {0, 0, 0});
     std::vector<uint32_t> sayac(n, 0);
     for (const auto& e : ag.elemanlar) {
-        const TetGeo geo = tet_geo(ag.dugumler, e);
+        const ElemanGeo geo = eleman_geo(ag.dugumler, e);
         for (int k2 = 0; k2 < 10; ++k2) {
-            const auto g = geo.dn(kDugumNoktalari[k2]);
+            const auto g = geo.noktada(DUGUM_NOKTALARI[k2]).dn;
             std::array<double, 3> grad = {0, 0, 0};
             for (int j = 0; j < 10; ++j)
                 for (int c = 0; c < 3; ++c) grad[c] += t[e[j]] * g[j][c];

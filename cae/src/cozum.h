@@ -90,6 +90,16 @@ struct StatikCozum {
 
 Netice<StatikCozum> statik_coz(const Analiz& analiz, const HacimAgi& ag, const Yapisal& y,
                                const Ilerleme& ilerleme);
+
+// Stresses of a displacement field u (3 per node): at the four integration points of every
+// element (element order) and at every node, each element's value at the node's own natural
+// coordinates averaged over the elements that share it (zero at a node no element uses).
+struct Gerilmeler {
+    std::vector<std::array<double, 6>> dugum;
+    std::vector<std::array<double, 6>> gauss;
+};
+Gerilmeler gerilmeler(const HacimAgi& ag, const std::array<double, 36>& d,
+                      const std::vector<double>& u);
 // Principal stresses of one tensor, largest first.
 std::array<double, 3> asal_gerilmeler(const std::array<double, 6>& s);
 

@@ -1,4 +1,5 @@
-// eleman.cpp — shape-function gradients, stiffness, product integrals and stresses.
+// eleman.cpp — shape-function gradients, straight and curved element geometry, stiffness,
+// product integrals, stresses, volume integrals and six-node triangle integrals.
 #include "eleman.h"
 
 #include <cmath>
@@ -33,6 +34,130 @@ double faktoriyel(unsigned n) {
     double f = 1;
     for (unsigned i = 2; i <= n; ++i) f *= i;
     return f;
+}
+
+using Vektor3 = std::array<double, 3>;
+
+Vektor3 capraz(const Vektor3& a, const Vektor3& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+// The ten quadratic shape functions at L (four coordinates; a triangle leaves L3 = 0).
+std::array<double, 10> sekil(const Barisentrik& L) {
+    std::array<double, 10> N;
+    for (std::size_t i = 0; i < 4; ++i) N[i] = L[i] * (2 * L[i] - 1);
+    for (std::size_t e = 0; e < 6; ++e) N[4 + e] = 4 * L[TET_KENARLARI[e].first] * L[TET_KENARLARI[e].second];
+    return N;
+}
+
+// ∂Ni/∂Lk of the ten shape functions, the four coordinates taken as independent.
+std::array<std::array<double, 4>, 10> sekil_turevi(const Barisentrik& L) {
+    std::array<std::array<double, 4>, 10> d{};
+    for (std::size_t i = 0; i < 4; ++i) d[i][i] = 4 * L[i] - 1;
+    for (std::size_t e = 0; e < 6; ++e) {
+        const auto [a, b] = TET_KENARLARI[e];
+        d[4 + e][a] = 4 * L[b];
+        d[4 + e][b] = 4 * L[a];
+    }
+    return d;
+}
+
+// Jacobian J[j][k] = ∂x_j/∂ξ_k of the quadratic map, with ξ = (L1, L2, L3), and the
+// derivatives ∂Ni/∂ξk it was built from.
+struct Jakobiyen {
+    std::array<Vektor3, 3> J{};
+    std::array<Vektor3, 10> dxi{};
+};
+
+Jakobiyen jakobiyen_kur(const Koordinatlar& x, const Barisentrik& L) {
+    const auto d = sekil_turevi(L);
+    Jakobiyen j;
+    for (std::size_t i = 0; i < 10; ++i)
+        for (std::size_t k = 0; k < 3; ++k) j.dxi[i][k] = d[i][k + 1] - d[i][0];
+    for (std::size_t i = 0; i < 10; ++i)
+        for (std::size_t r = 0; r < 3; ++r)
+            for (std::size_t k = 0; k < 3; ++k) j.J[r][k] += x[i][r] * j.dxi[i][k];
+    return j;
+}
+
+double determinant(const std::array<Vektor3, 3>& J) {
+    return J[0][0] * (J[1][1] * J[2][2] - J[1][2] * J[2][1]) -
+           J[0][1] * (J[1][0] * J[2][2] - J[1][2] * J[2][0]) +
+           J[0][2] * (J[1][0] * J[2][1] - J[1][1] * J[2][0]);
+}
+
+// The 14-point rule on the tetrahedron, exact to degree 5 (weights add up to 1): four points
+// near the corners, four near the face centres, six near the edge midpoints.
+struct KutleKurali {
+    std::array<Barisentrik, 14> noktalar;
+    std::array<double, 14> agirliklar;
+};
+
+const KutleKurali& kutle_kurali() {
+    static const KutleKurali k = [] {
+        constexpr double a = 0.09273525031089122640, ar = 0.72179424906732632079,
+                         wa = 0.07349304311636194954;
+        constexpr double b = 0.31088591926330060980, br = 0.06734224221009817061,
+                         wb = 0.11268792571801585080;
+        constexpr double c = 0.04550370412564964949, cd = 0.45449629587435035051,
+                         wc = 0.04254602077708146644;
+        KutleKurali r{};
+        std::size_t q = 0;
+        for (std::size_t i = 0; i < 4; ++i, ++q) {
+            r.noktalar[q] = {a, a, a, a};
+            r.noktalar[q][i] = ar;
+            r.agirliklar[q] = wa;
+        }
+        for (std::size_t i = 0; i < 4; ++i, ++q) {
+            r.noktalar[q] = {b, b, b, b};
+            r.noktalar[q][i] = br;
+            r.agirliklar[q] = wb;
+        }
+        for (const auto& [i, j] : TET_KENARLARI) {
+            r.noktalar[q] = {c, c, c, c};
+            r.noktalar[q][i] = cd;
+            r.noktalar[q][j] = cd;
+            r.agirliklar[q++] = wc;
+        }
+        return r;
+    }();
+    return k;
+}
+
+// The 7-point rule on the triangle, exact to degree 5 (weights add up to 1).
+struct UcgenKurali {
+    std::array<std::array<double, 3>, 7> noktalar;
+    std::array<double, 7> agirliklar;
+};
+
+const UcgenKurali& ucgen_kurali() {
+    static const UcgenKurali k = [] {
+        constexpr double a1 = 0.1012865073234563388, b1 = 0.7974269853530873224,
+                         w1 = 0.1259391805448271526;
+        constexpr double a2 = 0.4701420641051150898, b2 = 0.0597158717897698205,
+                         w2 = 0.1323941527885061807;
+        UcgenKurali r{};
+        r.noktalar[0] = {1.0 / 3, 1.0 / 3, 1.0 / 3};
+        r.agirliklar[0] = 0.225;
+        for (std::size_t i = 0; i < 3; ++i) {
+            r.noktalar[1 + i] = {a1, a1, a1};
+            r.noktalar[1 + i][i] = b1;
+            r.agirliklar[1 + i] = w1;
+            r.noktalar[4 + i] = {a2, a2, a2};
+            r.noktalar[4 + i][i] = b2;
+            r.agirliklar[4 + i] = w2;
+        }
+        return r;
+    }();
+    return k;
+}
+
+template <std::size_t N>
+bool ortalar_yerinde(const std::array<ag::Nokta, N>& x,
+                     const std::pair<unsigned, unsigned>* kenarlar, std::size_t kose) {
+    for (std::size_t e = 0; e + kose < N; ++e)
+        if (x[kose + e] != ag::orta_nokta(x[kenarlar[e].first], x[kenarlar[e].second])) return false;
+    return true;
 }
 
 }  // namespace
@@ -75,18 +200,60 @@ TetGeo tet_geo(const std::vector<ag::Nokta>& dugumler, std::span<const std::uint
     return geo;
 }
 
+ElemanGeo eleman_geo(const std::vector<ag::Nokta>& dugumler, const std::array<std::uint32_t, 10>& eleman) {
+    for (std::uint32_t d : eleman)
+        if (d >= dugumler.size()) throw cozum::IcHata(cozum::ic::DUGUM_ARALIK_DISI);
+    ElemanGeo geo;
+    geo.duz = tet_geo(dugumler, eleman);
+    for (std::size_t i = 0; i < 10; ++i) geo.x[i] = dugumler[eleman[i]];
+    geo.egri = !eleman::duz_mu(geo.x);
+    return geo;
+}
+
 }  // namespace cozum
+
+NoktaGeo ElemanGeo::noktada(const Barisentrik& L) const {
+    if (!egri) return {duz.dn(L), duz.hacim};
+    return eleman::izoparametrik(x, L);
+}
 
 namespace eleman {
 
-Rijitlik rijitlik(const TetGeo& geo, const Malzeme& D) {
-    constexpr double a = 0.5854101966249685, b = 0.1381966011250105;
-    const std::array<std::array<double, 4>, 4> noktalar{
-        {{a, b, b, b}, {b, a, b, b}, {b, b, a, b}, {b, b, b, a}}};
+bool duz_mu(const Koordinatlar& x) { return ortalar_yerinde(x, TET_KENARLARI.data(), 4); }
+
+bool ucgen_duz_mu(const UcgenKoordinatlari& x) { return ortalar_yerinde(x, UCGEN_KENARLARI.data(), 3); }
+
+NoktaGeo izoparametrik(const Koordinatlar& x, const Barisentrik& L) {
+    const Jakobiyen j = jakobiyen_kur(x, L);
+    const auto& J = j.J;
+    const double det = determinant(J);
+    // Rows of J⁻¹ are ∇ξk: the cofactors of J's columns, divided by det.
+    const Vektor3 s0{J[0][0], J[1][0], J[2][0]}, s1{J[0][1], J[1][1], J[2][1]}, s2{J[0][2], J[1][2], J[2][2]};
+    const Vektor3 c12 = capraz(s1, s2), c20 = capraz(s2, s0), c01 = capraz(s0, s1);
+    std::array<Vektor3, 3> gxi;
+    for (std::size_t m = 0; m < 3; ++m) {
+        gxi[0][m] = c12[m] / det;
+        gxi[1][m] = c20[m] / det;
+        gxi[2][m] = c01[m] / det;
+    }
+    NoktaGeo n{};
+    for (std::size_t i = 0; i < 10; ++i)
+        for (std::size_t m = 0; m < 3; ++m)
+            n.dn[i][m] = j.dxi[i][0] * gxi[0][m] + j.dxi[i][1] * gxi[1][m] + j.dxi[i][2] * gxi[2][m];
+    n.hacim = det / 6;
+    return n;
+}
+
+double jakobiyen(const Koordinatlar& x, const Barisentrik& L) { return determinant(jakobiyen_kur(x, L).J); }
+
+Rijitlik rijitlik(const TetGeo& geo, const Malzeme& D) { return rijitlik(ElemanGeo{geo, false, {}}, D); }
+
+Rijitlik rijitlik(const ElemanGeo& geo, const Malzeme& D) {
     Rijitlik K{};
-    const double agirlik = 0.25 * geo.hacim;
-    for (const auto& L : noktalar) {
-        const BMatrisi B = b_matrisi(geo.dn(L));
+    for (const auto& L : GAUSS_NOKTALARI) {
+        const NoktaGeo n = geo.noktada(L);
+        const double agirlik = 0.25 * n.hacim;
+        const BMatrisi B = b_matrisi(n.dn);
         BMatrisi DB{};
         for (std::size_t r = 0; r < 6; ++r)
             for (std::size_t k = 0; k < 6; ++k) {
@@ -165,14 +332,98 @@ std::vector<double> carpim_integrali(unsigned k) {
 
 std::array<double, 6> gerilme(const TetGeo& geo, const Malzeme& D, std::span<const double> u,
                               const std::array<double, 4>& L) {
+    return gerilme(ElemanGeo{geo, false, {}}, D, u, L);
+}
+
+std::array<double, 6> gerilme(const ElemanGeo& geo, const Malzeme& D, std::span<const double> u,
+                              const Barisentrik& L) {
     if (u.size() < 30) throw cozum::IcHata("eleman yer değiştirmesi 30 değerden kısa");
-    const BMatrisi B = b_matrisi(geo.dn(L));
+    const BMatrisi B = b_matrisi(geo.noktada(L).dn);
     std::array<double, 6> eps{}, sigma{};
     for (std::size_t r = 0; r < 6; ++r)
         for (std::size_t j = 0; j < 30; ++j) eps[r] += B[r][j] * u[j];
     for (std::size_t r = 0; r < 6; ++r)
         for (std::size_t k = 0; k < 6; ++k) sigma[r] += D[r * 6 + k] * eps[k];
     return sigma;
+}
+
+std::array<double, 100> kutle_integrali(const ElemanGeo& geo) {
+    std::array<double, 100> M{};
+    if (!geo.egri) {
+        static const std::vector<double> p = carpim_integrali(4);
+        for (std::size_t k = 0; k < 100; ++k) M[k] = geo.duz.hacim * p[k];
+        return M;
+    }
+    const KutleKurali& kural = kutle_kurali();
+    for (std::size_t q = 0; q < kural.noktalar.size(); ++q) {
+        const auto N = sekil(kural.noktalar[q]);
+        const double w = kural.agirliklar[q] * jakobiyen(geo.x, kural.noktalar[q]) / 6;
+        for (std::size_t i = 0; i < 10; ++i)
+            for (std::size_t j = i; j < 10; ++j) M[10 * i + j] += w * N[i] * N[j];
+    }
+    for (std::size_t i = 0; i < 10; ++i)
+        for (std::size_t j = 0; j < i; ++j) M[10 * i + j] = M[10 * j + i];
+    return M;
+}
+
+std::array<double, 10> hacim_payi(const ElemanGeo& geo) {
+    std::array<double, 10> p{};
+    if (!geo.egri) {
+        for (std::size_t i = 0; i < 10; ++i) p[i] = geo.duz.hacim * (i < 4 ? -0.05 : 0.2);
+        return p;
+    }
+    const KutleKurali& kural = kutle_kurali();
+    for (std::size_t q = 0; q < kural.noktalar.size(); ++q) {
+        const auto N = sekil(kural.noktalar[q]);
+        const double w = kural.agirliklar[q] * jakobiyen(geo.x, kural.noktalar[q]) / 6;
+        for (std::size_t i = 0; i < 10; ++i) p[i] += w * N[i];
+    }
+    return p;
+}
+
+double hacim(const ElemanGeo& geo) {
+    if (!geo.egri) return geo.duz.hacim;
+    const KutleKurali& kural = kutle_kurali();
+    double v = 0;
+    for (std::size_t q = 0; q < kural.noktalar.size(); ++q)
+        v += kural.agirliklar[q] * jakobiyen(geo.x, kural.noktalar[q]) / 6;
+    return v;
+}
+
+UcgenIntegralleri ucgen_integralleri(const UcgenKoordinatlari& x) {
+    UcgenIntegralleri s;
+    const UcgenKurali& kural = ucgen_kurali();
+    for (std::size_t q = 0; q < kural.noktalar.size(); ++q) {
+        const auto& l = kural.noktalar[q];
+        const Barisentrik L{l[0], l[1], l[2], 0.0};
+        const auto N10 = sekil(L);
+        const auto d10 = sekil_turevi(L);
+        // Triangle node i is tetrahedron node kaynak[i] of the face L3 = 0: corners 0-2, then
+        // the edges 0-1, 1-2, 0-2 (element positions 4, 5, 6).
+        constexpr std::array<std::size_t, 6> kaynak{0, 1, 2, 4, 5, 6};
+        Vektor3 xs{}, xt{};
+        std::array<double, 6> N;
+        for (std::size_t i = 0; i < 6; ++i) {
+            const std::size_t k = kaynak[i];
+            N[i] = N10[k];
+            for (std::size_t r = 0; r < 3; ++r) {
+                xs[r] += x[i][r] * (d10[k][1] - d10[k][0]);
+                xt[r] += x[i][r] * (d10[k][2] - d10[k][0]);
+            }
+        }
+        const Vektor3 n = capraz(xs, xt);
+        const double w = kural.agirliklar[q] / 2;
+        const double dA = w * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        s.alan += dA;
+        for (std::size_t i = 0; i < 6; ++i) {
+            s.pay[i] += dA * N[i];
+            for (std::size_t r = 0; r < 3; ++r) s.normal[i][r] += w * N[i] * n[r];
+            for (std::size_t j = i; j < 6; ++j) s.carpim[6 * i + j] += dA * N[i] * N[j];
+        }
+    }
+    for (std::size_t i = 0; i < 6; ++i)
+        for (std::size_t j = 0; j < i; ++j) s.carpim[6 * i + j] = s.carpim[6 * j + i];
+    return s;
 }
 
 }  // namespace eleman

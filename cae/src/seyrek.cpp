@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <new>
 #include <string_view>
@@ -131,15 +133,101 @@ std::vector<double> Seyrek::kosegen() const {
 
 namespace seyrek {
 
-int is_parcacigi_sayisi(unsigned islemci, double flop, const char* ortam) {
-    if (ortam != nullptr) {
-        const std::string_view s(ortam);
-        int deger = 0;
-        const auto [son, hata] = std::from_chars(s.data(), s.data() + s.size(), deger);
-        if (!s.empty() && hata == std::errc() && son == s.data() + s.size() && deger > 0) return deger;
-    }
+std::optional<int> ortam_sayisi(const char* ortam) {
+    if (ortam == nullptr) return std::nullopt;
+    const std::string_view s(ortam);
+    int deger = 0;
+    const auto [son, hata] = std::from_chars(s.data(), s.data() + s.size(), deger);
+    if (!s.empty() && hata == std::errc() && son == s.data() + s.size() && deger > 0) return deger;
+    return std::nullopt;
+}
+
+int is_parcacigi_sayisi(unsigned islemci, double flop, const char* ortam, std::optional<double> bos) {
+    if (const auto n = ortam_sayisi(ortam)) return *n;
     if (flop < 1e9) return 1;
-    return std::clamp(int(islemci) - 3, 1, 12);
+    const int sakin = std::clamp(int(islemci) - 3, 1, 12);
+    if (!bos || !(*bos >= 0) || *bos >= double(islemci) - 1) return sakin;
+    return std::clamp(int(std::floor(*bos / 2)), 1, 12);
+}
+
+namespace {
+
+// The decimal numbers of a text, in order, up to `en_cok`; stops at the first token that is not
+// a non-negative integer.
+std::vector<double> sayilar(std::string_view s, std::size_t en_cok) {
+    std::vector<double> v;
+    std::size_t i = 0;
+    while (v.size() < en_cok) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+        if (i >= s.size() || s[i] == '\n') break;
+        unsigned long long x = 0;
+        const auto [son, hata] = std::from_chars(s.data() + i, s.data() + s.size(), x);
+        if (hata != std::errc() || (son != s.data() + s.size() && *son != ' ' && *son != '\t' && *son != '\n'))
+            break;
+        v.push_back(double(x));
+        i = std::size_t(son - s.data());
+    }
+    return v;
+}
+
+std::optional<std::string> dosya_metni(const char* yol) {
+    std::ifstream f(yol);
+    if (!f) return std::nullopt;
+    std::string metin((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (f.bad()) return std::nullopt;
+    return metin;
+}
+
+}  // namespace
+
+std::optional<IslemciSayaci> sayac_oku(std::string_view proc_stat, std::string_view kendi_stat) {
+    // "cpu  user nice system idle iowait irq softirq steal guest guest_nice": guest time is
+    // already inside user and nice, so the total ends at steal.
+    constexpr std::string_view bas = "cpu ";
+    if (proc_stat.substr(0, bas.size()) != bas) return std::nullopt;
+    const std::vector<double> c = sayilar(proc_stat.substr(bas.size()), 8);
+    if (c.size() < 5) return std::nullopt;
+    IslemciSayaci s;
+    for (double x : c) s.toplam += x;
+    s.bos = c[3] + c[4];
+    // "pid (comm) state ppid …": utime and stime are fields 14 and 15, the 12th and 13th after
+    // the command, whose name may hold blanks and parentheses.
+    const std::size_t kapanis = kendi_stat.rfind(')');
+    if (kapanis == std::string_view::npos) return std::nullopt;
+    std::string_view kalan = kendi_stat.substr(kapanis + 1);
+    for (int alan = 0; alan < 11; ++alan) {
+        const std::size_t bosluk = kalan.find_first_not_of(' ');
+        if (bosluk == std::string_view::npos) return std::nullopt;
+        const std::size_t son = kalan.find(' ', bosluk);
+        if (son == std::string_view::npos) return std::nullopt;
+        kalan.remove_prefix(son);
+    }
+    const std::vector<double> z = sayilar(kalan, 2);
+    if (z.size() < 2) return std::nullopt;
+    s.kendi = z[0] + z[1];
+    return s;
+}
+
+std::optional<double> bos_islemci(unsigned islemci, const IslemciSayaci& once, const IslemciSayaci& sonra) {
+    const double toplam = sonra.toplam - once.toplam;
+    const double bos = (sonra.bos - once.bos) + (sonra.kendi - once.kendi);
+    if (!(toplam > 0) || !(bos >= 0) || !std::isfinite(bos)) return std::nullopt;
+    return std::min(double(islemci) * bos / toplam, double(islemci));
+}
+
+std::optional<double> bos_islemci_olc(unsigned islemci, std::chrono::milliseconds aralik) {
+    const auto oku = []() -> std::optional<IslemciSayaci> {
+        const auto stat = dosya_metni("/proc/stat");
+        const auto kendi = dosya_metni("/proc/self/stat");
+        if (!stat || !kendi) return std::nullopt;
+        return sayac_oku(*stat, *kendi);
+    };
+    const auto once = oku();
+    if (!once) return std::nullopt;
+    std::this_thread::sleep_for(aralik);
+    const auto sonra = oku();
+    if (!sonra) return std::nullopt;
+    return bos_islemci(islemci, *once, *sonra);
 }
 
 Netice<void> sinir_denetimi(std::size_t boyut, std::size_t girdi_sayisi) {
@@ -298,8 +386,13 @@ Netice<Faktor> Seyrek::faktor() const {
         NETICE_DENE(
             seyrek::bellek_denetimi(seyrek::faktor_bellek_ihtiyaci(b.supernodal, b.xsize, b.lnz),
                                     seyrek::kullanilabilir_bellek()));
-        b.is_parcacigi = seyrek::is_parcacigi_sayisi(std::thread::hardware_concurrency(), c.fl,
-                                                     std::getenv("OPENBLAS_NUM_THREADS"));
+        // The idle processors are sampled only when the rule needs them.
+        const char* ortam = std::getenv("OPENBLAS_NUM_THREADS");
+        const unsigned islemci = std::thread::hardware_concurrency();
+        std::optional<double> bos;
+        if (!seyrek::ortam_sayisi(ortam) && c.fl >= 1e9) bos = seyrek::bos_islemci_olc(islemci);
+        b.bos_islemci = bos.value_or(-1.0);
+        b.is_parcacigi = seyrek::is_parcacigi_sayisi(islemci, c.fl, ortam, bos);
         int durum;
         bool kucuk_minor;
         {

@@ -5,12 +5,14 @@
 // kernels on OpenBLAS's thread pool. CHOLMOD stays out of this header.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <Eigen/Core>
@@ -84,6 +86,7 @@ public:
         double xsize = 0;         // stored values of a supernodal L (0 for a simplicial one)
         bool supernodal = false;
         int is_parcacigi = 1;     // BLAS threads used for the factorisation and its solves
+        double bos_islemci = -1;  // idle processors sampled before the factorisation, −1 if none
         double rcond = 0;
     };
     const Bilgi& bilgi() const;
@@ -97,9 +100,42 @@ private:
 
 namespace seyrek {
 
-// Threads for one factorisation: a positive integer in OPENBLAS_NUM_THREADS (`ortam`, null
-// when unset) wins; otherwise 1 below 1e9 flops, else clamp(islemci − 3, 1, 12).
-int is_parcacigi_sayisi(unsigned islemci, double flop, const char* ortam);
+// The thread count a text of OPENBLAS_NUM_THREADS asks for: a positive decimal integer and
+// nothing else; nothing for null (unset), an empty, non-numeric, zero or negative text.
+std::optional<int> ortam_sayisi(const char* ortam);
+
+// BLAS threads for one factorisation and its solves, from the processor count, the
+// factorisation's flops, the OPENBLAS_NUM_THREADS text (null when unset) and the idle
+// processors I sampled just before (nothing when no usable sample was had):
+//   1. a positive integer in the text wins;
+//   2. otherwise 1 below 1e9 flops;
+//   3. a quiet machine (I ≥ islemci − 1, or no sample): clamp(islemci − 3, 1, 12);
+//   4. a loaded one: clamp(⌊I / 2⌋, 1, 12).
+// Busy BLAS workers wait for each other by spinning, so a factorisation given more threads
+// than idle processors slows down by tens of times; half the idle ones leaves room for them.
+int is_parcacigi_sayisi(unsigned islemci, double flop, const char* ortam, std::optional<double> bos);
+
+// Processor time counters at one moment, in clock ticks: the machine's idle + iowait and
+// total time (the aggregate "cpu" line of /proc/stat, user to steal) and this process's own
+// user + system time (/proc/self/stat).
+struct IslemciSayaci {
+    double bos = 0, toplam = 0, kendi = 0;
+};
+
+// Reads the two texts; nothing when either lacks its numbers.
+std::optional<IslemciSayaci> sayac_oku(std::string_view proc_stat, std::string_view kendi_stat);
+
+// Idle processors between two readings: islemci × (Δbos + Δkendi) / Δtoplam, at most islemci.
+// The process's own time counts as idle: its parked BLAS workers keep spinning for a while
+// after each call and would otherwise read as load. Nothing when no tick elapsed or a value
+// is undefined.
+std::optional<double> bos_islemci(unsigned islemci, const IslemciSayaci& once,
+                                  const IslemciSayaci& sonra);
+
+// Two readings of /proc `aralik` apart; nothing when a file cannot be read or gives no usable
+// numbers.
+std::optional<double> bos_islemci_olc(unsigned islemci,
+                                      std::chrono::milliseconds aralik = std::chrono::milliseconds(50));
 
 // The 32-bit limits of the solver interface: dimension and stored entries.
 Netice<void> sinir_denetimi(std::size_t boyut, std::size_t girdi_sayisi);

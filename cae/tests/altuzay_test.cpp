@@ -7,6 +7,7 @@
 
 #include "cozum.h"
 #include "izgara.h"
+#include "ortam.h"
 
 namespace {
 
@@ -234,6 +235,8 @@ Seyrek kosegen_matris(std::size_t n) {
 
 TEST(Altuzay, IsParcaciklarinaBolunenBuyukBloklarTamVeTekrarlanabilirKalir) {
     const std::size_t n = 250'000;
+    // Worker threads are allowed only up to the factor's thread count.
+    const test_ortak::Ortam ortam("OPENBLAS_NUM_THREADS", "4");
     const Faktor F = faktor(kosegen_matris(n));
     auto birim = [](std::span<const double> x, std::span<double> y) { std::copy(x.begin(), x.end(), y.begin()); };
     Kayit k1, k2;
@@ -254,6 +257,64 @@ TEST(Altuzay, IsParcaciklarinaBolunenBuyukBloklarTamVeTekrarlanabilirKalir) {
     };
     Kayit k3;
     EXPECT_THROW((void)cozum::altuzay(F, bozuk, 1, k3.ilerleme, ETIKET), cozum::IcHata);
+}
+
+}  // namespace
+
+namespace {
+
+// K x = λ M x with K diagonal (a permutation of 1 … n) and M the tridiagonal consistent mass
+// of a chain, [1/6, 2/3, 1/6]: 250,000 equations and 6 pairs, a subspace of 14 vectors (above
+// 2,000,000 block entries). The factor of a diagonal matrix needs no BLAS, so it is the same bits
+// at every thread count and whatever differs would come from the iteration's own threads.
+// Returns the pairs, the factor's thread count and the most threads any block step started.
+struct ModKosusu {
+    std::vector<cozum::OzCift> ciftler;
+    int blas = 0;
+    std::size_t en_cok_is = 0;
+};
+
+ModKosusu zincir_modlari(const char* is_sayisi) {
+    const std::size_t n = 250'000;
+    const test_ortak::Ortam ortam("OPENBLAS_NUM_THREADS", is_sayisi);
+    const Faktor F = faktor(kosegen_matris(n));
+    ModKosusu k;
+    k.blas = F.bilgi().is_parcacigi;
+    auto kutle = [n](std::span<const double> x, std::span<double> y) {
+        for (std::size_t i = 0; i < n; ++i)
+            y[i] = 2.0 / 3 * x[i] + ((i > 0 ? x[i - 1] : 0.0) + (i + 1 < n ? x[i + 1] : 0.0)) / 6;
+    };
+    cozum::deneme::is_parcacigi_kancasi = [&](std::size_t s) { k.en_cok_is = std::max(k.en_cok_is, s); };
+    Kayit kayit;
+    auto s = cozum::altuzay(F, kutle, 6, kayit.ilerleme, ETIKET);
+    cozum::deneme::is_parcacigi_kancasi = nullptr;
+    EXPECT_TRUE(s) << (s ? "" : s.hata());
+    if (s) k.ciftler = std::move(*s);
+    return k;
+}
+
+TEST(Altuzay, BuyukBloklarIsParcacigiSayisindanBagimsizVeSinirinAltindaKalir) {
+    const ModKosusu tek = zincir_modlari("1"), sekiz = zincir_modlari("8");
+    EXPECT_EQ(tek.blas, 1);
+    EXPECT_EQ(sekiz.blas, 8);
+    // One thread allowed: every block step on the calling thread; eight: eight ranges on at
+    // most eight threads.
+    EXPECT_EQ(tek.en_cok_is, 0u);
+    EXPECT_EQ(sekiz.en_cok_is, 8u);
+    ASSERT_EQ(tek.ciftler.size(), 6u);
+    ASSERT_EQ(sekiz.ciftler.size(), 6u);
+    for (std::size_t m = 0; m < 6; ++m) {
+        EXPECT_EQ(std::memcmp(&tek.ciftler[m].lambda, &sekiz.ciftler[m].lambda, sizeof(double)), 0) << m;
+        EXPECT_TRUE(tek.ciftler[m].vektor == sekiz.ciftler[m].vektor) << m;
+    }
+    // The lowest pair: λ of the smallest diagonal entry, 1 / (2/3) when its neighbours barely couple.
+    EXPECT_GT(tek.ciftler[0].lambda, 1.0);
+    EXPECT_LT(tek.ciftler[0].lambda, 3.0);
+    // Three threads allowed: still eight ranges, still the same bits.
+    const ModKosusu uc = zincir_modlari("3");
+    EXPECT_EQ(uc.en_cok_is, 3u);
+    ASSERT_EQ(uc.ciftler.size(), 6u);
+    for (std::size_t m = 0; m < 6; ++m) EXPECT_TRUE(uc.ciftler[m].vektor == tek.ciftler[m].vektor) << m;
 }
 
 }  // namespace

@@ -146,6 +146,134 @@ TEST(Eleman, CarpimIntegralleriTamKesirlerdir) {
     EXPECT_NEAR(std::accumulate(u.begin(), u.end(), 0.0), 1.0, 1e-15);
 }
 
+// Largest |a − b| over two lists, and the largest |a| as the scale.
+template <class A, class B>
+std::pair<double, double> fark(const A& a, const B& b) {
+    double f = 0, o = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        f = std::max(f, std::fabs(a[i] - b[i]));
+        o = std::max(o, std::fabs(a[i]));
+    }
+    return {f, o};
+}
+
+#define AYNI_GORECE(a, b, bagil)                      \
+    do {                                             \
+        const auto [f_, o_] = fark(a, b);            \
+        EXPECT_LE(f_, (bagil) * o_) << #a " ~ " #b;   \
+    } while (0)
+
+TEST(Eleman, IzoparametrikYolDuzElemandaAfinYolunSonucunuVerir) {
+    const auto p = egik_eleman();
+    const ElemanGeo afin = cozum::eleman_geo(p, ELEMAN);
+    ASSERT_FALSE(afin.egri);
+    ElemanGeo izo = afin;
+    izo.egri = true;  // the same straight element through the curved element's code
+    const auto D = izgara::elastik(210000, 0.3);
+
+    AYNI_GORECE(eleman::rijitlik(izo, D), eleman::rijitlik(afin, D), 1e-12);
+    // The affine path is today's routine bit for bit.
+    EXPECT_EQ(eleman::rijitlik(afin, D), eleman::rijitlik(afin.duz, D));
+
+    std::array<double, 30> u;
+    for (int i = 0; i < 30; ++i) u[i] = 1e-3 * std::sin(1.7 * i + 0.3);  // not a linear field
+    for (const auto* noktalar : {&eleman::GAUSS_NOKTALARI[0], &eleman::DUGUM_NOKTALARI[0]})
+        for (std::size_t k = 0; k < (noktalar == &eleman::GAUSS_NOKTALARI[0] ? 4u : 10u); ++k) {
+            const auto& L = noktalar[k];
+            AYNI_GORECE(eleman::gerilme(izo, D, u, L), eleman::gerilme(afin, D, u, L), 1e-12);
+            const auto gi = izo.noktada(L), ga = afin.noktada(L);
+            for (int n = 0; n < 10; ++n) AYNI_GORECE(gi.dn[n], ga.dn[n], 1e-12);
+            EXPECT_NEAR(gi.hacim, ga.hacim, 1e-13 * ga.hacim);
+        }
+
+    // Mass-type integrals: the 14-point rule reproduces the exact fractions × volume.
+    const auto ki = eleman::kutle_integrali(izo), ka = eleman::kutle_integrali(afin);
+    AYNI_GORECE(ki, ka, 1e-12);
+    const auto P = eleman::carpim_integrali(4);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(ka[i], afin.duz.hacim * P[i]);
+    AYNI_GORECE(eleman::hacim_payi(izo), eleman::hacim_payi(afin), 1e-12);
+    EXPECT_NEAR(eleman::hacim(izo), afin.duz.hacim, 1e-13 * afin.duz.hacim);
+
+    // A flat six-node triangle: the 7-point rule gives the corner-based values.
+    const UcgenKoordinatlari t{p[0], p[1], p[2], p[4], p[5], p[6]};
+    ASSERT_TRUE(eleman::ucgen_duz_mu(t));
+    const auto s = eleman::ucgen_integralleri(t);
+    const Eigen::Vector3d n = (Eigen::Vector3d(p[1][0], p[1][1], p[1][2]) - Eigen::Vector3d(p[0][0], p[0][1], p[0][2]))
+                                  .cross(Eigen::Vector3d(p[2][0], p[2][1], p[2][2]) - Eigen::Vector3d(p[0][0], p[0][1], p[0][2]));
+    const double A = n.norm() / 2;
+    EXPECT_NEAR(s.alan, A, 1e-13 * A);
+    const auto P6 = eleman::carpim_integrali(3);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NEAR(s.pay[i], i < 3 ? 0.0 : A / 3, 1e-13 * A) << i;
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(s.normal[i][c], (i < 3 ? 0.0 : 1.0 / 6) * n[c], 1e-13 * A) << i;
+        for (int j = 0; j < 6; ++j) EXPECT_NEAR(s.carpim[6 * i + j], A * P6[6 * i + j], 1e-13 * A);
+    }
+
+    // One bit off its midpoint makes a node curved.
+    auto q = p;
+    q[7][2] = std::nextafter(q[7][2], 10.0);
+    EXPECT_TRUE(cozum::eleman_geo(q, ELEMAN).egri);
+    const UcgenKoordinatlari tq{q[0], q[1], q[3], q[4], q[8], q[7]};
+    EXPECT_FALSE(eleman::ucgen_duz_mu(tq));
+}
+
+// The skewed element with its mid-edge nodes pushed off the edges (up to a sixth of an edge).
+std::vector<Nokta> egri_eleman() {
+    auto p = egik_eleman();
+    const std::array<Nokta, 6> itme{{{0.2, -0.3, 0.1}, {-0.25, 0.1, 0.3}, {0.1, 0.2, -0.2},
+                                     {0.3, 0.1, 0.0}, {-0.1, -0.2, 0.2}, {0.05, 0.3, 0.1}}};
+    for (int e = 0; e < 6; ++e)
+        for (int c = 0; c < 3; ++c) p[4 + e][c] += itme[e][c];
+    return p;
+}
+
+TEST(Eleman, EgriElemaninHacmiVeIntegralleriYuzeyIntegralleriyleTutar) {
+    const auto p = egri_eleman();
+    const ElemanGeo g = cozum::eleman_geo(p, ELEMAN);
+    ASSERT_TRUE(g.egri);
+    for (const auto& L : eleman::DUGUM_NOKTALARI) ASSERT_GT(eleman::jakobiyen(g.x, L), 0);
+    const double V = eleman::hacim(g);
+    EXPECT_NE(V, g.duz.hacim);
+
+    // V = (1/3) ∮ x · n dA over the four curved faces, each by the triangle rule: two rules on
+    // different domains that agree only when both are exact (det J is cubic, x · n dA quartic).
+    constexpr std::array<std::array<int, 6>, 4> yuzler{{// corners, then edges 0-1, 1-2, 0-2 of the face
+                                                        {1, 2, 3, 5, 9, 8},
+                                                        {0, 3, 2, 7, 9, 6},
+                                                        {0, 1, 3, 4, 8, 7},
+                                                        {0, 2, 1, 6, 5, 4}}};
+    double aki = 0;
+    for (const auto& y : yuzler) {
+        UcgenKoordinatlari t;
+        for (int i = 0; i < 6; ++i) t[i] = p[y[i]];
+        const auto s = eleman::ucgen_integralleri(t);
+        for (int i = 0; i < 6; ++i)
+            for (int c = 0; c < 3; ++c) aki += t[i][c] * s.normal[i][c];
+    }
+    EXPECT_NEAR(aki / 3, V, 1e-12 * V);
+
+    // Partition of unity: Σ ∫ Ni Nj dV = Σ ∫ Ni dV = V.
+    const auto M = eleman::kutle_integrali(g);
+    const auto h = eleman::hacim_payi(g);
+    EXPECT_NEAR(std::accumulate(M.begin(), M.end(), 0.0), V, 1e-12 * V);
+    EXPECT_NEAR(std::accumulate(h.begin(), h.end(), 0.0), V, 1e-12 * V);
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j) EXPECT_EQ(M[10 * i + j], M[10 * j + i]);
+
+    // Rigid motions still cost nothing, and the stiffness stays symmetric.
+    const auto K = eleman::rijitlik(g, izgara::elastik(210000, 0.3));
+    double olcek = 0;
+    for (double k : K) olcek = std::max(olcek, std::fabs(k));
+    for (int d = 0; d < 3; ++d)
+        for (int i = 0; i < 30; ++i) {
+            double t = 0;
+            for (int n = 0; n < 10; ++n) t += K[30 * i + 3 * n + d];
+            EXPECT_LE(std::fabs(t), 1e-10 * olcek);
+        }
+    for (int i = 0; i < 30; ++i)
+        for (int j = 0; j < i; ++j) EXPECT_NEAR(K[30 * i + j], K[30 * j + i], 1e-12 * olcek);
+}
+
 TEST(Eleman, BozukSozlesmelerIcHataAtar) {
     EXPECT_THROW((void)eleman::carpim_integrali(5), cozum::IcHata);
     const TetGeo g = cozum::tet_geo(REFERANS, ELEMAN);

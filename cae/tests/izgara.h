@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -81,6 +82,26 @@ inline DogrusalAg kutu(unsigned nx, unsigned ny, unsigned nz, double lx, double 
     return olustur(nx, ny, nz, [=](double u, double v, double w) {
         return ag::Nokta{u * lx, v * ly, w * lz};
     });
+}
+
+// The quadratic mesh of the same grid with every node on the map, mid-edge nodes included
+// (each at the map of its parametric midpoint): curved elements wherever the map is not affine.
+// The map must preserve orientation.
+template <class Harita>
+HacimAgi egri(unsigned nx, unsigned ny, unsigned nz, Harita harita) {
+    auto q = olustur(nx, ny, nz, [](double u, double v, double w) { return ag::Nokta{u, v, w}; })
+                 .ikinci_derece();
+    for (auto& p : q->dugumler) p = harita(p[0], p[1], p[2]);
+    return std::move(*q);
+}
+
+// A quarter ring a ≤ r ≤ b, 0 ≤ θ ≤ 90°, 0 ≤ z ≤ l: faces 1 bore, 2 outside, 3 y = 0, 4 x = 0,
+// 5 z = 0, 6 z = l.
+inline auto halka(double a, double b, double l) {
+    return [=](double u, double v, double w) {
+        const double r = a + (b - a) * u, t = v * 1.5707963267948966;
+        return ag::Nokta{r * std::cos(t), r * std::sin(t), l * w};
+    };
 }
 
 // Isotropic linear-elastic material matrix.

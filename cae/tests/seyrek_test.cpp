@@ -6,7 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <fstream>
+#include <iterator>
 #include <numeric>
+#include <optional>
+#include <thread>
+
+#include <time.h>
+#include <unistd.h>
 
 #include "cozum.h"
 #include "izgara.h"
@@ -292,17 +299,123 @@ TEST(Faktor, IsParcacigiKurali) {
         unsigned islemci;
         double flop;
         const char* ortam;
+        std::optional<double> bos;  // idle processors; nothing = no usable sample
         int beklenen;
     };
     const std::vector<Durum> tablo{
-        {15, 5e8, nullptr, 1}, {15, 5e10, nullptr, 12}, {32, 5e12, nullptr, 12}, {8, 5e10, nullptr, 5},
-        {4, 5e10, nullptr, 1}, {2, 5e10, nullptr, 1},   {15, 5e8, "4", 4},       {15, 5e10, "4", 4},
-        {15, 5e10, "0", 12},   {15, 5e10, "abc", 12},   {15, 5e10, "", 12},      {15, 5e10, "-3", 12},
-        {15, 5e10, "4x", 12},  {0, 5e10, nullptr, 1},   {15, 1e9, nullptr, 12},
+        {15, 5e8, nullptr, 15, 1},   {15, 1e10, nullptr, 15, 12},  {15, 1e10, nullptr, 14, 12},
+        {15, 1e10, nullptr, 7, 3},   {15, 1e10, nullptr, 0.8, 1},  {15, 1e10, "4", 0, 4},
+        {15, 1e10, "x", 7, 3},       {2, 1e10, nullptr, 2, 1},     {64, 1e12, nullptr, 64, 12},
+        // Below the quiet-machine mark, half the idle processors, capped at 12.
+        {15, 1e10, nullptr, 13.9, 6}, {64, 1e12, nullptr, 40, 12}, {8, 5e10, nullptr, 7, 5},
+        // No sample (an unreadable or odd /proc): the quiet-machine rule.
+        {15, 1e10, nullptr, std::nullopt, 12}, {8, 5e10, nullptr, std::nullopt, 5},
+        {0, 5e10, nullptr, std::nullopt, 1},
+        // The override wins over the flops and the load; an unusable one is ignored.
+        {15, 5e8, "4", 15, 4},       {15, 5e10, "0", 15, 12},      {15, 5e10, "abc", 15, 12},
+        {15, 5e10, "", 15, 12},      {15, 5e10, "-3", 15, 12},     {15, 5e10, "4x", 15, 12},
+        {15, 1e9, nullptr, 15, 12},
     };
     for (const auto& d : tablo)
-        EXPECT_EQ(seyrek::is_parcacigi_sayisi(d.islemci, d.flop, d.ortam), d.beklenen)
-            << d.islemci << " " << d.flop << " " << (d.ortam ? d.ortam : "(unset)");
+        EXPECT_EQ(seyrek::is_parcacigi_sayisi(d.islemci, d.flop, d.ortam, d.bos), d.beklenen)
+            << d.islemci << " " << d.flop << " " << (d.ortam ? d.ortam : "(unset)") << " "
+            << (d.bos ? std::to_string(*d.bos) : "(no sample)");
+}
+
+// A /proc/self/stat line whose command holds blanks and parentheses, with utime u and stime s.
+std::string kendi_satiri(unsigned long u, unsigned long s) {
+    return "4242 (a b) c) S 1 4242 4242 0 -1 4194560 100 0 0 0 " + std::to_string(u) + " " +
+           std::to_string(s) + " 0 0 20 0 9 0 100 1000 100\n";
+}
+
+std::string cpu_satiri(unsigned long kullanici, unsigned long bos, unsigned long bekleme) {
+    return "cpu  " + std::to_string(kullanici) + " 0 0 " + std::to_string(bos) + " " +
+           std::to_string(bekleme) + " 0 0 0 0 0\ncpu0 1 2 3 4 5 6 7 8 9 10\nintr 1 2\n";
+}
+
+TEST(Faktor, BosIslemciOrnegiKendiZamaniniBosSayar) {
+    // 15 processors over 100 ticks each: 1500 ticks, of which 300 idle, 60 iowait, and 150 ours.
+    const auto once = seyrek::sayac_oku(cpu_satiri(1000, 5000, 100), kendi_satiri(70, 30));
+    const auto sonra = seyrek::sayac_oku(cpu_satiri(1000 + 1140, 5000 + 300, 100 + 60),
+                                         kendi_satiri(70 + 100, 30 + 50));
+    ASSERT_TRUE(once && sonra);
+    EXPECT_EQ(once->kendi, 100);
+    EXPECT_EQ(once->bos, 5100);
+    EXPECT_EQ(once->toplam, 6100);
+    const auto I = seyrek::bos_islemci(15, *once, *sonra);
+    ASSERT_TRUE(I);
+    EXPECT_DOUBLE_EQ(*I, 15.0 * (300 + 60 + 150) / 1500);
+    // Our own spinning never reads as more than every processor idle.
+    const auto tavan = seyrek::bos_islemci(15, *once, {sonra->bos + 1000, sonra->toplam, sonra->kendi + 1000});
+    EXPECT_EQ(tavan, 15.0);
+
+    // Odd readings give no sample (and so the quiet-machine rule): nothing elapsed, counters
+    // going backwards, missing files or fields.
+    EXPECT_FALSE(seyrek::bos_islemci(15, *once, *once));
+    EXPECT_FALSE(seyrek::bos_islemci(15, *sonra, *once));
+    const std::string iyi_cpu = cpu_satiri(1, 2, 3), iyi_kendi = kendi_satiri(1, 2);
+    for (const auto& [stat, kendi] : std::vector<std::pair<std::string, std::string>>{
+             {"", iyi_kendi},
+             {iyi_cpu, ""},
+             {"cpu  1 2 3\n", iyi_kendi},
+             {"cpu0 1 2 3 4 5 6 7 8\n", iyi_kendi},
+             {"cpu  a b c d e f g h\n", iyi_kendi},
+             {iyi_cpu, "4242 (kisa) S 1 2"},
+             {iyi_cpu, "4242 kapanissiz S 1 2 3 4 5 6 7 8 9 10 11 12 13 14"},
+             {iyi_cpu, "4242 (x) S 1 4242 4242 0 -1 4194560 100 0 0 0 u s 0"},
+         })
+        EXPECT_FALSE(seyrek::sayac_oku(stat, kendi)) << stat << " | " << kendi;
+}
+
+TEST(Faktor, CanliOrnekKendiMesgulIsParcaciklarimiziBosSayar) {
+    const unsigned P = std::max(1u, std::thread::hardware_concurrency());
+    // A few of our own threads spin through the whole window, as parked BLAS workers do.
+    const unsigned k = std::max(1u, std::min(3u, P - 1));
+    std::atomic<bool> dur{false};
+    std::atomic<unsigned> basladi{0};
+    std::vector<double> is_zamani(k, 0.0);
+    std::vector<std::thread> mesgul;
+    for (unsigned i = 0; i < k; ++i)
+        mesgul.emplace_back([&, i] {
+            timespec t0, t1;
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+            ++basladi;
+            volatile double x = 0;
+            while (!dur) x = x + 1;
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+            is_zamani[i] = double(t1.tv_sec - t0.tv_sec) + 1e-9 * double(t1.tv_nsec - t0.tv_nsec);
+        });
+    while (basladi < k) std::this_thread::yield();
+    const auto oku = [] {
+        std::ifstream a("/proc/stat"), b("/proc/self/stat");
+        std::string s((std::istreambuf_iterator<char>(a)), {}), t((std::istreambuf_iterator<char>(b)), {});
+        return seyrek::sayac_oku(s, t);
+    };
+    const auto once = oku();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const auto sonra = oku();
+    dur = true;
+    for (auto& m : mesgul) m.join();
+    ASSERT_TRUE(once && sonra);
+    const auto I = seyrek::bos_islemci(P, *once, *sonra);
+    ASSERT_TRUE(I);
+    // Our CPU time in the window is counted: most of what the spinning threads used (they ran
+    // a little longer than the window; ticks are counted by sampling).
+    double toplam_is = 0;
+    for (double t : is_zamani) toplam_is += t;
+    const double tik = double(sysconf(_SC_CLK_TCK));
+    EXPECT_GE(sonra->kendi - once->kendi, std::floor(toplam_is * tik * 0.8) - 2 * k) << toplam_is;
+    // On an otherwise idle machine (idle but for our threads) the sample reads at least P − 1,
+    // where the machine's idle time alone reads about P − k.
+    const double baskalari = double(P) * (sonra->bos - once->bos) / (sonra->toplam - once->toplam);
+    if (baskalari >= double(P) - k - 0.5) {
+        EXPECT_GE(*I, double(P) - 1) << baskalari;
+    }
+    // The sampler itself gives a usable value here, never beyond the processor count.
+    const auto canli = seyrek::bos_islemci_olc(P);
+    ASSERT_TRUE(canli);
+    EXPECT_GE(*canli, 0.0);
+    EXPECT_LE(*canli, double(P));
 }
 
 TEST(Faktor, OrtamSayisiAyirmadanVeCozumdenOnceAyarlanir) {
