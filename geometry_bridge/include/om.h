@@ -138,6 +138,23 @@ double* om_hlr(const OmSekil* s, const double* gorus, int gizli_de, double sapma
                size_t* uzunluk);
 void om_dizi_sil(double* dizi);
 
+/* ---- projection onto faces and edges ------------------------------------------------- */
+
+/* Moves n points onto the body's faces, or onto the edges where two of its faces meet, in
+ * place. For point i, yuzler[2i] and yuzler[2i + 1] are face numbers a and b:
+ *  - b = 0 or b = a: the nearest point of face a's surface, searched within the face's
+ *    parameter bounds; a planar face leaves the point;
+ *  - a ≠ b: the nearest point of the edges the two faces share (the nearest edge when several).
+ * noktalar: 3 per point, replaced by the projection when it is accepted. sinirlar: 1 per
+ * point, the longest move accepted. tasindi: 1 per point, set to 1 when the point moved, else 0.
+ * A point stays where it is, without an error, for a face number 0 or beyond the face map, a
+ * plane, a face without a surface, faces that share no edge, no projection found, a move longer
+ * than its limit, or a coordinate that is not finite.
+ * Returns the number of points moved; -1 with the last error for a null or empty shape, n < 0,
+ * or a null array with n > 0. */
+int om_yuzeye_izdusur(const OmSekil* s, int n, const int* yuzler, const double* sinirlar,
+                      double* noktalar, unsigned char* tasindi);
+
 #ifdef __cplusplus
 }
 #endif
