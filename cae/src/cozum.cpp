@@ -36,7 +36,10 @@ constexpr double kIkiPi = 6.283185307179586;
 constexpr double kF32Sinir = 3.4028235e38;
 
 using eleman::DUGUM_NOKTALARI;
+using eleman::ElemanGeo;
 using eleman::GAUSS_NOKTALARI;
+using eleman::NoktaGeo;
+using eleman::UcgenKoordinatlari;
 
 // Reads the cancel flag; when clear, reports the stage text.
 bool devam(const Ilerleme& il, const std::string& metin) {

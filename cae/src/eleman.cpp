@@ -8,6 +8,9 @@
 
 namespace {
 
+using eleman::Barisentrik;
+using eleman::Koordinatlar;
+
 constexpr std::array<std::pair<unsigned, unsigned>, 6> TET_KENARLARI{
     {{0, 1}, {1, 2}, {0, 2}, {0, 3}, {1, 3}, {2, 3}}};
 constexpr std::array<std::pair<unsigned, unsigned>, 3> UCGEN_KENARLARI{{{0, 1}, {1, 2}, {0, 2}}};
@@ -200,10 +203,10 @@ TetGeo tet_geo(const std::vector<ag::Nokta>& dugumler, std::span<const std::uint
     return geo;
 }
 
-ElemanGeo eleman_geo(const std::vector<ag::Nokta>& dugumler, const std::array<std::uint32_t, 10>& eleman) {
+eleman::ElemanGeo eleman_geo(const std::vector<ag::Nokta>& dugumler, const std::array<std::uint32_t, 10>& eleman) {
     for (std::uint32_t d : eleman)
         if (d >= dugumler.size()) throw cozum::IcHata(cozum::ic::DUGUM_ARALIK_DISI);
-    ElemanGeo geo;
+    eleman::ElemanGeo geo;
     geo.duz = tet_geo(dugumler, eleman);
     for (std::size_t i = 0; i < 10; ++i) geo.x[i] = dugumler[eleman[i]];
     geo.egri = !eleman::duz_mu(geo.x);
@@ -212,12 +215,12 @@ ElemanGeo eleman_geo(const std::vector<ag::Nokta>& dugumler, const std::array<st
 
 }  // namespace cozum
 
+namespace eleman {
+
 NoktaGeo ElemanGeo::noktada(const Barisentrik& L) const {
     if (!egri) return {duz.dn(L), duz.hacim};
-    return eleman::izoparametrik(x, L);
+    return izoparametrik(x, L);
 }
-
-namespace eleman {
 
 bool duz_mu(const Koordinatlar& x) { return ortalar_yerinde(x, TET_KENARLARI.data(), 4); }
 

@@ -30,8 +30,10 @@
 // Geometry
 // ============================================================================================
 
+namespace eleman {
 using Barisentrik = std::array<double, 4>;               // L0..L3, summing to 1
 using Gradyanlar = std::array<std::array<double, 3>, 10>;  // ∇N0..∇N9 (1/mm)
+}  // namespace eleman
 
 // Geometry of one straight element: the constant gradients of L0..L3 (1/mm) and the signed
 // volume.
@@ -40,8 +42,10 @@ struct TetGeo {
     double hacim;
 
     // Gradients of the ten quadratic shape functions at the barycentric point L.
-    Gradyanlar dn(const Barisentrik& L) const;
+    eleman::Gradyanlar dn(const eleman::Barisentrik& L) const;
 };
+
+namespace eleman {
 
 // The geometry at one point of an element: the shape-function gradients and det J / 6, the
 // volume factor (for a straight element the signed volume itself). ∫ f dV over the element is
@@ -64,6 +68,8 @@ struct ElemanGeo {
     NoktaGeo noktada(const Barisentrik& L) const;
 };
 
+}  // namespace eleman
+
 namespace cozum {
 
 // The geometry of the element whose first four node indices are corners in `dugumler`.
@@ -72,7 +78,7 @@ TetGeo tet_geo(const std::vector<ag::Nokta>& dugumler, std::span<const std::uint
 
 // The geometry of a ten-node element: isoparametric when some mid-edge node is off its
 // midpoint, else affine. Throws cozum::IcHata for an index out of range.
-ElemanGeo eleman_geo(const std::vector<ag::Nokta>& dugumler,
+eleman::ElemanGeo eleman_geo(const std::vector<ag::Nokta>& dugumler,
                      const std::array<std::uint32_t, 10>& eleman);
 
 }  // namespace cozum

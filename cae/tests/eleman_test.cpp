@@ -165,9 +165,9 @@ std::pair<double, double> fark(const A& a, const B& b) {
 
 TEST(Eleman, IzoparametrikYolDuzElemandaAfinYolunSonucunuVerir) {
     const auto p = egik_eleman();
-    const ElemanGeo afin = cozum::eleman_geo(p, ELEMAN);
+    const eleman::ElemanGeo afin = cozum::eleman_geo(p, ELEMAN);
     ASSERT_FALSE(afin.egri);
-    ElemanGeo izo = afin;
+    eleman::ElemanGeo izo = afin;
     izo.egri = true;  // the same straight element through the curved element's code
     const auto D = izgara::elastik(210000, 0.3);
 
@@ -195,7 +195,7 @@ TEST(Eleman, IzoparametrikYolDuzElemandaAfinYolunSonucunuVerir) {
     EXPECT_NEAR(eleman::hacim(izo), afin.duz.hacim, 1e-13 * afin.duz.hacim);
 
     // A flat six-node triangle: the 7-point rule gives the corner-based values.
-    const UcgenKoordinatlari t{p[0], p[1], p[2], p[4], p[5], p[6]};
+    const eleman::UcgenKoordinatlari t{p[0], p[1], p[2], p[4], p[5], p[6]};
     ASSERT_TRUE(eleman::ucgen_duz_mu(t));
     const auto s = eleman::ucgen_integralleri(t);
     const Eigen::Vector3d n = (Eigen::Vector3d(p[1][0], p[1][1], p[1][2]) - Eigen::Vector3d(p[0][0], p[0][1], p[0][2]))
@@ -213,7 +213,7 @@ TEST(Eleman, IzoparametrikYolDuzElemandaAfinYolunSonucunuVerir) {
     auto q = p;
     q[7][2] = std::nextafter(q[7][2], 10.0);
     EXPECT_TRUE(cozum::eleman_geo(q, ELEMAN).egri);
-    const UcgenKoordinatlari tq{q[0], q[1], q[3], q[4], q[8], q[7]};
+    const eleman::UcgenKoordinatlari tq{q[0], q[1], q[3], q[4], q[8], q[7]};
     EXPECT_FALSE(eleman::ucgen_duz_mu(tq));
 }
 
@@ -229,7 +229,7 @@ std::vector<Nokta> egri_eleman() {
 
 TEST(Eleman, EgriElemaninHacmiVeIntegralleriYuzeyIntegralleriyleTutar) {
     const auto p = egri_eleman();
-    const ElemanGeo g = cozum::eleman_geo(p, ELEMAN);
+    const eleman::ElemanGeo g = cozum::eleman_geo(p, ELEMAN);
     ASSERT_TRUE(g.egri);
     for (const auto& L : eleman::DUGUM_NOKTALARI) ASSERT_GT(eleman::jakobiyen(g.x, L), 0);
     const double V = eleman::hacim(g);
@@ -244,7 +244,7 @@ TEST(Eleman, EgriElemaninHacmiVeIntegralleriYuzeyIntegralleriyleTutar) {
                                                         {0, 2, 1, 6, 5, 4}}};
     double aki = 0;
     for (const auto& y : yuzler) {
-        UcgenKoordinatlari t;
+        eleman::UcgenKoordinatlari t;
         for (int i = 0; i < 6; ++i) t[i] = p[y[i]];
         const auto s = eleman::ucgen_integralleri(t);
         for (int i = 0; i < 6; ++i)
