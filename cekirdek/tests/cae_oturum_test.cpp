@@ -1,7 +1,7 @@
 // Analysis operations on the session: create, update, delete, copy settings, solve input and
 // storing a result; each edit one undo step, each failed lookup no change at all.
 #include "cae_oturum.h"
-#include "om_ic.h"
+#include "om_deneme.h"
 #include "oturum_yardim.h"
 
 #include <gtest/gtest.h>
@@ -322,7 +322,8 @@ TEST(CaeCozumGirdisi, CopiesTheAnalysisSharesTheBodyAndSignsTheInputs) {
     EXPECT_EQ(imza, cae_oturum::imza(o.belge, analiz(o, id)));
     const occ::Sekil& govde = *o.parca_sonuclari.at(1).govde;
     EXPECT_NE(girdi.govde.tutamak(), govde.tutamak());  // its own handle …
-    EXPECT_TRUE(girdi.govde.tutamak()->sekil.IsSame(govde.tutamak()->sekil));  // … on the same shape
+    EXPECT_TRUE(om_deneme::sekil(girdi.govde.tutamak())
+                    .IsSame(om_deneme::sekil(govde.tutamak())));  // … on the same shape
 }
 
 TEST(CaeCozumGirdisi, MissingBodyOrAnalysis) {
