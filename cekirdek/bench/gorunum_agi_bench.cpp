@@ -16,10 +16,12 @@
 
 #include "occ/occ.h"
 #include "olcum.h"
+#include "oran.h"
 #include "om_deneme.h"
 
 namespace {
 
+using test_ortak::Oran;
 using test_ortak::sure;
 
 constexpr std::array<double, 9> XY = {0, 0, 0, 0, 0, 1, 1, 0, 0};
@@ -84,22 +86,11 @@ TopoDS_Shape taze_kopya(const occ::Sekil& s) {
         .Shape();
 }
 
-// The binding layer's and the kernel's time summed over the iterations.
-struct Sureler {
-    double ag = 0, ham = 0;
-    void yaz(benchmark::State& st) const {
-        const double n = static_cast<double>(st.iterations());
-        st.counters["ag_ms"] = 1e3 * ag / n;
-        st.counters["ham_ms"] = 1e3 * ham / n;
-        st.counters["oran"] = ham > 0 ? ag / ham : 0;
-    }
-};
-
 // A body meshed for the first time.
 void GorunumAgiSoguk(benchmark::State& st) {
     const occ::Sekil& kaynak = fikstur(static_cast<int>(st.range(0)));
     const double sapma = oturum_sapmasi(kaynak);
-    Sureler t;
+    Oran t{"ag_ms", "ham_ms"};
     size_t ucgen = 0;
     for (auto _ : st) {
         const occ::Sekil sekil(om_deneme::sar(taze_kopya(kaynak)));
@@ -107,8 +98,8 @@ void GorunumAgiSoguk(benchmark::State& st) {
         const double a = sure([&] { ucgen = sekil.ag(sapma, ACI).ucgenler.size() / 3; });
         const double h = sure([&] { BRepMesh_IncrementalMesh m(ham, sapma, false, ACI, true); });
         st.SetIterationTime(a);
-        t.ag += a;
-        t.ham += h;
+        t.olculen += a;
+        t.taban += h;
     }
     t.yaz(st);
     st.counters["ucgen"] = static_cast<double>(ucgen);
@@ -122,13 +113,13 @@ void GorunumAgiIlik(benchmark::State& st) {
     const TopoDS_Shape ham = taze_kopya(kaynak);
     const double soguk = sure([&] { (void)sekil.ag(sapma, ACI); });
     { BRepMesh_IncrementalMesh m(ham, sapma, false, ACI, true); }
-    Sureler t;
+    Oran t{"ag_ms", "ham_ms"};
     for (auto _ : st) {
         const double a = sure([&] { benchmark::DoNotOptimize(sekil.ag(sapma, ACI)); });
         const double h = sure([&] { BRepMesh_IncrementalMesh m(ham, sapma, false, ACI, true); });
         st.SetIterationTime(a);
-        t.ag += a;
-        t.ham += h;
+        t.olculen += a;
+        t.taban += h;
     }
     t.yaz(st);
     st.counters["soguk_ms"] = 1e3 * soguk;

@@ -1,8 +1,8 @@
 // Geometry bridge benchmarks. Every benchmark times the bridge and the same work straight on
 // the kernel in the same iteration and reports the ratio (counter "oran" = bridge / kernel);
 // run with repetitions to get medians.
-#include "kopru_orani.h"
 #include "olcum.h"
+#include "oran.h"
 #include "om.h"
 #include "om_ic.h"
 
@@ -35,6 +35,7 @@
 
 namespace {
 
+using test_ortak::Oran;
 using test_ortak::sure;
 
 // 100 × 60 × 40 block minus a Ø30 through-hole, every edge filleted with r = 3.
@@ -98,7 +99,7 @@ TopoDS_Shape taze_kopya(const TopoDS_Shape& s) {
 
 // 100 holes cut one after another, each result simplified, as the hole pattern does.
 void YuzDelik(benchmark::State& st) {
-    Oran o;
+    Oran o{"kopru_ms", "ham_ms"};
     double tek_kesme_suresi = 0;
     for (auto _ : st) {
         const double k = sure([&] {
@@ -129,11 +130,11 @@ void YuzDelik(benchmark::State& st) {
             tek_kesme(kesme);
         });
         st.SetIterationTime(k);
-        o.kopru += k;
-        o.ham += h;
+        o.olculen += k;
+        o.taban += h;
     }
     o.yaz(st);
-    st.counters["tek_kesme_orani"] = o.kopru / tek_kesme_suresi;
+    st.counters["tek_kesme_orani"] = o.olculen / tek_kesme_suresi;
 }
 
 std::string gecici(const char* ad) {
@@ -146,7 +147,7 @@ std::string gecici(const char* ad) {
 void StepYaz(benchmark::State& st) {
     const OmSekil plaka{delikli_plaka()};
     const std::string yol = gecici("plaka.step"), ham_yol = gecici("plaka_ham.step");
-    Oran o;
+    Oran o{"kopru_ms", "ham_ms"};
     for (auto _ : st) {
         const double k = sure([&] { om_step_yaz(&plaka, yol.c_str()); });
         const double h = sure([&] {
@@ -157,8 +158,8 @@ void StepYaz(benchmark::State& st) {
             w.Write(ham_yol.c_str());
         });
         st.SetIterationTime(k);
-        o.kopru += k;
-        o.ham += h;
+        o.olculen += k;
+        o.taban += h;
     }
     o.yaz(st);
 }
@@ -167,7 +168,7 @@ void StepOku(benchmark::State& st) {
     const OmSekil plaka{delikli_plaka()};
     const std::string yol = gecici("plaka_okunan.step");
     om_step_yaz(&plaka, yol.c_str());
-    Oran o;
+    Oran o{"kopru_ms", "ham_ms"};
     double onarim = 0;
     for (auto _ : st) {
         const double k = sure([&] { om_sil(om_step_oku(yol.c_str())); });
@@ -183,8 +184,8 @@ void StepOku(benchmark::State& st) {
             f->Perform();
         });
         st.SetIterationTime(k);
-        o.kopru += k;
-        o.ham += okuma + iyilestirme;
+        o.olculen += k;
+        o.taban += okuma + iyilestirme;
         onarim += iyilestirme;
     }
     o.yaz(st);
@@ -202,7 +203,7 @@ void BrepBaytlari(benchmark::State& st) {
     BinTools::Write(blok.sekil, ornek, true, false, BinTools_FormatVersion_VERSION_4);
     const std::string baytlar = ornek.str();
     const auto* veri = reinterpret_cast<const unsigned char*>(baytlar.data());
-    Oran o;
+    Oran o{"kopru_ms", "ham_ms"};
     for (auto _ : st) {
         double k, h;
         if (okuma) {
@@ -224,8 +225,8 @@ void BrepBaytlari(benchmark::State& st) {
             });
         }
         st.SetIterationTime(k);
-        o.kopru += k;
-        o.ham += h;
+        o.olculen += k;
+        o.taban += h;
     }
     o.yaz(st);
     st.counters["bayt"] = static_cast<double>(baytlar.size());
