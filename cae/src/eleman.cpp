@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "mesajlar.h"
+#include "cae_mesajlari.h"
 
 namespace {
 
