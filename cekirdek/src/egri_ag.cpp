@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "eleman.h"
-#include "mesajlar.h"
+#include "cae_mesajlari.h"
 #include "om.h"
 
 namespace egri_ag {

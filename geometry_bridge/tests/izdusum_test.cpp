@@ -119,7 +119,8 @@ TEST(YuzeyeIzdusum, SilindirYuzuKenariVeDuzlemler) {
     for (std::size_t i : {1, 2, 6, 7, 8, 9, 10, 11, 12, 13}) {
         EXPECT_FALSE(cikti[i].tasindi) << istekler[i].ad;
         for (int k = 0; k < 3; ++k) {
-            if (!std::isnan(istekler[i].p[k])) EXPECT_EQ(cikti[i].p[k], istekler[i].p[k]) << istekler[i].ad;
+            if (std::isnan(istekler[i].p[k])) continue;
+            EXPECT_EQ(cikti[i].p[k], istekler[i].p[k]) << istekler[i].ad;
         }
     }
     EXPECT_TRUE(std::isnan(cikti[12].p[0]));
