@@ -1,0 +1,123 @@
+// Fixtures of the curved-mesh tests: bodies built through the bridge or the kernel, their face
+// numbers by surface kind, and the mesh the solve thread makes of a body (measure, volume-mesh,
+// face-match, quadratic, curve).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <BRepAdaptor_Surface.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <gp_Cylinder.hxx>
+#include <gp_Pln.hxx>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ag.h"
+#include "egri_ag.h"
+#include "hacim.h"
+#include "netice.h"
+#include "occ/occ.h"
+#include "om.h"
+#include "om_deneme.h"
+
+namespace egri_yardim {
+
+inline constexpr std::array<double, 9> XY = {0, 0, 0, 0, 0, 1, 1, 0, 0};
+
+inline occ::Sekil al(OmSekil* s) {
+    EXPECT_NE(s, nullptr) << om_son_hata();
+    return occ::Sekil(s ? s : om_kutu(XY.data(), 1, 1, 1));
+}
+
+// The quarter of a thick cylinder a ≤ r ≤ b, 0 ≤ z ≤ l in the first quadrant: a cylinder of
+// radius b less one of radius a, in common with a box on the first quadrant.
+inline occ::Sekil ceyrek_halka(double a, double b, double l) {
+    const occ::Sekil dis = al(om_silindir(XY.data(), b, l)), ic = al(om_silindir(XY.data(), a, l));
+    const occ::Sekil halka = al(om_bool(dis.tutamak(), ic.tutamak(), 1));
+    const occ::Sekil kutu = al(om_kutu(XY.data(), 2 * b, 2 * b, l));
+    return al(om_bool(halka.tutamak(), kutu.tutamak(), 2));
+}
+
+// The face whose surface is a cylinder of radius r about the z axis; 0 when there is none.
+inline std::uint32_t silindir_yuzu(const occ::Sekil& g, double r) {
+    TopTools_IndexedMapOfShape yuzler;
+    TopExp::MapShapes(om_deneme::sekil(g.tutamak()), TopAbs_FACE, yuzler);
+    for (int i = 1; i <= yuzler.Extent(); ++i) {
+        const BRepAdaptor_Surface s(TopoDS::Face(yuzler(i)));
+        if (s.GetType() == GeomAbs_Cylinder && std::fabs(s.Cylinder().Radius() - r) < 1e-9)
+            return std::uint32_t(i);
+    }
+    ADD_FAILURE() << "no cylinder face of radius " << r;
+    return 0;
+}
+
+// The planar face lying in the plane coordinate[eksen] = deger; 0 when there is none.
+inline std::uint32_t duzlem_yuzu(const occ::Sekil& g, int eksen, double deger) {
+    TopTools_IndexedMapOfShape yuzler;
+    TopExp::MapShapes(om_deneme::sekil(g.tutamak()), TopAbs_FACE, yuzler);
+    for (int i = 1; i <= yuzler.Extent(); ++i) {
+        const BRepAdaptor_Surface s(TopoDS::Face(yuzler(i)));
+        if (s.GetType() != GeomAbs_Plane) continue;
+        const gp_Pln p = s.Plane();
+        const gp_Dir n = p.Axis().Direction();
+        const double nk[3] = {n.X(), n.Y(), n.Z()};
+        const double ok[3] = {p.Location().X(), p.Location().Y(), p.Location().Z()};
+        if (std::fabs(std::fabs(nk[eksen]) - 1) < 1e-12 && std::fabs(ok[eksen] - deger) < 1e-9)
+            return std::uint32_t(i);
+    }
+    ADD_FAILURE() << "no plane at coordinate " << eksen << " = " << deger;
+    return 0;
+}
+
+struct HacimSil {
+    void operator()(OmHacimAgi* m) const { om_hacim_sil(m); }
+};
+
+// The quadratic mesh the solve thread hands to the driver, with the curving's summary.
+struct Ag {
+    HacimAgi ag;
+    egri_ag::Ozet ozet;
+};
+
+// The body volume-meshed with element size h, fineness and deflection 0.02·h; the boundary
+// triangles numbered by face; the mesh made quadratic and, when `egri`, curved.
+inline Netice<Ag> ag_kur(const occ::Sekil& g, double h, double incelik, bool egri) {
+    const double sapma = std::max(0.02 * h, 1e-4);
+    const std::unique_ptr<OmHacimAgi, HacimSil> m(om_hacim_agi(g.tutamak(), h, incelik, sapma));
+    if (!m) return Hata{"Hacim ağı üretilemedi"};
+    if (*om_hacim_hata(m.get())) return Hata{occ::son_hata_coz(om_hacim_hata(m.get()))};
+    DogrusalAg d;
+    const double* x = om_hacim_dugumler(m.get());
+    for (int i = 0; i < om_hacim_dugum_sayisi(m.get()); ++i)
+        d.dugumler.push_back({x[3 * i], x[3 * i + 1], x[3 * i + 2]});
+    const int* t = om_hacim_tetler(m.get());
+    for (int i = 0; i < om_hacim_tet_sayisi(m.get()); ++i)
+        d.tetler.push_back({std::uint32_t(t[4 * i]), std::uint32_t(t[4 * i + 1]), std::uint32_t(t[4 * i + 2]),
+                            std::uint32_t(t[4 * i + 3])});
+    const int* u = om_hacim_yuzeyler(m.get());
+    for (int i = 0; i < om_hacim_yuzey_sayisi(m.get()); ++i)
+        d.sinir_ucgenleri.push_back({std::uint32_t(u[3 * i]), std::uint32_t(u[3 * i + 1]), std::uint32_t(u[3 * i + 2])});
+    const int ks = om_hacim_kaynak_sayisi(m.get());
+    const std::vector<double> kaynak(om_hacim_kaynak(m.get()), om_hacim_kaynak(m.get()) + 9 * ks);
+    const std::vector<std::uint32_t> kaynak_yuz(om_hacim_kaynak_yuz(m.get()), om_hacim_kaynak_yuz(m.get()) + ks);
+    const auto e = Eslestirici::yeni(kaynak);
+    for (const auto& ucgen : d.sinir_ucgenleri) {
+        std::array<double, 3> merkez{};
+        for (std::uint32_t k : ucgen)
+            for (int j = 0; j < 3; ++j) merkez[j] += d.dugumler[k][j] / 3.0;
+        d.ucgen_yuzleri.push_back(e.bul(merkez, kaynak_yuz));
+    }
+    NETICE_AL(q, d.ikinci_derece());
+    Ag a{std::move(q), {}};
+    if (egri) a.ozet = egri_ag::egrilestir(g, a.ag, sapma);
+    return a;
+}
+
+}  // namespace egri_yardim
