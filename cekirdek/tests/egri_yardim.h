@@ -6,6 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <GC_MakeArcOfEllipse.hxx>
+#include <GProp_GProps.hxx>
+#include <gp_Elips.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
@@ -74,6 +82,41 @@ inline std::uint32_t duzlem_yuzu(const occ::Sekil& g, int eksen, double deger) {
     }
     ADD_FAILURE() << "no plane at coordinate " << eksen << " = " << deger;
     return 0;
+}
+
+// The non-planar face whose centre of area lies farthest from the z axis; 0 when none.
+inline std::uint32_t en_distaki_egri_yuz(const occ::Sekil& g) {
+    TopTools_IndexedMapOfShape yuzler;
+    TopExp::MapShapes(om_deneme::sekil(g.tutamak()), TopAbs_FACE, yuzler);
+    std::uint32_t en_iyi = 0;
+    double uzak = -1;
+    for (int i = 1; i <= yuzler.Extent(); ++i) {
+        const TopoDS_Face& f = TopoDS::Face(yuzler(i));
+        if (BRepAdaptor_Surface(f).GetType() == GeomAbs_Plane) continue;
+        GProp_GProps alan;
+        BRepGProp::SurfaceProperties(f, alan);
+        const double r = std::hypot(alan.CentreOfMass().X(), alan.CentreOfMass().Y());
+        if (r > uzak) uzak = r, en_iyi = std::uint32_t(i);
+    }
+    EXPECT_GT(en_iyi, 0u) << "no curved face";
+    return en_iyi;
+}
+
+// The quarter of an elliptic membrane, inner ellipse semi-axes 2000 × 1000, outer 3250 × 2750,
+// `kalinlik` thick, made by the kernel (the sketcher draws no ellipse): the two quarter arcs
+// closed by the axes, swept along z.
+inline occ::Sekil eliptik_zar(double kalinlik) {
+    const gp_Ax2 eksen(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0));
+    const double ceyrek = 1.5707963267948966;
+    const Handle(Geom_TrimmedCurve) ic = GC_MakeArcOfEllipse(gp_Elips(eksen, 2000, 1000), 0, ceyrek, true).Value();
+    const Handle(Geom_TrimmedCurve) dis = GC_MakeArcOfEllipse(gp_Elips(eksen, 3250, 2750), 0, ceyrek, true).Value();
+    BRepBuilderAPI_MakeWire tel;
+    tel.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(2000, 0, 0), gp_Pnt(3250, 0, 0)).Edge());
+    tel.Add(BRepBuilderAPI_MakeEdge(dis).Edge());
+    tel.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 2750, 0), gp_Pnt(0, 1000, 0)).Edge());
+    tel.Add(BRepBuilderAPI_MakeEdge(ic).Edge());
+    const TopoDS_Face yuz = BRepBuilderAPI_MakeFace(tel.Wire(), true).Face();
+    return occ::Sekil(om_deneme::sar(BRepPrimAPI_MakePrism(yuz, gp_Vec(0, 0, kalinlik)).Shape()));
 }
 
 struct HacimSil {
