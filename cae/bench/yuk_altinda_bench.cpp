@@ -1,0 +1,124 @@
+// The thread rule of the factorisation under load: the 50,700-dof static of a clamped beam
+// (factor + one solve) with N busy loops running beside it, N = 0 and N = the processor count.
+// The default rule is timed against 1, 4, 8 and 12 fixed threads (OPENBLAS_NUM_THREADS), the
+// settings interleaved, three rounds; the medians give the ratio of the default rule to the best
+// fixed count ("varsayilan/en_iyi"). Run by hand:
+//   cae_bench --benchmark_filter=YukAltinda
+// Under load, single runs of one setting vary two to three times: read the medians.
+#include <benchmark/benchmark.h>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../tests/izgara.h"
+#include "cozum.h"
+#include "ortam.h"
+
+namespace {
+
+using Saat = std::chrono::steady_clock;
+
+// Busy loops in child processes; their ids are kept and exactly those are ended (and each
+// ends with the measuring process, should that be stopped first).
+class MesgulDonguler {
+public:
+    explicit MesgulDonguler(unsigned n) {
+        for (unsigned i = 0; i < n; ++i) {
+            const pid_t p = fork();
+            if (p == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the measurement
+                if (getppid() == 1) _exit(0);
+                volatile unsigned long x = 0;
+                for (;;) x = x + 1;
+            }
+            if (p > 0) kimlikler_.push_back(p);
+        }
+    }
+    ~MesgulDonguler() {
+        for (pid_t p : kimlikler_) kill(p, SIGKILL);
+        for (pid_t p : kimlikler_) waitpid(p, nullptr, 0);
+    }
+    MesgulDonguler(const MesgulDonguler&) = delete;
+    MesgulDonguler& operator=(const MesgulDonguler&) = delete;
+    std::size_t sayi() const { return kimlikler_.size(); }
+
+private:
+    std::vector<pid_t> kimlikler_;
+};
+
+const izgara::Yapi& kiris() {
+    static const izgara::Yapi y =
+        izgara::yapi_kur(*izgara::kutu(50, 6, 6, 200, 20, 20).ikinci_derece(), {1});  // 50,700 dofs
+    return y;
+}
+
+double medyan(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Settings: 0 = the default rule (variable unset), else that many threads.
+constexpr std::array<int, 5> AYARLAR{0, 1, 4, 8, 12};
+
+void yuk_altinda(benchmark::State& st, unsigned mesgul) {
+    const izgara::Yapi& y = kiris();
+    std::vector<double> b(y.K.boyut);
+    for (std::size_t i = 0; i < b.size(); ++i) b[i] = double((i * 7) % 17) - 8.0;
+    for (auto _ : st) {
+        const MesgulDonguler donguler(mesgul);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));  // let the loops take hold
+        std::array<std::vector<double>, AYARLAR.size()> sureler;
+        std::vector<double> secilen, bos;
+        for (int tur = 0; tur < 3; ++tur)
+            for (std::size_t a = 0; a < AYARLAR.size(); ++a) {
+                const std::string sayi = std::to_string(AYARLAR[a]);
+                const test_ortak::Ortam ortam("OPENBLAS_NUM_THREADS", AYARLAR[a] > 0 ? sayi.c_str() : nullptr);
+                const auto bas = Saat::now();
+                auto f = y.K.faktor();
+                if (!f) {
+                    st.SkipWithError(f.hata().c_str());
+                    return;
+                }
+                benchmark::DoNotOptimize(f->coz(b));
+                sureler[a].push_back(std::chrono::duration<double>(Saat::now() - bas).count());
+                if (AYARLAR[a] == 0) {
+                    secilen.push_back(f->bilgi().is_parcacigi);
+                    bos.push_back(f->bilgi().bos_islemci);
+                }
+            }
+        double en_iyi = 1e300;
+        int en_iyi_sayi = 0;
+        for (std::size_t a = 0; a < AYARLAR.size(); ++a) {
+            const double m = medyan(sureler[a]);
+            st.counters[AYARLAR[a] == 0 ? "varsayilan_s" : "is" + std::to_string(AYARLAR[a]) + "_s"] = m;
+            if (AYARLAR[a] > 0 && m < en_iyi) en_iyi = m, en_iyi_sayi = AYARLAR[a];
+        }
+        st.SetIterationTime(medyan(sureler[0]));
+        st.counters["varsayilan/en_iyi"] = medyan(sureler[0]) / en_iyi;
+        st.counters["en_iyi_sayi"] = en_iyi_sayi;
+        st.counters["secilen_is"] = medyan(secilen);
+        st.counters["bos_islemci"] = medyan(bos);
+        st.counters["mesgul"] = double(donguler.sayi());
+    }
+}
+
+const int kayit = [] {
+    const unsigned P = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned n : {0u, P})
+        benchmark::RegisterBenchmark(("YukAltinda/kiris_50x6x6/mesgul:" + std::to_string(n)).c_str(), yuk_altinda, n)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+    return 0;
+}();
+
+}  // namespace
