@@ -3,6 +3,7 @@
 #include "eleman.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "cae_mesajlari.h"
 
@@ -89,67 +90,47 @@ double determinant(const std::array<Vektor3, 3>& J) {
            J[0][2] * (J[1][0] * J[2][1] - J[1][1] * J[2][0]);
 }
 
-// The 14-point rule on the tetrahedron, exact to degree 5 (weights add up to 1): four points
-// near the corners, four near the face centres, six near the edge midpoints.
-struct KutleKurali {
-    std::array<Barisentrik, 14> noktalar;
-    std::array<double, 14> agirliklar;
+// A symmetric quadrature rule on a simplex with K barycentric coordinates: N points, weights
+// adding up to 1.
+template <std::size_t K, std::size_t N>
+struct Kural {
+    std::array<std::array<double, K>, N> noktalar{};
+    std::array<double, N> agirliklar{};
+    std::size_t sayi = 0;
+
+    // One point with weight w: every coordinate `taban`, except those at `yerler`, `ozel`.
+    void ekle(double taban, double ozel, std::initializer_list<std::size_t> yerler, double w) {
+        noktalar[sayi].fill(taban);
+        for (std::size_t y : yerler) noktalar[sayi][y] = ozel;
+        agirliklar[sayi++] = w;
+    }
 };
 
-const KutleKurali& kutle_kurali() {
-    static const KutleKurali k = [] {
-        constexpr double a = 0.09273525031089122640, ar = 0.72179424906732632079,
-                         wa = 0.07349304311636194954;
-        constexpr double b = 0.31088591926330060980, br = 0.06734224221009817061,
-                         wb = 0.11268792571801585080;
-        constexpr double c = 0.04550370412564964949, cd = 0.45449629587435035051,
-                         wc = 0.04254602077708146644;
-        KutleKurali r{};
-        std::size_t q = 0;
-        for (std::size_t i = 0; i < 4; ++i, ++q) {
-            r.noktalar[q] = {a, a, a, a};
-            r.noktalar[q][i] = ar;
-            r.agirliklar[q] = wa;
-        }
-        for (std::size_t i = 0; i < 4; ++i, ++q) {
-            r.noktalar[q] = {b, b, b, b};
-            r.noktalar[q][i] = br;
-            r.agirliklar[q] = wb;
-        }
-        for (const auto& [i, j] : TET_KENARLARI) {
-            r.noktalar[q] = {c, c, c, c};
-            r.noktalar[q][i] = cd;
-            r.noktalar[q][j] = cd;
-            r.agirliklar[q++] = wc;
-        }
+// The 14-point rule on the tetrahedron, exact to degree 5: four points near the corners, four
+// near the face centres, six near the edge midpoints.
+const Kural<4, 14>& kutle_kurali() {
+    static const Kural<4, 14> k = [] {
+        Kural<4, 14> r;
+        for (std::size_t i = 0; i < 4; ++i)
+            r.ekle(0.09273525031089122640, 0.72179424906732632079, {i}, 0.07349304311636194954);
+        for (std::size_t i = 0; i < 4; ++i)
+            r.ekle(0.31088591926330060980, 0.06734224221009817061, {i}, 0.11268792571801585080);
+        for (const auto& [i, j] : TET_KENARLARI)
+            r.ekle(0.04550370412564964949, 0.45449629587435035051, {i, j}, 0.04254602077708146644);
         return r;
     }();
     return k;
 }
 
-// The 7-point rule on the triangle, exact to degree 5 (weights add up to 1).
-struct UcgenKurali {
-    std::array<std::array<double, 3>, 7> noktalar;
-    std::array<double, 7> agirliklar;
-};
-
-const UcgenKurali& ucgen_kurali() {
-    static const UcgenKurali k = [] {
-        constexpr double a1 = 0.1012865073234563388, b1 = 0.7974269853530873224,
-                         w1 = 0.1259391805448271526;
-        constexpr double a2 = 0.4701420641051150898, b2 = 0.0597158717897698205,
-                         w2 = 0.1323941527885061807;
-        UcgenKurali r{};
-        r.noktalar[0] = {1.0 / 3, 1.0 / 3, 1.0 / 3};
-        r.agirliklar[0] = 0.225;
-        for (std::size_t i = 0; i < 3; ++i) {
-            r.noktalar[1 + i] = {a1, a1, a1};
-            r.noktalar[1 + i][i] = b1;
-            r.agirliklar[1 + i] = w1;
-            r.noktalar[4 + i] = {a2, a2, a2};
-            r.noktalar[4 + i][i] = b2;
-            r.agirliklar[4 + i] = w2;
-        }
+// The 7-point rule on the triangle, exact to degree 5: the centroid and two orbits of three.
+const Kural<3, 7>& ucgen_kurali() {
+    static const Kural<3, 7> k = [] {
+        Kural<3, 7> r;
+        r.ekle(1.0 / 3, 1.0 / 3, {}, 0.225);
+        for (std::size_t i = 0; i < 3; ++i)
+            r.ekle(0.1012865073234563388, 0.7974269853530873224, {i}, 0.1259391805448271526);
+        for (std::size_t i = 0; i < 3; ++i)
+            r.ekle(0.4701420641051150898, 0.0597158717897698205, {i}, 0.1323941527885061807);
         return r;
     }();
     return k;
@@ -357,7 +338,7 @@ std::array<double, 100> kutle_integrali(const ElemanGeo& geo) {
         for (std::size_t k = 0; k < 100; ++k) M[k] = geo.duz.hacim * p[k];
         return M;
     }
-    const KutleKurali& kural = kutle_kurali();
+    const auto& kural = kutle_kurali();
     for (std::size_t q = 0; q < kural.noktalar.size(); ++q) {
         const auto N = sekil(kural.noktalar[q]);
         const double w = kural.agirliklar[q] * jakobiyen(geo.x, kural.noktalar[q]) / 6;
@@ -375,7 +356,7 @@ std::array<double, 10> hacim_payi(const ElemanGeo& geo) {
         for (std::size_t i = 0; i < 10; ++i) p[i] = geo.duz.hacim * (i < 4 ? -0.05 : 0.2);
         return p;
     }
-    const KutleKurali& kural = kutle_kurali();
+    const auto& kural = kutle_kurali();
     for (std::size_t q = 0; q < kural.noktalar.size(); ++q) {
         const auto N = sekil(kural.noktalar[q]);
         const double w = kural.agirliklar[q] * jakobiyen(geo.x, kural.noktalar[q]) / 6;
@@ -386,7 +367,7 @@ std::array<double, 10> hacim_payi(const ElemanGeo& geo) {
 
 double hacim(const ElemanGeo& geo) {
     if (!geo.egri) return geo.duz.hacim;
-    const KutleKurali& kural = kutle_kurali();
+    const auto& kural = kutle_kurali();
     double v = 0;
     for (std::size_t q = 0; q < kural.noktalar.size(); ++q)
         v += kural.agirliklar[q] * jakobiyen(geo.x, kural.noktalar[q]) / 6;
@@ -395,7 +376,7 @@ double hacim(const ElemanGeo& geo) {
 
 UcgenIntegralleri ucgen_integralleri(const UcgenKoordinatlari& x) {
     UcgenIntegralleri s;
-    const UcgenKurali& kural = ucgen_kurali();
+    const auto& kural = ucgen_kurali();
     for (std::size_t q = 0; q < kural.noktalar.size(); ++q) {
         const auto& l = kural.noktalar[q];
         const Barisentrik L{l[0], l[1], l[2], 0.0};
