@@ -1,8 +1,8 @@
 // The thread rule of the factorisation under load: the 50,700-dof static of a clamped beam
 // (factor + one solve) with N busy loops running beside it, N = 0 and N = the processor count.
 // The default rule is timed against 1, 4, 8 and 12 fixed threads (OPENBLAS_NUM_THREADS), the
-// settings interleaved, three rounds; the medians give the ratio of the default rule to the best
-// fixed count ("varsayilan/en_iyi"). Run by hand:
+// settings interleaved (in an order rotated each round), three rounds; the medians give the ratio
+// of the default rule to the best fixed count ("varsayilan/en_iyi"). Run by hand:
 //   cae_bench --benchmark_filter=YukAltinda
 // Under load, single runs of one setting vary two to three times: read the medians.
 #include <benchmark/benchmark.h>
@@ -78,8 +78,13 @@ void yuk_altinda(benchmark::State& st, unsigned mesgul) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));  // let the loops take hold
         std::array<std::vector<double>, AYARLAR.size()> sureler;
         std::vector<double> secilen, bos;
-        for (int tur = 0; tur < 3; ++tur)
-            for (std::size_t a = 0; a < AYARLAR.size(); ++a) {
+        for (std::size_t tur = 0; tur < 3; ++tur)
+            for (std::size_t j = 0; j < AYARLAR.size(); ++j) {
+                // Each round starts one setting further on, so that no setting always follows
+                // the same one (a 12-thread run leaves its workers spinning for a moment), and a
+                // short pause lets the previous run's workers settle.
+                const std::size_t a = (j + tur) % AYARLAR.size();
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 const std::string sayi = std::to_string(AYARLAR[a]);
                 const test_ortak::Ortam ortam("OPENBLAS_NUM_THREADS", AYARLAR[a] > 0 ? sayi.c_str() : nullptr);
                 const auto bas = Saat::now();
