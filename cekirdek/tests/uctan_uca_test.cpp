@@ -123,7 +123,7 @@ struct Kiris {
     }
 };
 
-const Alan* alan(const Sonuc& s, std::string_view ad) {
+const sonuc::Alan* alan(const Sonuc& s, std::string_view ad) {
     for (const auto& a : s.alanlar)
         if (a.ad == ad) return &a;
     ADD_FAILURE() << "no field " << ad;
@@ -200,7 +200,7 @@ TEST(UctanUca, CantileverDeflectsAsABeamAndItsResultSurvivesSaveAndReopen) {
     EXPECT_NEAR(-uc / uc_sayisi, beklenen, 0.03 * beklenen);
 
     // Mid-span bending stress on the top and bottom faces: M c / I.
-    const Alan* vm = alan(s, "von Mises gerilmesi");
+    const sonuc::Alan* vm = alan(s, "von Mises gerilmesi");
     ASSERT_NE(vm, nullptr);
     const double sigma = P * (L / 2) * (b / 2) / I;
     float z0 = s.noktalar[0][2], z1 = z0;
@@ -295,7 +295,7 @@ TEST(UctanUca, BarWithAHoleOnSlidingSupportsStretchesUniformly) {
 
     // The free end moves by F L / (E A); the stress is F / A on the outer faces, and on the
     // hole's facets (whose normals lean a little along the bar) within a few per cent.
-    const Alan* vm = alan(s, "von Mises gerilmesi");
+    const sonuc::Alan* vm = alan(s, "von Mises gerilmesi");
     ASSERT_NE(vm, nullptr);
     double uc = 0.0, dis_sapma = 0.0, delik_sapmasi = 0.0;
     int uc_sayisi = 0;
@@ -375,8 +375,8 @@ TEST(UctanUca, TwoEndTemperaturesGiveALinearField) {
     const Cozum c = coz_ve_kaydet(k.o, k.analiz_id);
     ASSERT_TRUE(c.sonuc) << c.sonuc.hata();
     const Sonuc& s = *c.sonuc;
-    const Alan* t = alan(s, "Sıcaklık");
-    const Alan* q = alan(s, "Isı akısı");
+    const sonuc::Alan* t = alan(s, "Sıcaklık");
+    const sonuc::Alan* q = alan(s, "Isı akısı");
     ASSERT_TRUE(t && q);
     ASSERT_EQ(t->degerler.size(), s.noktalar.size());
     ASSERT_EQ(q->degerler.size(), s.noktalar.size());
