@@ -99,39 +99,41 @@ TEST_F(CaeTest, FirlatanSurucununSonucuBirKezYazilir) {
     EXPECT_EQ(kancalar, (std::vector<Kanca>{{A, "Çözücü beklenmedik biçimde durdu"}}));
 }
 
-TEST_F(CaeTest, BaslatilamayanIsParcacigiBildirilir) {
-    kutu_kur(20, 10, 10, 5);
-    u().is_baslatici = [](pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) {
-        return EAGAIN;
+// A solve that cannot start: the thread start refused, or the body not copied.
+TEST_F(CaeTest, BaslayamayanCozumBildirilir) {
+    struct Durum {
+        const char* ad;
+        int baslatma_donusu;
+        bool kopya_basarisiz;
+        const char* metin;
+        int baslatma;
     };
-    u().cae_ac(A);
-    eylemler({Eylem::Coz{}});
-    const std::string metin = "Çözüm başlatılamadı: Kaynak geçici olarak kullanılamıyor";
-    EXPECT_EQ(u().cae->hata, metin);
-    EXPECT_EQ(kancalar, (std::vector<Kanca>{{A, metin}}));
-    EXPECT_FALSE(u().cae->cozum_isi);
-}
-
-TEST_F(CaeTest, KopyalanamayanGovdeBildirilir) {
-    kutu_kur(20, 10, 10, 5);
+    const Durum durumlar[] = {
+        {"thread start refused", EAGAIN, false,
+         "Çözüm başlatılamadı: Kaynak geçici olarak kullanılamıyor", 1},
+        {"body not copied", 0, true, "Çözüm başlatılamadı: OCCT: Standard_OutOfMemory", 0},
+    };
     struct Geri {
         ~Geri() { cae_oturum::govde_kopyalayici = nullptr; }
     } geri;
-    cae_oturum::govde_kopyalayici = [](const occ::Sekil&) -> Netice<occ::Sekil, occ::OccHata> {
-        return Hata{occ::OccHata{"OCCT: Standard_OutOfMemory"}};
-    };
-    int baslatma = 0;
-    u().is_baslatici = [&](pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) {
-        ++baslatma;
-        return 0;
-    };
-    u().cae_ac(A);
-    eylemler({Eylem::Coz{}});
-    const std::string metin = "Çözüm başlatılamadı: OCCT: Standard_OutOfMemory";
-    EXPECT_EQ(u().cae->hata, metin);
-    EXPECT_EQ(kancalar, (std::vector<Kanca>{{A, metin}}));
-    EXPECT_FALSE(u().cae->cozum_isi);
-    EXPECT_EQ(baslatma, 0);
+    kutu_kur(20, 10, 10, 5);
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        kancalar.clear();
+        cae_oturum::govde_kopyalayici = nullptr;
+        if (d.kopya_basarisiz)
+            cae_oturum::govde_kopyalayici =
+                [](const occ::Sekil&) -> Netice<occ::Sekil, occ::OccHata> {
+                return Hata{occ::OccHata{"OCCT: Standard_OutOfMemory"}};
+            };
+        const auto baslatma = baslatmalari_say(d.baslatma_donusu);
+        u().cae_ac(A);
+        eylemler({Eylem::Coz{}});
+        EXPECT_EQ(u().cae->hata, d.metin);
+        EXPECT_EQ(kancalar, (std::vector<Kanca>{{A, d.metin}}));
+        EXPECT_FALSE(u().cae->cozum_isi);
+        EXPECT_EQ(*baslatma, d.baslatma);
+    }
 }
 
 TEST(CaeUyandirici, DurdurulunacaHicbirSeyYapmaz) {
