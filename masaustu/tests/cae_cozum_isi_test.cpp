@@ -168,12 +168,14 @@ TEST_F(CaeTest, TeslimSonucuImzasiylaSaklar) {
     EXPECT_EQ(u().oturum.geri.size(), geri);
     EXPECT_TRUE(u().oturum.ileri.empty());
     EXPECT_EQ(u().cae->sekme, Sekme::Sonuc);
-    EXPECT_EQ(u().cae->gosterim_sayaci, 2u);  // the hand-off
+    // +1 from the hand-off, +1 from the decode (done by the 3D view in the same frame when it
+    // shows the results tab).
+    EXPECT_EQ(u().cae->gosterim_sayaci, u().cae->onbellek ? 3u : 2u);
     EXPECT_FALSE(u().cae->hata);
     EXPECT_EQ(kancalar, (std::vector<Kanca>{{A, std::nullopt}}));
     EXPECT_GT(u().revizyon, rev);
     ASSERT_TRUE(u().cae->sonuc(belge()));
-    EXPECT_EQ(u().cae->gosterim_sayaci, 3u);  // the decode
+    EXPECT_EQ(u().cae->gosterim_sayaci, 3u);
 }
 
 TEST_F(CaeTest, TeslimIkiCozumdeTekKayit) {
@@ -294,7 +296,12 @@ TEST_F(CaeTest, TeslimGeriAlinanAnalizinSonucunuSaklamaz) {
     ASSERT_FALSE(analiz_var(*b));
     const bool degisti = u().oturum.degisti;
     kapi->ac();
-    ASSERT_TRUE(cozumu_bekle());
+    ASSERT_TRUE(son_sonuc_gelsin());
+    // Taken over without a frame: in a frame the panel then closes the workbench at once.
+    const auto rev = u().revizyon;
+    u().cozum_yokla();
+    EXPECT_FALSE(u().cae->cozum_isi);
+    EXPECT_EQ(u().revizyon, rev + 1);
     EXPECT_TRUE(belge().sonuclar.empty());
     EXPECT_EQ(u().oturum.degisti, degisti);
     EXPECT_EQ(u().cae->sekme, Sekme::Sonuc);
