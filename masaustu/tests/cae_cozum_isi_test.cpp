@@ -297,7 +297,8 @@ TEST_F(CaeTest, TeslimGeriAlinanAnalizinSonucunuSaklamaz) {
     const bool degisti = u().oturum.degisti;
     kapi->ac();
     ASSERT_TRUE(son_sonuc_gelsin());
-    // Taken over without a frame: in a frame the panel then closes the workbench at once.
+    // Taken over without a frame: a frame's panel, finding the analysis gone, would close the
+    // workbench right after its hand-off.
     const auto rev = u().revizyon;
     u().cozum_yokla();
     EXPECT_FALSE(u().cae->cozum_isi);
@@ -306,6 +307,10 @@ TEST_F(CaeTest, TeslimGeriAlinanAnalizinSonucunuSaklamaz) {
     EXPECT_EQ(u().oturum.degisti, degisti);
     EXPECT_EQ(u().cae->sekme, Sekme::Sonuc);
     EXPECT_EQ(kancalar, (std::vector<Kanca>{{*b, "Analiz modelde bulunamadı"}}));
+    // The next frame reports nothing more.
+    kare();
+    EXPECT_TRUE(belge().sonuclar.empty());
+    EXPECT_EQ(kancalar.size(), 1u);
 }
 
 // A solve of document D1 finishes after "new": D2 holds a part and an analysis of the same ids.
