@@ -161,10 +161,10 @@ int calistir(const Secenekler& s, const OlusturmaAdimi& olustur) {
     ImGui_ImplOpenGL3_Init("#version 150");
 
     Baglam baglam;
-    baglam.yeniden_ciz_iste = [] {
+    baglam.uyandirici = std::make_shared<Uyandirici>([] {
         ciz_istendi = true;
         glfwPostEmptyEvent();
-    };
+    });
     std::unique_ptr<KareIsleyici> uygulama = olustur(baglam);
 
     int kalan = olay_sonrasi_kare;
@@ -203,6 +203,8 @@ int calistir(const Secenekler& s, const OlusturmaAdimi& olustur) {
     }
 
     uygulama.reset();
+    // Workers still running may ask for a repaint at any time: from here on they reach nothing.
+    baglam.uyandirici->durdur();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext();

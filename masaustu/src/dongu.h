@@ -5,7 +5,8 @@
 // context exists and then drives the returned object once per frame until the window closes.
 //
 // Frames are drawn when something happened: an input or window event, a repaint asked for by
-// a worker (`Baglam::yeniden_ciz_iste`, safe from any thread), and a couple of extra frames
+// a worker (through the shared `Uyandirici` that `Baglam` hands out, safe from any thread and
+// after the loop has ended), and a couple of extra frames
 // after each event so that the GUI's hover and focus flags settle. Only while the object asks
 // for it (a spinner or an animation) are frames drawn continuously. A minimised window draws
 // nothing until it is restored.
@@ -17,11 +18,15 @@
 
 #include "girdi.h"
 #include "pencere.h"
+#include "uyandirici.h"
 
-// The toolkit's context, handed to the creation step and on to workers.
+// The toolkit's context, handed to the creation step. It lives only as long as the loop: a
+// worker keeps `uyandirici`, never the context itself.
 struct Baglam {
+    // The repaint handle; the loop's own wakes the loop, a default one wakes nothing.
+    std::shared_ptr<Uyandirici> uyandirici = std::make_shared<Uyandirici>();
     // Asks for a repaint; callable from any thread.
-    std::function<void()> yeniden_ciz_iste = [] {};
+    void yeniden_ciz_iste() const { uyandirici->uyandir(); }
 };
 
 // The object the loop drives.

@@ -1,13 +1,28 @@
 // main.cpp — the program's entry: opens the main window and hands the frame loop the creation
 // step of the application object. The first command-line argument, if any, is a document to
 // open; further arguments are ignored.
+//
+// The process ends with `_Exit` right after the loop: detached workers (a solve, a web request)
+// may still be inside a library whose static state must not be torn down under them, and
+// nothing is saved implicitly anyway. The HTTP library is set up once here, before any thread
+// starts, and never cleaned up.
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "dongu.h"
 #include "uygulama.h"
 
 int main(int argc, char** argv) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
     const dongu::Secenekler secenekler;
-    return dongu::calistir(secenekler, [&](Baglam& baglam) -> std::unique_ptr<KareIsleyici> {
-        return Uygulama::olustur(baglam, argc, argv);
-    });
+    const int durum =
+        dongu::calistir(secenekler, [&](Baglam& baglam) -> std::unique_ptr<KareIsleyici> {
+            return Uygulama::olustur(baglam, argc, argv);
+        });
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(durum);
 }
