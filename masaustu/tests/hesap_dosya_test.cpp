@@ -246,7 +246,7 @@ TEST_F(HesapDosya, SifrelenemeyenJetonYazilmaz) {
     EXPECT_EQ(dosya_metni(dosya).find("tok-1"), std::string::npos);
 }
 
-TEST_F(HesapDosya, YazilamayanKlasor) {
+TEST_F(HesapDosya, YapilamayanKlasor) {
     // a settings folder that cannot be made: memory changes, nothing is reported
     fs::create_directories(gecici_.yol() / "dosya");
     yaz(gecici_.yol() / "dosya" / "TavrinCAD", "bir dosya");
@@ -256,7 +256,9 @@ TEST_F(HesapDosya, YazilamayanKlasor) {
     hesap::yanit_isle(h, nlohmann::json{{"jeton", "tok-1"}, {"eposta", "a@b.c"}});
     EXPECT_EQ(kopya(h).kayit, (Kayit{"tok-1", "a@b.c"}));
     EXPECT_FALSE(kopya(h).mesaj);
+}
 
+TEST_F(HesapDosya, SaltOkunurKlasor) {
     if (::geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root";
     hesap::kaydet(dosya, Kayit{"tok-1", "a@b.c"});
     const std::string eski = dosya_metni(dosya);
