@@ -39,20 +39,27 @@ bool hazir(int fd, short olay, Zaman son) {
     }
 }
 
-// Sends all bytes until `son`, ignoring failures; then closes gracefully: our side is shut,
-// whatever the client still sends is read and dropped until it closes (so that the reply is not
-// lost to a reset) or, at most a second later, `son` passes.
+// Sends the reply and closes gracefully: our side is shut, and whatever the client still sends
+// is read and dropped until it closes, so that the reply is not lost to a reset. Sending and
+// draining together take at most a second and never pass the flow's deadline `son`; failures
+// are ignored.
 void gonder_ve_kapat(int fd, std::string_view b, Zaman son) {
-    while (!b.empty() && hazir(fd, POLLOUT, son)) {
+    const Zaman kapanis = std::min(son, Saat::now() + std::chrono::seconds(1));
+    while (!b.empty()) {
         const ssize_t n = ::send(fd, b.data(), b.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) break;
-        b.remove_prefix(static_cast<std::size_t>(n));
+        if (n > 0) {
+            b.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            if (!hazir(fd, POLLOUT, kapanis)) break;
+        } else {
+            break;
+        }
     }
     ::shutdown(fd, SHUT_WR);
-    const Zaman bosalt = std::min(son, Saat::now() + std::chrono::seconds(1));
     char cop[4096];
-    while (hazir(fd, POLLIN, bosalt)) {
+    while (hazir(fd, POLLIN, kapanis)) {
         const ssize_t n = ::recv(fd, cop, sizeof cop, MSG_DONTWAIT);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) break;
@@ -224,10 +231,10 @@ Netice<std::optional<Baglanti>> Dinleyici::bekle(std::string_view durum, Zaman s
             gelen = sorgu_degeri(sorgu, "state");
         }
         if (!gelen || !esit(*gelen, durum)) {
-            gonder_ve_kapat(c, bulunamadi, bag_son);
+            gonder_ve_kapat(c, bulunamadi, son);
             continue;
         }
-        return std::optional<Baglanti>(Baglanti(c, std::move(sorgu), bag_son));
+        return std::optional<Baglanti>(Baglanti(c, std::move(sorgu), son));
     }
 }
 

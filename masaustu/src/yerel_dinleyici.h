@@ -9,7 +9,9 @@
 // The listener takes one connection at a time and one request per connection: it reads the
 // first line (up to the first line feed, at most `Sinirlar::ilk_satir` bytes, all reads of a
 // connection together within `Sinirlar::baglanti` and never past the flow's deadline), answers
-// every request whose "state" is missing or different with the 64-byte 404 and waits on. Sockets
+// every request whose "state" is missing or different with the 64-byte 404 and waits on. A reply
+// is followed by a graceful close of at most a second (what the client still sends is dropped,
+// so that the reply is not lost to a reset), again never past the flow's deadline. Sockets
 // are close-on-exec (a browser started meanwhile inherits none), replies never raise SIGPIPE,
 // and memory stays bounded whatever a local client sends.
 #pragma once
