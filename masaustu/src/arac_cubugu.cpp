@@ -86,18 +86,22 @@ bool kati_olusturur(const model::Tur& tur) {
 namespace {
 
 struct ModDugmesi {
+    SecimKipi kip;
     const char* etiket;
     const char* ipucu;
     const char* simge;
 };
 constexpr std::array<ModDugmesi, 5> kModlar{{
-    {"Akıllı", "Yüz ve kenar seçer (S)", "M5 3l13 8-6 1.5 3.5 6.5-2.5 1.3-3.5-6.5L5 18z"},
-    {"Yüz", "Yalnız yüz seçer (F)", "M4 4h16v16H4z M4 12l8-8 M4 20L20 4 M12 20l8-8"},
-    {"Kenar", "Yalnız kenar seçer (E)",
+    {SecimKipi::Akilli, "Akıllı", "Yüz ve kenar seçer (S)",
+     "M5 3l13 8-6 1.5 3.5 6.5-2.5 1.3-3.5-6.5L5 18z"},
+    {SecimKipi::Yuz, "Yüz", "Yalnız yüz seçer (F)",
+     "M4 4h16v16H4z M4 12l8-8 M4 20L20 4 M12 20l8-8"},
+    {SecimKipi::Kenar, "Kenar", "Yalnız kenar seçer (E)",
      "M4 20L20 4 M2.5 21.5l3-3 M18.5 5.5l3-3 M4 8v-4h4 M20 16v4h-4"},
-    {"Köşe", "Yalnız köşe seçer (V)",
+    {SecimKipi::Kose, "Köşe", "Yalnız köşe seçer (V)",
      "M12 12l8-4 M12 12v9 M12 12L4 8 M9.5 12a2.5 2.5 0 1 0 5 0a2.5 2.5 0 1 0-5 0"},
-    {"Gövde", "Bütün gövdeyi seçer (B)", "M12 3l8 4v10l-8 4-8-4V7z M4 7l8 4 8-4 M12 11v10"},
+    {SecimKipi::Govde, "Gövde", "Bütün gövdeyi seçer (B)",
+     "M12 3l8 4v10l-8 4-8-4V7z M4 7l8 4 8-4 M12 11v10"},
 }};
 
 void ipucu(const char* metin) {
@@ -120,8 +124,8 @@ void Uygulama::yeni_parca() {
     ++revizyon;
 }
 
-void Uygulama::secim_modu_sec(std::uint8_t mod) {
-    secim_modu = sonraki_secim_modu(secim_modu, mod);
+void Uygulama::secim_modu_sec(SecimKipi kip) {
+    secim_modu = sonraki_secim_modu(secim_modu, kip);
     uzerindeki.reset();
     ++revizyon;
 }
@@ -192,10 +196,8 @@ void Uygulama::arac_cubugu() {
     satir.yer(ImGui::CalcTextSize("Seçim:").x);
     ImGui::AlignTextToFramePadding();
     bilesen::yazi("arac.secim", "Seçim:");
-    for (std::size_t m = 0; m < kModlar.size(); ++m) {
-        const ModDugmesi& d = kModlar[m];
-        if (dugme(d.etiket, d.simge, d.etiket, secim_modu == m))
-            secim_modu_sec(static_cast<std::uint8_t>(m));
+    for (const ModDugmesi& d : kModlar) {
+        if (dugme(d.etiket, d.simge, d.etiket, secim_modu == d.kip)) secim_modu_sec(d.kip);
         ipucu(d.ipucu);
     }
     ImGui::EndDisabled();

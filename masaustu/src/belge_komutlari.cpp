@@ -227,16 +227,16 @@ void Uygulama::yol_islemi(YolIslemi islem, const fs::path& yol) {
 // 5. New document, open, exit
 // ============================================================================================
 
-void Uygulama::belge_istegi(std::uint8_t islem, Pencere& pencere) {
+void Uygulama::belge_istegi(BekleyenIs islem, Pencere& pencere) {
     if (oturum.degisti)
         bekleyen = islem;
     else
         bekleyeni_yap(islem, pencere);
 }
 
-void Uygulama::bekleyeni_yap(std::uint8_t islem, Pencere& pencere) {
+void Uygulama::bekleyeni_yap(BekleyenIs islem, Pencere& pencere) {
     switch (islem) {
-    case bekleyen_is::yeni:
+    case BekleyenIs::Yeni:
         oturum.belgeyi_kur(model::Belge::varsayilan(), std::nullopt);
         secim.clear();
         aktif_parca.reset();
@@ -247,13 +247,13 @@ void Uygulama::bekleyeni_yap(std::uint8_t islem, Pencere& pencere) {
         kamera = Kamera::baslangic(kamera.perspektif);
         ++revizyon;
         break;
-    case bekleyen_is::ac:
+    case BekleyenIs::Ac:
         if (auto yol = yol_iste(oturum.belge.ad, YolIslemi::Ac)) dosya_ac(*yol);
         break;
-    case bekleyen_is::cikis:
+    case BekleyenIs::Cikis:
         kapatma_onaylandi = true;
         pencere.kapat();
         break;
-    default: break;
+    case BekleyenIs::Yok: break;
     }
 }

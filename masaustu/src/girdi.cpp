@@ -28,9 +28,12 @@ Kisayollar kisayollari_coz(const KareGirdisi& g, bool klavye_tutuluyor, bool tas
     k.ac = basildi(g, tus::O, ctrl_ile);
     k.yeni = basildi(g, tus::N, ctrl_ile);
     if (!taslak) {
-        static constexpr int mod_tuslari[] = {tus::F, tus::E, tus::V, tus::B};
-        for (std::uint8_t i = 0; i < 4 && !k.secim_modu; ++i)
-            if (basildi(g, mod_tuslari[i], yalin)) k.secim_modu = static_cast<std::uint8_t>(i + 1);
+        static constexpr std::pair<int, SecimKipi> mod_tuslari[] = {{tus::F, SecimKipi::Yuz},
+                                                                    {tus::E, SecimKipi::Kenar},
+                                                                    {tus::V, SecimKipi::Kose},
+                                                                    {tus::B, SecimKipi::Govde}};
+        for (const auto& [tus_kodu, kip] : mod_tuslari)
+            if (!k.secim_modu && basildi(g, tus_kodu, yalin)) k.secim_modu = kip;
         k.akilli = !k.secim_modu && basildi(g, tus::S, yalin);
         k.sigdir = basildi(g, tus::Z, ctrl_siz);
     }
@@ -39,8 +42,8 @@ Kisayollar kisayollari_coz(const KareGirdisi& g, bool klavye_tutuluyor, bool tas
     return k;
 }
 
-std::uint8_t sonraki_secim_modu(std::uint8_t simdiki, std::uint8_t basilan) {
-    return simdiki == basilan ? 0 : basilan;
+SecimKipi sonraki_secim_modu(SecimKipi simdiki, SecimKipi basilan) {
+    return simdiki == basilan ? SecimKipi::Akilli : basilan;
 }
 
 bool GirdiToplayici::tus(int kod, int eylem, int degistiriciler) {

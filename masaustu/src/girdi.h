@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "secim.h"
+
 // Key codes and modifier bits are those of GLFW.
 namespace tus {
 inline constexpr int bilinmeyen = -1;
@@ -65,11 +67,11 @@ struct Kisayollar {
     bool kaydet = false;
     bool ac = false;
     bool yeni = false;
-    std::optional<std::uint8_t> secim_modu;  // F 1, E 2, V 3, B 4 (first in that order wins)
-    bool akilli = false;                     // S: mode 0
-    bool sigdir = false;                     // Z: fit the view
-    bool sil = false;                        // Delete in the sketch editor
-    bool kacis = false;                      // Escape
+    std::optional<SecimKipi> secim_modu;  // F Yuz, E Kenar, V Kose, B Govde (first one wins)
+    bool akilli = false;                  // S: Akilli
+    bool sigdir = false;                  // Z: fit the view
+    bool sil = false;                     // Delete in the sketch editor
+    bool kacis = false;                   // Escape
 };
 
 // Decides the shortcuts of a frame. `klavye_tutuluyor`: a text or number field holds the
@@ -77,5 +79,5 @@ struct Kisayollar {
 Kisayollar kisayollari_coz(const KareGirdisi& girdi, bool klavye_tutuluyor, bool taslak);
 
 // The selection mode after pressing the key of mode `basilan` in mode `simdiki`: pressing the
-// current mode's key returns to mode 0.
-std::uint8_t sonraki_secim_modu(std::uint8_t simdiki, std::uint8_t basilan);
+// current mode's key returns to `Akilli`.
+SecimKipi sonraki_secim_modu(SecimKipi simdiki, SecimKipi basilan);

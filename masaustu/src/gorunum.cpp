@@ -6,7 +6,8 @@
 //   3. Selection
 //   4. Hand-over lists and auxiliary lines
 //   5. Overlay texts and shapes
-//   6. Uygulama::gorunum, the frame of the view: navigation → picking → hand-over → painting
+//   6. Uygulama::gorunum, the frame of the view: navigation → picking and selection →
+//      hand-over → paint, each step its own member
 #include "gorunum.h"
 
 #include <imgui.h>
@@ -122,16 +123,15 @@ std::optional<Isabet> kose_bul(std::span<const secim::GorunenAg> aglar, const Is
 }
 
 std::optional<Isabet> uzerindekini_bul(const Oturum& oturum, const Kamera& kamera,
-                                       const Dikdortgen& d, float x, float y, std::uint8_t kip) {
+                                       const Dikdortgen& d, float x, float y, SecimKipi kip) {
     const Isin r = isin(kamera, d, x, y);
     const Tolerans tol = tolerans(kamera, d.boy);
-    if (kip == static_cast<std::uint8_t>(SecimKipi::Kose))
-        return kose_bul(secim::gorunen_aglar(oturum), r, tol);
-    std::optional<Isabet> h = oturum.isin_secimi(r.koken, r.dogrultu, static_cast<SecimKipi>(kip),
-                                                 6.0 * tol.c1, 6.0 * tol.c0);
+    if (kip == SecimKipi::Kose) return kose_bul(secim::gorunen_aglar(oturum), r, tol);
+    std::optional<Isabet> h =
+        oturum.isin_secimi(r.koken, r.dogrultu, kip, 6.0 * tol.c1, 6.0 * tol.c0);
     if (h) {
         h->kose = 0;
-        if (kip == static_cast<std::uint8_t>(SecimKipi::Govde)) h->yuz = h->kenar = 0;
+        if (kip == SecimKipi::Govde) h->yuz = h->kenar = 0;
     }
     return h;
 }
@@ -287,11 +287,24 @@ std::vector<taslak_duzenleyici::Cizgi> yardimci_cizgiler(const Oturum& oturum,
 // 5. Overlay texts and shapes
 // ============================================================================================
 
-std::string yardim_metni(std::uint8_t kip) {
-    static constexpr const char* adlar[] = {"Akıllı", "Yüz", "Kenar", "Köşe", "Gövde"};
-    const std::uint8_t i = kip < 5 ? kip : 0;
-    const bool govdeler = i == 0 || i == 4;
-    return std::string("Seçim: ") + adlar[i] +
+namespace {
+
+const char* kip_adi(SecimKipi kip) {
+    switch (kip) {
+    case SecimKipi::Akilli: break;
+    case SecimKipi::Yuz: return "Yüz";
+    case SecimKipi::Kenar: return "Kenar";
+    case SecimKipi::Kose: return "Köşe";
+    case SecimKipi::Govde: return "Gövde";
+    }
+    return "Akıllı";
+}
+
+}  // namespace
+
+std::string yardim_metni(SecimKipi kip) {
+    const bool govdeler = kip == SecimKipi::Akilli || kip == SecimKipi::Govde;
+    return std::string("Seçim: ") + kip_adi(kip) +
            " (S akıllı • F yüz • E kenar • V köşe • B gövde) • sol sürükle: soldan sağa "
            "içindekiler, sağdan sola " +
            (govdeler ? "değen gövdeler" : "değenler");
@@ -366,26 +379,31 @@ ImVec2 yazi_boyutu(float boyut, const std::string& metin) {
                                            metin.data() + metin.size());
 }
 
+// The box of a primary-button drag from `bas` to the pointer `fare`: filled blue with a solid
+// outline from left to right (entries inside), green with a dashed one from right to left
+// (entries touching). Noted by the widget recorder as "gorunum.kutu", selected when blue.
+void lastik_bant(ImDrawList* dl, std::array<float, 2> bas, std::array<float, 2> fare) {
+    const auto [bx, by] = bas;
+    const ImVec2 a(std::min(bx, fare[0]), std::min(by, fare[1]));
+    const ImVec2 b(std::max(bx, fare[0]), std::max(by, fare[1]));
+    const bool icinde = fare[0] >= bx;
+    if (icinde) {
+        dl->AddRectFilled(a, b, IM_COL32(40, 110, 220, 30));
+        dl->AddRect(a, b, IM_COL32(40, 110, 220, 255), 0.0f, 0, 1.0f);
+    } else {
+        dl->AddRectFilled(a, b, IM_COL32(40, 170, 80, 30));
+        for (const auto& s : gorunum::kesikli_cerceve(a.x, a.y, b.x, b.y))
+            dl->AddLine(ImVec2(s[0], s[1]), ImVec2(s[2], s[3]), IM_COL32(30, 140, 60, 255), 1.0f);
+    }
+    auto& kayit = bilesen::kaydedici();
+    if (kayit.acik)
+        kayit.kayitlar.push_back({"gorunum.kutu", a.x, a.y, b.x, b.y, true, icinde, {}});
+}
+
 }  // namespace
 
 std::vector<taslak_duzenleyici::Cizgi> Uygulama::yardimci_cizgiler() const {
     return gorunum::yardimci_cizgiler(oturum, secim, uzerindeki, kamera);
-}
-
-std::optional<std::uint64_t> Uygulama::sonucu_gosterilen_parca() const {
-    // The analysis workbench draws the analysed part's result surface in its place; until it
-    // exists no part is left out.
-    return std::nullopt;
-}
-
-void Uygulama::sonuc_gosterimi() {
-    if (kontur_anahtari == 0) return;
-    cizici->ile([](Cizici& c) {
-        c.bekleyen_kontur = KonturListeleri{};
-        c.kontur_bant = 0;
-    });
-    kontur_anahtari = 0;
-    lejant = {};
 }
 
 void Uygulama::sigdir() { gorunum::sigdir(kamera, oturum.sinir_kutusu()); }
@@ -394,81 +412,91 @@ void Uygulama::gorunum() {
     const ImVec2 boyut = ImGui::GetContentRegionAvail();
     if (!(boyut.x >= 1.0f && boyut.y >= 1.0f)) return;
     const ImVec2 p0 = ImGui::GetCursorScreenPos();
-    const ImVec2 p1(p0.x + boyut.x, p0.y + boyut.y);
-    const gorunum::Dikdortgen d{p0.x, p0.y, boyut.x, boyut.y};
     ImGui::InvisibleButton("##3b", boyut,
                            ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
                                ImGuiButtonFlags_MouseButtonMiddle);
     const ImGuiIO& io = ImGui::GetIO();
-    const bool uzerinde = ImGui::IsItemHovered();
-    const bool aktif = ImGui::IsItemActive();
-    const bool taslak = taslak_duzenleyici.has_value();
-    const bool ctrl = io.KeyCtrl || io.KeySuper;
-    const bool fare_var = ImGui::IsMousePosValid(&io.MousePos);
-    const bool birincil_surukleme = aktif && ImGui::IsMouseDragging(ImGuiMouseButton_Left);
+    gorunum::Kare k;
+    k.d = {p0.x, p0.y, boyut.x, boyut.y};
+    k.uzerinde = ImGui::IsItemHovered();
+    k.aktif = ImGui::IsItemActive();
+    k.taslak = taslak_duzenleyici.has_value();
+    k.ctrl = io.KeyCtrl || io.KeySuper;
+    k.fare_var = ImGui::IsMousePosValid(&io.MousePos);
+    k.birincil_surukleme = k.aktif && ImGui::IsMouseDragging(ImGuiMouseButton_Left);
 
     // Navigation first: everything below uses the moved camera.
+    gorunumde_gezin(k);
+    k.mvp = kamera::carp(kamera.izdusum(kamera::en_boy_orani(boyut.x, boyut.y)), kamera.bakis());
+    // A sketch editor takes the pointer instead of picking (its canvas ran with navigation).
+    if (!k.taslak) gorunumde_sec(k);
+    gorunume_teslim(k);
+    gorunumu_boya(k);
+}
+
+// Orbit, pan and zoom; then, while a sketch is edited, its canvas.
+void Uygulama::gorunumde_gezin(const gorunum::Kare& k) {
+    const ImGuiIO& io = ImGui::GetIO();
     gorunum::Gezinme g;
-    g.suruklenen = aktif && (ImGui::IsMouseDragging(ImGuiMouseButton_Right) ||
-                             ImGui::IsMouseDragging(ImGuiMouseButton_Middle));
-    g.uzerinde = uzerinde;
+    g.suruklenen = k.aktif && (ImGui::IsMouseDragging(ImGuiMouseButton_Right) ||
+                               ImGui::IsMouseDragging(ImGuiMouseButton_Middle));
+    g.uzerinde = k.uzerinde;
     g.ikincil = io.MouseDown[ImGuiMouseButton_Right];
     g.orta = io.MouseDown[ImGuiMouseButton_Middle];
-    g.ctrl = ctrl;
+    g.ctrl = k.ctrl;
     g.shift = io.KeyShift;
-    g.taslak = taslak;
+    g.taslak = k.taslak;
     g.dx = io.MouseDelta.x;
     g.dy = io.MouseDelta.y;
     g.teker = static_cast<double>(io.MouseWheel) * gorunum::kCentikPuani;
-    g.yukseklik = boyut.y;
+    g.yukseklik = k.d.boy;
     gorunum::gezin(kamera, g);
-    if (taslak) taslak_tuvali(d, uzerinde);
+    if (k.taslak) taslak_tuvali(k.d, k.uzerinde);
+}
 
-    const Matris mvp =
-        kamera::carp(kamera.izdusum(kamera::en_boy_orani(boyut.x, boyut.y)), kamera.bakis());
+// The hover, a click and a box drag.
+void Uygulama::gorunumde_sec(const gorunum::Kare& k) {
+    const ImGuiIO& io = ImGui::GetIO();
+    if (k.uzerinde && k.fare_var)
+        uzerindeki = gorunum::uzerindekini_bul(oturum, kamera, k.d, io.MousePos.x, io.MousePos.y,
+                                               secim_modu);
+    else
+        uzerindeki.reset();
 
-    // Picking and selection (a sketch editor takes the pointer instead).
-    if (!taslak) {
-        if (uzerinde && fare_var)
-            uzerindeki = gorunum::uzerindekini_bul(oturum, kamera, d, io.MousePos.x, io.MousePos.y,
-                                                   secim_modu);
-        else
-            uzerindeki.reset();
-
-        const float esik = io.MouseDragThreshold;
-        if (uzerinde && ImGui::IsMouseReleased(ImGuiMouseButton_Left) &&
-            io.MouseDragMaxDistanceSqr[ImGuiMouseButton_Left] < esik * esik) {
-            const auto giris = gorunum::tikla(secim, uzerindeki, ctrl);
-            if (giris && !form) aktif_parca = giris->parca;
+    const float esik = io.MouseDragThreshold;
+    if (k.uzerinde && ImGui::IsMouseReleased(ImGuiMouseButton_Left) &&
+        io.MouseDragMaxDistanceSqr[ImGuiMouseButton_Left] < esik * esik) {
+        const auto giris = gorunum::tikla(secim, uzerindeki, k.ctrl);
+        if (giris && !form) aktif_parca = giris->parca;
+        ++revizyon;
+    }
+    if (k.birincil_surukleme && !kutu_baslangici)
+        kutu_baslangici = std::array<float, 2>{io.MouseClickedPos[0].x, io.MouseClickedPos[0].y};
+    if (kutu_baslangici && !k.birincil_surukleme && ImGui::IsMouseReleased(ImGuiMouseButton_Left)) {
+        const std::array<float, 2> bas = *kutu_baslangici;
+        kutu_baslangici.reset();
+        const std::array<float, 2> son{io.MousePos.x, io.MousePos.y};
+        if (k.fare_var && gorunum::kutu_yeterli(bas, son)) {
+            const auto toplanan =
+                secim::kutu_secimi(oturum, k.mvp, gorunum::kutu_dikdortgeni(k.d, bas, son),
+                                   son[0] >= bas[0], secim_modu);
+            gorunum::kutuyu_uygula(secim, toplanan, k.ctrl);
+            if (!secim.empty() && !form) aktif_parca = secim.front().parca;
             ++revizyon;
         }
-        if (birincil_surukleme && !kutu_baslangici)
-            kutu_baslangici =
-                std::array<float, 2>{io.MouseClickedPos[0].x, io.MouseClickedPos[0].y};
-        if (kutu_baslangici && !birincil_surukleme &&
-            ImGui::IsMouseReleased(ImGuiMouseButton_Left)) {
-            const std::array<float, 2> bas = *kutu_baslangici;
-            kutu_baslangici.reset();
-            const std::array<float, 2> son{io.MousePos.x, io.MousePos.y};
-            if (fare_var && gorunum::kutu_yeterli(bas, son)) {
-                const auto toplanan = secim::kutu_secimi(
-                    oturum, mvp, gorunum::kutu_dikdortgeni(d, bas, son), son[0] >= bas[0],
-                    static_cast<SecimKipi>(secim_modu < 5 ? secim_modu : 0));
-                gorunum::kutuyu_uygula(secim, toplanan, ctrl);
-                if (!secim.empty() && !form) aktif_parca = secim.front().parca;
-                ++revizyon;
-            }
-        }
     }
+}
 
-    // Hand-over: the parts and the highlight when something changed, the lines every frame.
+// The parts and the highlight when something changed, the lines every frame, then the result
+// display.
+void Uygulama::gorunume_teslim(const gorunum::Kare& k) {
     if (revizyon != cizilen_revizyon) {
         std::vector<ParcaCizimi> parcalar =
-            gorunum::parca_listesi(oturum, aktif_parca, taslak, sonucu_gosterilen_parca());
+            gorunum::parca_listesi(oturum, aktif_parca, k.taslak, sonucu_gosterilen_parca());
         // While a sketch is drawn the parts are ghosts; an opaque face highlight would hide the
         // grid and the elements drawn on the very face the sketch was started from.
         std::vector<float> vurgu =
-            taslak ? std::vector<float>{} : gorunum::vurgu_listesi(oturum, secim);
+            k.taslak ? std::vector<float>{} : gorunum::vurgu_listesi(oturum, secim);
         cizici->ile([&](Cizici& c) {
             c.bekleyen_parcalar = std::move(parcalar);
             c.bekleyen_vurgu = std::move(vurgu);
@@ -476,21 +504,25 @@ void Uygulama::gorunum() {
         cizilen_revizyon = revizyon;
     }
     std::vector<taslak_duzenleyici::Cizgi> cizgiler = yardimci_cizgiler();
-    if (taslak) taslak_cizgileri(cizgiler);
+    if (k.taslak) taslak_cizgileri(cizgiler);
     cizici->ile([&](Cizici& c) { c.bekleyen_cizgiler = std::move(cizgiler); });
     sonuc_gosterimi();
+}
 
-    // Painting.
+// Background, the renderer's paint callback, the rubber band and the overlay texts.
+void Uygulama::gorunumu_boya(const gorunum::Kare& k) {
+    const ImGuiIO& io = ImGui::GetIO();
+    const ImVec2 p0(k.d.sol, k.d.ust), p1(k.d.sol + k.d.en, k.d.ust + k.d.boy);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const ImU32 ust_renk = IM_COL32(208, 216, 228, 255), alt_renk = IM_COL32(246, 247, 250, 255);
     dl->AddRectFilledMultiColor(p0, p1, ust_renk, ust_renk, alt_renk, alt_renk);
 
     auto boyama = std::make_unique<cizici::Boyama>();
     boyama->cizici = cizici;
-    boyama->mvp = mvp;
+    boyama->mvp = k.mvp;
     boyama->isik = {static_cast<float>(kamera.ileri[0]), static_cast<float>(kamera.ileri[1]),
                     static_cast<float>(kamera.ileri[2])};
-    boyama->dikdortgen = {p0.x, p0.y, boyut.x, boyut.y};
+    boyama->dikdortgen = {k.d.sol, k.d.ust, k.d.en, k.d.boy};
     dl->PushClipRect(p0, p1, true);
     dl->AddCallback(cizici::imgui_geri_cagirimi, boyama.get());
     dl->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
@@ -500,34 +532,18 @@ void Uygulama::gorunum() {
 
     // (The result legend of the analysis workbench is painted here.)
 
-    if (kutu_baslangici && fare_var) {
-        if (birincil_surukleme) {
-            const auto [bx, by] = *kutu_baslangici;
-            const ImVec2 a(std::min(bx, io.MousePos.x), std::min(by, io.MousePos.y));
-            const ImVec2 b(std::max(bx, io.MousePos.x), std::max(by, io.MousePos.y));
-            const bool icinde = io.MousePos.x >= bx;
-            if (icinde) {
-                dl->AddRectFilled(a, b, IM_COL32(40, 110, 220, 30));
-                dl->AddRect(a, b, IM_COL32(40, 110, 220, 255), 0.0f, 0, 1.0f);
-            } else {
-                dl->AddRectFilled(a, b, IM_COL32(40, 170, 80, 30));
-                for (const auto& s : gorunum::kesikli_cerceve(a.x, a.y, b.x, b.y))
-                    dl->AddLine(ImVec2(s[0], s[1]), ImVec2(s[2], s[3]), IM_COL32(30, 140, 60, 255),
-                                1.0f);
-            }
-            auto& kayit = bilesen::kaydedici();
-            if (kayit.acik)
-                kayit.kayitlar.push_back({"gorunum.kutu", a.x, a.y, b.x, b.y, true, icinde, {}});
-        } else {
+    if (kutu_baslangici && k.fare_var) {
+        if (k.birincil_surukleme)
+            lastik_bant(dl, *kutu_baslangici, {io.MousePos.x, io.MousePos.y});
+        else
             kutu_baslangici.reset();
-        }
     }
 
-    if (!taslak)
+    if (!k.taslak)
         yazi_boya(dl, "gorunum.yardim", 12.0f, ImVec2(p0.x + 8, p0.y + 8),
                   IM_COL32(110, 110, 110, 255), gorunum::yardim_metni(secim_modu));
     std::optional<std::string> alt_metin;
-    if (taslak)
+    if (k.taslak)
         alt_metin = gorunum::kTaslakIpucu;
     else if (uzerindeki)
         alt_metin = gorunum::uzerindeki_metni(oturum, *uzerindeki);
@@ -536,11 +552,11 @@ void Uygulama::gorunum() {
         yazi_boya(dl, "gorunum.uzerindeki", 13.0f, ImVec2(p0.x + 8, p1.y - 8 - b.y),
                   IM_COL32(60, 60, 60, 255), *alt_metin);
     }
-    if (oturum.belge.parcalar.empty() && !taslak) {
+    if (oturum.belge.parcalar.empty() && !k.taslak) {
         const std::string ipucu = gorunum::kBosBelgeIpucu;
         const ImVec2 b = yazi_boyutu(16.0f, ipucu);
         yazi_boya(dl, "gorunum.ipucu", 16.0f,
-                  ImVec2(p0.x + (boyut.x - b.x) / 2, p0.y + (boyut.y - b.y) / 2),
+                  ImVec2(p0.x + (k.d.en - b.x) / 2, p0.y + (k.d.boy - b.y) / 2),
                   IM_COL32(90, 90, 90, 255), ipucu);
     }
 }

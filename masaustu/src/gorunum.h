@@ -1,6 +1,7 @@
 // gorunum.h — the 3D view's logic without the GUI: navigation and fitting of the camera, the
 // hover pick, click and box selection rules, the scene hand-over lists, the auxiliary lines and
-// the overlay texts. `Uygulama::gorunum` (gorunum.cpp) feeds them with the frame's input.
+// the overlay texts. `Uygulama::gorunum` (gorunum.cpp) gathers the frame's GUI state into one
+// `Kare` and runs its four steps with it: navigation, picking and selection, hand-over, paint.
 #pragma once
 
 #include <array>
@@ -22,6 +23,27 @@ namespace gorunum {
 
 // Points of wheel movement per notch of the GUI's wheel value.
 inline constexpr double kCentikPuani = 50.0;
+
+// --- The frame of the view ----------------------------------------------------------------------
+
+// The view rectangle in points.
+struct Dikdortgen {
+    float sol = 0, ust = 0, en = 0, boy = 0;
+};
+
+// What the four steps of one frame of the view (navigation, picking and selection, hand-over,
+// paint) share: the GUI's state of the view region, read once right after it was laid out, and
+// the view–projection matrix of the camera as navigation left it.
+struct Kare {
+    Dikdortgen d;                     // the view rectangle
+    bool uzerinde = false;            // the view region is hovered
+    bool aktif = false;               // a button went down on the view region and is held
+    bool taslak = false;              // a sketch editor is open
+    bool ctrl = false;                // Ctrl or the command key
+    bool fare_var = false;            // the pointer position is known
+    bool birincil_surukleme = false;  // a primary-button drag on the view region
+    Matris mvp{};                     // set after navigation
+};
 
 // --- Navigation -------------------------------------------------------------------------------
 
@@ -56,11 +78,6 @@ void sigdir(Kamera& kamera, const std::optional<Kutu>& kutu);
 
 // --- Picking ------------------------------------------------------------------------------------
 
-// The view rectangle in points.
-struct Dikdortgen {
-    float sol = 0, ust = 0, en = 0, boy = 0;
-};
-
 // Pick tolerance T(t) = 6·(c0 + c1·t).
 struct Tolerans {
     double c0 = 0, c1 = 0;
@@ -74,9 +91,9 @@ Isin isin(const Kamera& kamera, const Dikdortgen& d, float x, float y);
 // The vertex nearest to the ray within 1.5·T(t), faces not tested.
 std::optional<Isabet> kose_bul(std::span<const secim::GorunenAg> aglar, const Isin& isin,
                                Tolerans t);
-// The hover under the screen point in the mode (0 … 4).
+// The hover under the screen point in the mode.
 std::optional<Isabet> uzerindekini_bul(const Oturum& oturum, const Kamera& kamera,
-                                       const Dikdortgen& d, float x, float y, std::uint8_t kip);
+                                       const Dikdortgen& d, float x, float y, SecimKipi kip);
 
 // --- Selection ----------------------------------------------------------------------------------
 
@@ -120,7 +137,7 @@ std::vector<taslak_duzenleyici::Cizgi> yardimci_cizgiler(const Oturum& oturum,
 
 // --- Overlays -----------------------------------------------------------------------------------
 
-std::string yardim_metni(std::uint8_t kip);
+std::string yardim_metni(SecimKipi kip);
 std::string uzerindeki_metni(const Oturum& oturum, const Isabet& h);
 inline constexpr const char* kTaslakIpucu =
     "Taslak: sol tık çiz • sağ tık vazgeç • orta/sağ sürükle kaydır • tekerlek yakınlaştır";

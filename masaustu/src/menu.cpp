@@ -4,7 +4,6 @@
 //   1. Item helpers (recorded for tests; user text drawn literally)
 //   2. Camera views
 //   3. The bar: Dosya, Düzen, Görünüm, Analiz, Hesap, Yardım
-//   4. Opening the analysis workbench
 //
 // Menus keep no state. An item acts in the frame it is clicked: the GUI library closes its menu,
 // and the action runs after the last menu has been ended, so a blocking dialog never sits
@@ -101,15 +100,15 @@ void Uygulama::menu() {
             if (auto yol = yol_iste(oturum.belge.ad, islem)) yol_islemi(islem, *yol);
         };
     };
-    auto istek = [this](std::uint8_t islem) {
+    auto istek = [this](BekleyenIs islem) {
         return [this, islem] {
             if (pencere_) belge_istegi(islem, *pencere_);
         };
     };
 
     if (menu_ac("menu.dosya", "Dosya")) {
-        if (oge("menu.dosya.yeni", "Yeni", "Ctrl+N")) eylem = istek(bekleyen_is::yeni);
-        if (oge("menu.dosya.ac", "Aç…", "Ctrl+O")) eylem = istek(bekleyen_is::ac);
+        if (oge("menu.dosya.yeni", "Yeni", "Ctrl+N")) eylem = istek(BekleyenIs::Yeni);
+        if (oge("menu.dosya.ac", "Aç…", "Ctrl+O")) eylem = istek(BekleyenIs::Ac);
         if (oge("menu.dosya.kaydet", "Kaydet", "Ctrl+S")) eylem = [this] { kaydet(false); };
         if (oge("menu.dosya.farkli", "Farklı kaydet…")) eylem = [this] { kaydet(true); };
         ImGui::Separator();
@@ -117,7 +116,7 @@ void Uygulama::menu() {
         if (oge("menu.dosya.disa", "Dışa aktar (STEP, IGES, STL)…"))
             eylem = yol_ile(YolIslemi::DisaAktar);
         ImGui::Separator();
-        if (oge("menu.dosya.cikis", "Çıkış")) eylem = istek(bekleyen_is::cikis);
+        if (oge("menu.dosya.cikis", "Çıkış")) eylem = istek(BekleyenIs::Cikis);
         ImGui::EndMenu();
     }
 
@@ -225,13 +224,4 @@ void Uygulama::menu() {
     }
 
     if (eylem) eylem();
-}
-
-// ============================================================================================
-// 4. Opening the analysis workbench
-// ============================================================================================
-
-void Uygulama::cae_ac(std::uint64_t analiz) {
-    cae = Cae{};
-    cae->analiz = analiz;
 }

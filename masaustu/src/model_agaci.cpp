@@ -218,7 +218,7 @@ void Uygulama::agac_isleri(std::vector<agac::Is> isler) {
                     if (aktif_parca == i.parca) aktif_parca.reset();
                     ++revizyon;
                 } else if constexpr (std::is_same_v<K, Is::YenidenAdlandir>) {
-                    yeniden_adlandir = std::pair(i.parca, std::move(i.ad));
+                    yeniden_adlandir = AdlandirmaIstegi{i.parca, std::move(i.ad)};
                 } else if constexpr (std::is_same_v<K, Is::Duzenle>) {
                     auto k = bul(oturum.belge, i.parca, i.ozellik);
                     if (!k) return;

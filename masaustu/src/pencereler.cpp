@@ -78,7 +78,7 @@ void Uygulama::mesaj_penceresi() {
 // ============================================================================================
 
 void Uygulama::kaydedilmemis_penceresi(Pencere& pencere) {
-    const std::uint8_t p = bekleyen;
+    const BekleyenIs p = bekleyen;
     enum class Secim { Yok, Kaydet, Kaydetme, Iptal } secim = Secim::Yok;
     if (sabit_pencere("Kaydedilmemiş değişiklikler")) {
         bilesen::yazi("kaydedilmemis.soru", "\"" + oturum.belge.ad + "\" kaydedilsin mi?");
@@ -90,7 +90,7 @@ void Uygulama::kaydedilmemis_penceresi(Pencere& pencere) {
     }
     ImGui::End();
     if (secim == Secim::Yok) return;
-    bekleyen = bekleyen_is::yok;
+    bekleyen = BekleyenIs::Yok;
     if (secim == Secim::Kaydetme || (secim == Secim::Kaydet && kaydet(false)))
         bekleyeni_yap(p, pencere);
 }
@@ -99,18 +99,17 @@ void Uygulama::kaydedilmemis_penceresi(Pencere& pencere) {
 // 4. Rename window
 // ============================================================================================
 
-AdlandirmaSonucu Uygulama::yeniden_adlandirma_penceresi(
-    std::pair<std::uint64_t, std::string>& istek) {
+AdlandirmaSonucu Uygulama::yeniden_adlandirma_penceresi(AdlandirmaIstegi& istek) {
     bool acik = true, onaylandi = false;
     if (ImGui::Begin("Parçayı yeniden adlandır", &acik,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
         // The field asks for the keyboard in every frame, so typing goes to it at once.
         if (!ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere();
-        ImGui::PushID(static_cast<int>(istek.first));  // each part's field is its own widget
+        ImGui::PushID(static_cast<int>(istek.parca));  // each part's field is its own widget
         ImGui::SetNextItemWidth(pencereler::ad_alani_eni);
-        ImGui::InputText("##ad", &istek.second);
+        ImGui::InputText("##ad", &istek.ad);
         ImGui::PopID();
-        bilesen::son_ogeyi_kaydet("adlandir.alan", istek.second);
+        bilesen::son_ogeyi_kaydet("adlandir.alan", istek.ad);
         if (bilesen::dugme("adlandir.tamam", "Tamam")) onaylandi = true;
     }
     ImGui::End();

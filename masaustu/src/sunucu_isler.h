@@ -1,4 +1,15 @@
-// sunucu_isler.h — the remote-job state shared with the job-transfer workers.
+// sunucu_isler.h — the remote-job state shared with the job-transfer workers, and the job mark.
+//
+// The jobs' place in the frame is in sunucu_isler.cpp: the take-over of a downloaded job
+// (`Uygulama::sunucu_isini_yukle`) and the jobs window (`Uygulama::isler_penceresi`).
+//
+// Thread rules for everything built here:
+//   - only the UI thread touches `Oturum` and `Uygulama`;
+//   - a worker (list refresh, download, upload) owns copies of its inputs (token, job id,
+//     document bytes) and hands its outcome back through one `Korumali` slot (`Durum`), then
+//     asks for a repaint; the next frame takes the outcome over;
+//   - no worker is joined: a worker whose outcome is no longer wanted runs out on its own;
+//   - no exception leaves a thread: a worker turns every failure into a text in its slot.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +25,12 @@ struct IndirilenIs {
     std::string is;                   // job id
     std::uint64_t analiz = 0;         // analysis to solve
     std::vector<std::uint8_t> belge;  // the job's document file
+};
+
+// The job mark: the remote job whose analysis is being solved here.
+struct SunucuIsi {
+    std::string is;            // job id
+    std::uint64_t analiz = 0;  // its analysis
 };
 
 struct Durum {

@@ -1,5 +1,5 @@
 // uygulama.cpp — the application object: creation step, per-frame update, shortcuts, undo and
-// redo, the status bar's data and the worker take-overs.
+// redo, the status bar's data, the workers' messages and the rename request.
 //
 // Index
 //   1. Creation step
@@ -8,7 +8,8 @@
 //   4. Undo and redo
 //   5. Status bar
 //   6. Worker messages and the rename request
-//   7. Bodies of the panels, windows and document commands
+//
+// The bodies of the panels, windows and take-overs live in the files listed in uygulama.h.
 
 #include "uygulama.h"
 
@@ -77,7 +78,7 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
     if (girdi.kapatma_istendi) {
         if (oturum.degisti && !kapatma_onaylandi) {
             pencere.kapatmayi_iptal();
-            bekleyen = bekleyen_is::cikis;
+            bekleyen = BekleyenIs::Cikis;
         } else {
             pencere.kapat();
         }
@@ -157,7 +158,7 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
     // 14. Messages left by workers
     isci_mesajlari();
     // 15. Unsaved-changes window
-    if (bekleyen != bekleyen_is::yok) kaydedilmemis_penceresi(pencere);
+    if (bekleyen != BekleyenIs::Yok) kaydedilmemis_penceresi(pencere);
     // 16. Rename window
     yeniden_adlandirma();
     // 17. About window
@@ -181,10 +182,11 @@ void Uygulama::kisayollar(const KareGirdisi& girdi, Pencere& pencere) {
     if (k.geri_al) geri_al();
     if (k.yinele) yinele();
     if (k.kaydet) kaydet(false);
-    if (k.ac) belge_istegi(bekleyen_is::ac, pencere);
-    if (k.yeni) belge_istegi(bekleyen_is::yeni, pencere);
+    if (k.ac) belge_istegi(BekleyenIs::Ac, pencere);
+    if (k.yeni) belge_istegi(BekleyenIs::Yeni, pencere);
     if (k.secim_modu || k.akilli) {
-        secim_modu = k.secim_modu ? sonraki_secim_modu(secim_modu, *k.secim_modu) : 0;
+        secim_modu =
+            k.secim_modu ? sonraki_secim_modu(secim_modu, *k.secim_modu) : SecimKipi::Akilli;
         uzerindeki.reset();
         ++revizyon;
     }
@@ -283,7 +285,7 @@ void Uygulama::yeniden_adlandirma() {
     case AdlandirmaSonucu::Acik: yeniden_adlandir = std::move(istek); break;
     case AdlandirmaSonucu::Kapandi: break;
     case AdlandirmaSonucu::Onaylandi: {
-        auto n = oturum.parca_ayarla(istek.first, istek.second, std::nullopt, std::nullopt);
+        auto n = oturum.parca_ayarla(istek.parca, istek.ad, std::nullopt, std::nullopt);
         if (!n) hata(n.hata());
         ++revizyon;
         break;
@@ -296,15 +298,3 @@ void Uygulama::hata(std::string metin) { mesaj = std::move(metin); }
 std::optional<std::string> Uygulama::jeton() const {
     return hesap->ile([](const Hesap& h) { return h.kayit.jeton; });
 }
-
-// ============================================================================================
-// 7. Bodies of the panels, windows and document commands
-// ============================================================================================
-// Each runs at its place in the frame above, inside the frame laid out for it. The menus,
-// toolbar, tree, form, sketch panel, 3D view, analysis panel and dialog windows fill them.
-
-void Uygulama::sunucu_isini_yukle(IndirilenIs) {}
-void Uygulama::cozum_yokla() {}
-void Uygulama::cae_paneli() {}
-void Uygulama::cae_eylemleri() {}
-void Uygulama::isler_penceresi() {}

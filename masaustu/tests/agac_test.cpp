@@ -10,7 +10,7 @@ namespace {
 using T = model::Tur;
 using agac::Is;
 
-class AgacTest : public TezgahTest {
+class AgacPaneli : public TezgahTest {
 protected:
     // Part with two boxes; (part, first feature, second feature).
     std::array<std::uint64_t, 3> iki_kutulu() {
@@ -23,7 +23,7 @@ protected:
 
 }  // namespace
 
-TEST_F(AgacTest, BosBelge) {
+TEST_F(AgacPaneli, BosBelge) {
     kare();
     EXPECT_EQ(metin("agac.belge"), "Adsız");
     EXPECT_EQ(metin("agac.sayi"), "0 parça");
@@ -32,7 +32,7 @@ TEST_F(AgacTest, BosBelge) {
     EXPECT_EQ(ekran.bul("agac.analizler"), nullptr);
 }
 
-TEST_F(AgacTest, BasliklarVeSatirlar) {
+TEST_F(AgacPaneli, BasliklarVeSatirlar) {
     const auto [p, a, b] = iki_kutulu();
     const auto bos = u().oturum.parca_ekle(std::string("Boş"));
     u().aktif_parca = p;
@@ -48,7 +48,7 @@ TEST_F(AgacTest, BasliklarVeSatirlar) {
     EXPECT_EQ(u().aktif_parca, bos);
 }
 
-TEST_F(AgacTest, KullaniciMetniOlduguGibi) {
+TEST_F(AgacPaneli, KullaniciMetniOlduguGibi) {
     const auto p1 = u().oturum.parca_ekle(std::string("A##x %s"));
     const auto p2 = u().oturum.parca_ekle(std::string("A##x %s"));
     kare();
@@ -84,7 +84,7 @@ TEST(AgacSatiri, Gorunum) {
     }
 }
 
-TEST_F(AgacTest, UclardakiKaydirmaBirSeyYapmaz) {
+TEST_F(AgacPaneli, UclardakiKaydirmaBirSeyYapmaz) {
     const auto [p, a, b] = iki_kutulu();
     const auto geri = u().oturum.geri.size();
     const auto rev = u().revizyon;
@@ -97,7 +97,7 @@ TEST_F(AgacTest, UclardakiKaydirmaBirSeyYapmaz) {
     EXPECT_EQ(u().oturum.geri.size(), geri + 1);
 }
 
-TEST_F(AgacTest, EtkinParcayiSil) {
+TEST_F(AgacPaneli, EtkinParcayiSil) {
     const auto a = kutu(), b = kutu();
     u().aktif_parca = a;
     u().secim = {{a, 1, 0, 0}, {b, 2, 0, 0}, {a, 0, 3, 0}};
@@ -109,7 +109,7 @@ TEST_F(AgacTest, EtkinParcayiSil) {
     EXPECT_EQ(u().revizyon, rev + 1);
 }
 
-TEST_F(AgacTest, GizlemeGeriAlinmaz) {
+TEST_F(AgacPaneli, GizlemeGeriAlinmaz) {
     const auto a = kutu();
     kutu(a, 10);
     const model::Belge once = u().oturum.geri.back();  // before the second box
@@ -124,7 +124,7 @@ TEST_F(AgacTest, GizlemeGeriAlinmaz) {
     EXPECT_EQ(u().oturum.belge, once);
 }
 
-TEST_F(AgacTest, SilinenParcaninSonrakiIsleri) {
+TEST_F(AgacPaneli, SilinenParcaninSonrakiIsleri) {
     const auto [p, a, b] = iki_kutulu();
     const auto rev = u().revizyon;
     u().agac_isleri({{Is::ParcaSil{p}}, {Is::Bastir{p, a, true}}});
@@ -139,7 +139,7 @@ TEST_F(AgacTest, SilinenParcaninSonrakiIsleri) {
     EXPECT_EQ(u().revizyon, rev + 5);
 }
 
-TEST_F(AgacTest, DuzenleAcikFormuDegistirir) {
+TEST_F(AgacPaneli, DuzenleAcikFormuDegistirir) {
     const auto [p, a, b] = iki_kutulu();
     u().ozellik_araci("ekstruzyon");
     ASSERT_TRUE(u().taslak_duzenleyici);
@@ -158,7 +158,7 @@ TEST_F(AgacTest, DuzenleAcikFormuDegistirir) {
     EXPECT_EQ(u().form_hatasi, "En sıfırdan büyük olmalı");
 }
 
-TEST_F(AgacTest, YenidenAdlandirYalnizIstekKoyar) {
+TEST_F(AgacPaneli, YenidenAdlandirYalnizIstekKoyar) {
     const auto p = u().oturum.parca_ekle(std::string("Göv##de"));
     const auto rev = u().revizyon;
     const auto belge = u().oturum.belge;
@@ -168,10 +168,10 @@ TEST_F(AgacTest, YenidenAdlandirYalnizIstekKoyar) {
     EXPECT_EQ(u().revizyon, rev);
     EXPECT_EQ(u().oturum.belge, belge);
     u().agac_isleri({{Is::YenidenAdlandir{"Göv##de", p}}});
-    EXPECT_EQ(u().yeniden_adlandir, std::pair(p, std::string("Göv##de")));
+    EXPECT_EQ(u().yeniden_adlandir, (AdlandirmaIstegi{p, "Göv##de"}));
 }
 
-TEST_F(AgacTest, OzellikMenusuVeCiftTik) {
+TEST_F(AgacPaneli, OzellikMenusuVeCiftTik) {
     const auto [p, a, b] = iki_kutulu();
     sag_tikla("agac.ozellik." + std::to_string(a));
     tikla("Bastır");
@@ -184,7 +184,7 @@ TEST_F(AgacTest, OzellikMenusuVeCiftTik) {
     EXPECT_EQ(u().form->duzenlenen, b);
 }
 
-TEST_F(AgacTest, Analizler) {
+TEST_F(AgacPaneli, Analizler) {
     const auto p = kutu();
     u().oturum.belge.analizler.push_back(tanim::Analiz::yeni(50, tanim::AnalizTuru::statik, p));
     u().oturum.belge.analizler.back().ad = "Statik %d##";

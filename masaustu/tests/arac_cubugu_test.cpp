@@ -10,7 +10,7 @@ namespace {
 using T = model::Tur;
 const model::Eksen kXY{};
 
-class AracTest : public TezgahTest {
+class AracCubugu : public TezgahTest {
 protected:
     // The first face of the part whose plane query gives (or, `duz` false, refuses) a plane.
     std::uint32_t yuz_bul(std::uint64_t parca, bool duz) {
@@ -27,7 +27,7 @@ protected:
 
 }  // namespace
 
-TEST_F(AracTest, BosDurumdaKutu) {
+TEST_F(AracCubugu, BosDurumdaKutu) {
     const auto rev = u().revizyon;
     tikla("Kutu");
     ASSERT_TRUE(u().form);
@@ -39,7 +39,7 @@ TEST_F(AracTest, BosDurumdaKutu) {
     EXPECT_EQ(u().revizyon, rev);
 }
 
-TEST_F(AracTest, DuzlemVeHedef) {
+TEST_F(AracCubugu, DuzlemVeHedef) {
     const auto a = kutu();
     const auto b = kutu(std::nullopt, 10);
     const auto yuz = yuz_bul(a, true);
@@ -63,7 +63,7 @@ TEST_F(AracTest, DuzlemVeHedef) {
     EXPECT_EQ(k->yaricap, 15);
 }
 
-TEST_F(AracTest, KenarVeYuzListeleri) {
+TEST_F(AracCubugu, KenarVeYuzListeleri) {
     const auto a = kutu();
     const auto b = kutu(std::nullopt, 10);
     u().secim = {{a, 0, 5, 0}, {b, 0, 2, 0}, {a, 0, 3, 0}};
@@ -77,7 +77,7 @@ TEST_F(AracTest, KenarVeYuzListeleri) {
     EXPECT_EQ(u().form->tur, T(T::Pah{1, {5, 3}}));
 }
 
-TEST_F(AracTest, DuzOlmayanYuzXYVerir) {
+TEST_F(AracCubugu, DuzOlmayanYuzXYVerir) {
     auto n = u().oturum.ozellik_ekle(std::nullopt, std::nullopt, T(T::Silindir{{}, 10, 40}));
     ASSERT_TRUE(n);
     u().secim = {{n->first, yuz_bul(n->first, false), 0, 0}};
@@ -87,7 +87,7 @@ TEST_F(AracTest, DuzOlmayanYuzXYVerir) {
     EXPECT_EQ(u().mesaj, std::nullopt);
 }
 
-TEST_F(AracTest, GovdeGerekenAraclar) {
+TEST_F(AracCubugu, GovdeGerekenAraclar) {
     // no target: the message, an open form unchanged
     u().ozellik_araci("kutu");
     const form::Form once = *u().form;
@@ -111,7 +111,7 @@ TEST_F(AracTest, GovdeGerekenAraclar) {
     EXPECT_EQ(u().mesaj, std::string(arac::kGovdeGerekli));
 }
 
-TEST_F(AracTest, AynaTasiVeDesenler) {
+TEST_F(AracCubugu, AynaTasiVeDesenler) {
     u().aktif_parca = kutu();
     u().ozellik_araci("ayna");
     EXPECT_EQ(u().form->tur, T(T::Ayna{{{0, 0, 0}, {1, 0, 0}, {0, 0, -1}}}));
@@ -123,7 +123,7 @@ TEST_F(AracTest, AynaTasiVeDesenler) {
     EXPECT_EQ(u().form->tur, T(T::DaireselDesen{{0, 0, 0}, {0, 0, 1}, 6, 360, std::nullopt}));
 }
 
-TEST_F(AracTest, EkstruzyonKesmeTaslagiAcar) {
+TEST_F(AracCubugu, EkstruzyonKesmeTaslagiAcar) {
     u().form_hatasi = "eski";
     tikla("Ekst. kesme");
     ASSERT_TRUE(u().form);
@@ -145,11 +145,11 @@ TEST_F(AracTest, EkstruzyonKesmeTaslagiAcar) {
     tikla("arac.yeni_parca");
     tikla("Yüz");
     EXPECT_TRUE(u().oturum.belge.parcalar.empty());
-    EXPECT_EQ(u().secim_modu, 0);
+    EXPECT_EQ(u().secim_modu, SecimKipi::Akilli);
     EXPECT_EQ(u().revizyon, rev);
 }
 
-TEST_F(AracTest, YeniParcaVeSecimModu) {
+TEST_F(AracCubugu, YeniParcaVeSecimModu) {
     auto rev = u().revizyon;
     tikla("arac.yeni_parca");
     ASSERT_EQ(u().oturum.belge.parcalar.size(), 1u);
@@ -162,17 +162,17 @@ TEST_F(AracTest, YeniParcaVeSecimModu) {
     u().uzerindeki = Isabet{};
     rev = u().revizyon;
     tikla("Yüz");
-    EXPECT_EQ(u().secim_modu, 1);
+    EXPECT_EQ(u().secim_modu, SecimKipi::Yuz);
     EXPECT_TRUE(ekran.bul("Yüz")->secili);
     EXPECT_FALSE(ekran.bul("Akıllı")->secili);
     EXPECT_EQ(u().uzerindeki, std::nullopt);
     tikla("Yüz");
-    EXPECT_EQ(u().secim_modu, 0);
+    EXPECT_EQ(u().secim_modu, SecimKipi::Akilli);
     EXPECT_EQ(u().secim.size(), 1u);
     EXPECT_EQ(u().revizyon, rev + 2);
 }
 
-TEST_F(AracTest, GeriAlYineleYiginaGore) {
+TEST_F(AracCubugu, GeriAlYineleYiginaGore) {
     kare();
     EXPECT_FALSE(ekran.bul("arac.geri_al")->etkin);
     EXPECT_FALSE(ekran.bul("arac.yinele")->etkin);
@@ -186,7 +186,7 @@ TEST_F(AracTest, GeriAlYineleYiginaGore) {
     EXPECT_EQ(u().oturum.belge.parcalar.size(), 1u);
 }
 
-TEST_F(AracTest, DarPenceredeSatirSarar) {
+TEST_F(AracCubugu, DarPenceredeSatirSarar) {
     const char* dugmeler[] = {
         "arac.yeni_parca", "Ekstrüzyon", "Delik",        "Kutu",        "Simit",  "Radyus", "Kabuk",
         "Doğrusal desen",  "Taşı",       "arac.geri_al", "arac.sigdir", "Akıllı", "Gövde"};

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A fresh temporary folder per test, entered as the current folder.
-class AyarTest : public ::testing::Test {
+class AyarDosyasi : public ::testing::Test {
 protected:
     void SetUp() override {
         eski_ = fs::current_path();
@@ -42,7 +42,7 @@ protected:
 
 }  // namespace
 
-TEST_F(AyarTest, KlasorYolu) {
+TEST_F(AyarDosyasi, KlasorYolu) {
     {
         Ortam a("APPDATA", "/x"), h("HOME", "/h");
         EXPECT_EQ(ayarlar::perspektif_yolu(), fs::path("/x/TavrinCAD/perspektif"));
@@ -59,7 +59,7 @@ TEST_F(AyarTest, KlasorYolu) {
     }
 }
 
-TEST_F(AyarTest, DosyaIcerigi) {
+TEST_F(AyarDosyasi, DosyaIcerigi) {
     Ortam a("APPDATA", klasor_.c_str());
     struct Durum {
         std::string icerik;
@@ -87,14 +87,14 @@ TEST_F(AyarTest, DosyaIcerigi) {
     }
 }
 
-TEST_F(AyarTest, DosyaYokVeyaKlasor) {
+TEST_F(AyarDosyasi, DosyaYokVeyaKlasor) {
     Ortam a("APPDATA", klasor_.c_str());
     EXPECT_FALSE(ayarlar::perspektif_oku());
     fs::create_directories(ayarlar::perspektif_yolu());  // a folder where the file should be
     EXPECT_FALSE(ayarlar::perspektif_oku());
 }
 
-TEST_F(AyarTest, YazmaKlasorleriKurarVeGeriOkunur) {
+TEST_F(AyarDosyasi, YazmaKlasorleriKurarVeGeriOkunur) {
     Ortam a("APPDATA", nullptr), h("HOME", (klasor_ / "ev").c_str());
     fs::create_directories(klasor_ / "ev");
     ayarlar::perspektif_yaz(true);
@@ -106,7 +106,7 @@ TEST_F(AyarTest, YazmaKlasorleriKurarVeGeriOkunur) {
     EXPECT_FALSE(ayarlar::perspektif_oku());
 }
 
-TEST_F(AyarTest, SaltOkunurKlasoreYazmaSessizdir) {
+TEST_F(AyarDosyasi, SaltOkunurKlasoreYazmaSessizdir) {
     if (::geteuid() == 0) {
         // root writes through permission bits: make the folder's place a file instead
         Ortam a("APPDATA", (klasor_ / "dosya").c_str());

@@ -15,7 +15,7 @@ namespace {
 
 using T = model::Tur;
 
-class FormTest : public TezgahTest {
+class FormPaneli : public TezgahTest {
 protected:
     std::string ozellik_anahtari(std::size_t parca, std::size_t sira) {
         return "agac.ozellik." +
@@ -33,7 +33,7 @@ protected:
 
 }  // namespace
 
-TEST_F(FormTest, YeniKutuVeBasarisizDuzenleme) {
+TEST_F(FormPaneli, YeniKutuVeBasarisizDuzenleme) {
     tikla("Kutu");
     EXPECT_EQ(metin("form.baslik"), "Yeni kutu");
     u().secim = {{77, 1, 0, 0}};
@@ -84,7 +84,7 @@ TEST_F(FormTest, YeniKutuVeBasarisizDuzenleme) {
     EXPECT_EQ(u().revizyon, rev2);
 }
 
-TEST_F(FormTest, BasarisizYeniOzellikParcayiGeriAlir) {
+TEST_F(FormPaneli, BasarisizYeniOzellikParcayiGeriAlir) {
     yeni_form(T(T::Silindir{{}, 10, 40}));
     yaz("Yarıçap:", U"0");
     tikla("form.tamam");
@@ -94,7 +94,7 @@ TEST_F(FormTest, BasarisizYeniOzellikParcayiGeriAlir) {
     EXPECT_EQ(metin("form.hata"), "⚠ Yarıçap sıfırdan büyük olmalı");
 }
 
-TEST_F(FormTest, SilinenParcaninDuzenlemesi) {
+TEST_F(FormPaneli, SilinenParcaninDuzenlemesi) {
     const auto p = kutu();
     const auto oz = u().oturum.belge.parcalar[0].ozellikler[0].kimlik;
     u().form = form::Form{p, oz, "Kutu 1", T(T::Kutu{{}, 5, 5, 5})};
@@ -110,7 +110,7 @@ TEST_F(FormTest, SilinenParcaninDuzenlemesi) {
     EXPECT_EQ(u().revizyon, rev + 1);
 }
 
-TEST_F(FormTest, AdKirpilir) {
+TEST_F(FormPaneli, AdKirpilir) {
     const auto p = kutu();
     const std::pair<std::string, std::string> durumlar[] = {{"   ", "Kutu 2"},
                                                             {" Kutu A ", "Kutu A"},
@@ -144,7 +144,7 @@ TEST(FormMetinleri, BasliklarVeKucukHarf) {
     EXPECT_EQ(form::kirp("\xFF x"), "\xFF x");
 }
 
-TEST_F(FormTest, BaslikIslemiIzler) {
+TEST_F(FormPaneli, BaslikIslemiIzler) {
     yeni_form(T(T::Ekstruzyon{{}, 10, model::Yon::Ters, model::Islem::Cikar}));
     EXPECT_EQ(metin("form.baslik"), "Yeni ekstrüzyon kesme");
     EXPECT_TRUE(ekran.bul("Çıkar")->secili);
@@ -153,7 +153,7 @@ TEST_F(FormTest, BaslikIslemiIzler) {
     EXPECT_EQ(metin("form.taslak"), "Taslak: 0 öğe");
 }
 
-TEST_F(FormTest, SayiAlanlari) {
+TEST_F(FormPaneli, SayiAlanlari) {
     yeni_form(T(T::DogrusalDesen{{1, 0, 0}, 20, 3, 42}));
     yaz("Adet:", U"1000");
     EXPECT_EQ(u().form->tur.al<T::DogrusalDesen>()->adet, 500u);
@@ -182,7 +182,7 @@ TEST_F(FormTest, SayiAlanlari) {
     EXPECT_EQ(u().form->ad, "a,b");
 }
 
-TEST_F(FormTest, DuzlemSecici) {
+TEST_F(FormPaneli, DuzlemSecici) {
     using E = model::Eksen;
     EXPECT_EQ(form::duzlem_adi(E{}), "XY");
     EXPECT_EQ(form::duzlem_adi(E{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}), "XZ");
@@ -213,7 +213,7 @@ TEST_F(FormTest, DuzlemSecici) {
     EXPECT_FALSE(ekran.bul("Seçili yüz")->secili);
 }
 
-TEST_F(FormTest, KenarListesi) {
+TEST_F(FormPaneli, KenarListesi) {
     const auto a = kutu(), b = kutu();
     yeni_form(T(T::Radyus{2, {}}), a);
     EXPECT_EQ(metin("form.liste"), "Bütün kenarlar");
@@ -237,7 +237,7 @@ TEST_F(FormTest, KenarListesi) {
     EXPECT_EQ(metin("form.al"), "Seçili yüzleri al (0)");
 }
 
-TEST_F(FormTest, VektorBirimleri) {
+TEST_F(FormPaneli, VektorBirimleri) {
     yeni_form(T(T::Tasi{{10, 0, 0}, {0, 0, 1}, 0}));
     EXPECT_EQ(metin("Öteleme:X "), "X %.4f mm");
     EXPECT_EQ(metin("Öteleme:Z "), "Z %.4f mm");

@@ -127,16 +127,16 @@ protected:
 TEST_F(GorunumSecim, MerkezdekiUstYuz) {
     const std::uint32_t ust = ust_yuz();
     ASSERT_NE(ust, 0u);
-    for (std::uint8_t kip : {0, 1}) {
+    for (SecimKipi kip : {SecimKipi::Akilli, SecimKipi::Yuz}) {
         uyg->secim_modu = kip;
         fare(merkez());
-        ASSERT_TRUE(uyg->uzerindeki) << int(kip);
+        ASSERT_TRUE(uyg->uzerindeki) << static_cast<int>(kip);
         EXPECT_EQ(uyg->uzerindeki->parca, parca);
         EXPECT_EQ(uyg->uzerindeki->yuz, ust);
         EXPECT_EQ(uyg->uzerindeki->kenar, 0u);
         EXPECT_EQ(ekran.metin("gorunum.uzerindeki"), "Parça 1 • yüz " + std::to_string(ust));
     }
-    uyg->secim_modu = 4;
+    uyg->secim_modu = SecimKipi::Govde;
     fare(merkez());
     ASSERT_TRUE(uyg->uzerindeki);
     EXPECT_EQ(uyg->uzerindeki->yuz, 0u);
@@ -152,12 +152,12 @@ TEST_F(GorunumSecim, KenarOrtasiVeGizliKose) {
     while (!(k[6 * s + 2] == 20 && k[6 * s + 5] == 20)) ++s;
     const std::array<float, 3> orta_nokta{(k[6 * s] + k[6 * s + 3]) / 2,
                                           (k[6 * s + 1] + k[6 * s + 4]) / 2, 20};
-    uyg->secim_modu = 2;
+    uyg->secim_modu = SecimKipi::Kenar;
     fare(ekrana(orta_nokta));
     ASSERT_TRUE(uyg->uzerindeki);
     EXPECT_EQ(uyg->uzerindeki->kenar, static_cast<std::uint32_t>(ag().kenar_nolari[s]));
     EXPECT_EQ(uyg->uzerindeki->yuz, 0u);
-    uyg->secim_modu = 1;
+    uyg->secim_modu = SecimKipi::Yuz;
     kare();
     ASSERT_TRUE(uyg->uzerindeki);
     EXPECT_EQ(uyg->uzerindeki->kenar, 0u) << "never an edge in face mode";
@@ -171,7 +171,7 @@ TEST_F(GorunumSecim, KenarOrtasiVeGizliKose) {
                          v[3 * i + 2] * uyg->kamera.ileri[2];
         if (t > en_derin) en_derin = t, en_uzak = i;
     }
-    uyg->secim_modu = 3;
+    uyg->secim_modu = SecimKipi::Kose;
     fare(ekrana({v[3 * en_uzak], v[3 * en_uzak + 1], v[3 * en_uzak + 2]}));
     ASSERT_TRUE(uyg->uzerindeki);
     EXPECT_EQ(uyg->uzerindeki->kose, en_uzak + 1);
@@ -231,7 +231,7 @@ TEST_F(GorunumSecim, FormAcikkenEtkinParcaDegismez) {
     EXPECT_EQ(uyg->secim.size(), 1u);
     EXPECT_FALSE(uyg->aktif_parca);
     const auto [a, b] = cevre(20);
-    uyg->secim_modu = 1;
+    uyg->secim_modu = SecimKipi::Yuz;
     kutu(a, b);
     EXPECT_EQ(uyg->secim.size(), 6u);
     EXPECT_FALSE(uyg->aktif_parca);
@@ -258,7 +258,7 @@ TEST_F(GorunumSecim, InceKutuHicbirSeyYapmaz) {
 }
 
 TEST_F(GorunumSecim, SoldanSagaButunKutuYuzKipinde) {
-    uyg->secim_modu = 1;
+    uyg->secim_modu = SecimKipi::Yuz;
     uyg->aktif_parca.reset();
     const std::uint64_t r = uyg->revizyon;
     const auto [a, b] = cevre(20);
@@ -293,7 +293,7 @@ TEST_F(GorunumSecim, SagdanSolaDegenGovdeSoldanSagaYalnizIcindekiYuzler) {
 }
 
 TEST_F(GorunumSecim, CtrlKutuTekrarEklemez) {
-    uyg->secim_modu = 1;
+    uyg->secim_modu = SecimKipi::Yuz;
     tikla(merkez());
     const form::Secim ust{parca, ust_yuz(), 0, 0};
     ASSERT_EQ(uyg->secim, std::vector<form::Secim>{ust});
@@ -444,7 +444,7 @@ TEST_F(GorunumSecim, TaslakSirasindaVurguYok) {
 
 TEST_F(GorunumSecim, YardimSatiriVeBosBelgeIpucu) {
     kare();
-    EXPECT_EQ(ekran.metin("gorunum.yardim"), gorunum::yardim_metni(0));
+    EXPECT_EQ(ekran.metin("gorunum.yardim"), gorunum::yardim_metni(SecimKipi::Akilli));
     EXPECT_EQ(ekran.bul("gorunum.ipucu"), nullptr);
     // a new empty document shows the hint; a hidden part removes it
     uyg->oturum = Oturum::yeni();
@@ -461,10 +461,10 @@ TEST_F(GorunumSecim, YardimSatiriVeBosBelgeIpucu) {
 
 TEST_F(GorunumSecim, KapaliTezgahSonucYuzeyiniKaldirir) {
     uyg->kontur_anahtari = 7;
-    std::get<0>(uyg->lejant) = std::tuple<float, float, std::string, std::string>{0, 1, "a", "b"};
+    uyg->lejant = Lejant{"a", "b", 0, 1, std::nullopt};
     kare();
     EXPECT_EQ(uyg->kontur_anahtari, 0u);
-    EXPECT_FALSE(uyg->lejant.first);
+    EXPECT_FALSE(uyg->lejant);
     const bool bos = uyg->cizici->ile([](Cizici& c) {
         return c.bekleyen_kontur && c.bekleyen_kontur->ucgenler.empty() &&
                c.bekleyen_kontur->cizgiler.empty() && c.kontur_bant == 0;

@@ -176,13 +176,17 @@ TEST(GorunumKatman, YardimMetinleri) {
     const char* orta =
         " (S akıllı • F yüz • E kenar • V köşe • B gövde) • sol sürükle: soldan sağa "
         "içindekiler, sağdan sola ";
-    const std::pair<const char*, const char*> beklenen[] = {
-        {"Akıllı", "değen gövdeler"}, {"Yüz", "değenler"},         {"Kenar", "değenler"},
-        {"Köşe", "değenler"},         {"Gövde", "değen gövdeler"},
+    struct Durum {
+        SecimKipi kip;
+        const char* ad;
+        const char* son;
     };
-    for (std::uint8_t kip = 0; kip < 5; ++kip)
-        EXPECT_EQ(gorunum::yardim_metni(kip),
-                  std::string(bas) + beklenen[kip].first + orta + beklenen[kip].second);
+    for (const Durum& d : {Durum{SecimKipi::Akilli, "Akıllı", "değen gövdeler"},
+                           Durum{SecimKipi::Yuz, "Yüz", "değenler"},
+                           Durum{SecimKipi::Kenar, "Kenar", "değenler"},
+                           Durum{SecimKipi::Kose, "Köşe", "değenler"},
+                           Durum{SecimKipi::Govde, "Gövde", "değen gövdeler"}})
+        EXPECT_EQ(gorunum::yardim_metni(d.kip), std::string(bas) + d.ad + orta + d.son);
 }
 
 TEST(GorunumKatman, UzerindekiMetinleri) {

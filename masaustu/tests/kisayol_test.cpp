@@ -24,7 +24,7 @@ std::string ozet(const Kisayollar& k) {
     if (k.kaydet) s += "kaydet ";
     if (k.ac) s += "ac ";
     if (k.yeni) s += "yeni ";
-    if (k.secim_modu) s += "mod" + std::to_string(*k.secim_modu) + " ";
+    if (k.secim_modu) s += "mod" + std::to_string(static_cast<int>(*k.secim_modu)) + " ";
     if (k.akilli) s += "akilli ";
     if (k.sigdir) s += "sigdir ";
     if (k.sil) s += "sil ";
@@ -88,7 +88,7 @@ TEST(Kisayol, Tablo) {
     for (const auto& d : durumlar) EXPECT_EQ(ozet(d.k), d.beklenen) << d.ad;
 }
 
-TEST(Kisayol, ModifierOlayinKendisindenOkunur) {
+TEST(Kisayol, DegistiriciTusOlayinKendisindenOkunur) {
     // Ctrl released before the frame: the event still says Ctrl+Z, not Z
     EXPECT_EQ(ozet(coz({{Z, ctrl}})), "geri");
     // a plain F and a Ctrl+F in the same frame: the plain one counts
@@ -108,10 +108,11 @@ TEST(Kisayol, TekrarlarBirKezSayilir) {
 }
 
 TEST(Kisayol, AyniModunTusuAkilliyaDoner) {
-    EXPECT_EQ(sonraki_secim_modu(0, 1), 1);
-    EXPECT_EQ(sonraki_secim_modu(1, 1), 0);
-    EXPECT_EQ(sonraki_secim_modu(1, 2), 2);
-    EXPECT_EQ(sonraki_secim_modu(4, 4), 0);
+    using enum SecimKipi;
+    EXPECT_EQ(sonraki_secim_modu(Akilli, Yuz), Yuz);
+    EXPECT_EQ(sonraki_secim_modu(Yuz, Yuz), Akilli);
+    EXPECT_EQ(sonraki_secim_modu(Yuz, Kenar), Kenar);
+    EXPECT_EQ(sonraki_secim_modu(Govde, Govde), Akilli);
 }
 
 TEST(GirdiToplayici, KayitVeIletim) {

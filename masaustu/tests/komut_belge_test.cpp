@@ -1,8 +1,15 @@
 // Document commands on real files with the fake chooser: saving, save as, opening native and
 // exchange files with their failures, the command-line document, import and export.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
 
 #include "belge_komutlari.h"
 #include "dosya.h"
@@ -53,6 +60,46 @@ struct Anlik {
     }
 };
 
+// Runs `f` with the rights of an ordinary user and returns its text. Without root it runs here;
+// as root (which reads every file whatever its mode) it runs in a child process that first
+// becomes the user and group 65534 ("nobody"), and its text comes back through a pipe. A child
+// that cannot drop its rights or dies returns a text that says so.
+std::string siradan_kullanici_ile(const std::function<std::string()>& f) {
+    if (::geteuid() != 0) return f();
+    int boru[2];
+    if (::pipe(boru) != 0) return std::string("pipe: ") + std::strerror(errno);
+    const pid_t cocuk = ::fork();
+    if (cocuk < 0) return std::string("fork: ") + std::strerror(errno);
+    if (cocuk == 0) {
+        ::close(boru[0]);
+        std::string metin;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            metin = std::string("setuid: ") + std::strerror(errno);
+        else
+            metin = f();
+        const char* p = metin.data();
+        std::size_t kalan = metin.size();
+        while (kalan > 0) {
+            const ssize_t n = ::write(boru[1], p, kalan);
+            if (n <= 0) break;
+            p += n;
+            kalan -= static_cast<std::size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(boru[1]);
+    std::string metin;
+    char tampon[256];
+    ssize_t n;
+    while ((n = ::read(boru[0], tampon, sizeof tampon)) > 0)
+        metin.append(tampon, static_cast<std::size_t>(n));
+    ::close(boru[0]);
+    int durum = 0;
+    ::waitpid(cocuk, &durum, 0);
+    if (!WIFEXITED(durum) || WEXITSTATUS(durum) != 0) return "çocuk süreç başarısız";
+    return metin;
+}
+
 class KomutBelge : public KomutTest {
 protected:
     void SetUp() override { olustur(); }
@@ -73,7 +120,7 @@ protected:
         uyg->secim = {form::Secim{p->first, 1, 0, 0}};
         uyg->form = form::Form{p->first, p->second, "düzenlenen", kutu(1, 2, 3)};
         uyg->taslak_duzenleyici = taslak_duzenleyici::TaslakDuzenleyici::yeni(model::Taslak{});
-        uyg->yeniden_adlandir = std::pair<std::uint64_t, std::string>(p->first, "yeni ad");
+        uyg->yeniden_adlandir = AdlandirmaIstegi{p->first, "yeni ad"};
     }
 };
 
@@ -283,12 +330,14 @@ TEST_F(KomutBelge, AcmaHatalariHicbirSeyiDegistirmez) {
 }
 
 TEST_F(KomutBelge, OkunamayanDosya) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     tvn_yaz(klasor / "kilitli.tvn", 1);
     fs::permissions(klasor / "kilitli.tvn", fs::perms::none);
-    uyg->dosya_ac(klasor / "kilitli.tvn");
-    EXPECT_EQ(uyg->mesaj, "dosya hatası: Erişim izni yok");
-    EXPECT_EQ(uyg->oturum.belge.ad, "Adsız");
+    // the message and the document's name after the attempt, as an ordinary user
+    const std::string sonuc = siradan_kullanici_ile([&] {
+        uyg->dosya_ac(klasor / "kilitli.tvn");
+        return uyg->mesaj.value_or("(mesaj yok)") + " | " + uyg->oturum.belge.ad;
+    });
+    EXPECT_EQ(sonuc, "dosya hatası: Erişim izni yok | Adsız");
 }
 
 TEST_F(KomutBelge, AcDiyalogundanAcilir) {

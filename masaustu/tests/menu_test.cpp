@@ -7,6 +7,8 @@
 #define IMGUI_DEFINE_MATH_OPERATORS
 #include <imgui_internal.h>
 
+#include <functional>
+
 #include "ayarlar.h"
 #include "belge_komutlari.h"
 #include "cae_oturum.h"
@@ -17,7 +19,7 @@ using namespace komut_test;
 
 namespace {
 
-class MenuTest : public KomutTest {
+class MenuCubugu : public KomutTest {
 protected:
     void SetUp() override {
         olustur();
@@ -51,7 +53,7 @@ void yon_esit(const Vek3& a, const Vek3& b, const char* ne) {
 // The bar
 // ============================================================================================
 
-TEST_F(MenuTest, AltiMenuSiraylaTaslaktaDa) {
+TEST_F(MenuCubugu, AltiMenuSiraylaTaslaktaDa) {
     const char* menuler[] = {"menu.dosya", "menu.duzen", "menu.gorunum",
                              "menu.analiz", "menu.hesap", "menu.yardim"};
     const char* adlar[] = {"Dosya", "Düzen", "Görünüm", "Analiz", "Hesap", "Yardım"};
@@ -78,7 +80,7 @@ TEST_F(MenuTest, AltiMenuSiraylaTaslaktaDa) {
 // Dosya
 // ============================================================================================
 
-TEST_F(MenuTest, DosyaKisayolMetinleri) {
+TEST_F(MenuCubugu, DosyaKisayolMetinleri) {
     ac("menu.dosya");
     const std::pair<const char*, const char*> ogeler[] = {
         {"menu.dosya.yeni", "Yeni"},
@@ -98,15 +100,16 @@ TEST_F(MenuTest, DosyaKisayolMetinleri) {
     }
 }
 
-TEST_F(MenuTest, DegisiklikVarkenYalnizBekler) {
+TEST_F(MenuCubugu, DegisiklikVarkenYalnizBekler) {
     uyg->oturum.parca_ekle(std::nullopt);
     struct Durum {
         const char* oge;
-        std::uint8_t bekleyen;
+        BekleyenIs bekleyen;
     };
-    for (const Durum& d : {Durum{"menu.dosya.yeni", 0}, Durum{"menu.dosya.ac", 1},
-                           Durum{"menu.dosya.cikis", 2}}) {
-        uyg->bekleyen = 255;
+    for (const Durum& d : {Durum{"menu.dosya.yeni", BekleyenIs::Yeni},
+                           Durum{"menu.dosya.ac", BekleyenIs::Ac},
+                           Durum{"menu.dosya.cikis", BekleyenIs::Cikis}}) {
+        uyg->bekleyen = BekleyenIs::Yok;
         menuden("menu.dosya", d.oge);
         EXPECT_EQ(uyg->bekleyen, d.bekleyen) << d.oge;
         EXPECT_EQ(uyg->oturum.belge.parcalar.size(), 1u);
@@ -116,11 +119,11 @@ TEST_F(MenuTest, DegisiklikVarkenYalnizBekler) {
     }
 }
 
-TEST_F(MenuTest, DegisiklikYokkenHemenYapar) {
+TEST_F(MenuCubugu, DegisiklikYokkenHemenYapar) {
     const auto rev = uyg->revizyon;
     menuden("menu.dosya", "menu.dosya.yeni");
     EXPECT_EQ(uyg->revizyon, rev + 1);
-    EXPECT_EQ(uyg->bekleyen, 255);
+    EXPECT_EQ(uyg->bekleyen, BekleyenIs::Yok);
     menuden("menu.dosya", "menu.dosya.ac");
     ASSERT_EQ(secici->istekler.size(), 1u);
     EXPECT_EQ(secici->istekler[0], belge_komutlari::istek("Adsız", YolIslemi::Ac));
@@ -128,10 +131,10 @@ TEST_F(MenuTest, DegisiklikYokkenHemenYapar) {
     menuden("menu.dosya", "menu.dosya.cikis");
     EXPECT_EQ(pencere.kapatmalar, 1);
     EXPECT_TRUE(uyg->kapatma_onaylandi);
-    EXPECT_EQ(uyg->bekleyen, 255);
+    EXPECT_EQ(uyg->bekleyen, BekleyenIs::Yok);
 }
 
-TEST_F(MenuTest, KaydetVeFarkliKaydet) {
+TEST_F(MenuCubugu, KaydetVeFarkliKaydet) {
     uyg->oturum.parca_ekle(std::nullopt);
     secici->yol_ver(klasor / "bir");
     menuden("menu.dosya", "menu.dosya.kaydet");
@@ -146,7 +149,7 @@ TEST_F(MenuTest, KaydetVeFarkliKaydet) {
     EXPECT_TRUE(fs::exists(klasor / "iki.tvn"));
 }
 
-TEST_F(MenuTest, IceVeDisaAktar) {
+TEST_F(MenuCubugu, IceVeDisaAktar) {
     govdeler_yaz(klasor / "uc.step", 3);
     secici->yol_ver(klasor / "uc.step");
     menuden("menu.dosya", "menu.dosya.ice");
@@ -169,7 +172,7 @@ TEST_F(MenuTest, IceVeDisaAktar) {
 // Düzen
 // ============================================================================================
 
-TEST_F(MenuTest, GeriAlVeYinele) {
+TEST_F(MenuCubugu, GeriAlVeYinele) {
     ac("menu.duzen");
     EXPECT_EQ(kayit("menu.duzen.geri").metin, "Geri al");
     EXPECT_FALSE(kayit("menu.duzen.geri").etkin);
@@ -196,7 +199,7 @@ TEST_F(MenuTest, GeriAlVeYinele) {
 // Görünüm
 // ============================================================================================
 
-TEST_F(MenuTest, StandartGorunumler) {
+TEST_F(MenuCubugu, StandartGorunumler) {
     uyg->kamera.hedef = {1, 2, 3};
     uyg->kamera.uzaklik = 77;
     struct Durum {
@@ -221,7 +224,7 @@ TEST_F(MenuTest, StandartGorunumler) {
     yon_esit(uyg->kamera.yukari, beklenen.yukari, "izometrik");
 }
 
-TEST_F(MenuTest, StandartGorunumEsikleri) {
+TEST_F(MenuCubugu, StandartGorunumEsikleri) {
     // within 0.999 of ±Y the up hint switches to ∓Z
     struct Durum {
         Vek3 v, yukari;
@@ -238,7 +241,7 @@ TEST_F(MenuTest, StandartGorunumEsikleri) {
     }
 }
 
-TEST_F(MenuTest, SigdirZTusuGibi) {
+TEST_F(MenuCubugu, SigdirZTusuGibi) {
     govdeli_parca(300);
     menuden("menu.gorunum", "menu.gorunum.sigdir");
     const Kamera menuden_sonra = uyg->kamera;
@@ -249,7 +252,7 @@ TEST_F(MenuTest, SigdirZTusuGibi) {
     EXPECT_EQ(uyg->kamera.uzaklik, menuden_sonra.uzaklik);
 }
 
-TEST_F(MenuTest, PerspektifAyaraYazilir) {
+TEST_F(MenuCubugu, PerspektifAyaraYazilir) {
     const fs::path dosya = klasor / ".config" / "TavrinCAD" / "perspektif";
     ASSERT_EQ(ayarlar::perspektif_yolu(), dosya);
     ac("menu.gorunum");
@@ -265,23 +268,38 @@ TEST_F(MenuTest, PerspektifAyaraYazilir) {
     EXPECT_EQ(dosya_metni(dosya), "0");
 }
 
-TEST_F(MenuTest, SaltOkunurAyarKlasoru) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
-    fs::create_directories(klasor / ".config" / "TavrinCAD");
-    fs::permissions(klasor / ".config" / "TavrinCAD", fs::perms::owner_read | fs::perms::owner_exec);
-    ac("menu.gorunum");
-    ASSERT_TRUE(tikla("menu.gorunum.perspektif"));
-    EXPECT_TRUE(uyg->kamera.perspektif);
-    EXPECT_FALSE(uyg->mesaj);
-    EXPECT_FALSE(fs::exists(klasor / ".config" / "TavrinCAD" / "perspektif"));
-    fs::permissions(klasor / ".config" / "TavrinCAD", fs::perms::owner_all);
+TEST_F(MenuCubugu, YazilamayanAyarSessizdir) {
+    // Ways the setting cannot be written that hold for every user, root included; each must
+    // leave what stands in the way as it was.
+    const fs::path config = klasor / ".config", ayar = config / "TavrinCAD" / "perspektif";
+    struct Durum {
+        const char* ne;
+        std::function<void()> hazirla;
+        std::function<bool()> degismedi;
+    };
+    const Durum durumlar[] = {
+        {"klasörün yolunda düz dosya", [&] { yaz(config, "x"); },
+         [&] { return dosya_metni(config) == "x"; }},
+        {"ayar dosyasının yerinde klasör", [&] { fs::create_directories(ayar); },
+         [&] { return fs::is_directory(ayar) && fs::is_empty(ayar); }},
+    };
+    ac("menu.gorunum");  // the check box keeps the menu open
+    for (const Durum& d : durumlar) {
+        fs::remove_all(config);
+        d.hazirla();
+        const bool once = uyg->kamera.perspektif;
+        ASSERT_TRUE(tikla("menu.gorunum.perspektif")) << d.ne;
+        EXPECT_NE(uyg->kamera.perspektif, once) << d.ne;
+        EXPECT_FALSE(uyg->mesaj) << d.ne;
+        EXPECT_TRUE(d.degismedi()) << d.ne;
+    }
 }
 
 // ============================================================================================
 // Analiz
 // ============================================================================================
 
-TEST_F(MenuTest, AnalizOgeleriEtkinParcaIster) {
+TEST_F(MenuCubugu, AnalizOgeleriEtkinParcaIster) {
     const char* turler[] = {"menu.analiz.statik", "menu.analiz.modal", "menu.analiz.isil",
                             "menu.analiz.burkulma"};
     const char* adlar[] = {"Doğrusal statik", "Modal (doğal frekans)", "Isıl (kararlı hal)",
@@ -318,7 +336,7 @@ TEST_F(MenuTest, AnalizOgeleriEtkinParcaIster) {
     }
 }
 
-TEST_F(MenuTest, YeniAnalizAdlariVeCalismaAlani) {
+TEST_F(MenuCubugu, YeniAnalizAdlariVeCalismaAlani) {
     const auto p1 = govdeli_parca();
     const auto p2 = govdeli_parca(50);
     uyg->oturum.degisti = false;
@@ -351,7 +369,7 @@ TEST_F(MenuTest, YeniAnalizAdlariVeCalismaAlani) {
     EXPECT_EQ(uyg->cae->analiz, uyg->oturum.belge.analizler[0].kimlik);
 }
 
-TEST_F(MenuTest, GuncelSonucIsareti) {
+TEST_F(MenuCubugu, GuncelSonucIsareti) {
     const auto p = govdeli_parca();
     auto k = cae_oturum::analiz_ekle(uyg->oturum, p, tanim::AnalizTuru::statik);
     ASSERT_TRUE(k);
@@ -373,7 +391,7 @@ TEST_F(MenuTest, GuncelSonucIsareti) {
     EXPECT_EQ(kayit("menu.analiz.satir.0").metin, "Doğrusal statik 1");
 }
 
-TEST_F(MenuTest, AnalizAdiAynenGosterilir) {
+TEST_F(MenuCubugu, AnalizAdiAynenGosterilir) {
     const auto p = govdeli_parca();
     ASSERT_TRUE(cae_oturum::analiz_ekle(uyg->oturum, p, tanim::AnalizTuru::isil));
     const std::string ad = "##x %s %n " + std::string(2000, 'y');
@@ -382,7 +400,7 @@ TEST_F(MenuTest, AnalizAdiAynenGosterilir) {
     EXPECT_EQ(kayit("menu.analiz.satir.0").metin, ad);
 }
 
-TEST_F(MenuTest, SunucuIstekleri) {
+TEST_F(MenuCubugu, SunucuIstekleri) {
     ac("menu.analiz");
     EXPECT_EQ(kayit("menu.analiz.isler").metin, "Sunucudaki çözüm istekleri…");
     // hovering shows the exact text
@@ -401,7 +419,7 @@ TEST_F(MenuTest, SunucuIstekleri) {
 // Hesap
 // ============================================================================================
 
-TEST_F(MenuTest, HesapSatirlari) {
+TEST_F(MenuCubugu, HesapSatirlari) {
     ac("menu.hesap");
     EXPECT_EQ(kayit("menu.hesap.durum").metin, "Oturum açılmadı");
     EXPECT_EQ(kayit("menu.hesap.giris").metin, "Google ile oturum aç");
@@ -429,7 +447,7 @@ TEST_F(MenuTest, HesapSatirlari) {
     EXPECT_TRUE(cizildi("menu.hesap.giris"));
 }
 
-TEST_F(MenuTest, EpostaAynenGosterilir) {
+TEST_F(MenuCubugu, EpostaAynenGosterilir) {
     uyg->hesap->ile([](Hesap& h) { h.kayit.eposta = "%s##a@b.c"; });
     ac("menu.hesap");
     EXPECT_EQ(kayit("menu.hesap.durum").metin, "Oturum: %s##a@b.c");

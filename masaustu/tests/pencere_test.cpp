@@ -15,7 +15,7 @@ namespace {
 
 constexpr int enter = 257;
 
-class PencereTest : public KomutTest {
+class Pencereler : public KomutTest {
 protected:
     void SetUp() override {
         olustur();
@@ -47,7 +47,7 @@ protected:
 // Message window
 // ============================================================================================
 
-TEST_F(PencereTest, SonMesajOrtadaVeSarili) {
+TEST_F(Pencereler, SonMesajOrtadaVeSarili) {
     const std::string uzun(60, 'a');
     std::string metin;
     for (int i = 0; i < 12; ++i) metin += uzun + " ";
@@ -75,7 +75,7 @@ TEST_F(PencereTest, SonMesajOrtadaVeSarili) {
     EXPECT_NEAR(w->Pos.x + w->Size.x / 2, 640, 1);
 }
 
-TEST_F(PencereTest, TamamMesajiSiler) {
+TEST_F(Pencereler, TamamMesajiSiler) {
     uyg->hata("%s ## %d");  // shown literally
     kare();
     EXPECT_EQ(metin("mesaj.metin"), "%s ## %d");
@@ -91,19 +91,19 @@ TEST_F(PencereTest, TamamMesajiSiler) {
 // Unsaved changes and the pending action
 // ============================================================================================
 
-TEST_F(PencereTest, CtrlNAyniKaredeSorar) {
+TEST_F(Pencereler, CtrlNAyniKaredeSorar) {
     degistir();
     tus(tus::N, tus::ctrl);
-    EXPECT_EQ(uyg->bekleyen, 0);
+    EXPECT_EQ(uyg->bekleyen, BekleyenIs::Yeni);
     EXPECT_EQ(metin("kaydedilmemis.soru"), "\"Adsız\" kaydedilsin mi?");
     EXPECT_EQ(uyg->oturum.belge.parcalar.size(), 1u);
     // another request while it is shown only changes the pending number
     tus(tus::O, tus::ctrl);
-    EXPECT_EQ(uyg->bekleyen, 1);
+    EXPECT_EQ(uyg->bekleyen, BekleyenIs::Ac);
     EXPECT_TRUE(secici->istekler.empty());
 }
 
-TEST_F(PencereTest, KaydetmeYeniBelge) {
+TEST_F(Pencereler, KaydetmeYeniBelge) {
     degistir();
     uyg->kamera.perspektif = true;
     uyg->kamera.hedef = {5, 6, 7};
@@ -116,7 +116,7 @@ TEST_F(PencereTest, KaydetmeYeniBelge) {
     tus(tus::N, tus::ctrl);
     const auto rev = uyg->revizyon;
     ASSERT_TRUE(tikla("kaydedilmemis.kaydetme"));
-    EXPECT_EQ(uyg->bekleyen, 255);
+    EXPECT_EQ(uyg->bekleyen, BekleyenIs::Yok);
     EXPECT_EQ(uyg->oturum.belge.ad, "Adsız");
     EXPECT_TRUE(uyg->oturum.belge.parcalar.empty());
     EXPECT_FALSE(uyg->oturum.degisti);
@@ -139,20 +139,20 @@ TEST_F(PencereTest, KaydetmeYeniBelge) {
     EXPECT_TRUE(fs::is_empty(klasor));
 }
 
-TEST_F(PencereTest, KaydetIptalEdilirse) {
+TEST_F(Pencereler, KaydetIptalEdilirse) {
     degistir();
     tus(tus::O, tus::ctrl);
     ASSERT_TRUE(tikla("kaydedilmemis.kaydet"));
     ASSERT_EQ(secici->istekler.size(), 1u);  // the save dialog only; no open dialog
     EXPECT_TRUE(secici->istekler[0].kaydet);
-    EXPECT_EQ(uyg->bekleyen, 255);
+    EXPECT_EQ(uyg->bekleyen, BekleyenIs::Yok);
     EXPECT_TRUE(uyg->oturum.degisti);
     EXPECT_EQ(pencere.kapatmalar, 0);
     kare();
     EXPECT_FALSE(cizildi("kaydedilmemis.soru"));
 }
 
-TEST_F(PencereTest, KaydetSonraAc) {
+TEST_F(Pencereler, KaydetSonraAc) {
     tvn_yaz(klasor / "iki.tvn", 2);
     degistir();
     tus(tus::O, tus::ctrl);
@@ -167,12 +167,12 @@ TEST_F(PencereTest, KaydetSonraAc) {
     EXPECT_EQ(uyg->oturum.belge.parcalar.size(), 2u);
 }
 
-TEST_F(PencereTest, Iptal) {
+TEST_F(Pencereler, Iptal) {
     degistir();
     tus(tus::N, tus::ctrl);
     const auto rev = uyg->revizyon;
     ASSERT_TRUE(tikla("kaydedilmemis.iptal"));
-    EXPECT_EQ(uyg->bekleyen, 255);
+    EXPECT_EQ(uyg->bekleyen, BekleyenIs::Yok);
     EXPECT_TRUE(uyg->oturum.degisti);
     EXPECT_EQ(uyg->oturum.belge.parcalar.size(), 1u);
     EXPECT_EQ(uyg->revizyon, rev);
@@ -181,12 +181,12 @@ TEST_F(PencereTest, Iptal) {
     EXPECT_FALSE(cizildi("kaydedilmemis.soru"));
 }
 
-TEST_F(PencereTest, KapatmaIstegiVeKaydetme) {
+TEST_F(Pencereler, KapatmaIstegiVeKaydetme) {
     degistir();
     ekran.girdi.kapatma_istendi = true;
     kare();
     EXPECT_EQ(pencere.iptaller, 1);
-    EXPECT_EQ(uyg->bekleyen, 2);
+    EXPECT_EQ(uyg->bekleyen, BekleyenIs::Cikis);
     ASSERT_TRUE(tikla("kaydedilmemis.kaydetme"));
     EXPECT_EQ(pencere.kapatmalar, 1);
     EXPECT_TRUE(uyg->kapatma_onaylandi);
@@ -194,10 +194,10 @@ TEST_F(PencereTest, KapatmaIstegiVeKaydetme) {
     EXPECT_TRUE(secici->istekler.empty());
 }
 
-TEST_F(PencereTest, AdAlintiIcindeAynen) {
+TEST_F(Pencereler, AdAlintiIcindeAynen) {
     const std::string ad = "##gizli %s %d " + std::string(3000, 'x');
     uyg->oturum.belge.ad = ad;
-    uyg->bekleyen = 0;
+    uyg->bekleyen = BekleyenIs::Yeni;
     kare();
     EXPECT_EQ(metin("kaydedilmemis.soru"), "\"" + ad + "\" kaydedilsin mi?");
 }
@@ -206,7 +206,7 @@ TEST_F(PencereTest, AdAlintiIcindeAynen) {
 // Rename window
 // ============================================================================================
 
-TEST_F(PencereTest, YenidenAdlandirma) {
+TEST_F(Pencereler, YenidenAdlandirma) {
     struct Durum {
         std::u32string yazilan;  // typed into the emptied field once it has the focus
         bool enter;              // Enter, else the "Tamam" button
@@ -217,7 +217,7 @@ TEST_F(PencereTest, YenidenAdlandirma) {
         olustur();
         const auto p = uyg->oturum.parca_ekle(std::nullopt);
         uyg->oturum.degisti = false;
-        uyg->yeniden_adlandir = std::pair<std::uint64_t, std::string>(p, "");
+        uyg->yeniden_adlandir = AdlandirmaIstegi{p, ""};
         kareler(3);  // the field has the focus
         ASSERT_TRUE(ImGui::GetIO().WantTextInput);
         ekran.karakterler = d.yazilan;
@@ -239,25 +239,25 @@ TEST_F(PencereTest, YenidenAdlandirma) {
     }
 }
 
-TEST_F(PencereTest, KapatmaDugmesiEskiAdiKorur) {
+TEST_F(Pencereler, KapatmaDugmesiEskiAdiKorur) {
     const auto p = uyg->oturum.parca_ekle(std::nullopt);
-    uyg->yeniden_adlandir = std::pair<std::uint64_t, std::string>(p, "Parça 1");
+    uyg->yeniden_adlandir = AdlandirmaIstegi{p, "Parça 1"};
     kareler(3);
     ekran.karakterler = U"yeni";
     kare();
-    ASSERT_EQ(uyg->yeniden_adlandir->second, "yeni");  // the edited text goes back each frame
+    ASSERT_EQ(uyg->yeniden_adlandir->ad, "yeni");  // the edited text goes back each frame
     kapat_dugmesi("Parçayı yeniden adlandır");
     EXPECT_FALSE(uyg->yeniden_adlandir);
     EXPECT_EQ(uyg->oturum.belge.parcalar[0].ad, "Parça 1");
     EXPECT_EQ(uyg->oturum.geri.size(), 1u);
 }
 
-TEST_F(PencereTest, AdlandirmaPenceresiBasligiVeAdiSigdirir) {
+TEST_F(Pencereler, AdlandirmaPenceresiBasligiVeAdiSigdirir) {
     // A new window takes its size from its contents: the name field must not shrink with it,
     // so the whole title and a long name stay readable.
     const auto p = uyg->oturum.parca_ekle(std::nullopt);
     const std::string ad = "Gövde kapağı ön sol 12";
-    uyg->yeniden_adlandir = std::pair<std::uint64_t, std::string>(p, ad);
+    uyg->yeniden_adlandir = AdlandirmaIstegi{p, ad};
     kareler(4);
     ImGuiWindow* w = ImGui::FindWindowByName("Parçayı yeniden adlandır");
     ASSERT_TRUE(w && w->Active);
@@ -269,9 +269,9 @@ TEST_F(PencereTest, AdlandirmaPenceresiBasligiVeAdiSigdirir) {
     EXPECT_GE(alan->x1 - alan->x0, ImGui::CalcTextSize(ad.c_str()).x + 2 * s.FramePadding.x);
 }
 
-TEST_F(PencereTest, SilinenParcaAdlandirilamaz) {
+TEST_F(Pencereler, SilinenParcaAdlandirilamaz) {
     const auto p = uyg->oturum.parca_ekle(std::nullopt);
-    uyg->yeniden_adlandir = std::pair<std::uint64_t, std::string>(p, "X");
+    uyg->yeniden_adlandir = AdlandirmaIstegi{p, "X"};
     kare();
     ASSERT_TRUE(uyg->oturum.parca_sil(p));
     tus(enter);
@@ -279,28 +279,28 @@ TEST_F(PencereTest, SilinenParcaAdlandirilamaz) {
     EXPECT_FALSE(uyg->yeniden_adlandir);
 }
 
-TEST_F(PencereTest, AdlandirmaKlavyeyiTutar) {
+TEST_F(Pencereler, AdlandirmaKlavyeyiTutar) {
     const auto p = uyg->oturum.parca_ekle(std::nullopt);
-    uyg->yeniden_adlandir = std::pair<std::uint64_t, std::string>(p, "Parça 1");
+    uyg->yeniden_adlandir = AdlandirmaIstegi{p, "Parça 1"};
     const auto rev = uyg->revizyon;
     // before the field has taken the focus, and after
     for (int i = 0; i < 4; ++i) tus(tus::F);
-    EXPECT_EQ(uyg->secim_modu, 0);
+    EXPECT_EQ(uyg->secim_modu, SecimKipi::Akilli);
     EXPECT_EQ(uyg->revizyon, rev);
     ASSERT_TRUE(ImGui::GetIO().WantTextInput);
     ekran.karakterler = U"3x";
     kare();
     ekran.karakterler = U"ğ";
     kare();
-    EXPECT_EQ(uyg->yeniden_adlandir->second, "3xğ");
+    EXPECT_EQ(uyg->yeniden_adlandir->ad, "3xğ");
 }
 
-TEST_F(PencereTest, YeniBelgeAdlandirmayiKapatir) {
+TEST_F(Pencereler, YeniBelgeAdlandirmayiKapatir) {
     const auto p = uyg->oturum.parca_ekle(std::nullopt);
     uyg->oturum.degisti = false;
-    uyg->yeniden_adlandir = std::pair<std::uint64_t, std::string>(p, "X");
+    uyg->yeniden_adlandir = AdlandirmaIstegi{p, "X"};
     kare();
-    uyg->bekleyeni_yap(0, pencere);
+    uyg->bekleyeni_yap(BekleyenIs::Yeni, pencere);
     EXPECT_FALSE(uyg->yeniden_adlandir);
 }
 
@@ -308,7 +308,7 @@ TEST_F(PencereTest, YeniBelgeAdlandirmayiKapatir) {
 // About window
 // ============================================================================================
 
-TEST_F(PencereTest, Hakkinda) {
+TEST_F(Pencereler, Hakkinda) {
     menuden("menu.yardim", "menu.yardim.hakkinda");
     menuden("menu.yardim", "menu.yardim.hakkinda");
     EXPECT_TRUE(uyg->hakkinda_acik);
@@ -338,10 +338,10 @@ TEST_F(PencereTest, Hakkinda) {
     EXPECT_FALSE(pencere_acik("Tavrin CAD hakkında"));
 }
 
-TEST_F(PencereTest, PencereSirasi) {
+TEST_F(Pencereler, PencereSirasi) {
     uyg->hata("m");
-    uyg->bekleyen = 0;
-    uyg->yeniden_adlandir = std::pair<std::uint64_t, std::string>(1, "a");
+    uyg->bekleyen = BekleyenIs::Yeni;
+    uyg->yeniden_adlandir = AdlandirmaIstegi{1, "a"};
     uyg->hakkinda_acik = true;
     kare();
     std::vector<std::string> sira;

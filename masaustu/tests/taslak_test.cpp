@@ -31,7 +31,7 @@ void tikla(TaslakDuzenleyici& d, N p, double tolerans = 1.0) {
 
 TaslakDuzenleyici duzenleyici() { return TaslakDuzenleyici::yeni(model::Taslak{}); }
 
-class TaslakTest : public TezgahTest {
+class TaslakPaneli : public TezgahTest {
 protected:
     // Opens the editor on a new extrusion form of the plane.
     void ac(const model::Eksen& duzlem) {
@@ -58,7 +58,7 @@ protected:
 // Opening the editor
 // ============================================================================================
 
-TEST_F(TaslakTest, AcilistaKameraDuzlemeBakar) {
+TEST_F(TaslakPaneli, AcilistaKameraDuzlemeBakar) {
     struct Durum {
         model::Eksen duzlem;
         Vek3 ileri, yukari;
@@ -273,7 +273,7 @@ TEST(TaslakTuvali, SonsuzErisim) {
 // The panel and the view in headless frames
 // ============================================================================================
 
-TEST_F(TaslakTest, PanelMetinleri) {
+TEST_F(TaslakPaneli, PanelMetinleri) {
     ac(model::Eksen{});
     TaslakDuzenleyici& d = *u().taslak_duzenleyici;
     d.taslak.ogeler = {O::Cizgi{{0, 0}, {3, 4}}, O::Dikdortgen{{1, 1}, {4, 5}},
@@ -303,7 +303,7 @@ TEST_F(TaslakTest, PanelMetinleri) {
     EXPECT_TRUE(d.noktalar.empty());
 }
 
-TEST_F(TaslakTest, ImlecOkumasi) {
+TEST_F(TaslakPaneli, ImlecOkumasi) {
     ac(model::Eksen{});
     u().taslak_duzenleyici->yapis = false;
     // the view's point for (1, −2.5): the camera looks along −Z at the origin
@@ -330,7 +330,7 @@ TEST_F(TaslakTest, ImlecOkumasi) {
     EXPECT_EQ(ekran.bul("taslak.imlec"), nullptr);
 }
 
-TEST_F(TaslakTest, Alanlar) {
+TEST_F(TaslakPaneli, Alanlar) {
     ac(model::Eksen{});
     TaslakDuzenleyici& d = *u().taslak_duzenleyici;
     d.arac = Arac::Cokgen;
@@ -350,7 +350,7 @@ TEST_F(TaslakTest, Alanlar) {
     EXPECT_EQ(d.taslak.ogeler[0].al<O::Cokgen>()->r, 0);  // kept; the regeneration reports it
 }
 
-TEST_F(TaslakTest, CopKutusu) {
+TEST_F(TaslakPaneli, CopKutusu) {
     ac(model::Eksen{});
     TaslakDuzenleyici& d = *u().taslak_duzenleyici;
     d.taslak.ogeler = {O::Cizgi{{0, 0}, {1, 0}}, O::Daire{{0, 0}, 2}, O::Cizgi{{0, 0}, {0, 1}}};
@@ -363,7 +363,7 @@ TEST_F(TaslakTest, CopKutusu) {
     EXPECT_EQ(d.secili, 1u);
 }
 
-TEST_F(TaslakTest, VazgecBosFormuKapatir) {
+TEST_F(TaslakPaneli, VazgecBosFormuKapatir) {
     auto rev = u().revizyon;
     tikla("Ekstrüzyon");
     ASSERT_TRUE(u().taslak_duzenleyici);
@@ -374,7 +374,7 @@ TEST_F(TaslakTest, VazgecBosFormuKapatir) {
     EXPECT_EQ(u().revizyon, rev + 2);
 }
 
-TEST_F(TaslakTest, YenidenAcVeVazgec) {
+TEST_F(TaslakPaneli, YenidenAcVeVazgec) {
     const std::vector<O> eski{O::Cizgi{{0, 0}, {5, 0}}, O::Cizgi{{5, 0}, {5, 5}}};
     u().form =
         form::Form{std::nullopt, std::nullopt, {}, T(T::Ekstruzyon{model::Taslak{{}, eski}, 10})};
@@ -395,7 +395,7 @@ TEST_F(TaslakTest, YenidenAcVeVazgec) {
     EXPECT_EQ(metin("form.taslak"), "Taslak: 0 öğe");
 }
 
-TEST_F(TaslakTest, GorunumdeCizipBitir) {
+TEST_F(TaslakPaneli, GorunumdeCizipBitir) {
     tikla("Ekstrüzyon");
     ASSERT_TRUE(u().taslak_duzenleyici);
     const auto rev = u().revizyon;
@@ -419,7 +419,7 @@ TEST_F(TaslakTest, GorunumdeCizipBitir) {
     EXPECT_TRUE(ekran.bul("Kutu")->etkin);
 }
 
-TEST_F(TaslakTest, YandanBakinca) {
+TEST_F(TaslakPaneli, YandanBakinca) {
     ac(model::Eksen{});
     u().kamera.yonlendir({1, 0, 0}, {0, 0, 1});  // the plane seen edge-on
     ekran.fare_x = 700;

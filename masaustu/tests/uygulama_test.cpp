@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class UygulamaTest : public ::testing::Test {
+class UygulamaKaresi : public ::testing::Test {
 protected:
     Uygulama& olustur() {
         const char* argv[] = {"masaustu"};
@@ -74,16 +74,16 @@ float pencere_eni(const char* ad) {
 // Creation and initial values
 // ============================================================================================
 
-TEST_F(UygulamaTest, IlkDegerler) {
+TEST_F(UygulamaKaresi, IlkDegerler) {
     Uygulama& u = olustur();
     EXPECT_EQ(u.revizyon, 1u);
     EXPECT_EQ(u.cizilen_revizyon, 0u);
     EXPECT_EQ(u.kontur_anahtari, 0u);
-    EXPECT_EQ(u.bekleyen, 255);
-    EXPECT_EQ(u.secim_modu, 0);
+    EXPECT_EQ(u.bekleyen, BekleyenIs::Yok);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Akilli);
     EXPECT_FALSE(u.aktif_parca || u.uzerindeki || u.form || u.taslak_duzenleyici || u.cae);
     EXPECT_FALSE(u.form_hatasi || u.mesaj || u.sunucu_isi || u.yeniden_adlandir);
-    EXPECT_FALSE(u.lejant.first || u.lejant.second);
+    EXPECT_FALSE(u.lejant);
     EXPECT_FALSE(u.kapatma_onaylandi || u.hakkinda_acik || u.isler_acik);
     EXPECT_TRUE(u.secim.empty());
     EXPECT_FALSE(u.jeton());
@@ -107,13 +107,13 @@ TEST_F(UygulamaTest, IlkDegerler) {
     EXPECT_EQ(hesap::isci_sayisi(), 0);
 }
 
-TEST_F(UygulamaTest, PerspektifAyariOkunur) {
+TEST_F(UygulamaKaresi, PerspektifAyariOkunur) {
     fs::create_directories(klasor_ / "TavrinCAD");
     std::ofstream(klasor_ / "TavrinCAD" / "perspektif") << " 1\n";
     EXPECT_TRUE(olustur().kamera.perspektif);
 }
 
-TEST_F(UygulamaTest, BaslikHerKare) {
+TEST_F(UygulamaKaresi, BaslikHerKare) {
     olustur();
     kare();
     kare();
@@ -132,7 +132,7 @@ TEST_F(UygulamaTest, BaslikHerKare) {
 // Close interception
 // ============================================================================================
 
-TEST_F(UygulamaTest, KapatmaIstegi) {
+TEST_F(UygulamaKaresi, KapatmaIstegi) {
     struct Durum {
         bool degisti, onaylandi;
         bool iptal;
@@ -147,7 +147,7 @@ TEST_F(UygulamaTest, KapatmaIstegi) {
         kare();
         EXPECT_EQ(pencere.iptaller, d.iptal ? 1 : 0);
         EXPECT_EQ(pencere.kapatmalar, d.iptal ? 0 : 1);
-        EXPECT_EQ(uyg->bekleyen, d.iptal ? 2 : 255);
+        EXPECT_EQ(uyg->bekleyen, d.iptal ? BekleyenIs::Cikis : BekleyenIs::Yok);
         // without a request nothing is sent
         kare();
         EXPECT_EQ(pencere.iptaller + pencere.kapatmalar, 1);
@@ -158,54 +158,54 @@ TEST_F(UygulamaTest, KapatmaIstegi) {
 // Shortcuts
 // ============================================================================================
 
-TEST_F(UygulamaTest, SecimModuTuslari) {
+TEST_F(UygulamaKaresi, SecimModuTuslari) {
     Uygulama& u = olustur();
     kare();
     u.uzerindeki = Isabet{};
     tuslar({{tus::F, 0}});
-    EXPECT_EQ(u.secim_modu, 1);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Yuz);
     EXPECT_FALSE(u.uzerindeki);
     EXPECT_EQ(u.revizyon, 2u);
     tuslar({{tus::F, 0}});
-    EXPECT_EQ(u.secim_modu, 0);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Akilli);
     EXPECT_EQ(u.revizyon, 3u);
     tuslar({{tus::E, 0}, {tus::F, 0}});
-    EXPECT_EQ(u.secim_modu, 1);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Yuz);
     tuslar({{tus::S, 0}});
-    EXPECT_EQ(u.secim_modu, 0);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Akilli);
     EXPECT_EQ(u.revizyon, 5u);
     tuslar({{tus::S, 0}, {tus::F, 0}});
-    EXPECT_EQ(u.secim_modu, 1);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Yuz);
     const auto rev = u.revizyon;
     tuslar({{tus::S, tus::shift}, {tus::F, tus::ctrl}, {tus::F, tus::alt}});
-    EXPECT_EQ(u.secim_modu, 1);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Yuz);
     EXPECT_EQ(u.revizyon, rev);
     // the same mode key again: back to smart, still a new revision
-    u.secim_modu = 2;
+    u.secim_modu = SecimKipi::Kenar;
     tuslar({{tus::E, 0}});
-    EXPECT_EQ(u.secim_modu, 0);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Akilli);
     EXPECT_EQ(u.revizyon, rev + 1);
 }
 
-TEST_F(UygulamaTest, TekrarlarVeKisaBasislar) {
+TEST_F(UygulamaKaresi, TekrarlarVeKisaBasislar) {
     Uygulama& u = olustur();
     kare();
     // five auto-repeat events act once
     ekran.tus(tus::F, 0, false);
     for (int i = 0; i < 5; ++i) ekran.tus(tus::F, 0, true);
     kare();
-    EXPECT_EQ(u.secim_modu, 1);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Yuz);
     EXPECT_EQ(u.revizyon, 2u);
     // press and release between two frames: the GUI's key state never saw it, the record did
     tuslar({{tus::F, 0}});
-    EXPECT_EQ(u.secim_modu, 0);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Akilli);
     EXPECT_FALSE(ImGui::GetIO().KeysDown[tus::F]);
     // unknown key codes are ignored
     tuslar({{tus::bilinmeyen, 0}, {-7, 0}, {1 << 20, tus::ctrl}});
     EXPECT_EQ(u.revizyon, 3u);
 }
 
-TEST_F(UygulamaTest, SigdirmeRevizyonuDegistirmez) {
+TEST_F(UygulamaKaresi, SigdirmeRevizyonuDegistirmez) {
     Uygulama& u = olustur();
     kare();
     for (int mod : {0, tus::shift, tus::alt}) {
@@ -214,7 +214,7 @@ TEST_F(UygulamaTest, SigdirmeRevizyonuDegistirmez) {
     }
 }
 
-TEST_F(UygulamaTest, GeriAlBosYigin) {
+TEST_F(UygulamaKaresi, GeriAlBosYigin) {
     Uygulama& u = olustur();
     kare();
     tuslar({{tus::Z, tus::ctrl}});
@@ -225,7 +225,7 @@ TEST_F(UygulamaTest, GeriAlBosYigin) {
     EXPECT_EQ(u.revizyon, 3u);
 }
 
-TEST_F(UygulamaTest, GeriAlVeYineleAyniKarede) {
+TEST_F(UygulamaKaresi, GeriAlVeYineleAyniKarede) {
     Uygulama& u = olustur();
     kare();
     parca_ekle();
@@ -236,7 +236,7 @@ TEST_F(UygulamaTest, GeriAlVeYineleAyniKarede) {
     EXPECT_EQ(u.revizyon, 3u);
 }
 
-TEST_F(UygulamaTest, TaslaktaGeriAlYok) {
+TEST_F(UygulamaKaresi, TaslaktaGeriAlYok) {
     Uygulama& u = olustur();
     kare();
     parca_ekle();
@@ -244,22 +244,22 @@ TEST_F(UygulamaTest, TaslaktaGeriAlYok) {
     tuslar({{tus::Z, tus::ctrl}, {tus::Y, tus::ctrl}, {tus::F, 0}, {tus::Z, 0}});
     EXPECT_EQ(u.oturum.belge.parcalar.size(), 1u);
     EXPECT_EQ(u.revizyon, 1u);
-    EXPECT_EQ(u.secim_modu, 0);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Akilli);
 }
 
-TEST_F(UygulamaTest, KaydedilmemisDegisiklikleAcVeYeni) {
+TEST_F(UygulamaKaresi, KaydedilmemisDegisiklikleAcVeYeni) {
     Uygulama& u = olustur();
     kare();
     parca_ekle();
     tuslar({{tus::O, tus::ctrl}});
-    EXPECT_EQ(u.bekleyen, 1);
-    u.bekleyen = 255;
+    EXPECT_EQ(u.bekleyen, BekleyenIs::Ac);
+    u.bekleyen = BekleyenIs::Yok;
     tuslar({{tus::N, tus::ctrl}});
-    EXPECT_EQ(u.bekleyen, 0);
+    EXPECT_EQ(u.bekleyen, BekleyenIs::Yeni);
     EXPECT_EQ(u.oturum.belge.parcalar.size(), 1u);  // nothing was replaced
 }
 
-TEST_F(UygulamaTest, Escape) {
+TEST_F(UygulamaKaresi, KacisTusu) {
     Uygulama& u = olustur();
     kare();
     u.secim = {form::Secim{1, 2, 0, 0}};
@@ -275,7 +275,7 @@ TEST_F(UygulamaTest, Escape) {
     EXPECT_EQ(u.revizyon, 2u);
 }
 
-TEST_F(UygulamaTest, TaslaktaSil) {
+TEST_F(UygulamaKaresi, TaslaktaSil) {
     Uygulama& u = olustur();
     kare();
     model::Taslak t;
@@ -296,7 +296,7 @@ TEST_F(UygulamaTest, TaslaktaSil) {
     EXPECT_EQ(u.revizyon, 1u);
 }
 
-TEST_F(UygulamaTest, MetinAlaniKlavyeyiTutar) {
+TEST_F(UygulamaKaresi, MetinAlaniKlavyeyiTutar) {
     Uygulama& u = olustur();
     std::string alan;
     bool odakla = true;
@@ -316,17 +316,17 @@ TEST_F(UygulamaTest, MetinAlaniKlavyeyiTutar) {
     ekran.karakterler.push_back(U'f');
     tuslar({{tus::F, 0}, {tus::Z, tus::ctrl}, {tus::esc, 0}, {tus::S, 0}});
     EXPECT_EQ(alan, "f");
-    EXPECT_EQ(u.secim_modu, 0);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Akilli);
     EXPECT_EQ(u.secim.size(), 1u);
     EXPECT_EQ(u.revizyon, 1u);
 }
 
-TEST_F(UygulamaTest, AcikAdlandirmaIstegiKlavyeyiTutar) {
+TEST_F(UygulamaKaresi, AcikAdlandirmaIstegiKlavyeyiTutar) {
     Uygulama& u = olustur();
     kare();
-    u.yeniden_adlandir = std::pair<std::uint64_t, std::string>(1, "Parça 1");
+    u.yeniden_adlandir = AdlandirmaIstegi{1, "Parça 1"};
     tuslar({{tus::F, 0}});
-    EXPECT_EQ(u.secim_modu, 0);
+    EXPECT_EQ(u.secim_modu, SecimKipi::Akilli);
     EXPECT_EQ(u.revizyon, 1u);
 }
 
@@ -334,7 +334,7 @@ TEST_F(UygulamaTest, AcikAdlandirmaIstegiKlavyeyiTutar) {
 // Undo and redo steps
 // ============================================================================================
 
-TEST_F(UygulamaTest, AltmisAdimGeriAlinir) {
+TEST_F(UygulamaKaresi, AltmisAdimGeriAlinir) {
     Uygulama& u = olustur();
     for (int i = 0; i < 61; ++i) parca_ekle();
     for (int i = 0; i < 60; ++i) u.geri_al();
@@ -347,7 +347,7 @@ TEST_F(UygulamaTest, AltmisAdimGeriAlinir) {
     EXPECT_EQ(u.oturum.ileri.size(), 60u);
 }
 
-TEST_F(UygulamaTest, GeriAlYineleBelgeyiGeriGetirir) {
+TEST_F(UygulamaKaresi, GeriAlYineleBelgeyiGeriGetirir) {
     Uygulama& u = olustur();
     const auto p = parca_ekle();
     kutu_ekle(p);
@@ -363,7 +363,7 @@ TEST_F(UygulamaTest, GeriAlYineleBelgeyiGeriGetirir) {
     EXPECT_TRUE(u.oturum.ileri.empty());  // a new edit empties the redo stack
 }
 
-TEST_F(UygulamaTest, GeriAlKimlikSayacini) {
+TEST_F(UygulamaKaresi, GeriAlKimlikSayacini) {
     Uygulama& u = olustur();
     for (int i = 0; i < 4; ++i) parca_ekle();
     const auto bes = parca_ekle();
@@ -372,7 +372,7 @@ TEST_F(UygulamaTest, GeriAlKimlikSayacini) {
     EXPECT_EQ(parca_ekle(), 5u);
 }
 
-TEST_F(UygulamaTest, KayittanSonraGeriAlDegistirir) {
+TEST_F(UygulamaKaresi, KayittanSonraGeriAlDegistirir) {
     Uygulama& u = olustur();
     parca_ekle();
     // what a successful save leaves behind: a path, the name, no unsaved changes
@@ -387,7 +387,7 @@ TEST_F(UygulamaTest, KayittanSonraGeriAlDegistirir) {
     EXPECT_EQ(u.oturum.yol, klasor_ / "a.tvn");
 }
 
-TEST_F(UygulamaTest, GeriAlYineleBaskaBirSeyeDokunmaz) {
+TEST_F(UygulamaKaresi, GeriAlYineleBaskaBirSeyeDokunmaz) {
     Uygulama& u = olustur();
     const auto p = parca_ekle();
     parca_ekle();
@@ -417,7 +417,7 @@ TEST_F(UygulamaTest, GeriAlYineleBaskaBirSeyeDokunmaz) {
 // Panels
 // ============================================================================================
 
-TEST_F(UygulamaTest, PanelGenislikleri) {
+TEST_F(UygulamaKaresi, PanelGenislikleri) {
     Uygulama& u = olustur();
     ekran.kareler(2, [&] { govde(); });
     EXPECT_EQ(pencere_eni("##panel_agac"), 240);
@@ -441,7 +441,7 @@ TEST_F(UygulamaTest, PanelGenislikleri) {
     EXPECT_EQ(pencere_eni("##panel_agac"), 240);
 }
 
-TEST_F(UygulamaTest, KucukPencereVeAsiriPanel) {
+TEST_F(UygulamaKaresi, KucukPencereVeAsiriPanel) {
     Uygulama& u = olustur();
     u.form = form::Form{std::nullopt, std::nullopt, "", model::Tur(model::Tur::Kutu{})};
     ekran.kareler(2, [&] { govde(); });
@@ -459,7 +459,7 @@ TEST_F(UygulamaTest, KucukPencereVeAsiriPanel) {
 // Status bar
 // ============================================================================================
 
-TEST_F(UygulamaTest, DurumCubugu) {
+TEST_F(UygulamaKaresi, DurumCubugu) {
     Uygulama& u = olustur();
     kare();
     for (auto a : {"durum.parca", "durum.olcu", "durum.secim", "durum.donen"})
@@ -497,7 +497,7 @@ TEST_F(UygulamaTest, DurumCubugu) {
     EXPECT_TRUE(u.surekli_ciz());
 }
 
-TEST_F(UygulamaTest, OlcuYeniRevizyondaYenilenir) {
+TEST_F(UygulamaKaresi, OlcuYeniRevizyondaYenilenir) {
     Uygulama& u = olustur();
     const auto p = parca_ekle();
     u.aktif_parca = p;
@@ -515,7 +515,7 @@ TEST_F(UygulamaTest, OlcuYeniRevizyondaYenilenir) {
 // Worker messages
 // ============================================================================================
 
-TEST_F(UygulamaTest, HesapMesajiKazanir) {
+TEST_F(UygulamaKaresi, HesapMesajiKazanir) {
     Uygulama& u = olustur();
     kare();
     u.durum->ile([](Durum& d) { d.mesaj = "iş mesajı"; });
@@ -533,7 +533,7 @@ TEST_F(UygulamaTest, HesapMesajiKazanir) {
 // Face plane offered to the form
 // ============================================================================================
 
-TEST_F(UygulamaTest, SeciliYuzDuzlemi) {
+TEST_F(UygulamaKaresi, SeciliYuzDuzlemi) {
     Uygulama& u = olustur();
     const auto p1 = parca_ekle();
     const auto p2 = parca_ekle();
@@ -557,7 +557,7 @@ TEST_F(UygulamaTest, SeciliYuzDuzlemi) {
     kare();
 }
 
-TEST_F(UygulamaTest, IndirilenIsAlinir) {
+TEST_F(UygulamaKaresi, IndirilenIsAlinir) {
     Uygulama& u = olustur();
     u.durum->ile([](Durum& d) { d.indirilen = IndirilenIs{"is-1", 7, {1, 2, 3}}; });
     kare();

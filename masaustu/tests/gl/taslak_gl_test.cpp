@@ -1,7 +1,7 @@
 // A whole application frame on a real OpenGL context (Xvfb, Mesa) with a box part and the
 // sketch editor open on its top face: the frame is saved as a PNG and probed for the ghosted
-// part, the grid's minor and major lines and the cursor cross. Without a display it skips
-// (CTest runs it again under xvfb-run).
+// part, the grid's minor and major lines and the cursor cross. CTest runs it under xvfb-run;
+// without a display or an OpenGL 3.3 context it fails.
 #include "gl_cerceve.h"
 
 #include <backends/imgui_impl_opengl3.h>
@@ -65,9 +65,9 @@ void png_yaz(const std::filesystem::path& yol, const std::vector<unsigned char>&
 class TaslakGl : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr || !glfwInit()) GTEST_SKIP() << "ekran yok";
+        ASSERT_TRUE(std::getenv("DISPLAY") != nullptr && glfwInit()) << "ekran yok";
         pencere_ = gizli_pencere("taslak");
-        if (pencere_ == nullptr) GTEST_SKIP() << "OpenGL 3.3 yok";
+        ASSERT_NE(pencere_, nullptr) << "OpenGL 3.3 bağlamı açılamadı";
         fbo_ = cerceve_tamponu(kEn, kBoy, GL_DEPTH24_STENCIL8, rb_);
         ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER),
                   static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));

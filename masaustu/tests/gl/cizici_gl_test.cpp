@@ -1,6 +1,6 @@
 // The renderer on a real OpenGL context (Xvfb, Mesa): a hidden window with a 3.3 core context
 // and a single-sample framebuffer; the paint routine is called directly and pixels are read
-// back. Without a display the tests are skipped (CTest runs them again under xvfb-run).
+// back. CTest runs them under xvfb-run; without a display or an OpenGL 3.3 context they fail.
 #include "gl_cerceve.h"
 
 #include <backends/imgui_impl_opengl3.h>
@@ -60,7 +60,7 @@ protected:
         pencere_ = nullptr;
     }
     void SetUp() override {
-        if (pencere_ == nullptr) GTEST_SKIP() << "ekran yok";
+        ASSERT_NE(pencere_, nullptr) << "OpenGL 3.3 bağlamı açılamadı (ekran yok mu?)";
         ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER),
                   static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
         temizle(0, 0, 0);
