@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "ayarlar.h"
+#include "dosya_ucu.h"
 #include "json.h"
 #include "jeton_koruma.h"
 #include "taban64.h"
@@ -98,8 +99,8 @@ SunucuSonucu sunucu_istegi(const SunucuAyarlari& ayar, const json& govde) {
     web::Istek istek;
     istek.yontem = "POST";
     istek.adres = *koken + "/api/hesap";
-    istek.govde = web::Govde{"application/json",
-                             govde.dump(-1, ' ', false, json::error_handler_t::replace)};
+    istek.govde =
+        web::Govde{"application/json", govde.dump(-1, ' ', false, json::error_handler_t::replace)};
     istek.sure = ayar.sinirlar.istek;
     istek.govde_siniri = ayar.sinirlar.govde;
     web::Sonuc s = web::gonder(istek, ayar.ca_dosyasi);
@@ -141,31 +142,6 @@ namespace {
 // Account files are a few hundred bytes; anything larger is not ours.
 constexpr std::size_t dosya_siniri = 64 * 1024;
 
-class Uc {
-public:
-    explicit Uc(int fd) : fd_(fd) {}
-    ~Uc() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Uc(const Uc&) = delete;
-    Uc& operator=(const Uc&) = delete;
-    int fd() const { return fd_; }
-    int birak() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
-bool hepsini_yaz(int fd, std::string_view b) {
-    while (!b.empty()) {
-        const ssize_t w = ::write(fd, b.data(), b.size());
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        b.remove_prefix(static_cast<std::size_t>(w));
-    }
-    return true;
-}
-
 std::string dosya_metni(const Kayit& k, const fs::path& anahtar) {
     std::optional<std::string> korunan;
     if (k.jeton) korunan = jeton_koruma::koru(*k.jeton, anahtar);
@@ -195,7 +171,7 @@ void kaydet(const fs::path& yol, const Kayit& kayit) {
     if (!ayarlar::klasor_olustur(klasor.empty() ? fs::path(".") : klasor)) return;
     const std::string metin = dosya_metni(kayit, anahtar_yolu(yol));
     std::string gecici = yol.string() + ".XXXXXX";
-    Uc d(::mkostemp(gecici.data(), O_CLOEXEC));
+    DosyaUcu d(::mkostemp(gecici.data(), O_CLOEXEC));
     if (d.fd() < 0) return;
     const bool yazildi = hepsini_yaz(d.fd(), metin) && ::fsync(d.fd()) == 0 &&
                          ::close(d.birak()) == 0 && ::rename(gecici.c_str(), yol.c_str()) == 0;
@@ -203,13 +179,13 @@ void kaydet(const fs::path& yol, const Kayit& kayit) {
         ::unlink(gecici.c_str());
         return;
     }
-    Uc k(::open(klasor.empty() ? "." : klasor.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DosyaUcu k(::open(klasor.empty() ? "." : klasor.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (k.fd() >= 0) ::fsync(k.fd());  // the rename itself made durable; failure ignored
 }
 
 Netice<Kayit> kayit_oku(const fs::path& yol) {
     // a FIFO or device must not block or feed us: opened without waiting, then checked
-    Uc d(::open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    DosyaUcu d(::open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (d.fd() < 0) {
         if (errno == ENOENT) return Kayit{};
         return Hata{"açılamadı"};
@@ -231,9 +207,9 @@ Netice<Kayit> kayit_oku(const fs::path& yol) {
     Kayit k;
     NETICE_DENE(jsonk::ayristir(metin, [&](jsonk::Deger kok) -> Netice<void> {
         if (kok.tip() != jsonk::Tip::nesne) return kok.tip_hatasi("an object");
-        return jsonk::kayit_oku(kok, "hesap",
-                                {jsonk::istege_bagli("jeton", k.jeton),
-                                 jsonk::istege_bagli("eposta", k.eposta)});
+        return jsonk::kayit_oku(
+            kok, "hesap",
+            {jsonk::istege_bagli("jeton", k.jeton), jsonk::istege_bagli("eposta", k.eposta)});
     }));
     if (k.jeton) {
         if (auto acik = jeton_koruma::coz(*k.jeton, anahtar_yolu(yol))) k.jeton = std::move(*acik);
@@ -299,7 +275,8 @@ void yanit_isle(const Paylasilan<Hesap>& hesap, const json& yanit) {
 
 void yenile(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar,
             std::shared_ptr<Uyandirici> uyandirici) {
-    const std::optional<std::string> jeton = hesap->ile([](const Hesap& h) { return h.kayit.jeton; });
+    const std::optional<std::string> jeton =
+        hesap->ile([](const Hesap& h) { return h.kayit.jeton; });
     if (!jeton) return;
     hesap->ile([](Hesap& h) { h.islemde = true; });
     const bool basladi = baslat([hesap, ayar, jeton = *jeton, uyandirici]() {
@@ -372,14 +349,13 @@ std::string akis(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar,
     if (!dogrulayici || !durum) return "Güvenli rastgele sayı üretilemedi.";
 
     // 4-5. The authorization page in the browser
-    const std::string adres = *yetki + "/o/oauth2/v2/auth?client_id=" +
-                              kodla(ayar.istemci_kimligi) + "&redirect_uri=" + kodla(yonlendirme) +
-                              "&response_type=code&scope=" + kodla("openid email profile") +
-                              "&code_challenge=" + meydan_okuma(*dogrulayici) +
-                              "&code_challenge_method=S256&state=" + *durum +
-                              "&prompt=select_account";
-    Netice<void> acildi =
-        araclar.acici ? araclar.acici(adres) : tarayici::ac(ayar.tarayici, adres);
+    const std::string adres =
+        *yetki + "/o/oauth2/v2/auth?client_id=" + kodla(ayar.istemci_kimligi) +
+        "&redirect_uri=" + kodla(yonlendirme) +
+        "&response_type=code&scope=" + kodla("openid email profile") +
+        "&code_challenge=" + meydan_okuma(*dogrulayici) +
+        "&code_challenge_method=S256&state=" + *durum + "&prompt=select_account";
+    Netice<void> acildi = araclar.acici ? araclar.acici(adres) : tarayici::ac(ayar.tarayici, adres);
     if (!acildi) return "tarayıcı açılamadı: " + acildi.hata();
 
     // 6-8. The redirect, answered with a page
@@ -397,12 +373,11 @@ std::string akis(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar,
     web::Istek istek;
     istek.yontem = "POST";
     istek.adres = *jeton_koku + "/token";
-    istek.govde = web::Govde{"application/x-www-form-urlencoded",
-                             "code=" + kodla(*kod) + "&client_id=" + kodla(ayar.istemci_kimligi) +
-                                 "&client_secret=" + kodla(ayar.istemci_sirri) +
-                                 "&redirect_uri=" + kodla(yonlendirme) +
-                                 "&grant_type=" + kodla("authorization_code") +
-                                 "&code_verifier=" + kodla(*dogrulayici)};
+    istek.govde = web::Govde{
+        "application/x-www-form-urlencoded",
+        "code=" + kodla(*kod) + "&client_id=" + kodla(ayar.istemci_kimligi) +
+            "&client_secret=" + kodla(ayar.istemci_sirri) + "&redirect_uri=" + kodla(yonlendirme) +
+            "&grant_type=" + kodla("authorization_code") + "&code_verifier=" + kodla(*dogrulayici)};
     istek.sure = ayar.sinirlar.istek;
     istek.govde_siniri = ayar.sinirlar.govde;
     const web::Sonuc s = web::gonder(istek, ayar.ca_dosyasi);

@@ -64,7 +64,8 @@ namespace hesap {
 // Texts the account code shows.
 inline constexpr const char* oturum_acildi = "Oturum açıldı.";
 inline constexpr const char* oturum_kapatildi = "Oturum kapatıldı.";
-inline constexpr const char* suresi_doldu = "Oturumun süresi doldu; yeniden Google ile oturum açın.";
+inline constexpr const char* suresi_doldu =
+    "Oturumun süresi doldu; yeniden Google ile oturum açın.";
 inline constexpr const char* dosya_okunamadi =
     "Hesap dosyası okunamadı; yeniden Google ile oturum açın.";
 

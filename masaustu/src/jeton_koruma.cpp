@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "dosya_ucu.h"
 #include "taban64.h"
 
 namespace jeton_koruma {
@@ -25,34 +26,9 @@ struct BaglamSil {
 };
 using Sifre = std::unique_ptr<EVP_CIPHER_CTX, BaglamSil>;
 
-class Uc {
-public:
-    explicit Uc(int fd) : fd_(fd) {}
-    ~Uc() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Uc(const Uc&) = delete;
-    Uc& operator=(const Uc&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-bool hepsini_yaz(int fd, const unsigned char* p, std::size_t n) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
 // The key, when the file is a regular file of exactly 32 bytes that can be read.
 std::optional<Anahtar> anahtar_oku(const std::filesystem::path& yol) {
-    Uc d(::open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    DosyaUcu d(::open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (d.fd() < 0) return std::nullopt;
     struct stat s {};
     if (::fstat(d.fd(), &s) != 0 || !S_ISREG(s.st_mode) || s.st_size != anahtar_boyu)
@@ -79,8 +55,9 @@ std::optional<Anahtar> anahtar_olustur(const std::filesystem::path& yol, bool va
     if (fd < 0) return std::nullopt;
     bool tamam;
     {
-        Uc d(fd);
-        tamam = hepsini_yaz(d.fd(), a.data(), a.size()) && ::fsync(d.fd()) == 0;
+        DosyaUcu d(fd);
+        const std::string_view baytlar(reinterpret_cast<const char*>(a.data()), a.size());
+        tamam = hepsini_yaz(d.fd(), baytlar) && ::fsync(d.fd()) == 0;
     }
     std::optional<Anahtar> sonuc;
     if (tamam) {
@@ -120,8 +97,10 @@ std::optional<std::string> koru(std::string_view jeton, const std::filesystem::p
     if (!s || EVP_EncryptInit_ex(s.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
         EVP_CIPHER_CTX_ctrl(s.get(), EVP_CTRL_GCM_SET_IVLEN, nonce_boyu, nullptr) != 1 ||
         EVP_EncryptInit_ex(s.get(), nullptr, nullptr, anahtar->data(), c) != 1 ||
-        EVP_EncryptUpdate(s.get(), nullptr, &n, u8(ek_veri), static_cast<int>(ek_veri.size())) != 1 ||
-        EVP_EncryptUpdate(s.get(), c + nonce_boyu, &n, u8(jeton), static_cast<int>(jeton.size())) != 1 ||
+        EVP_EncryptUpdate(s.get(), nullptr, &n, u8(ek_veri), static_cast<int>(ek_veri.size())) !=
+            1 ||
+        EVP_EncryptUpdate(s.get(), c + nonce_boyu, &n, u8(jeton), static_cast<int>(jeton.size())) !=
+            1 ||
         EVP_EncryptFinal_ex(s.get(), c + nonce_boyu + n, &n) != 1 ||
         EVP_CIPHER_CTX_ctrl(s.get(), EVP_CTRL_GCM_GET_TAG, etiket_boyu,
                             c + nonce_boyu + jeton.size()) != 1)
@@ -145,7 +124,8 @@ std::optional<std::string> coz(std::string_view deger, const std::filesystem::pa
     if (!s || EVP_DecryptInit_ex(s.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
         EVP_CIPHER_CTX_ctrl(s.get(), EVP_CTRL_GCM_SET_IVLEN, nonce_boyu, nullptr) != 1 ||
         EVP_DecryptInit_ex(s.get(), nullptr, nullptr, anahtar->data(), g) != 1 ||
-        EVP_DecryptUpdate(s.get(), nullptr, &n, u8(ek_veri), static_cast<int>(ek_veri.size())) != 1 ||
+        EVP_DecryptUpdate(s.get(), nullptr, &n, u8(ek_veri), static_cast<int>(ek_veri.size())) !=
+            1 ||
         EVP_DecryptUpdate(s.get(), j, &n, g + nonce_boyu, static_cast<int>(boy)) != 1 ||
         EVP_CIPHER_CTX_ctrl(s.get(), EVP_CTRL_GCM_SET_TAG, etiket_boyu, etiket.data()) != 1 ||
         EVP_DecryptFinal_ex(s.get(), j + n, &n) != 1)

@@ -29,12 +29,12 @@
 // The limits of the account and sign-in exchanges. Not settings: the defaults are the
 // program's; tests shorten them.
 struct Sinirlar {
-    std::chrono::milliseconds istek{20'000};      // one account or token request, whole
-    std::chrono::milliseconds giris{300'000};     // waiting for the browser's redirect
-    std::chrono::milliseconds yoklama{150};       // between two looks for a redirect connection
-    std::chrono::milliseconds baglanti{10'000};   // one redirect connection, all its reads
-    std::size_t ilk_satir = 8192;                 // bytes read for a redirect's first line
-    std::size_t govde = 1u << 20;                 // an account or token reply body
+    std::chrono::milliseconds istek{20'000};     // one account or token request, whole
+    std::chrono::milliseconds giris{300'000};    // waiting for the browser's redirect
+    std::chrono::milliseconds yoklama{150};      // between two looks for a redirect connection
+    std::chrono::milliseconds baglanti{10'000};  // one redirect connection, all its reads
+    std::size_t ilk_satir = 8192;                // bytes read for a redirect's first line
+    std::size_t govde = 1u << 20;                // an account or token reply body
 };
 
 struct SunucuAyarlari {

@@ -14,8 +14,7 @@ std::string yaz_(std::string_view b, const char* abece, bool dolgu) {
     std::size_t i = 0;
     for (; i + 3 <= b.size(); i += 3) {
         const std::uint32_t v = std::uint32_t(std::uint8_t(b[i])) << 16 |
-                                std::uint32_t(std::uint8_t(b[i + 1])) << 8 |
-                                std::uint8_t(b[i + 2]);
+                                std::uint32_t(std::uint8_t(b[i + 1])) << 8 | std::uint8_t(b[i + 2]);
         s += abece[v >> 18 & 63];
         s += abece[v >> 12 & 63];
         s += abece[v >> 6 & 63];

@@ -45,7 +45,8 @@ bool gecerli_deger(const std::string& d) {
 bool gecerli_ad(const std::string& ad) {
     if (ad.empty()) return false;
     for (unsigned char c : ad) {
-        const bool harf = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        const bool harf =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (!harf && std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) ==
                          std::string_view::npos)
             return false;
@@ -126,7 +127,8 @@ Sonuc gonder(const Istek& istek, const std::optional<std::string>& ca_dosyasi) {
         curl_easy_setopt(t, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(g ? g->size() : 0));
         curl_easy_setopt(t, CURLOPT_POSTFIELDS, g ? g->data() : bos);
-        if (istek.yontem != "POST") curl_easy_setopt(t, CURLOPT_CUSTOMREQUEST, istek.yontem.c_str());
+        if (istek.yontem != "POST")
+            curl_easy_setopt(t, CURLOPT_CUSTOMREQUEST, istek.yontem.c_str());
     } else if (istek.yontem == "GET") {
         curl_easy_setopt(t, CURLOPT_HTTPGET, 1L);
     } else {

@@ -36,7 +36,7 @@
 namespace web {
 
 struct Govde {
-    std::string tur;      // the Content-Type header's value; always sent with the body
+    std::string tur;  // the Content-Type header's value; always sent with the body
     std::string baytlar;
 };
 
@@ -47,15 +47,15 @@ struct Istek {
     // anything is sent (a failure "geçersiz başlık değeri").
     std::vector<std::pair<std::string, std::string>> basliklar;
     std::optional<Govde> govde;
-    std::chrono::milliseconds sure{20'000};       // the whole request, connection included
-    std::optional<std::size_t> govde_siniri;      // none: the body is discarded
-    bool kesigi_tut = false;                      // a body over the cap comes back cut
+    std::chrono::milliseconds sure{20'000};   // the whole request, connection included
+    std::optional<std::size_t> govde_siniri;  // none: the body is discarded
+    bool kesigi_tut = false;                  // a body over the cap comes back cut
 };
 
 struct Yanit {
-    long durum = 0;        // the HTTP status
-    std::string govde;     // at most the cap's bytes
-    bool kesik = false;    // the body was longer than the cap
+    long durum = 0;      // the HTTP status
+    std::string govde;   // at most the cap's bytes
+    bool kesik = false;  // the body was longer than the cap
 };
 
 enum class Tur : std::uint8_t {
@@ -66,8 +66,8 @@ enum class Tur : std::uint8_t {
 
 struct Basarisizlik {
     Tur tur = Tur::Tasima;
-    long durum = 0;           // the status when one arrived, else 0
-    std::string aciklama;     // the HTTP library's description (English), or ours
+    long durum = 0;        // the status when one arrived, else 0
+    std::string aciklama;  // the HTTP library's description (English), or ours
 };
 
 using Sonuc = Netice<Yanit, Basarisizlik>;

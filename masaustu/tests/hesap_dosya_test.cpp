@@ -60,7 +60,8 @@ TEST_F(HesapDosya, JetonSifreliSaklanir) {
     hesap::kaydet(dosya, Kayit{"tok-1", "a@b.c"});
     const std::string metin = dosya_metni(dosya);
     EXPECT_TRUE(std::regex_match(
-        metin, std::regex("\\{\n  \"jeton\": \"[A-Za-z0-9+/]{44}\",\n  \"eposta\": \"a@b.c\"\n\\}")))
+        metin,
+        std::regex("\\{\n  \"jeton\": \"[A-Za-z0-9+/]{44}\",\n  \"eposta\": \"a@b.c\"\n\\}")))
         << metin;
     EXPECT_EQ(metin.find("tok-1"), std::string::npos);
     EXPECT_EQ(dosya_metni(klasor / "hesap.anahtar").find("tok-1"), std::string::npos);
@@ -296,7 +297,8 @@ TEST(HesapDosyaSureci, IkiSurecAyniAnda) {
         ASSERT_EQ(::waitpid(cocuk, &durum, 0), cocuk);
         ::close(boru[0]);
         ::close(boru[1]);
-        EXPECT_EQ(icerik(klasor), (std::set<std::string>{"hesap.json", "ikinci.json", "hesap.anahtar"}));
+        EXPECT_EQ(icerik(klasor),
+                  (std::set<std::string>{"hesap.json", "ikinci.json", "hesap.anahtar"}));
         EXPECT_EQ(fs::file_size(klasor / "hesap.anahtar"), 32u);
         EXPECT_EQ(hesap::kayit_oku(klasor / "hesap.json").deger().jeton, "tok-ana") << tur;
         EXPECT_EQ(hesap::kayit_oku(klasor / "ikinci.json").deger().jeton, "tok-cocuk") << tur;

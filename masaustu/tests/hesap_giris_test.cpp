@@ -19,7 +19,8 @@ using namespace web_test;
 
 namespace {
 
-const std::string bulunamadi = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+const std::string bulunamadi =
+    "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 
 // True when nothing accepts connections on 127.0.0.1:`port`.
 bool port_kapali(int port) {
@@ -28,8 +29,8 @@ bool port_kapali(int port) {
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = htons(static_cast<std::uint16_t>(port));
-    const bool kapali = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 &&
-                        errno == ECONNREFUSED;
+    const bool kapali =
+        ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 && errno == ECONNREFUSED;
     ::close(fd);
     return kapali;
 }
@@ -64,7 +65,8 @@ protected:
         EXPECT_TRUE(son.mesaj);
         h->ile([](Hesap& x) { x.mesaj.reset(); });
         // the flow's port refuses connections afterwards
-        for (const std::string& url : adresler_kopya()) EXPECT_TRUE(port_kapali(sahte::yonlendirme_portu(url)));
+        for (const std::string& url : adresler_kopya())
+            EXPECT_TRUE(port_kapali(sahte::yonlendirme_portu(url)));
         return son.mesaj.value_or("");
     }
     std::string giris(hesap::GirisAraclari araclar) { return giris(std::move(araclar), ayar); }
@@ -106,9 +108,10 @@ TEST_F(HesapGiris, Onay) {
     EXPECT_EQ(tarayici.son_durum, 200);
     EXPECT_EQ(tarayici.son_govde.size(), 201u);
     EXPECT_NE(tarayici.son_govde.find("<h2>Oturum açma tamamlandı</h2>"), std::string::npos);
-    EXPECT_NE(tarayici.basliklar.find("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
-                                      "Content-Length: 201\r\nConnection: close\r\n\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        tarayici.basliklar.find("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+                                "Content-Length: 201\r\nConnection: close\r\n\r\n"),
+        std::string::npos);
 
     // the authorization request, exactly
     ASSERT_EQ(adresler.size(), 1u);
@@ -119,11 +122,11 @@ TEST_F(HesapGiris, Onay) {
     const std::string durum = bul(yetki[0].hedef, "state=([^&]*)");
     EXPECT_EQ(meydan.size(), 43u);
     EXPECT_EQ(durum.size(), 22u);
-    EXPECT_EQ(yetki[0].hedef, "/o/oauth2/v2/auth?client_id=" + sahte::kodla(istemci_kimligi) +
-                                  "&redirect_uri=http%3A%2F%2F127.0.0.1%3A" + std::to_string(port) +
-                                  "&response_type=code&scope=openid%20email%20profile&code_challenge=" +
-                                  meydan + "&code_challenge_method=S256&state=" + durum +
-                                  "&prompt=select_account");
+    EXPECT_EQ(yetki[0].hedef,
+              "/o/oauth2/v2/auth?client_id=" + sahte::kodla(istemci_kimligi) +
+                  "&redirect_uri=http%3A%2F%2F127.0.0.1%3A" + std::to_string(port) +
+                  "&response_type=code&scope=openid%20email%20profile&code_challenge=" + meydan +
+                  "&code_challenge_method=S256&state=" + durum + "&prompt=select_account");
     EXPECT_EQ(adresler[0], sunucu.adres() + yetki[0].hedef);
 
     // the token request: fields in order, a verifier that fits the challenge, "/" sent as %2F
@@ -147,8 +150,9 @@ TEST_F(HesapGiris, Onay) {
     // the service sign-in
     const auto hesap_istekleri = istekler("/api/hesap");
     ASSERT_EQ(hesap_istekleri.size(), 1u);
-    EXPECT_TRUE(std::regex_match(hesap_istekleri[0].govde,
-                                 std::regex(R"(\{"id_token":"kimlik-[^"]+","islem":"giris","istemci":"windows"\})")))
+    EXPECT_TRUE(std::regex_match(
+        hesap_istekleri[0].govde,
+        std::regex(R"(\{"id_token":"kimlik-[^"]+","islem":"giris","istemci":"windows"\})")))
         << hesap_istekleri[0].govde;
     for (const auto& k : sunucu.istekler()) EXPECT_FALSE(k.uyumsuz) << k.hedef;
 }
@@ -203,7 +207,8 @@ TEST_F(HesapGiris, JetonAlinamaz) {
         tarayici.ac(konum);
         return {};
     };
-    EXPECT_EQ(giris({once_harca, {}}), "Google jetonu alınamadı: The requested URL returned error: 400");
+    EXPECT_EQ(giris({once_harca, {}}),
+              "Google jetonu alınamadı: The requested URL returned error: 400");
 
     struct Durum {
         sahte::Ayar ayar;
@@ -221,7 +226,8 @@ TEST_F(HesapGiris, JetonAlinamaz) {
         sunucu.ayarla(sahte::Uc::Jeton, d.ayar);
         EXPECT_EQ(giris(), d.mesaj);
     }
-    sunucu.ayarla(sahte::Uc::Jeton, {.durum = 200, .govde = "<html>GIZLI</html>", .tur = "text/html"});
+    sunucu.ayarla(sahte::Uc::Jeton,
+                  {.durum = 200, .govde = "<html>GIZLI</html>", .tur = "text/html"});
     const std::string m = giris();
     EXPECT_FALSE(m.empty());
     EXPECT_EQ(m.find("GIZLI"), std::string::npos) << m;
@@ -243,7 +249,8 @@ TEST_F(HesapGiris, SunucuReddeder) {
     h = std::make_shared<Korumali<Hesap>>(hesap::dosyadan(dosya));
     const std::string eski = dosya_metni(dosya);
     const std::pair<sahte::Ayar, const char*> durumlar[] = {
-        {{.durum = 401, .govde = R"({"hata":"geçersiz"})"}, "Google hesabı sunucuda doğrulanamadı."},
+        {{.durum = 401, .govde = R"({"hata":"geçersiz"})"},
+         "Google hesabı sunucuda doğrulanamadı."},
         {{.durum = 429}, "Çok fazla deneme; biraz sonra yeniden deneyin."},
         {{.durum = 503}, "Hesap sunucusu şu an kapalı."},
         {{.durum = 500, .govde = "<html>hata</html>", .tur = "text/html"}, "Sunucu hatası (500) "}};
@@ -271,11 +278,16 @@ TEST_F(HesapGiris, AyarlarEksik) {
         degistir(a);
         return giris({say, {}}, a);
     };
-    EXPECT_EQ(eksik([](SunucuAyarlari& a) { a.istemci_kimligi.clear(); }), "Google girişi ayarlanmamış.");
-    EXPECT_EQ(eksik([](SunucuAyarlari& a) { a.istemci_sirri.clear(); }), "Google girişi ayarlanmamış.");
-    EXPECT_EQ(eksik([](SunucuAyarlari& a) { a.sunucu_adresi.clear(); }), "Google girişi ayarlanmamış.");
-    EXPECT_EQ(eksik([](SunucuAyarlari& a) { a.sunucu_adresi = "http://x"; }), "Google girişi ayarlanmamış.");
-    EXPECT_EQ(eksik([](SunucuAyarlari& a) { a.yetki_adresi = "https://x/o"; }), "Google girişi ayarlanmamış.");
+    EXPECT_EQ(eksik([](SunucuAyarlari& a) { a.istemci_kimligi.clear(); }),
+              "Google girişi ayarlanmamış.");
+    EXPECT_EQ(eksik([](SunucuAyarlari& a) { a.istemci_sirri.clear(); }),
+              "Google girişi ayarlanmamış.");
+    EXPECT_EQ(eksik([](SunucuAyarlari& a) { a.sunucu_adresi.clear(); }),
+              "Google girişi ayarlanmamış.");
+    EXPECT_EQ(eksik([](SunucuAyarlari& a) { a.sunucu_adresi = "http://x"; }),
+              "Google girişi ayarlanmamış.");
+    EXPECT_EQ(eksik([](SunucuAyarlari& a) { a.yetki_adresi = "https://x/o"; }),
+              "Google girişi ayarlanmamış.");
     EXPECT_EQ(eksik([](SunucuAyarlari& a) { a.jeton_adresi = ""; }), "Google girişi ayarlanmamış.");
     EXPECT_FALSE(acildi);
     const hesap::RastgeleKaynak bozuk = [](unsigned char*, std::size_t) { return false; };
@@ -290,10 +302,14 @@ TEST_F(HesapGiris, TarayiciYok) {
     ayar.tarayici = "tavrin-olmayan-tarayici";  // searched along PATH
     EXPECT_EQ(giris({{}, {}}), "tarayıcı açılamadı: Böyle bir dosya ya da klasör yok");
     // an opener's own failure
-    const hesap::Acici bozuk = [](const std::string&) -> Netice<void> { return Hata{"Erişim izni yok"}; };
+    const hesap::Acici bozuk = [](const std::string&) -> Netice<void> {
+        return Hata{"Erişim izni yok"};
+    };
     EXPECT_EQ(giris({bozuk, {}}), "tarayıcı açılamadı: Erişim izni yok");
     // an exception anywhere in the flow still ends it with one message
-    const hesap::Acici atan = [](const std::string&) -> Netice<void> { throw std::runtime_error("x"); };
+    const hesap::Acici atan = [](const std::string&) -> Netice<void> {
+        throw std::runtime_error("x");
+    };
     EXPECT_EQ(giris({atan, {}}), "Sunucu yanıtı işlenemedi");
 }
 
@@ -334,7 +350,8 @@ TEST_F(HesapGiris, IkiGirisBirlikte) {
 TEST_F(HesapGiris, TarayiciYanittanOnceKapanir) {
     // a browser that sends the redirect and resets the connection at once: no SIGPIPE
     // (the stand-in's library ignores SIGPIPE process-wide; the program does not)
-    struct sigaction dfl {}, eski {};
+    struct sigaction dfl {
+    }, eski{};
     dfl.sa_handler = SIG_DFL;
     ASSERT_EQ(::sigaction(SIGPIPE, &dfl, &eski), 0);  // a SIGPIPE now ends the test process
     hesap::Acici kacan = [this](const std::string& url) -> Netice<void> {
@@ -365,7 +382,7 @@ TEST_F(HesapGiris, TarayiciYanittanOnceKapanir) {
 TEST_F(HesapGiris, TarayiciProgramiYalnizcaAdresiAlir) {
     // a browser program that lingers; its descriptors and arguments are read from outside
     const fs::path betik = gecici_.yol() / "tarayici.sh";
-    yaz(betik, "#!/bin/sh\nsleep 3\n");
+    yaz(betik, "#!/bin/sh\nsleep 5\n");
     fs::permissions(betik, fs::perms(0700));
     ayar.tarayici = betik.string();
     ayar.sinirlar.giris = std::chrono::milliseconds(500);

@@ -49,7 +49,8 @@ TEST_F(HesapSunucu, TelBaytlari) {
     for (const json& g : govdeler) (void)iste(g);
     const auto istekler = sunucu.istekler();
     ASSERT_EQ(istekler.size(), 3u);
-    const char* beklenen[] = {R"({"islem":"durum","jeton":"T"})", R"({"islem":"cikis","jeton":"T"})",
+    const char* beklenen[] = {R"({"islem":"durum","jeton":"T"})",
+                              R"({"islem":"cikis","jeton":"T"})",
                               R"({"id_token":"I","islem":"giris","istemci":"windows"})"};
     for (std::size_t i = 0; i < 3; ++i) {
         const sahte::Istek& k = istekler[i];
@@ -100,11 +101,13 @@ TEST_F(HesapSunucu, OkunamayanBasariliYanit) {
     sunucu.ayarla(sahte::Uc::Hesap, {.durum = 200, .boyut = 2u << 20});
     EXPECT_EQ(hata(durum), (hesap::SunucuHatasi{0, "sunucu yanıtı çok büyük"}));
     // a body of exactly the cap is read
-    sunucu.ayarla(sahte::Uc::Hesap, {.durum = 200, .govde = "\"" + std::string((1u << 20) - 2, 'a') + "\""});
+    sunucu.ayarla(sahte::Uc::Hesap,
+                  {.durum = 200, .govde = "\"" + std::string((1u << 20) - 2, 'a') + "\""});
     EXPECT_TRUE(iste(durum));
     // a connection dropped in the middle of a success reply
-    sunucu.ayarla(sahte::Uc::Hesap, {.durum = 200, .govde = R"({"jeton":"T","eposta":"e"})",
-                                     .kes = sahte::Ayar::Kes::Ortada});
+    sunucu.ayarla(
+        sahte::Uc::Hesap,
+        {.durum = 200, .govde = R"({"jeton":"T","eposta":"e"})", .kes = sahte::Ayar::Kes::Ortada});
     h = hata(durum);
     EXPECT_EQ(h.durum, 0);
     EXPECT_FALSE(h.metin.empty());
@@ -118,13 +121,26 @@ TEST_F(HesapSunucu, HataDurumlari) {
         const char* mesaj;
     };
     const Durum durumlar[] = {
-        {401, R"({"hata":"geçersiz"})", "application/json", {401, "geçersiz"},
+        {401,
+         R"({"hata":"geçersiz"})",
+         "application/json",
+         {401, "geçersiz"},
          "Google hesabı sunucuda doğrulanamadı."},
-        {401, R"({"hata":5})", "application/json", {401, ""}, "Google hesabı sunucuda doğrulanamadı."},
-        {429, R"({"hata":"yavaş"})", "application/json", {429, "yavaş"},
+        {401,
+         R"({"hata":5})",
+         "application/json",
+         {401, ""},
+         "Google hesabı sunucuda doğrulanamadı."},
+        {429,
+         R"({"hata":"yavaş"})",
+         "application/json",
+         {429, "yavaş"},
          "Çok fazla deneme; biraz sonra yeniden deneyin."},
         {503, "", "text/plain", {503, ""}, "Hesap sunucusu şu an kapalı."},
-        {400, R"({"hata":"kötü istek"})", "application/json", {400, "kötü istek"},
+        {400,
+         R"({"hata":"kötü istek"})",
+         "application/json",
+         {400, "kötü istek"},
          "Sunucu hatası (400) kötü istek"},
         {500, "<html><body>hata</body></html>", "text/html", {500, ""}, "Sunucu hatası (500) "},
         {404, R"(["hata"])", "application/json", {404, ""}, "Sunucu hatası (404) "},
@@ -142,8 +158,8 @@ TEST_F(HesapSunucu, HataDurumlari) {
 
 TEST_F(HesapSunucu, YonlendirmeIzlenmez) {
     sahte::SahteSunucu baska;
-    sunucu.ayarla(sahte::Uc::Hesap, {.govde = R"({"jeton":"X"})",
-                                     .yonlendir = baska.adres() + "/api/hesap"});
+    sunucu.ayarla(sahte::Uc::Hesap,
+                  {.govde = R"({"jeton":"X"})", .yonlendir = baska.adres() + "/api/hesap"});
     const hesap::SunucuHatasi h = hata(durum);
     EXPECT_EQ(h, (hesap::SunucuHatasi{302, ""}));
     EXPECT_EQ(hesap::sunucu_mesaji(h), "Sunucu hatası (302) ");
@@ -164,7 +180,8 @@ TEST_F(HesapSunucu, Tasima) {
     ayar = ayarlar();
     ayar.ca_dosyasi.reset();
     const std::size_t once = sunucu.istekler().size();
-    EXPECT_EQ(hata(durum), (hesap::SunucuHatasi{0, "SSL certificate problem: self-signed certificate"}));
+    EXPECT_EQ(hata(durum),
+              (hesap::SunucuHatasi{0, "SSL certificate problem: self-signed certificate"}));
     // the given CA file is the only trust: another server's certificate is refused too
     sahte::SahteSunucu baska;
     ayar.ca_dosyasi = baska.ca();
@@ -184,11 +201,12 @@ TEST_F(HesapSunucu, Tasima) {
 TEST_F(HesapSunucu, AdresAyarlari) {
     ayar.sunucu_adresi = "";
     EXPECT_EQ(hata(durum), (hesap::SunucuHatasi{0, "sunucu adresi ayarlanmamış"}));
-    EXPECT_EQ(hesap::sunucu_mesaji(hata(durum)), "Sunucuya ulaşılamadı: sunucu adresi ayarlanmamış");
+    EXPECT_EQ(hesap::sunucu_mesaji(hata(durum)),
+              "Sunucuya ulaşılamadı: sunucu adresi ayarlanmamış");
     const std::string port = std::to_string(sunucu.port());
     for (const std::string& a : {"http://127.0.0.1:" + port, "https://127.0.0.1:" + port + "/api",
-                                "https://127.0.0.1:" + port + "?y=1", " https://127.0.0.1:" + port,
-                                "https://u@127.0.0.1:" + port}) {
+                                 "https://127.0.0.1:" + port + "?y=1", " https://127.0.0.1:" + port,
+                                 "https://u@127.0.0.1:" + port}) {
         ayar.sunucu_adresi = a;
         EXPECT_EQ(hata(durum), (hesap::SunucuHatasi{0, "sunucu adresi geçersiz"})) << a;
     }
@@ -209,8 +227,8 @@ TEST_F(HesapSunucu, KatmanReddeder) {
     ASSERT_FALSE(s);
     EXPECT_EQ(s.hata().tur, web::Tur::Tasima);
     EXPECT_EQ(s.hata().aciklama, "geçersiz başlık değeri");
-    for (const std::string& deger :
-         {std::string("a\nb"), std::string("a\x01"), std::string("a\x7f"), std::string("a\0b", 3)}) {
+    for (const std::string& deger : {std::string("a\nb"), std::string("a\x01"),
+                                     std::string("a\x7f"), std::string("a\0b", 3)}) {
         istek.basliklar = {{"Authorization", deger}};
         EXPECT_FALSE(web::gonder(istek, sunucu.ca()));
     }

@@ -20,16 +20,16 @@ TEST(SunucuAyarlari, Kokenler) {
         const char* girdi;
         const char* beklenen;  // nullptr: error
     };
-    for (const Durum& d : {Durum{"https://127.0.0.1:8443", "https://127.0.0.1:8443"},
-                           Durum{"https://example.org/", "https://example.org"},
-                           Durum{"https://[::1]:9000", "https://[::1]:9000"},
-                           Durum{"http://x", nullptr}, Durum{"https://x/api", nullptr},
-                           Durum{"https://x?y=1", nullptr}, Durum{" https://x", nullptr},
-                           Durum{"https://x ", nullptr}, Durum{"https://u@x", nullptr},
-                           Durum{"https://x#a", nullptr}, Durum{"https://x//", nullptr},
-                           Durum{"https://", nullptr}, Durum{"https://x:0", nullptr},
-                           Durum{"https://x:65536", nullptr}, Durum{"https://x:", nullptr},
-                           Durum{"HTTPS://x", nullptr}, Durum{"https://x\r\n", nullptr}}) {
+    for (const Durum& d :
+         {Durum{"https://127.0.0.1:8443", "https://127.0.0.1:8443"},
+          Durum{"https://example.org/", "https://example.org"},
+          Durum{"https://[::1]:9000", "https://[::1]:9000"}, Durum{"http://x", nullptr},
+          Durum{"https://x/api", nullptr}, Durum{"https://x?y=1", nullptr},
+          Durum{" https://x", nullptr}, Durum{"https://x ", nullptr}, Durum{"https://u@x", nullptr},
+          Durum{"https://x#a", nullptr}, Durum{"https://x//", nullptr}, Durum{"https://", nullptr},
+          Durum{"https://x:0", nullptr}, Durum{"https://x:65536", nullptr},
+          Durum{"https://x:", nullptr}, Durum{"HTTPS://x", nullptr},
+          Durum{"https://x\r\n", nullptr}}) {
         const auto k = sunucu_ayarlari::koken(d.girdi);
         if (d.beklenen) {
             ASSERT_TRUE(k) << d.girdi;
@@ -98,14 +98,15 @@ TEST(HesapYardimci, MeydanOkumaRfc7636) {
 }
 
 TEST(HesapYardimci, Rastgele) {
-    const std::pair<std::size_t, std::size_t> boylar[] = {{48, 64}, {16, 22}, {1, 2}, {2, 3}, {3, 4}};
+    const std::pair<std::size_t, std::size_t> boylar[] = {
+        {48, 64}, {16, 22}, {1, 2}, {2, 3}, {3, 4}};
     for (auto [n, uzunluk] : boylar) {
         const auto r = hesap::rastgele(n);
         ASSERT_TRUE(r);
         EXPECT_EQ(r->size(), uzunluk) << n;
         for (char c : *r)
-            EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                        c == '-' || c == '_')
+            EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                        (c >= '0' && c <= '9') || c == '-' || c == '_')
                 << c;
     }
     EXPECT_NE(hesap::rastgele(48), hesap::rastgele(48));
@@ -122,18 +123,11 @@ TEST(HesapYardimci, SorguDegeri) {
         const char* sorgu;
         std::optional<std::string> beklenen;
     };
-    const Durum durumlar[] = {{"state=abc&code=x", "abc"},
-                              {"a=1&state=%2Dx", "-x"},
-                              {"state", std::nullopt},
-                              {"state=a+b", "a b"},
-                              {"state=%zz", "%zz"},
-                              {"STATE=a", std::nullopt},
-                              {"state=&code=1", ""},
-                              {"state=a&state=b", "a"},
-                              {"state=%FF", "\xEF\xBF\xBD"},
-                              {"", std::nullopt},
-                              {"x=1&&state=%2d%2", "-%2"},
-                              {"st%61te=a", std::nullopt}};
+    const Durum durumlar[] = {
+        {"state=abc&code=x", "abc"}, {"a=1&state=%2Dx", "-x"},    {"state", std::nullopt},
+        {"state=a+b", "a b"},        {"state=%zz", "%zz"},        {"STATE=a", std::nullopt},
+        {"state=&code=1", ""},       {"state=a&state=b", "a"},    {"state=%FF", "\xEF\xBF\xBD"},
+        {"", std::nullopt},          {"x=1&&state=%2d%2", "-%2"}, {"st%61te=a", std::nullopt}};
     for (const Durum& d : durumlar)
         EXPECT_EQ(yerel_dinleyici::sorgu_degeri(d.sorgu, "state"), d.beklenen) << d.sorgu;
 }
@@ -148,8 +142,8 @@ TEST(HesapYardimci, Taban64) {
     EXPECT_EQ(taban64::siki_oku("QUI="), "AB");
     EXPECT_EQ(taban64::siki_oku("+//+"), "\xfb\xff\xfe");
     EXPECT_EQ(taban64::siki_oku(""), "");
-    for (const char* kotu : {"QQ", "QQ=", "QR==", "QUJ=", "Q===", "====", "QQ==\n", " QQ==",
-                             "Q Q=", "-__-", "QQ==QQ==", "QUI=QQ=="})
+    for (const char* kotu : {"QQ", "QQ=", "QR==", "QUJ=", "Q===", "====", "QQ==\n",
+                             " QQ==", "Q Q=", "-__-", "QQ==QQ==", "QUI=QQ=="})
         EXPECT_FALSE(taban64::siki_oku(kotu)) << kotu;
     std::string hepsi;
     for (int i = 0; i < 256; ++i) hepsi += static_cast<char>(i);

@@ -55,7 +55,8 @@ void sertifika_yap(Sertifika& s, const std::string& pem_yolu) {
     X509_set_pubkey(s.x, s.anahtar);
     X509_NAME* ad = X509_get_subject_name(s.x);
     X509_NAME_add_entry_by_txt(ad, "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>("Tavrin sahte sunucu"), -1, -1, 0);
+                               reinterpret_cast<const unsigned char*>("Tavrin sahte sunucu"), -1,
+                               -1, 0);
     X509_set_issuer_name(s.x, ad);
     uzanti(s.x, NID_subject_alt_name, "IP:127.0.0.1");
     uzanti(s.x, NID_basic_constraints, "critical,CA:TRUE");
@@ -97,8 +98,8 @@ std::string kodla(std::string_view s) {
     static constexpr char h[] = "0123456789ABCDEF";
     std::string r;
     for (unsigned char c : s) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-            c == '.' || c == '_' || c == '~') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '.' || c == '_' || c == '~') {
             r += static_cast<char>(c);
         } else {
             r += '%';
@@ -372,8 +373,8 @@ SahteSunucu::Yanit SahteSunucu::hesap_yaniti(const std::string& govde,
     const std::string islem = j["islem"];
     const std::set<std::string> uyeler = anahtarlar(j);
     const std::set<std::string> jetonlu{"islem", "jeton"};
-    if ((islem == "giris" &&
-         (uyeler != std::set<std::string>{"id_token", "islem", "istemci"} || j["istemci"] != "windows")) ||
+    if ((islem == "giris" && (uyeler != std::set<std::string>{"id_token", "islem", "istemci"} ||
+                              j["istemci"] != "windows")) ||
         ((islem == "durum" || islem == "cikis") && uyeler != jetonlu)) {
         uyumsuz = true;
         return kotu;
@@ -383,7 +384,8 @@ SahteSunucu::Yanit SahteSunucu::hesap_yaniti(const std::string& govde,
     if (islem == "giris") {
         auto i = kimlikler_.find(j["id_token"]);
         if (i == kimlikler_.end())
-            return Yanit{401, ojson{{"hata", "kimlik doğrulanamadı"}}.dump(), "application/json", {}};
+            return Yanit{
+                401, ojson{{"hata", "kimlik doğrulanamadı"}}.dump(), "application/json", {}};
         const std::string eposta = i->second;
         kimlikler_.erase(i);
         const std::string t = yeni_ad("jeton-");
@@ -417,7 +419,8 @@ SahteSunucu::Yanit SahteSunucu::yetki_yaniti(std::string_view sorgu, bool enjekt
         "&code_challenge_method=S256&state=([A-Za-z0-9_-]{22})&prompt=select_account");
     std::match_results<std::string_view::const_iterator> m;
     std::lock_guard<std::mutex> k(kilit_);
-    if (!std::regex_match(sorgu.begin(), sorgu.end(), m, bicim) || kodla(coz(m.str(1))) != m.str(1) ||
+    if (!std::regex_match(sorgu.begin(), sorgu.end(), m, bicim) ||
+        kodla(coz(m.str(1))) != m.str(1) ||
         (!istemci_kimligi_.empty() && coz(m.str(1)) != istemci_kimligi_)) {
         uyumsuz = true;
         return Yanit{400, "", "text/plain", {}};
@@ -475,12 +478,11 @@ SahteSunucu::Yanit SahteSunucu::jeton_yaniti(const std::string& govde,
                       yonlendirme = coz(m.str(4)), dogrulayici = m.str(5);
     std::lock_guard<std::mutex> k(kilit_);
     auto i = kodlar_.find(kod);
-    const bool gecerli = i != kodlar_.end() && !i->second.kullanildi &&
-                         istemci == i->second.istemci &&
-                         (istemci_kimligi_.empty() || istemci == istemci_kimligi_) &&
-                         (istemci_sirri_.empty() ? !sir.empty() : sir == istemci_sirri_) &&
-                         yonlendirme == i->second.yonlendirme &&
-                         meydan(dogrulayici) == i->second.meydan;
+    const bool gecerli =
+        i != kodlar_.end() && !i->second.kullanildi && istemci == i->second.istemci &&
+        (istemci_kimligi_.empty() || istemci == istemci_kimligi_) &&
+        (istemci_sirri_.empty() ? !sir.empty() : sir == istemci_sirri_) &&
+        yonlendirme == i->second.yonlendirme && meydan(dogrulayici) == i->second.meydan;
     if (i != kodlar_.end()) i->second.kullanildi = true;  // a code is good for one try
     if (!gecerli) return Yanit{400, R"({"error":"invalid_grant"})", "application/json", {}};
     const std::string kimlik = yeni_ad("kimlik-");

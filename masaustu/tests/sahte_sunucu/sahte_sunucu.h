@@ -63,14 +63,14 @@ enum class Uc { Hesap, Yetki, Jeton };
 
 // What one endpoint does instead of (or on top of) its normal reply.
 struct Ayar {
-    std::optional<int> durum{};                // this status instead
-    std::optional<std::string> govde{};        // this body instead
-    std::string tur = "application/json";      // content type of an injected body
-    std::optional<std::size_t> boyut{};        // a body of this many bytes instead
-    std::chrono::milliseconds gecikme{0};      // wait before replying (cut short at teardown)
-    bool kapi = false;                         // hold the reply until `kapiyi_ac`
+    std::optional<int> durum{};            // this status instead
+    std::optional<std::string> govde{};    // this body instead
+    std::string tur = "application/json";  // content type of an injected body
+    std::optional<std::size_t> boyut{};    // a body of this many bytes instead
+    std::chrono::milliseconds gecikme{0};  // wait before replying (cut short at teardown)
+    bool kapi = false;                     // hold the reply until `kapiyi_ac`
     enum class Kes { Yok, BasliktanSonra, Ortada } kes = Kes::Yok;  // drop the connection
-    std::optional<std::string> yonlendir{};    // a 302 to this Location (body: `govde`)
+    std::optional<std::string> yonlendir{};  // a 302 to this Location (body: `govde`)
 };
 
 // What the provider's page does with the browser.
@@ -112,7 +112,8 @@ public:
     // --- recording ---
     std::vector<Istek> istekler() const;
     // Waits until at least `n` requests were recorded (and handled); false after `sure`.
-    bool istek_bekle(std::size_t n, std::chrono::milliseconds sure = std::chrono::seconds(30)) const;
+    bool istek_bekle(std::size_t n,
+                     std::chrono::milliseconds sure = std::chrono::seconds(30)) const;
 
     // Called after each request with its recorded form and the status sent (the demo tool
     // prints them). Set before requests arrive.

@@ -83,9 +83,11 @@ std::string konum_al(const std::string& url, const std::string& ca) {
 void kodu_harca(const std::string& adres, const std::string& ca, const std::string& kod) {
     CURL* h = curl_easy_init();
     const std::string url = adres + "/token";
-    const std::string form = "code=" + kodla(kod) +
-                             "&client_id=x&client_secret=y&redirect_uri=z&grant_type=authorization_code"
-                             "&code_verifier=" + std::string(43, 'a');
+    const std::string form =
+        "code=" + kodla(kod) +
+        "&client_id=x&client_secret=y&redirect_uri=z&grant_type=authorization_code"
+        "&code_verifier=" +
+        std::string(43, 'a');
     std::string cop;
     curl_slist* b = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
