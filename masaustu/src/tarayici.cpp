@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dosya.h"
+#include "surec_eylemleri.h"
 
 extern char** environ;
 
@@ -18,23 +19,16 @@ namespace {
 
 std::atomic<int> bekleyen{0};
 
-class Eylemler {
+// The child's descriptors: standard input, output and error on /dev/null, nothing else.
+class Eylemler : public SurecEylemleri {
 public:
     Eylemler() {
-        posix_spawn_file_actions_init(&e_);
-        posix_spawn_file_actions_addopen(&e_, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&e_, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&e_, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(ptr(), 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(ptr(), 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(ptr(), 2, "/dev/null", O_WRONLY, 0);
         // descriptors that libraries opened without close-on-exec stay behind too
-        posix_spawn_file_actions_addclosefrom_np(&e_, 3);
+        posix_spawn_file_actions_addclosefrom_np(ptr(), 3);
     }
-    ~Eylemler() { posix_spawn_file_actions_destroy(&e_); }
-    Eylemler(const Eylemler&) = delete;
-    Eylemler& operator=(const Eylemler&) = delete;
-    const posix_spawn_file_actions_t* ptr() const { return &e_; }
-
-private:
-    posix_spawn_file_actions_t e_;
 };
 
 void bekle(pid_t pid) {
