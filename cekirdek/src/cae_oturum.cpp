@@ -5,19 +5,20 @@
 
 #include <fmt/format.h>
 
+#include "mesajlar.h"
 #include "metin.h"
 
 namespace cae_oturum {
 
 namespace {
 
+using mesaj::kParcaYok;
+using mesaj::kSonsuzSayi;
 constexpr const char* kAnalizYok = "analiz bulunamadı";
-constexpr const char* kParcaYok = "parça bulunamadı";
 constexpr const char* kGovdeYok = "parçanın katı gövdesi yok";
 constexpr const char* kAyniAnaliz = "kaynak ve hedef aynı analiz";
 constexpr const char* kHedefYok = "hedef analiz bulunamadı";
 constexpr const char* kBaskaParca = "hedef analiz başka bir parçada";
-constexpr const char* kSonsuzSayi = "Sonsuz ya da tanımsız sayı girilemez";
 
 template <class B>
 auto analiz_bul(B& belge, std::uint64_t kimlik) {
@@ -132,7 +133,7 @@ Netice<std::pair<CozumGirdisi, std::uint64_t>> cozum_girdisi(const Oturum& oturu
     const auto it = analiz_bul(oturum.belge, analiz);
     if (it == oturum.belge.analizler.end()) return Hata{kAnalizYok};
     tanim::Analiz kopya = *it;
-    if (auto d = kopya.denetle(); !d) return Hata{std::move(d).hata()};
+    NETICE_DENE(kopya.denetle());
     const auto ps = oturum.parca_sonuclari.find(kopya.parca);
     if (ps == oturum.parca_sonuclari.end() || !ps->second.govde) return Hata{kGovdeYok};
     const std::uint64_t i = imza(oturum.belge, kopya);

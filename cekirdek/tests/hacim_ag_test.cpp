@@ -82,7 +82,7 @@ void kutu_denetle(const OmSekil* kutu, const Eslesme& s) {
     EXPECT_EQ(gorulen.size(), 6u);
 }
 
-TEST(HacimEslestirme, BoxBoundaryTrianglesGetTheirFaceNumbers) {
+TEST(HacimEslestirme, KutuSinirUcgenleriYuzNumaralariniAlir) {
     Sekil kutu(om_kutu(kXY, 50, 30, 20));
     ASSERT_TRUE(kutu);
     const Hacim ilk = agla(kutu.get());
