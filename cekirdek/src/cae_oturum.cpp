@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "bayt.h"
 #include "mesajlar.h"
 #include "metin.h"
 
@@ -146,7 +147,9 @@ std::uint64_t imza(const model::Belge& belge, const tanim::Analiz& analiz) {
     tanim::json_yaz(analiz, tampon);
     if (const model::Parca* p = parca_bul(belge, analiz.parca)) model::ozellikleri_yaz(p->ozellikler, tampon);
     const std::uint64_t ek_sayisi = belge.ekler.size();
-    for (int i = 0; i < 8; ++i) tampon.push_back(static_cast<char>((ek_sayisi >> (8 * i)) & 0xff));
+    std::uint8_t sayi[8];
+    bayt::le_yaz(sayi, ek_sayisi, 8);
+    tampon.append(reinterpret_cast<const char*>(sayi), sizeof sayi);
 
     std::uint64_t h = 0xcbf29ce484222325ull;
     for (const char c : tampon) {
