@@ -39,7 +39,7 @@ int om_bos_mu(const OmSekil* s);
 
 /* ---- primitives, sweeps, Booleans, bodies -------------------------------------------- */
 
-/* A size or a frame value that is not a finite number is refused with
+/* The five primitives refuse a size or a frame value that is not a finite number with
  * "geometri verisi geçersiz (sonlu olmayan sayı)". */
 OmSekil* om_kutu(const double* duzlem, double dx, double dy, double dz);
 OmSekil* om_silindir(const double* duzlem, double r, double h);
@@ -55,8 +55,9 @@ OmSekil* om_dondur(const OmSekil* profil, const double* eksen, double aci);
 /* islem: 0 fuse (a ∪ b), 1 cut (a − b), anything else common (a ∩ b). */
 OmSekil* om_bool(const OmSekil* a, const OmSekil* b, int islem);
 /* One Boolean of `govde` with all n tools at once: islem 0 fuses them onto it, 1 cuts them
- * out of it; other codes are refused. Null tools are skipped. The result is simplified as
- * om_bool's is; its face and edge order may differ from that of a chain of om_bool calls. */
+ * out of it; other codes are refused. Null tools are skipped; with none left the result
+ * shares the body. The result is simplified as om_bool's is; its face and edge order may
+ * differ from that of a chain of om_bool calls. */
 OmSekil* om_bool_cok(const OmSekil* govde, const OmSekil* const* araclar, int n, int islem);
 /* A compound of the non-null, non-empty shapes of the list (never fused). */
 OmSekil* om_birlesik(const OmSekil* const* sekiller, int n);

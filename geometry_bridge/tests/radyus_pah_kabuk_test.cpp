@@ -239,8 +239,8 @@ TEST(Kabuk, RadyusluKutuOnarilarakKabuklanir) {
         int ust = 0;
         for (int i = 1; i <= om_yuz_sayisi(yuvarlak.get()) && ust == 0; ++i) {
             double d9[9];
-            if (om_yuz_duzlemi(yuvarlak.get(), i, d9) && d9[5] > 0.999 && std::fabs(d9[2] - 20) < 1e-9)
-                ust = i;
+            const bool duzlem = om_yuz_duzlemi(yuvarlak.get(), i, d9) == 1;
+            if (duzlem && d9[5] > 0.999 && std::fabs(d9[2] - 20) < 1e-9) ust = i;
         }
         ASSERT_GT(ust, 0);
         const auto once = brep(yuvarlak.get());

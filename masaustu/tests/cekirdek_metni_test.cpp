@@ -81,7 +81,8 @@ TEST_F(CekirdekMetniYerleri, MesajFormVeAgacKuraliUygular) {
     tikla("form.tamam");
     ASSERT_TRUE(u().form);
     ASSERT_TRUE(u().form_hatasi);
-    ASSERT_TRUE(u().form_hatasi->starts_with("OCCT: Standard_ConstructionError")) << *u().form_hatasi;
+    ASSERT_TRUE(u().form_hatasi->starts_with("OCCT: Standard_ConstructionError"))
+        << *u().form_hatasi;
     kare();
     EXPECT_EQ(metin("form.hata"), "⚠ " + goster(*u().form_hatasi));
     EXPECT_TRUE(metin("form.hata").starts_with("⚠ " + kBaslik + "Standard_ConstructionError"));
