@@ -5,6 +5,7 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Shell.hxx>
 #include <TopExp.hxx>
 #include <TopoDS.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -117,6 +118,25 @@ TEST(Radyus, IcKoseyeMalzemeEkleyenRadyusKabulEdilir) {
     ASSERT_NE(hepsi, nullptr) << om_son_hata();
     EXPECT_NEAR(hacim(hepsi.get()), 75797.2304, 1e-4);
     EXPECT_TRUE(gecerli(hepsi.get()));
+}
+
+TEST(Radyus, YuzeyGovdesindeHacimDenetimiYoktur) {
+    // An imported surface body (a shell without a solid) has no volume to check; its fillets
+    // pass on validity alone, as before.
+    Tutamak kup = kutu(10, 10, 10);
+    BRep_Builder insaat;
+    TopoDS_Shell acik;
+    insaat.MakeShell(acik);
+    TopTools_IndexedMapOfShape yuzler;
+    TopExp::MapShapes(kup->sekil, TopAbs_FACE, yuzler);
+    for (int i = 1; i < yuzler.Extent(); ++i) insaat.Add(acik, yuzler(i));  // the last one open
+    Tutamak yuzey = sar(acik);
+    const int kenar = 1;
+    Tutamak r(om_radyus(yuzey.get(), 1, &kenar, 1));
+    ASSERT_NE(r, nullptr) << om_son_hata();
+    EXPECT_TRUE(gecerli(r.get()));
+    EXPECT_EQ(say(r.get(), TopAbs_SOLID), 0);
+    EXPECT_EQ(say(r.get(), TopAbs_FACE), 6);
 }
 
 struct RedDurumu {
