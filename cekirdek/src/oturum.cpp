@@ -61,7 +61,9 @@ std::string tur_etiketi(const model::Tur& tur) { return etiket(tur); }
 
 Oturum Oturum::yeni() { return Oturum{}; }
 
-void Oturum::belgeyi_kur(model::Belge yeni_belge, std::optional<std::filesystem::path> yeni_yol) {
+void Oturum::belgeyi_kur(model::Belge yeni_belge, std::optional<std::filesystem::path> yeni_yol,
+                         const okuyucu::Ayarlar& ayarlar) {
+    ek_kayitlari = okuyucu::govdeleri_dogrula(yeni_belge, ayarlar, ag_carpani, ag_acisi);
     belge = std::move(yeni_belge);
     yol = std::move(yeni_yol);
     degisti = false;
