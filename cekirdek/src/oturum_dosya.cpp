@@ -67,9 +67,10 @@ Netice<void> Oturum::kaydet(const std::filesystem::path& hedef) {
 // ---------------------------------------------------------------- 3. Opening and import
 
 Netice<void> Oturum::belge_ac(const std::filesystem::path& yol, const okuyucu::Ayarlar& ayarlar) {
-    // A named pipe or a device would block the read, or never end it.
+    // A named pipe or a device would block the read, or never end it. (A folder fails the
+    // read at once, with the system's own text.)
     struct stat st{};
-    if (stat(yol.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    if (stat(yol.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
         return Hata{dosya::DosyaHatasi::girdi_cikti("sıradan bir dosya değil").metin()};
     auto baytlar = dosya::dosya_oku(yol);
     if (!baytlar) return Hata{baytlar.hata().metin()};

@@ -192,10 +192,12 @@ TEST(GovdeDogrulama, SiradanOlmayanBelgeDosyasiOkunmaz) {
     Oturum o = Oturum::yeni();
     oturum_yardim::ekle(o, std::nullopt, oturum_yardim::kutu(1, 2, 3));
     const model::Belge once = o.belge;
-    for (const char* ad : {"boru.tvn", "sifir.tvn", "klasor.tvn"}) {
+    for (const auto& [ad, metin] : {std::pair{"boru.tvn", "dosya hatası: sıradan bir dosya değil"},
+                                    std::pair{"sifir.tvn", "dosya hatası: sıradan bir dosya değil"},
+                                    std::pair{"klasor.tvn", "dosya hatası: Bu bir klasör"}}) {
         auto a = o.belge_ac(k / ad);
         ASSERT_FALSE(a) << ad;
-        EXPECT_EQ(a.hata(), "dosya hatası: sıradan bir dosya değil") << ad;
+        EXPECT_EQ(a.hata(), metin) << ad;
         EXPECT_EQ(o.belge, once) << ad;
         EXPECT_TRUE(o.degisti) << ad;
     }
