@@ -75,39 +75,36 @@ std::vector<Baytlar> surec_icinde(const fs::path& step) {
 
 }  // namespace
 
-TEST(Okuyucu, KosebentStepiTekGovdeVeAyniBaytlar) {
+TEST(Okuyucu, SaglamStepGovdeleriSurecIciOkumaylaAyni) {
+    // Bodies, names and volumes as an in-process read gives them, and the very same bytes.
     GeciciKlasor k;
-    const fs::path yol = k / "kosebent.step";
-    step_baytlari(kosebent().get(), yol);
-    Oturum o = Oturum::yeni();
-    auto n = o.ice_aktar(yol);
-    ASSERT_TRUE(n) << n.hata();
-    ASSERT_EQ(*n, 1u);
-    EXPECT_NEAR(hacim(o, o.belge.parcalar[0].kimlik), 75989.3807, 1e-3);
-    EXPECT_EQ(o.belge.parcalar[0].ad, "kosebent");
-    const std::vector<Baytlar> bugun = surec_icinde(yol);
-    ASSERT_EQ(bugun.size(), 1u);
-    EXPECT_EQ(*o.belge.ekler[0], bugun[0]);
-    // The reader's output counts as verified: no record is needed for it.
-    EXPECT_TRUE(o.ek_kayitlari.empty());
-}
-
-TEST(Okuyucu, UcKatiliStepUcParca) {
-    GeciciKlasor k;
-    const fs::path yol = k / "stem.step";
-    step_baytlari(uc_govde().get(), yol);
-    Oturum o = Oturum::yeni();
-    auto n = o.ice_aktar(yol);
-    ASSERT_TRUE(n) << n.hata();
-    ASSERT_EQ(*n, 3u);
-    const double hacimler[] = {8000, 4188.790, 2356.194};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(o.belge.parcalar[i].ad, "stem " + std::to_string(i + 1));
-        EXPECT_NEAR(hacim(o, o.belge.parcalar[i].kimlik), hacimler[i], 1e-3);
+    const struct {
+        const char* ad;
+        SekilTut sekil;
+        std::vector<std::string> parcalar;
+        std::vector<double> hacimler;
+    } durumlar[] = {
+        {"kosebent.step", kosebent(), {"kosebent"}, {75989.3807}},
+        {"stem.step", uc_govde(), {"stem 1", "stem 2", "stem 3"}, {8000, 4188.790, 2356.194}},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const fs::path yol = k / d.ad;
+        step_baytlari(d.sekil.get(), yol);
+        Oturum o = Oturum::yeni();
+        auto n = o.ice_aktar(yol);
+        ASSERT_TRUE(n) << n.hata();
+        ASSERT_EQ(*n, d.parcalar.size());
+        const std::vector<Baytlar> bugun = surec_icinde(yol);
+        ASSERT_EQ(bugun.size(), d.parcalar.size());
+        for (std::size_t i = 0; i < d.parcalar.size(); ++i) {
+            EXPECT_EQ(o.belge.parcalar[i].ad, d.parcalar[i]);
+            EXPECT_NEAR(hacim(o, o.belge.parcalar[i].kimlik), d.hacimler[i], 1e-3);
+            EXPECT_EQ(*o.belge.ekler[i], bugun[i]);
+        }
+        // The reader's output counts as verified: no record is needed for it.
+        EXPECT_TRUE(o.ek_kayitlari.empty());
     }
-    const std::vector<Baytlar> bugun = surec_icinde(yol);
-    ASSERT_EQ(bugun.size(), 3u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(*o.belge.ekler[i], bugun[i]);
 }
 
 TEST(Okuyucu, CekirdegiDurdurenVeYiginiTasiranDosyalar) {
