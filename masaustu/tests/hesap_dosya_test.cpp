@@ -11,6 +11,7 @@
 
 #include "ayarlar.h"
 #include "jeton_koruma.h"
+#include "siradan_kullanici.h"
 #include "web_ortami.h"
 
 using namespace web_test;
@@ -259,16 +260,27 @@ TEST_F(HesapDosya, YapilamayanKlasor) {
     EXPECT_FALSE(kopya(h).mesaj);
 }
 
+// A settings folder that cannot be written: the record changes in memory only, nothing is
+// reported and the old file stays. As root the sign-out runs as an ordinary user, whom the
+// folder refuses (root writes into any folder).
 TEST_F(HesapDosya, SaltOkunurKlasor) {
-    if (::geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root";
     hesap::kaydet(dosya, Kayit{"tok-1", "a@b.c"});
     const std::string eski = dosya_metni(dosya);
     fs::permissions(klasor, fs::perms(0500));
-    auto h2 = std::make_shared<Korumali<Hesap>>(hesap::dosyadan(dosya));
-    hesap::cikis(h2, ayarlar());
-    EXPECT_EQ(kopya(h2).kayit, Kayit{});
-    EXPECT_EQ(kopya(h2).mesaj, hesap::oturum_kapatildi);
-    EXPECT_TRUE(isciler_bitti());
+    const std::string sonuc = test_ortak::siradan_kullanici_ile([&] {
+        Hesap h;
+        h.kayit = Kayit{"tok-1", "a@b.c"};
+        h.dosya = dosya;
+        auto h2 = std::make_shared<Korumali<Hesap>>(std::move(h));
+        hesap::cikis(h2, SunucuAyarlari{});  // no service: the notice fails at once
+        const Hesap son = kopya(h2);
+        std::string metin;
+        if (son.kayit != Kayit{}) metin += "kayıt silinmedi; ";
+        if (son.mesaj != hesap::oturum_kapatildi) metin += "ileti yanlış; ";
+        if (!isciler_bitti()) metin += "işçiler bitmedi; ";
+        return metin.empty() ? std::string("tamam") : metin;
+    });
+    EXPECT_EQ(sonuc, "tamam");
     fs::permissions(klasor, fs::perms(0700));
     EXPECT_EQ(dosya_metni(dosya), eski);
     EXPECT_EQ(icerik(klasor), (std::set<std::string>{"hesap.json", "hesap.anahtar"}));
