@@ -173,15 +173,24 @@ inline Baytlar step_zincir(int n) {
          "#18=SHAPE_DEFINITION_REPRESENTATION(#17,#100);\n";
     // Representation i is #(100 + 3i); its mapped item #(101 + 3i) maps representation i + 1
     // through the map #(102 + 3i).
+    const auto no = [&](int k) { s.append("#").append(std::to_string(k)); };
     for (int i = 0; i < n; ++i) {
         const int r = 100 + 3 * i;
-        s += "#" + std::to_string(r) + "=SHAPE_REPRESENTATION('',(#9,#" + std::to_string(r + 1) +
-             "),#5);\n#" + std::to_string(r + 1) + "=MAPPED_ITEM('',#" + std::to_string(r + 2) +
-             ",#9);\n#" + std::to_string(r + 2) + "=REPRESENTATION_MAP(#9,#" + std::to_string(r + 3) +
-             ");\n";
+        no(r);
+        s.append("=SHAPE_REPRESENTATION('',(#9,");
+        no(r + 1);
+        s.append("),#5);\n");
+        no(r + 1);
+        s.append("=MAPPED_ITEM('',");
+        no(r + 2);
+        s.append(",#9);\n");
+        no(r + 2);
+        s.append("=REPRESENTATION_MAP(#9,");
+        no(r + 3);
+        s.append(");\n");
     }
-    s += "#" + std::to_string(100 + 3 * n) + "=SHAPE_REPRESENTATION('',(#9),#5);\n"
-         "ENDSEC;\nEND-ISO-10303-21;\n";
+    no(100 + 3 * n);
+    s.append("=SHAPE_REPRESENTATION('',(#9),#5);\nENDSEC;\nEND-ISO-10303-21;\n");
     return metinden(s);
 }
 

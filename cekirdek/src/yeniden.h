@@ -42,6 +42,7 @@ struct Ekler {
     std::span<const model::PaylasilanBaytlar> baytlar;
     const okuyucu::EkKayitlari* kayitlar = nullptr;
 
+    Ekler() = default;  // no blobs
     Ekler(std::span<const model::PaylasilanBaytlar> b, const okuyucu::EkKayitlari* k = nullptr)
         : baytlar(b), kayitlar(k) {}
     Ekler(const std::vector<model::PaylasilanBaytlar>& b, const okuyucu::EkKayitlari* k = nullptr)

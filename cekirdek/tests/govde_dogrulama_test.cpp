@@ -101,7 +101,9 @@ TEST(GovdeDogrulama, ZararliGovdelerOzellikHatasiOlur) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
-        if (d.boy) EXPECT_EQ(d.govde.size(), d.boy);
+        if (d.boy) {
+            EXPECT_EQ(d.govde.size(), d.boy);
+        }
         const fs::path yol = tvn_yaz(k, "h.tvn", {paylas(d.govde)}, 1);
         Oturum o = Oturum::yeni();
         const auto bas = std::chrono::steady_clock::now();
