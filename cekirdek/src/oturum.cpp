@@ -76,7 +76,9 @@ Oturum Oturum::yeni() {
     return o;
 }
 
-void Oturum::belgeyi_kur(model::Belge yeni_belge, std::optional<std::filesystem::path> yeni_yol) {
+void Oturum::belgeyi_kur(model::Belge yeni_belge, std::optional<std::filesystem::path> yeni_yol,
+                         const okuyucu::Ayarlar& ayarlar) {
+    ek_kayitlari = okuyucu::govdeleri_dogrula(yeni_belge, ayarlar, ag_carpani, ag_acisi);
     belge_no = sonraki_belge_no();
     belge = std::move(yeni_belge);
     yol = std::move(yeni_yol);

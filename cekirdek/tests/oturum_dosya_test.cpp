@@ -357,22 +357,20 @@ TEST(OturumDosya, BasarisizIceAktarmalarHicbirSeyiDegistirmez) {
     once.ayni_mi(o, "three random bytes");
 }
 
-TEST(OturumDosya, SonrakiGovdedeDonusumHatasiHicbirSeyiDegistirmez) {
+TEST(OturumDosya, SonrakiGovdelerGelmedenKesilenYanitHicbirSeyiDegistirmez) {
+    // The reader's answer stops in the middle of the bodies: the bodies already received are
+    // discarded with the rest.
     GeciciKlasor k;
     step_yaz(kutular({{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}), k / "uc.step");
     Oturum o = kutulu_oturum();
     oturum_yardim::ekle(o, std::nullopt, oturum_yardim::kutu(1, 2, 3));
     o.geri_al();
     const Durum once(o);
-    Oturum::brep_cevirici = [](const occ::Sekil& s,
-                               std::size_t i) -> Netice<std::vector<std::uint8_t>, occ::OccHata> {
-        if (i == 1) return Hata{occ::OccHata{"OCCT: ikinci gövde yazılamadı"}};
-        return s.brep();
-    };
-    auto r = o.ice_aktar(k / "uc.step");
-    Oturum::brep_cevirici = nullptr;
+    okuyucu::Ayarlar kesik;
+    kesik.deneme = okuyucu::Deneme::KesikYanit;
+    auto r = o.ice_aktar(k / "uc.step", kesik);
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.hata(), "OCCT: ikinci gövde yazılamadı");
+    EXPECT_EQ(r.hata(), okuyucu::kDurdu);
     once.ayni_mi(o, "second body");
     EXPECT_EQ(o.parca_sonuclari.size(), o.belge.parcalar.size());
 }
