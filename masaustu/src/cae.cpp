@@ -11,10 +11,7 @@
 
 #include "cae.h"
 
-#include <signal.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <exception>
 #include <span>
 #include <string_view>
@@ -24,6 +21,7 @@
 #include "cae_oturum.h"
 #include "dosya.h"
 #include "mesajlar.h"
+#include "om.h"
 #include "uygulama.h"
 
 namespace {
@@ -90,8 +88,7 @@ void Uygulama::cae_ac(std::uint64_t analiz) {
 
 namespace {
 
-constexpr std::size_t kYiginBoyu = std::size_t{64} << 20;       // 67,108,864 bytes
-constexpr std::size_t kAlternatifYiginBoyu = std::size_t{64} << 10;  // for signal handlers
+constexpr std::size_t kYiginBoyu = std::size_t{64} << 20;  // 67,108,864 bytes
 
 // Everything the thread owns; its shared members are the workbench's `CozumIsi` members.
 struct IsGirdisi {
@@ -101,34 +98,6 @@ struct IsGirdisi {
     Paylasilan<std::optional<Netice<Sonuc>>> sonuc;
     std::shared_ptr<Uyandirici> uyandirici;
     cae_cozum::Surucu surucu;
-};
-
-// The thread's own alternate signal stack, so that a signal handler still runs when the solve
-// has used up its stack. Removed before it is freed.
-class AlternatifYigin {
-public:
-    AlternatifYigin() : bellek_(std::malloc(kAlternatifYiginBoyu)) {
-        if (!bellek_) return;
-        stack_t y{};
-        y.ss_sp = bellek_;
-        y.ss_size = kAlternatifYiginBoyu;
-        if (sigaltstack(&y, nullptr) != 0) {
-            std::free(bellek_);
-            bellek_ = nullptr;
-        }
-    }
-    ~AlternatifYigin() {
-        if (!bellek_) return;
-        stack_t kapali{};
-        kapali.ss_flags = SS_DISABLE;
-        sigaltstack(&kapali, nullptr);
-        std::free(bellek_);
-    }
-    AlternatifYigin(const AlternatifYigin&) = delete;
-    AlternatifYigin& operator=(const AlternatifYigin&) = delete;
-
-private:
-    void* bellek_;
 };
 
 // Writes the one outcome into the slot and asks for a repaint. When the thread gets past the
@@ -164,7 +133,9 @@ private:
 void* cozum_govdesi(void* arg) noexcept {
     const std::unique_ptr<IsGirdisi> is(static_cast<IsGirdisi*>(arg));
     pthread_setname_np(pthread_self(), "cae-cozum");
-    const AlternatifYigin alternatif;
+    // Its own alternate signal stack, so that the kernel's fault handlers still run when the
+    // solve has used up its stack; released when the thread ends.
+    om_sinyal_yigini_kur();
     SonucBekcisi bekci(*is);
     try {
         // The stage text is replaced under its mutex, then a repaint is asked for.
