@@ -34,6 +34,10 @@ const char* om_son_hata(void);
 void om_sil(OmSekil* s);
 /* A new handle sharing the shape's topology; null with "sonuç şekli boş" for an empty shape. */
 OmSekil* om_kopya(const OmSekil* s);
+/* A new handle on an independent copy of the shape: its own topology, geometry and
+ * triangulations, so meshing either shape leaves the other unchanged; null with the kernel's
+ * text on failure ("sonuç şekli boş" for an empty shape). */
+OmSekil* om_derin_kopya(const OmSekil* s);
 /* 1 when the handle is null or its shape has no topology, else 0. */
 int om_bos_mu(const OmSekil* s);
 

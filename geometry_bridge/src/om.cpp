@@ -1,7 +1,8 @@
 // om.cpp — the geometry bridge's main interface: every om_ entry except the volume mesher.
 //
 // Index
-//   Conventions and handles         — last-error text, guard helpers, om_sil / om_kopya / om_bos_mu
+//   Conventions and handles         — last-error text, guard helpers, om_sil / om_kopya /
+//                                     om_derin_kopya / om_bos_mu
 //   Primitives, sweeps and Booleans — om_kutu … om_simit, om_ekstruzyon, om_dondur, om_bool,
 //                                     om_birlesik, om_govde_sayisi, om_govde
 //   Display mesh                    — om_ag and its getters
@@ -130,6 +131,14 @@ void om_sil(OmSekil* s) { delete s; }
 
 OmSekil* om_kopya(const OmSekil* s) {
     return koru<OmSekil*>(nullptr, [&] { return yeni(s->sekil); });
+}
+
+OmSekil* om_derin_kopya(const OmSekil* s) {
+    return koru<OmSekil*>(nullptr, [&]() -> OmSekil* {
+        if (s == nullptr || s->sekil.IsNull()) return yeni(TopoDS_Shape());
+        BRepBuilderAPI_Copy kopya(s->sekil, /*copyGeom=*/true, /*copyMesh=*/true);
+        return yeni(kopya.Shape());
+    });
 }
 
 int om_bos_mu(const OmSekil* s) { return (s == nullptr || s->sekil.IsNull()) ? 1 : 0; }

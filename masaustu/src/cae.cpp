@@ -27,8 +27,25 @@ void Uygulama::cae_ac(std::uint64_t analiz) {
 // sketch editor hides it: the poll first, then the panel, then the actions it queued.
 
 void Uygulama::cozum_yokla() {}
-void Uygulama::cae_paneli() {}
-void Uygulama::cae_eylemleri() {}
+std::vector<Eylem> Uygulama::cae_paneli() { return {}; }
+void Uygulama::cae_eylemleri(std::vector<Eylem> eylemler) {
+    for (Eylem& e : eylemler) {
+        cae_eylemi(std::move(e));
+        ++revizyon;
+    }
+}
+void Uygulama::cae_eylemi(Eylem) {}
+void Uygulama::sunucu_isini_bitir(std::uint64_t analiz, std::optional<std::string> hata) {
+    if (sunucu_kaydedici) sunucu_kaydedici(analiz, hata);
+}
+
+std::optional<GosterilenSonuc> Cae::sonuc(const model::Belge&) { return std::nullopt; }
+
+Netice<void> Cae::coz_baslat(cae_oturum::CozumGirdisi, std::uint64_t, std::uint64_t,
+                             std::shared_ptr<Uyandirici>, cae_cozum::Surucu,
+                             const IsParcacigiBaslatici&) {
+    return Hata{"Çözüm başlatılamadı"};
+}
 
 // ============================================================================================
 // 3. Result display in the 3D view

@@ -137,9 +137,10 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
         cozum_yokla();
         if (cae) {
             const Sekme onceki = cae->sekme;
-            cerceveler.sag_panel("cae", sag_cae, [&] { cae_paneli(); });
+            std::vector<Eylem> eylemler;
+            cerceveler.sag_panel("cae", sag_cae, [&] { eylemler = cae_paneli(); });
             if (cae && cae->sekme != onceki) ++revizyon;
-            cae_eylemleri();
+            cae_eylemleri(std::move(eylemler));
         }
     }
 

@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -131,6 +132,12 @@ public:
     // --- Analysis workbench -----------------------------------------------------------------
     // (cae.cpp) Opens the workbench on an analysis of the document.
     void cae_ac(std::uint64_t analiz);
+    // Carries out the workbench actions in list order, each seeing the effects of the ones
+    // before it; `revizyon` +1 after every action.
+    void cae_eylemleri(std::vector<Eylem> eylemler);
+    // Ends the remote job whose analysis was being solved here: with no error after a stored
+    // result, else with the failure text. Calls `sunucu_kaydedici` first.
+    void sunucu_isini_bitir(std::uint64_t analiz, std::optional<std::string> hata);
     // The part whose analysis result is drawn in its place (left out of the part hand-over).
     std::optional<std::uint64_t> sonucu_gosterilen_parca() const;
     // The analysis result display; with the workbench closed it removes a shown surface.
@@ -175,6 +182,14 @@ public:
     Paylasilan<Durum> durum;
     Baglam* baglam = nullptr;
 
+    // --- Seams of the analysis workbench (the program keeps the defaults) ------------------
+    // Called by `sunucu_isini_bitir` with its arguments (empty: nothing).
+    std::function<void(std::uint64_t, const std::optional<std::string>&)> sunucu_kaydedici;
+    // The analysis driver of the solve thread.
+    cae_cozum::Surucu cozum_surucusu = cozum::coz;
+    // Starts the solve thread.
+    IsParcacigiBaslatici is_baslatici = pthread_create;
+
 private:
     Uygulama(Oturum oturum, Paylasilan<Cizici> cizici, Kamera kamera, Paylasilan<Hesap> hesap,
              Paylasilan<Durum> durum);
@@ -207,9 +222,11 @@ private:
     void gorunumu_boya(const gorunum::Kare& k);
 
     // --- Analysis workbench (cae.cpp) -------------------------------------------------------
+    // The hand-off of a finished solve, then the panel (which returns the actions it queued).
     void cozum_yokla();
-    void cae_paneli();
-    void cae_eylemleri();
+    std::vector<Eylem> cae_paneli();
+    // One action of `cae_eylemleri`.
+    void cae_eylemi(Eylem eylem);
 
     // --- Remote jobs (sunucu_isler.cpp) -----------------------------------------------------
     void sunucu_isini_yukle(IndirilenIs is);
