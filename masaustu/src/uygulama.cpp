@@ -163,7 +163,12 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
 void Uygulama::kare_oncesi() { form::virgulu_noktaya(); }
 
 bool Uygulama::surekli_ciz() const {
-    return hesap->ile([](const Hesap& h) { return h.islemde; });
+    // While a solve runs (its spinner and seconds), and while the results tab animates a
+    // mode shape.
+    if (cae && cae->cozum_isi) return true;
+    const bool canli = cae && cae->sekme == Sekme::Sonuc && cae->canlandir &&
+                       gosterilen_sonuc_ && !gosterilen_sonuc_->modlar.empty();
+    return canli || hesap->ile([](const Hesap& h) { return h.islemde; });
 }
 
 // ============================================================================================
