@@ -271,6 +271,26 @@ std::string konum_metni(std::string_view girdi, size_t ofs) {
     return fmt::format(" at line {} column {}", satir, ofs - bas + 1);
 }
 
+// The reader's texts that several places write.
+constexpr char kSondakiKarakterler[] = "trailing characters";
+
+template <class V>
+std::string gecersiz_tamsayi(const V& deger, std::string_view beklenen) {
+    return fmt::format("invalid value: integer `{}`, expected {}", deger, beklenen);
+}
+
+std::string gecersiz_uzunluk(size_t uzunluk, std::string_view beklenen) {
+    return fmt::format("invalid length {}, expected {}", uzunluk, beklenen);
+}
+
+std::string tekrarlanan_alan(std::string_view ad) {
+    return fmt::format("duplicate field `{}`", ad);
+}
+
+std::string eksik_alan(std::string_view ad) {
+    return fmt::format("missing field `{}`", ad);
+}
+
 }  // namespace
 
 Tip Deger::tip() const {
@@ -532,7 +552,7 @@ Netice<void> ayristir(std::string_view metin, const std::function<Netice<void>(D
         const Deger kok(&agac, 0);
         if (auto n = esle(kok); !n) return Hata{metin::utf8_onar(n.hata())};
         for (size_t i = agac.dugumler[0].son + 1; i < metin.size(); ++i)
-            if (!bosluk(metin[i])) return Hata{"trailing characters" + konum_metni(metin, i)};
+            if (!bosluk(metin[i])) return Hata{kSondakiKarakterler + konum_metni(metin, i)};
         return {};
     } catch (const std::bad_alloc&) {
         const size_t ofs = ayristirildi ? agac.son_bakilan : (sayac.n == 0 ? 0 : sayac.n - 1);
@@ -552,23 +572,23 @@ Netice<void> tamsayi_oku(Deger d, T& hedef, std::string_view ad) {
         case Tip::isaretsiz: {
             const uint64_t v = d.isaretsiz();
             if (v > static_cast<uint64_t>(std::numeric_limits<T>::max()))
-                return d.hata(fmt::format("invalid value: integer `{}`, expected {}", v, ad));
+                return d.hata(gecersiz_tamsayi(v, ad));
             hedef = static_cast<T>(v);
             return {};
         }
         case Tip::isaretli: {
             const int64_t v = d.isaretli();
             if constexpr (std::is_unsigned_v<T>) {
-                if (v < 0) return d.hata(fmt::format("invalid value: integer `{}`, expected {}", v, ad));
+                if (v < 0) return d.hata(gecersiz_tamsayi(v, ad));
             } else {
                 if (v < static_cast<int64_t>(std::numeric_limits<T>::min()))
-                    return d.hata(fmt::format("invalid value: integer `{}`, expected {}", v, ad));
+                    return d.hata(gecersiz_tamsayi(v, ad));
             }
             hedef = static_cast<T>(v);
             return {};
         }
         case Tip::buyuk_tamsayi:
-            return d.hata(fmt::format("invalid value: integer `{}`, expected {}", d.metin(), ad));
+            return d.hata(gecersiz_tamsayi(d.metin(), ad));
         default: return d.tip_hatasi(ad);
     }
 }
@@ -627,13 +647,13 @@ Netice<void> sabit_dizi_oku(Deger d, size_t n, std::string_view beklenen, Fazla 
     size_t i = 0;
     for (Deger o : d.ogeler()) {
         if (i == n) {
-            if (fazla == Fazla::sondaki_karakterler) return o.hata("trailing characters");
-            return o.hata(fmt::format("invalid length {}, expected {}", d.boyut(), beklenen));
+            if (fazla == Fazla::sondaki_karakterler) return o.hata(kSondakiKarakterler);
+            return o.hata(gecersiz_uzunluk(d.boyut(), beklenen));
         }
         if (auto s = oge(i, o); !s) return s;
         ++i;
     }
-    if (i < n) return d.hata(fmt::format("invalid length {}, expected {}", i, beklenen));
+    if (i < n) return d.hata(gecersiz_uzunluk(i, beklenen));
     return {};
 }
 
@@ -658,12 +678,12 @@ Netice<void> nesne_alanlari(Deger d, std::span<const Alan> alanlar, std::string_
         size_t j = 0;
         while (j < alanlar.size() && alanlar[j].ad != k) ++j;
         if (j == alanlar.size()) continue;  // unknown key: skipped whatever it holds
-        if (goruldu_mu(j)) return u.anahtar.hata(fmt::format("duplicate field `{}`", k));
+        if (goruldu_mu(j)) return u.anahtar.hata(tekrarlanan_alan(k));
         gordum(j);
         if (auto n = alanlar[j].oku(u.deger); !n) return n;
     }
     for (size_t j = 0; j < alanlar.size(); ++j)
-        if (alanlar[j].zorunlu && !goruldu_mu(j)) return d.hata(fmt::format("missing field `{}`", alanlar[j].ad));
+        if (alanlar[j].zorunlu && !goruldu_mu(j)) return d.hata(eksik_alan(alanlar[j].ad));
     return {};
 }
 
@@ -678,16 +698,15 @@ Netice<void> dizi_alanlari(Deger d, size_t ilk, std::string_view kayit, std::spa
             continue;
         }
         if (i == alanlar.size()) {
-            if (fazla == Fazla::sondaki_karakterler) return o.hata("trailing characters");
-            return o.hata(fmt::format("invalid length {}, expected {}", uzunluk,
-                                      uzunluk_beklenen(kayit, alanlar.size())));
+            if (fazla == Fazla::sondaki_karakterler) return o.hata(kSondakiKarakterler);
+            return o.hata(gecersiz_uzunluk(uzunluk, uzunluk_beklenen(kayit, alanlar.size())));
         }
         if (auto n = alanlar[i].oku(o); !n) return n;
         ++i;
     }
     for (size_t j = i; j < alanlar.size(); ++j)
         if (alanlar[j].zorunlu)
-            return d.hata(fmt::format("invalid length {}, expected {}", j, uzunluk_beklenen(kayit, alanlar.size())));
+            return d.hata(gecersiz_uzunluk(j, uzunluk_beklenen(kayit, alanlar.size())));
     return {};
 }
 
@@ -746,22 +765,20 @@ Netice<void> etiketli_oku(Deger d, const EtiketliTur& tur, const std::function<s
         std::optional<Deger> etiket;
         for (Uye u : d.uyeler()) {
             if (u.ad() != tur.etiket) continue;
-            if (etiket) return u.anahtar.hata(fmt::format("duplicate field `{}`", tur.etiket));
+            if (etiket) return u.anahtar.hata(tekrarlanan_alan(tur.etiket));
             etiket = u.deger;
         }
-        if (!etiket) return d.hata(fmt::format("missing field `{}`", tur.etiket));
-        auto k = etiket_coz(*etiket, tur);
-        if (!k) return Hata{k.hata()};
-        const std::vector<Alan> alanlar = sec(*k);
+        if (!etiket) return d.hata(eksik_alan(tur.etiket));
+        NETICE_AL(k, etiket_coz(*etiket, tur));
+        const std::vector<Alan> alanlar = sec(k);
         return nesne_alanlari(d, alanlar, tur.etiket);
     }
     if (d.tip() == Tip::dizi) {
         if (d.boyut() == 0)
-            return d.hata(fmt::format("invalid length 0, expected internally tagged enum {}", tur.ad));
-        auto k = etiket_coz(*d.ogeler().begin(), tur);
-        if (!k) return Hata{k.hata()};
-        const std::vector<Alan> alanlar = sec(*k);
-        return dizi_alanlari(d, 1, varyant_adi(*k), alanlar, tur.fazla);
+            return d.hata(gecersiz_uzunluk(0, fmt::format("internally tagged enum {}", tur.ad)));
+        NETICE_AL(k, etiket_coz(*d.ogeler().begin(), tur));
+        const std::vector<Alan> alanlar = sec(k);
+        return dizi_alanlari(d, 1, varyant_adi(k), alanlar, tur.fazla);
     }
     return d.tip_hatasi(fmt::format("internally tagged enum {}", tur.ad));
 }

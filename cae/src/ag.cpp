@@ -5,7 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "cozum.h"
+#include "mesajlar.h"
 
 namespace {
 
@@ -87,10 +87,14 @@ Netice<void> dogrusal_denetle(const DogrusalAg& a) {
 
 namespace ag {
 
-double tet_hacmi(const std::vector<Nokta>& dugumler, std::span<const std::uint32_t> eleman) {
-    if (eleman.size() < 4) throw cozum::IcHata("eleman dört köşeden az");
+void koseleri_denetle(const std::vector<Nokta>& dugumler, std::span<const std::uint32_t> eleman) {
+    if (eleman.size() < 4) throw cozum::IcHata(cozum::ic::KOSE_EKSIK);
     for (std::size_t i = 0; i < 4; ++i)
-        if (eleman[i] >= dugumler.size()) throw cozum::IcHata("düğüm numarası aralık dışında");
+        if (eleman[i] >= dugumler.size()) throw cozum::IcHata(cozum::ic::DUGUM_ARALIK_DISI);
+}
+
+double tet_hacmi(const std::vector<Nokta>& dugumler, std::span<const std::uint32_t> eleman) {
+    koseleri_denetle(dugumler, eleman);
     const Nokta& p0 = dugumler[eleman[0]];
     const Nokta d1 = fark(dugumler[eleman[1]], p0), d2 = fark(dugumler[eleman[2]], p0),
                 d3 = fark(dugumler[eleman[3]], p0);
@@ -100,7 +104,7 @@ double tet_hacmi(const std::vector<Nokta>& dugumler, std::span<const std::uint32
 }  // namespace ag
 
 Netice<HacimAgi> DogrusalAg::ikinci_derece() const {
-    if (auto d = dogrusal_denetle(*this); !d) return Hata{std::move(d).hata()};
+    NETICE_DENE(dogrusal_denetle(*this));
 
     HacimAgi q;
     q.dugumler = dugumler;
@@ -144,7 +148,7 @@ std::vector<std::vector<std::uint32_t>> HacimAgi::komsuluk() const {
     std::vector<std::vector<std::uint32_t>> k(dugumler.size());
     for (const auto& e : elemanlar)
         for (std::uint32_t d : e) {
-            if (d >= k.size()) throw cozum::IcHata("düğüm numarası aralık dışında");
+            if (d >= k.size()) throw cozum::IcHata(cozum::ic::DUGUM_ARALIK_DISI);
             k[d].insert(k[d].end(), e.begin(), e.end());
         }
     for (auto& liste : k) {
@@ -158,7 +162,7 @@ std::pair<double, ag::Nokta> HacimAgi::ucgen_alan_normal(std::size_t i) const {
     if (i >= sinir_ucgenleri.size()) throw cozum::IcHata("üçgen numarası aralık dışında");
     const auto& u = sinir_ucgenleri[i];
     for (std::size_t j = 0; j < 3; ++j)
-        if (u[j] >= dugumler.size()) throw cozum::IcHata("düğüm numarası aralık dışında");
+        if (u[j] >= dugumler.size()) throw cozum::IcHata(cozum::ic::DUGUM_ARALIK_DISI);
     const Nokta& p0 = dugumler[u[0]];
     const Nokta n = capraz(fark(dugumler[u[1]], p0), fark(dugumler[u[2]], p0));
     const double uzunluk = std::sqrt(nokta_carpim(n, n));

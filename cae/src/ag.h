@@ -53,4 +53,8 @@ namespace ag {
 // index outside the node list.
 double tet_hacmi(const std::vector<Nokta>& dugumler, std::span<const std::uint32_t> eleman);
 
+// Throws cozum::IcHata unless `eleman` holds at least four indices whose first four are inside
+// the node list.
+void koseleri_denetle(const std::vector<Nokta>& dugumler, std::span<const std::uint32_t> eleman);
+
 }  // namespace ag

@@ -1,244 +1,16 @@
-// cozum.cpp — subspace iteration for the lowest eigenpairs, and the analyses.
+// cozum.cpp — the analyses: result assembly, the structural system and loads, the linear static
+// solution, modal, buckling and steady-state thermal analyses, and the driver.
+//
+// Index
+//   1. Shared constants and helpers
+//   2. Result assembly
+//   3. Structural system and loads
+//   4. Linear static
+//   5. Static result
+//   6. Modal and buckling
+//   7. Steady-state thermal: held temperatures, matrix, boundary conditions, flux
+//   8. Driver
 #include "cozum.h"
-
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <exception>
-#include <limits>
-#include <numeric>
-#include <thread>
-
-#include <Eigen/Dense>
-#include <fmt/format.h>
-
-#include "yogun.h"
-
-namespace cozum {
-
-namespace {
-
-using Matris = Eigen::MatrixXd;
-using Saat = std::chrono::steady_clock;
-
-double saniye(Saat::time_point bas) { return std::chrono::duration<double>(Saat::now() - bas).count(); }
-
-// Threads for the block work of one pass: one for small blocks, otherwise a few. The count
-// is fixed per machine, so repeated runs split the work the same way and give the same bits.
-std::size_t blok_is_sayisi(std::size_t n, std::size_t q) {
-    if (n * q < 2'000'000) return 1;
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 8);
-}
-
-// Runs is(p, bas, son) on `parca` contiguous ranges of [0, toplam), one thread per range; an
-// exception of any range is rethrown on the calling thread.
-template <class F>
-void parcala(std::size_t toplam, std::size_t parca, F is) {
-    parca = std::max<std::size_t>(1, std::min(parca, toplam));
-    if (parca == 1) {
-        is(std::size_t(0), std::size_t(0), toplam);
-        return;
-    }
-    const std::size_t boy = (toplam + parca - 1) / parca;
-    std::vector<std::thread> isciler;
-    std::vector<std::exception_ptr> hatalar(parca);
-    for (std::size_t p = 0; p < parca; ++p) {
-        const std::size_t bas = std::min(toplam, p * boy), son = std::min(toplam, bas + boy);
-        isciler.emplace_back([&, p, bas, son] {
-            try {
-                is(p, bas, son);
-            } catch (...) {
-                hatalar[p] = std::current_exception();
-            }
-        });
-    }
-    for (auto& i : isciler) i.join();
-    for (auto& h : hatalar)
-        if (h) std::rethrow_exception(h);
-}
-
-// Y.col(j) = B X.col(j) for every column; each column is computed whole by one thread.
-void operator_uygula(const Operator& op, const Matris& X, Matris& Y, std::size_t is_sayisi) {
-    const std::size_t n = std::size_t(X.rows());
-    Y.resize(X.rows(), X.cols());
-    parcala(std::size_t(X.cols()), is_sayisi, [&](std::size_t, std::size_t bas, std::size_t son) {
-        for (std::size_t j = bas; j < son; ++j)
-            op(std::span<const double>(X.col(Eigen::Index(j)).data(), n),
-               std::span<double>(Y.col(Eigen::Index(j)).data(), n));
-    });
-}
-
-// Aᵀ B for two n × q blocks: partial products of row ranges, added in range order.
-Matris devrik_carpim(const Matris& A, const Matris& B, std::size_t is_sayisi) {
-    std::vector<Matris> kismi(std::max<std::size_t>(1, is_sayisi));
-    parcala(std::size_t(A.rows()), is_sayisi, [&](std::size_t p, std::size_t bas, std::size_t son) {
-        const Eigen::Index b = Eigen::Index(bas), m = Eigen::Index(son - bas);
-        kismi[p].noalias() = A.middleRows(b, m).transpose() * B.middleRows(b, m);
-    });
-    Matris S = Matris::Zero(A.cols(), B.cols());
-    for (const Matris& k : kismi)
-        if (k.size() != 0) S += k;
-    return S;
-}
-
-// X = A Z, row range by row range.
-void blok_carpim(const Matris& A, const Matris& Z, Matris& X, std::size_t is_sayisi) {
-    X.resize(A.rows(), Z.cols());
-    parcala(std::size_t(A.rows()), is_sayisi, [&](std::size_t, std::size_t bas, std::size_t son) {
-        const Eigen::Index b = Eigen::Index(bas), m = Eigen::Index(son - bas);
-        X.middleRows(b, m).noalias() = A.middleRows(b, m) * Z;
-    });
-}
-
-void simetriklestir(Matris& A) {
-    const Eigen::Index q = A.rows();
-    for (Eigen::Index i = 0; i < q; ++i)
-        for (Eigen::Index j = i + 1; j < q; ++j) {
-            const double ort = (A(i, j) + A(j, i)) / 2;
-            A(i, j) = ort;
-            A(j, i) = ort;
-        }
-}
-
-// Lower Cholesky factor, column by column; false when a pivot is not strictly positive.
-bool yogun_cholesky(const Matris& A, Matris& L) {
-    const Eigen::Index q = A.rows();
-    L.setZero(q, q);
-    for (Eigen::Index j = 0; j < q; ++j) {
-        double pivot = A(j, j);
-        for (Eigen::Index k = 0; k < j; ++k) pivot -= L(j, k) * L(j, k);
-        if (!(pivot > 0)) return false;
-        const double d = std::sqrt(pivot);
-        L(j, j) = d;
-        for (Eigen::Index i = j + 1; i < q; ++i) {
-            double s = A(i, j);
-            for (Eigen::Index k = 0; k < j; ++k) s -= L(i, k) * L(j, k);
-            L(i, j) = s / d;
-        }
-    }
-    return true;
-}
-
-// L⁻¹ B by forward substitution, column by column of B.
-Matris ileri_yerine_koy(const Matris& L, const Matris& B) {
-    Matris X = B;
-    const Eigen::Index q = L.rows();
-    for (Eigen::Index c = 0; c < X.cols(); ++c)
-        for (Eigen::Index i = 0; i < q; ++i) {
-            double s = X(i, c);
-            for (Eigen::Index k = 0; k < i; ++k) s -= L(i, k) * X(k, c);
-            X(i, c) = s / L(i, i);
-        }
-    return X;
-}
-
-// L⁻ᵀ B by backward substitution.
-Matris geri_yerine_koy(const Matris& L, const Matris& B) {
-    Matris X = B;
-    const Eigen::Index q = L.rows();
-    for (Eigen::Index c = 0; c < X.cols(); ++c)
-        for (Eigen::Index i = q - 1; i >= 0; --i) {
-            double s = X(i, c);
-            for (Eigen::Index k = i + 1; k < q; ++k) s -= L(k, i) * X(k, c);
-            X(i, c) = s / L(i, i);
-        }
-    return X;
-}
-
-// The q start vectors from one xorshift64 stream, vector by vector, entry by entry.
-Matris baslangic_vektorleri(std::size_t n, std::size_t q) {
-    Matris X(static_cast<Eigen::Index>(n), static_cast<Eigen::Index>(q));
-    std::uint64_t x = 0x9e3779b97f4a7c15ull;
-    for (std::size_t j = 0; j < q; ++j)
-        for (std::size_t i = 0; i < n; ++i) {
-            x ^= x << 13;
-            x ^= x >> 7;
-            x ^= x << 17;
-            X(Eigen::Index(i), Eigen::Index(j)) = double(x >> 11) * 0x1.0p-53 - 0.5;
-        }
-    return X;
-}
-
-}  // namespace
-
-Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const Operator& op, std::size_t k,
-                                    const Ilerleme& ilerleme, std::string_view etiket,
-                                    AltuzayOlcumu* olcum) {
-    const std::size_t n = faktor.boyut();
-    if (n < k) return Hata{"Mod sayısı serbestlik sayısından büyük"};
-    const std::size_t q = std::min(n, std::max(2 * k, k + 8));
-    const std::size_t istenen = std::min(k, q);
-    AltuzayOlcumu yerel;
-    AltuzayOlcumu& o = olcum ? *olcum : yerel;
-    o = {};
-
-    Matris X = baslangic_vektorleri(n, q), Y, Xb, BXb, Kh, Mh, L, C, Z;
-    std::vector<double> eski(k, std::numeric_limits<double>::quiet_NaN()), yeni, mu;
-    std::vector<std::size_t> sira(q);
-    const std::size_t is_sayisi = blok_is_sayisi(n, q);
-    for (int tur = 1;; ++tur) {
-        if (ilerleme.iptal_istendi()) return Hata{"İptal edildi"};
-        ilerleme.bildir(fmt::format("{}: yineleme {}", etiket, tur));
-        o.tur = tur;
-
-        auto t = Saat::now();
-        operator_uygula(op, X, Y, is_sayisi);
-        o.operator_suresi += saniye(t);
-        t = Saat::now();
-        Xb = faktor.coz_blok(Y);
-        o.cozum_suresi += saniye(t);
-        t = Saat::now();
-        operator_uygula(op, Xb, BXb, is_sayisi);
-        o.operator_suresi += saniye(t);
-
-        t = Saat::now();
-        Kh = devrik_carpim(Xb, Y, is_sayisi);
-        Mh = devrik_carpim(Xb, BXb, is_sayisi);
-        simetriklestir(Kh);
-        simetriklestir(Mh);
-        if (!yogun_cholesky(Kh, L)) return Hata{"Altuzay yinelemesi kararsız (Ritz matrisi tekil)"};
-        C = ileri_yerine_koy(L, ileri_yerine_koy(L, Mh).transpose());
-        simetriklestir(C);
-        Matris C_satir = C.transpose();  // row-major layout of a symmetric matrix
-        yogun::OzdegerSonucu oz = yogun::ozdeger(std::span<const double>(C_satir.data(), q * q), q);
-        Matris W(static_cast<Eigen::Index>(q), static_cast<Eigen::Index>(q));
-        for (std::size_t i = 0; i < q; ++i)
-            for (std::size_t j = 0; j < q; ++j) W(Eigen::Index(i), Eigen::Index(j)) = oz.vektorler[i * q + j];
-        Z = geri_yerine_koy(L, W);
-
-        // Descending |μ|, stable; an undefined value sorts last instead of breaking the order.
-        mu = std::move(oz.degerler);
-        auto buyukluk = [&](std::size_t i) { return std::isnan(mu[i]) ? -1.0 : std::fabs(mu[i]); };
-        std::iota(sira.begin(), sira.end(), std::size_t(0));
-        std::stable_sort(sira.begin(), sira.end(),
-                         [&](std::size_t a, std::size_t b) { return buyukluk(a) > buyukluk(b); });
-        Matris Zs(static_cast<Eigen::Index>(q), static_cast<Eigen::Index>(q));
-        for (std::size_t j = 0; j < q; ++j) Zs.col(Eigen::Index(j)) = Z.col(Eigen::Index(sira[j]));
-        blok_carpim(Xb, Zs, X, is_sayisi);
-        o.yogun_suresi += saniye(t);
-
-        yeni.resize(istenen);
-        for (std::size_t m = 0; m < istenen; ++m) yeni[m] = mu[sira[m]];
-        bool yakinsadi = true;
-        for (std::size_t m = 0; m < std::min(eski.size(), yeni.size()); ++m) {
-            const double oran = std::fabs((yeni[m] - eski[m]) / yeni[m]);
-            if (yeni[m] == 0 || !(oran < 1e-8)) yakinsadi = false;
-        }
-        if (yakinsadi || tur == 80) break;
-        std::swap(eski, yeni);
-    }
-
-    std::vector<OzCift> ciftler(istenen);
-    for (std::size_t m = 0; m < istenen; ++m) {
-        ciftler[m].lambda = 1.0 / yeni[m];
-        ciftler[m].vektor.assign(X.col(Eigen::Index(m)).data(), X.col(Eigen::Index(m)).data() + n);
-    }
-    return ciftler;
-}
-
-}  // namespace cozum
-
-// ===== Analyses =====
 
 #include <algorithm>
 #include <cmath>
@@ -250,11 +22,16 @@ Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const Operator& op, st
 
 #include <fmt/format.h>
 
+#include "yogun.h"
+
 namespace cozum {
+
+// ============================================================================================
+// 1. Shared constants and helpers
+// ============================================================================================
 
 namespace {
 
-constexpr char kIptal[] = "İptal edildi";
 constexpr double kGaussA = 0.5854101966249685;
 constexpr double kGaussB = 0.1381966011250105;
 constexpr double kIkiPi = 6.283185307179586;
@@ -298,6 +75,7 @@ bool sonlu(const std::vector<double>& v) {
 
 constexpr char kSonsuz[] =
     "Çözümde sonsuz ya da tanımsız değer çıktı: malzeme ve yük değerlerini denetleyin";
+constexpr char kDenklemCozuluyor[] = "Denklem sistemi çözülüyor";
 
 bool yuz_listede(const std::vector<uint32_t>& yuzler, uint32_t yuz) {
     return std::find(yuzler.begin(), yuzler.end(), yuz) != yuzler.end();
@@ -345,7 +123,9 @@ std::vector<double> genislet(const DofHaritasi& h, const std::vector<double>& x,
 
 }  // namespace
 
-// ---- Result assembly ----
+// ============================================================================================
+// 2. Result assembly
+// ============================================================================================
 
 Gorunum gorunum(AnalizTuru tur, const HacimAgi& ag) {
     Gorunum g;
@@ -378,7 +158,7 @@ Gorunum gorunum(AnalizTuru tur, const HacimAgi& ag) {
 }
 
 void Gorunum::alan(const std::string& ad, const std::string& birim, std::vector<float> degerler) {
-    sonuc.alanlar.push_back(Alan{ad, birim, std::move(degerler)});
+    sonuc.alanlar.push_back(sonuc::Alan{ad, birim, std::move(degerler)});
 }
 
 std::vector<float> Gorunum::skaler(const std::vector<double>& d) const {
@@ -442,7 +222,9 @@ std::string sayi(double x) {
     return s.substr(0, e + 1) + (eksi ? "-" : "") + us;
 }
 
-// ---- Structural system and loads ----
+// ============================================================================================
+// 3. Structural system and loads
+// ============================================================================================
 
 std::array<double, 36> elastisite(double e, double nu) {
     const double l = e / ((1 + nu) * (1 - 2 * nu));
@@ -467,7 +249,7 @@ std::vector<uint32_t> yuz_dugumleri(const HacimAgi& ag, const std::vector<uint32
 Netice<Yapisal> yapisal_kur(const Analiz& analiz, const HacimAgi& ag,
                             const std::vector<std::vector<uint32_t>>& komsuluk,
                             const Ilerleme& ilerleme) {
-    if (!devam(ilerleme, "Rijitlik matrisi kuruluyor")) return Hata{kIptal};
+    if (!devam(ilerleme, "Rijitlik matrisi kuruluyor")) return Hata{IPTAL_EDILDI};
     const size_t n = ag.dugumler.size();
     std::vector<bool> sabit(3 * n, false);
     for (const auto& k : analiz.kosullar)
@@ -566,7 +348,9 @@ std::vector<double> yuk_vektoru(const Analiz& analiz, const HacimAgi& ag) {
     return f;
 }
 
-// ---- Linear static ----
+// ============================================================================================
+// 4. Linear static
+// ============================================================================================
 
 Netice<StatikCozum> statik_coz(const Analiz& analiz, const HacimAgi& ag, const Yapisal& y,
                                const Ilerleme& ilerleme) {
@@ -584,12 +368,11 @@ Netice<StatikCozum> statik_coz(const Analiz& analiz, const HacimAgi& ag, const Y
         return Hata{
             "Yük vektörü sıfır: yüklerin uygulandığı yüzler serbest değil ya da "
             "değerler sıfır"};
-    if (!devam(ilerleme, bilinmeyen("Denklem sistemi çözülüyor", h.serbest))) return Hata{kIptal};
-    auto faktor = y.rijitlik.faktor();
-    if (!faktor) return Hata{std::move(faktor).hata()};
-    const std::vector<double> x = faktor->coz(b);
-    StatikCozum s{genislet(h, x), {}, {}, {}, std::move(*faktor)};
-    if (!devam(ilerleme, "Gerilmeler hesaplanıyor")) return Hata{kIptal};
+    if (!devam(ilerleme, bilinmeyen(kDenklemCozuluyor, h.serbest))) return Hata{IPTAL_EDILDI};
+    NETICE_AL(faktor, y.rijitlik.faktor());
+    const std::vector<double> x = faktor.coz(b);
+    StatikCozum s{genislet(h, x), {}, {}, {}, std::move(faktor)};
+    if (!devam(ilerleme, "Gerilmeler hesaplanıyor")) return Hata{IPTAL_EDILDI};
 
     const auto d = elastisite(analiz.malzeme.e, analiz.malzeme.nu);
     const size_t n = ag.dugumler.size();
@@ -624,6 +407,10 @@ std::array<double, 3> asal_gerilmeler(const std::array<double, 6>& s) {
     std::stable_sort(l.begin(), l.end(), std::greater<double>());
     return l;
 }
+
+// ============================================================================================
+// 5. Static result
+// ============================================================================================
 
 namespace {
 
@@ -719,14 +506,20 @@ bool statik_sonlu(const StatikCozum& s) {
     return true;
 }
 
-// Length of each vertex's vector in a mode shape (the mode-amplitude field).
-std::vector<float> genlik(const std::vector<Ucluf>& sekil) {
+// ============================================================================================
+// 6. Modal and buckling
+// ============================================================================================
+
+// The mode-amplitude field: the length of each vertex's vector in the first mode shape.
+void genlik_alani(Gorunum& g) {
+    if (g.sonuc.modlar.empty()) return;
+    const std::vector<Ucluf>& sekil = g.sonuc.modlar.front().sekil;
     std::vector<float> v(sekil.size());
     for (size_t i = 0; i < sekil.size(); ++i) {
         const auto& p = sekil[i];
         v[i] = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
     }
-    return v;
+    g.alan("Mod şekli genliği", "", std::move(v));
 }
 
 bool vektorler_sonlu(const std::vector<OzCift>& ciftler) {
@@ -740,16 +533,15 @@ void modlari_ekle(Gorunum& g, const DofHaritasi& h, const std::vector<OzCift>& c
                   const char* etiket, const char* birim) {
     for (size_t k = 0; k < ciftler.size(); ++k) {
         g.ozet(fmt::format(fmt::runtime(etiket), k + 1), sayi(ciftler[k].lambda) + birim);
-        g.sonuc.modlar.push_back(Mod{ciftler[k].lambda, mod_sekli(g, h, ciftler[k].vektor)});
+        g.sonuc.modlar.push_back(sonuc::Mod{ciftler[k].lambda, mod_sekli(g, h, ciftler[k].vektor)});
     }
 }
 
 Netice<Sonuc> modal(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il) {
     const auto komsu = ag.komsuluk();
-    auto y = yapisal_kur(analiz, ag, komsu, il);
-    if (!y) return Hata{std::move(y).hata()};
-    if (!devam(il, "Kütle matrisi kuruluyor")) return Hata{kIptal};
-    const DofHaritasi& h = y->harita;
+    NETICE_AL(y, yapisal_kur(analiz, ag, komsu, il));
+    if (!devam(il, "Kütle matrisi kuruluyor")) return Hata{IPTAL_EDILDI};
+    const DofHaritasi& h = y.harita;
     Seyrek m = Seyrek::desen(komsu, h);
     const double rho = analiz.malzeme.yogunluk * 1e-12;
     const auto p = eleman::carpim_integrali(4);
@@ -766,29 +558,26 @@ Netice<Sonuc> modal(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il
     }
     double m_kosegen = -0.0;
     for (double x : m.kosegen()) m_kosegen += x;
-    const double kayma = 1e-6 * y->kosegen_toplami / std::max(m_kosegen, 1e-300);
-    const Seyrek a = y->rijitlik.topla(kayma, m.degerler);
-    y->rijitlik = Seyrek{};  // K is not needed again; free it before the factorisation
-    if (!devam(il, bilinmeyen("Çarpanlara ayırma", h.serbest))) return Hata{kIptal};
-    auto faktor = a.faktor();
-    if (!faktor) return Hata{std::move(faktor).hata()};
-    auto ciftler = altuzay(
-        *faktor, [&m](std::span<const double> x, std::span<double> yv) { m.carp(x, yv); },
-        analiz.mod_sayisi, il, "Doğal frekanslar");
-    if (!ciftler) return Hata{std::move(ciftler).hata()};
-    for (auto& c : *ciftler) c.lambda = std::sqrt(std::max(c.lambda - kayma, 0.0)) / kIkiPi;
+    const double kayma = 1e-6 * y.kosegen_toplami / std::max(m_kosegen, 1e-300);
+    const Seyrek a = y.rijitlik.topla(kayma, m.degerler);
+    y.rijitlik = Seyrek{};  // K is not needed again; free it before the factorisation
+    if (!devam(il, bilinmeyen("Çarpanlara ayırma", h.serbest))) return Hata{IPTAL_EDILDI};
+    NETICE_AL(faktor, a.faktor());
+    NETICE_AL(ciftler, altuzay(
+        faktor, [&m](std::span<const double> x, std::span<double> yv) { m.carp(x, yv); },
+        analiz.mod_sayisi, il, "Doğal frekanslar"));
+    for (auto& c : ciftler) c.lambda = std::sqrt(std::max(c.lambda - kayma, 0.0)) / kIkiPi;
     std::vector<double> frekanslar;
-    for (const auto& c : *ciftler) frekanslar.push_back(c.lambda);
-    if (!sonlu(frekanslar) || !vektorler_sonlu(*ciftler)) return Hata{kSonsuz};
-    std::stable_sort(ciftler->begin(), ciftler->end(),
+    for (const auto& c : ciftler) frekanslar.push_back(c.lambda);
+    if (!sonlu(frekanslar) || !vektorler_sonlu(ciftler)) return Hata{kSonsuz};
+    std::stable_sort(ciftler.begin(), ciftler.end(),
                      [](const auto& a1, const auto& a2) { return a1.lambda < a2.lambda; });
 
     Gorunum g = gorunum(AnalizTuru::modal, ag);
     ag_ozeti(g, ag);
     g.ozet("Kütle", sayi(kutle * 1000) + " kg");
-    modlari_ekle(g, h, *ciftler, "Mod {}", " Hz");
-    if (!g.sonuc.modlar.empty())
-        g.alan("Mod şekli genliği", "", genlik(g.sonuc.modlar.front().sekil));
+    modlari_ekle(g, h, ciftler, "Mod {}", " Hz");
+    genlik_alani(g);
     return std::move(g.sonuc);
 }
 
@@ -801,21 +590,18 @@ struct StatikAdim {
 
 Netice<StatikAdim> statik_adim(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il) {
     auto komsu = ag.komsuluk();
-    auto y = yapisal_kur(analiz, ag, komsu, il);
-    if (!y) return Hata{std::move(y).hata()};
-    auto s = statik_coz(analiz, ag, *y, il);
-    if (!s) return Hata{std::move(s).hata()};
-    if (!statik_sonlu(*s)) return Hata{kSonsuz};
-    return StatikAdim{std::move(komsu), std::move(*y), std::move(*s)};
+    NETICE_AL(y, yapisal_kur(analiz, ag, komsu, il));
+    NETICE_AL(s, statik_coz(analiz, ag, y, il));
+    if (!statik_sonlu(s)) return Hata{kSonsuz};
+    return StatikAdim{std::move(komsu), std::move(y), std::move(s)};
 }
 
 Netice<Sonuc> burkulma(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il) {
-    auto adim = statik_adim(analiz, ag, il);
-    if (!adim) return Hata{std::move(adim).hata()};
-    const StatikCozum* s = &adim->s;
-    if (!devam(il, "Geometrik rijitlik kuruluyor")) return Hata{kIptal};
-    const DofHaritasi& h = adim->y.harita;
-    Seyrek kg = Seyrek::desen(adim->komsu, h);
+    NETICE_AL(adim, statik_adim(analiz, ag, il));
+    const StatikCozum* s = &adim.s;
+    if (!devam(il, "Geometrik rijitlik kuruluyor")) return Hata{IPTAL_EDILDI};
+    const DofHaritasi& h = adim.y.harita;
+    Seyrek kg = Seyrek::desen(adim.komsu, h);
     std::vector<double> ke(900);
     for (size_t ei = 0; ei < ag.elemanlar.size(); ++ei) {
         const auto& e = ag.elemanlar[ei];
@@ -839,29 +625,29 @@ Netice<Sonuc> burkulma(const Analiz& analiz, const HacimAgi& ag, const Ilerleme&
         }
         kg.ekle(eleman_denklemleri(h, e), ke);
     }
-    auto ciftler = altuzay(
+    NETICE_AL(ciftler, altuzay(
         s->faktor,
         [&kg](std::span<const double> x, std::span<double> yv) {
             kg.carp(x, yv);
             for (double& t : yv) t = -t;
         },
-        analiz.mod_sayisi, il, "Burkulma modları");
-    if (!ciftler) return Hata{std::move(ciftler).hata()};
-    if (!vektorler_sonlu(*ciftler)) return Hata{kSonsuz};
-    std::stable_sort(ciftler->begin(), ciftler->end(), [](const auto& a1, const auto& a2) {
+        analiz.mod_sayisi, il, "Burkulma modları"));
+    if (!vektorler_sonlu(ciftler)) return Hata{kSonsuz};
+    std::stable_sort(ciftler.begin(), ciftler.end(), [](const auto& a1, const auto& a2) {
         return std::fabs(a1.lambda) < std::fabs(a2.lambda);
     });
 
     Gorunum g = gorunum(AnalizTuru::burkulma, ag);
     ag_ozeti(g, ag);
-    modlari_ekle(g, h, *ciftler, "Mod {} yük çarpanı", "");
+    modlari_ekle(g, h, ciftler, "Mod {} yük çarpanı", "");
     g.alan("von Mises gerilmesi (statik)", "MPa", g.skaler(s->von_mises));
-    if (!g.sonuc.modlar.empty())
-        g.alan("Mod şekli genliği", "", genlik(g.sonuc.modlar.front().sekil));
+    genlik_alani(g);
     return std::move(g.sonuc);
 }
 
-// ---- Steady-state thermal ----
+// ============================================================================================
+// 7. Steady-state thermal
+// ============================================================================================
 
 constexpr char kIsilTekil[] = "Isıl matris tekil: en az bir sıcaklık ya da taşınım koşulu gerekli";
 
@@ -888,24 +674,26 @@ struct IsilSistem {
     }
 };
 
-Netice<Sonuc> isil(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il) {
-    if (!devam(il, "Isıl matris kuruluyor")) return Hata{kIptal};
-    const double k = analiz.malzeme.iletkenlik * 0.001;
-    if (!(k > 0)) return Hata{"Isıl analiz için ısıl iletkenlik gerekli"};
+// Temperatures held by the temperature conditions; a later condition wins on a shared node.
+struct TutulanSicakliklar {
+    std::vector<bool> sabit;
+    std::vector<double> t;  // the held value, 0 elsewhere
+};
+
+TutulanSicakliklar tutulan_sicakliklar(const Analiz& analiz, const HacimAgi& ag) {
     const size_t n = ag.dugumler.size();
-    std::vector<bool> sabit(n, false);
-    std::vector<double> t(n, 0.0);
+    TutulanSicakliklar h{std::vector<bool>(n, false), std::vector<double>(n, 0.0)};
     for (const auto& kosul : analiz.kosullar)
         if (const auto* s = std::get_if<Kosul::Sicaklik>(&kosul.cesit))
             for (uint32_t d : yuz_dugumleri(ag, s->yuzler)) {
-                sabit[d] = true;
-                t[d] = s->t;
+                h.sabit[d] = true;
+                h.t[d] = s->t;
             }
-    const DofHaritasi h = DofHaritasi::yeni(n, 1, sabit);
-    Seyrek km = Seyrek::desen(ag.komsuluk(), h);
-    std::vector<double> sag(h.serbest, 0.0);
-    IsilSistem sis{h, t, km, sag};
+    return h;
+}
 
+// The conduction matrix of every element (k in W/(mm·K)).
+void iletim_ekle(IsilSistem& sis, const HacimAgi& ag, double k) {
     std::vector<double> ke(100);
     for (const auto& e : ag.elemanlar) {
         const TetGeo geo = tet_geo(ag.dugumler, e);
@@ -920,11 +708,14 @@ Netice<Sonuc> isil(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il)
         }
         sis.ekle(e, ke);
     }
+}
 
+// Heat flux, convection and heat generation. True when some convection film conducts: without
+// it (or a held temperature) the matrix is singular, and rounding can still let the
+// factorisation through, so the caller decides on this.
+bool isil_kosullari_ekle(IsilSistem& sis, const Analiz& analiz, const HacimAgi& ag) {
     const size_t m = std::min(ag.sinir_ucgenleri.size(), ag.ucgen_yuzleri.size());
     const auto p6 = eleman::carpim_integrali(3);
-    // Without a held temperature or a working film the matrix is singular; rounding can
-    // still let the factorisation through, so this is decided here.
     bool tasinim_var = false;
     std::vector<double> he(36);
     for (const auto& kosul : analiz.kosullar) {
@@ -954,17 +745,13 @@ Netice<Sonuc> isil(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il)
             }
         }
     }
+    return tasinim_var;
+}
 
-    if (h.serbest > 0) {
-        if (!devam(il, bilinmeyen("Denklem sistemi çözülüyor", h.serbest))) return Hata{kIptal};
-        if (h.serbest == n && !tasinim_var) return Hata{kIsilTekil};
-        auto f = km.faktor();
-        if (!f) return Hata{f.hata() == BELLEK_YETERSIZ ? f.hata() : std::string(kIsilTekil)};
-        t = genislet(h, f->coz(sag), &t);
-    }
-    if (!devam(il, "Isı akısı hesaplanıyor")) return Hata{kIptal};
-
-    std::vector<std::array<double, 3>> akı_toplam(n, {0, 0, 0});
+// Magnitude of the heat flux −k ∇T per node (W/m²), averaged over the elements sharing it.
+std::vector<double> isi_akisi(const HacimAgi& ag, const std::vector<double>& t, double k) {
+    const size_t n = ag.dugumler.size();
+    std::vector<std::array<double, 3>> aki_toplam(n, {0, 0, 0});
     std::vector<uint32_t> sayac(n, 0);
     for (const auto& e : ag.elemanlar) {
         const TetGeo geo = tet_geo(ag.dugumler, e);
@@ -973,13 +760,38 @@ Netice<Sonuc> isil(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il)
             std::array<double, 3> grad = {0, 0, 0};
             for (int j = 0; j < 10; ++j)
                 for (int c = 0; c < 3; ++c) grad[c] += t[e[j]] * g[j][c];
-            for (int c = 0; c < 3; ++c) akı_toplam[e[k2]][c] += -k * grad[c];
+            for (int c = 0; c < 3; ++c) aki_toplam[e[k2]][c] += -k * grad[c];
             ++sayac[e[k2]];
         }
     }
     std::vector<double> aki(n, 0.0);
     for (size_t i = 0; i < n; ++i)
-        if (sayac[i] > 0) aki[i] = uzunluk3(akı_toplam[i]) / sayac[i] * 1e6;
+        if (sayac[i] > 0) aki[i] = uzunluk3(aki_toplam[i]) / sayac[i] * 1e6;
+    return aki;
+}
+
+Netice<Sonuc> isil(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il) {
+    if (!devam(il, "Isıl matris kuruluyor")) return Hata{IPTAL_EDILDI};
+    const double k = analiz.malzeme.iletkenlik * 0.001;
+    if (!(k > 0)) return Hata{"Isıl analiz için ısıl iletkenlik gerekli"};
+    const size_t n = ag.dugumler.size();
+    auto [sabit, t] = tutulan_sicakliklar(analiz, ag);
+    const DofHaritasi h = DofHaritasi::yeni(n, 1, sabit);
+    Seyrek km = Seyrek::desen(ag.komsuluk(), h);
+    std::vector<double> sag(h.serbest, 0.0);
+    IsilSistem sis{h, t, km, sag};
+    iletim_ekle(sis, ag, k);
+    const bool tasinim_var = isil_kosullari_ekle(sis, analiz, ag);
+
+    if (h.serbest > 0) {
+        if (!devam(il, bilinmeyen(kDenklemCozuluyor, h.serbest))) return Hata{IPTAL_EDILDI};
+        if (h.serbest == n && !tasinim_var) return Hata{kIsilTekil};
+        auto f = km.faktor();
+        if (!f) return Hata{f.hata() == BELLEK_YETERSIZ ? f.hata() : std::string(kIsilTekil)};
+        t = genislet(h, f->coz(sag), &t);
+    }
+    if (!devam(il, "Isı akısı hesaplanıyor")) return Hata{IPTAL_EDILDI};
+    const std::vector<double> aki = isi_akisi(ag, t, k);
     if (!sonlu(t) || !sonlu(aki)) return Hata{kSonsuz};
 
     double en_dusuk = std::numeric_limits<double>::max(), en_yuksek = -en_dusuk;
@@ -996,14 +808,17 @@ Netice<Sonuc> isil(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il)
     return std::move(g.sonuc);
 }
 
+// ============================================================================================
+// 8. Driver
+// ============================================================================================
+
 Netice<Sonuc> statik(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il) {
-    auto adim = statik_adim(analiz, ag, il);
-    if (!adim) return Hata{std::move(adim).hata()};
-    return statik_sonuc(analiz, ag, adim->y, adim->s);
+    NETICE_AL(adim, statik_adim(analiz, ag, il));
+    return statik_sonuc(analiz, ag, adim.y, adim.s);
 }
 
 Netice<Sonuc> coz_ic(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il) {
-    if (auto d = analiz.denetle(); !d) return Hata{std::move(d).hata()};
+    NETICE_DENE(analiz.denetle());
     const size_t m = std::min(ag.sinir_ucgenleri.size(), ag.ucgen_yuzleri.size());
     std::unordered_set<uint32_t> var(ag.ucgen_yuzleri.begin(), ag.ucgen_yuzleri.begin() + m);
     var.erase(0);  // triangles the face matcher could not place
@@ -1024,21 +839,17 @@ Netice<Sonuc> coz_ic(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& i
         case AnalizTuru::burkulma:
             return burkulma(analiz, ag, il);
     }
-    return Hata{"Bilinmeyen analiz türü"};
+    return Hata{BILINMEYEN_ANALIZ_TURU};
 }
 
 }  // namespace
-
-// ---- Driver ----
 
 Netice<Sonuc> coz(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& ilerleme) {
     try {
         return coz_ic(analiz, ag, ilerleme);
     } catch (const std::bad_alloc&) {
         return Hata{std::string(BELLEK_YETERSIZ)};
-    } catch (const IcHata& h) {
-        return Hata{fmt::format("İç hata: {}", h.what())};
-    } catch (const std::exception& h) {
+    } catch (const std::exception& h) {  // IcHata among them
         return Hata{fmt::format("İç hata: {}", h.what())};
     } catch (...) {
         return Hata{std::string("İç hata: bilinmeyen")};

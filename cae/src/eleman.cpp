@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "cozum.h"
+#include "mesajlar.h"
 
 namespace {
 
@@ -52,9 +52,7 @@ std::array<std::array<double, 3>, 10> TetGeo::dn(const std::array<double, 4>& L)
 namespace cozum {
 
 TetGeo tet_geo(const std::vector<ag::Nokta>& dugumler, std::span<const std::uint32_t> eleman) {
-    if (eleman.size() < 4) throw IcHata("eleman dört köşeden az");
-    for (std::size_t i = 0; i < 4; ++i)
-        if (eleman[i] >= dugumler.size()) throw IcHata("düğüm numarası aralık dışında");
+    ag::koseleri_denetle(dugumler, eleman);
     const ag::Nokta& p0 = dugumler[eleman[0]];
     std::array<std::array<double, 3>, 3> d;
     for (std::size_t k = 0; k < 3; ++k)

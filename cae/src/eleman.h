@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "ag.h"
+
 // Geometry of one element: the constant gradients of L0..L3 (1/mm) and the signed volume.
 struct TetGeo {
     std::array<std::array<double, 3>, 4> gradyanlar;
@@ -20,6 +22,14 @@ struct TetGeo {
     // Gradients of the ten quadratic shape functions at the barycentric point L.
     std::array<std::array<double, 3>, 10> dn(const std::array<double, 4>& L) const;
 };
+
+namespace cozum {
+
+// The geometry of the element whose first four node indices are corners in `dugumler`.
+// Throws cozum::IcHata for a short element or an index out of range.
+TetGeo tet_geo(const std::vector<ag::Nokta>& dugumler, std::span<const std::uint32_t> eleman);
+
+}  // namespace cozum
 
 namespace eleman {
 

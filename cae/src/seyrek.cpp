@@ -15,7 +15,7 @@
 #include <cblas.h>
 #include <cholmod.h>
 
-#include "cozum.h"
+#include "mesajlar.h"
 
 namespace {
 
@@ -77,12 +77,13 @@ Seyrek Seyrek::desen(const std::vector<std::vector<std::uint32_t>>& komsuluk,
 }
 
 std::size_t Seyrek::konum(std::uint32_t satir, std::uint32_t sutun) const {
-    if (sutun >= boyut || sutun + 1 >= sutun_baslari.size()) throw cozum::IcHata("desen dışı giriş");
+    if (sutun >= boyut || sutun + 1 >= sutun_baslari.size())
+        throw cozum::IcHata(cozum::ic::DESEN_DISI);
     const std::size_t bas = sutun_baslari[sutun], son = sutun_baslari[sutun + 1];
-    if (bas > son || son > satirlar.size()) throw cozum::IcHata("desen dışı giriş");
+    if (bas > son || son > satirlar.size()) throw cozum::IcHata(cozum::ic::DESEN_DISI);
     const auto ilk = satirlar.begin() + std::ptrdiff_t(bas), sonu = satirlar.begin() + std::ptrdiff_t(son);
     const auto yer = std::lower_bound(ilk, sonu, satir);
-    if (yer == sonu || *yer != satir) throw cozum::IcHata("desen dışı giriş");
+    if (yer == sonu || *yer != satir) throw cozum::IcHata(cozum::ic::DESEN_DISI);
     return std::size_t(yer - satirlar.begin());
 }
 
@@ -110,7 +111,7 @@ void Seyrek::carp(std::span<const double> x, std::span<double> y) const {
     if (x.size() < boyut || y.size() < boyut) throw cozum::IcHata("vektör matris boyutundan kısa");
     if (sutun_baslari.size() != boyut + 1 || sutun_baslari.back() > satirlar.size() ||
         degerler.size() < satirlar.size())
-        throw cozum::IcHata("matris yapısı bozuk");
+        throw cozum::IcHata(cozum::ic::MATRIS_BOZUK);
     std::fill(y.begin(), y.end(), 0.0);
     for (std::size_t c = 0; c < boyut; ++c) {
         const double xc = x[c];
@@ -234,7 +235,7 @@ const Faktor::Bilgi& Faktor::bilgi() const { return ic_->bilgi; }
 
 std::vector<double> Faktor::coz(std::span<const double> b) const {
     const std::size_t n = ic_->n;
-    if (b.size() < n) throw cozum::IcHata("sağ taraf matris boyutundan kısa");
+    if (b.size() < n) throw cozum::IcHata(cozum::ic::SAG_TARAF_KISA);
     std::vector<double> x(n);
     ic_->coz(b.data(), 1, x.data());
     return x;
@@ -243,7 +244,7 @@ std::vector<double> Faktor::coz(std::span<const double> b) const {
 std::vector<std::vector<double>> Faktor::coz_cok(const std::vector<std::vector<double>>& b) const {
     const std::size_t n = ic_->n, m = b.size();
     for (const auto& s : b)
-        if (s.size() < n) throw cozum::IcHata("sağ taraf matris boyutundan kısa");
+        if (s.size() < n) throw cozum::IcHata(cozum::ic::SAG_TARAF_KISA);
     std::vector<double> blok(n * m);
     for (std::size_t j = 0; j < m; ++j) std::copy_n(b[j].begin(), n, blok.begin() + std::ptrdiff_t(j * n));
     ic_->coz(blok.data(), m, blok.data());
@@ -261,10 +262,10 @@ Eigen::MatrixXd Faktor::coz_blok(const Eigen::MatrixXd& b) const {
 }
 
 Netice<Faktor> Seyrek::faktor() const {
-    if (auto s = seyrek::sinir_denetimi(boyut, satirlar.size()); !s) return Hata{std::move(s).hata()};
+    NETICE_DENE(seyrek::sinir_denetimi(boyut, satirlar.size()));
     if (sutun_baslari.size() != boyut + 1 || sutun_baslari.front() != 0 ||
         sutun_baslari.back() != satirlar.size() || degerler.size() != satirlar.size())
-        throw cozum::IcHata("matris yapısı bozuk");
+        throw cozum::IcHata(cozum::ic::MATRIS_BOZUK);
     try {
         auto ic = std::make_unique<Faktor::Ic>();
         ic->n = boyut;
@@ -284,7 +285,7 @@ Netice<Faktor> Seyrek::faktor() const {
         for (std::size_t k = 0; k <= boyut; ++k) p[k] = int(sutun_baslari[k]);
         for (std::size_t k = 0; k < satirlar.size(); ++k) r[k] = int(satirlar[k]);
         std::memcpy(A->x, degerler.data(), sizeof(double) * degerler.size());
-        if (!cholmod_check_sparse(A, &c)) throw cozum::IcHata("matris yapısı bozuk");
+        if (!cholmod_check_sparse(A, &c)) throw cozum::IcHata(cozum::ic::MATRIS_BOZUK);
 
         ic->L = cholmod_analyze(A, &c);
         if (ic->L == nullptr)
@@ -294,10 +295,9 @@ Netice<Faktor> Seyrek::faktor() const {
         b.lnz = c.lnz;
         b.supernodal = ic->L->is_super;
         b.xsize = b.supernodal ? double(ic->L->xsize) : 0.0;
-        if (auto m = seyrek::bellek_denetimi(seyrek::faktor_bellek_ihtiyaci(b.supernodal, b.xsize, b.lnz),
-                                             seyrek::kullanilabilir_bellek());
-            !m)
-            return Hata{std::move(m).hata()};
+        NETICE_DENE(
+            seyrek::bellek_denetimi(seyrek::faktor_bellek_ihtiyaci(b.supernodal, b.xsize, b.lnz),
+                                    seyrek::kullanilabilir_bellek()));
         b.is_parcacigi = seyrek::is_parcacigi_sayisi(std::thread::hardware_concurrency(), c.fl,
                                                      std::getenv("OPENBLAS_NUM_THREADS"));
         int durum;

@@ -1,29 +1,24 @@
+// sonuc.cpp — the "TCS1" result blob: its byte writer and bounded reader, and Sonuc's two ends.
 #include "sonuc.h"
 
 #include <cstring>
 #include <string_view>
 
+#include "bayt.h"
+#include "mesajlar.h"
 #include "metin.h"
 
 namespace {
 
 constexpr char kKisa[] = "Sonuç verisi kısa";
 constexpr char kTaninmadi[] = "Sonuç verisi tanınmadı";
-constexpr char kTur[] = "Bilinmeyen analiz türü";
 constexpr char kBozuk[] = "Sonuç verisi bozuk";
 constexpr char kTutarsiz[] = "Sonuç verisi tutarsız";
 
 constexpr uint8_t kImza[4] = {'T', 'C', 'S', '1'};
 constexpr uint32_t kEnBuyukTur = 3;
 
-uint32_t u32_oku(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-uint64_t u64_oku(const uint8_t* p) {
-    return static_cast<uint64_t>(u32_oku(p)) | static_cast<uint64_t>(u32_oku(p + 4)) << 32;
-}
+uint32_t u32_oku(const uint8_t* p) { return static_cast<uint32_t>(bayt::le_oku(p, 4)); }
 
 float f32_bitleri(uint32_t b) {
     float f;
@@ -33,114 +28,42 @@ float f32_bitleri(uint32_t b) {
 
 bool utf8_mi(std::string_view s) { return metin::utf8_onar(s) == s; }
 
-// Reads an unsigned value and stops the enclosing function with its error.
-#define OKU(hedef, ifade)                                 \
-    auto hedef##_n = (ifade);                             \
-    if (!hedef##_n) return Hata{std::move(hedef##_n).hata()}; \
-    auto hedef = std::move(hedef##_n).deger()
+// Appends little-endian values to a growing byte list.
+class Yazici {
+public:
+    void u32(uint32_t x);
+    void f32(float x);
+    void f64(double x);
+    void metin(const std::string& s);
+    void v3(const std::vector<Ucluf>& liste);
 
-Netice<Sonuc> coz(std::span<const uint8_t> veri) {
-    if (veri.size() < 4) return Hata{kKisa};
-    if (std::memcmp(veri.data(), kImza, 4) != 0) return Hata{kTaninmadi};
-    if (veri.size() < 8) return Hata{kKisa};
-    const uint32_t tur = u32_oku(veri.data() + 4);
-    if (tur > kEnBuyukTur) return Hata{kTur};
-    if (veri.size() < 16) return Hata{kKisa};
+    std::vector<uint8_t> al() && { return std::move(bayt_); }
 
-    Sonuc s;
-    s.tur = static_cast<tanim::AnalizTuru>(tur);
-    s.dugum_sayisi = u32_oku(veri.data() + 8);
-    s.eleman_sayisi = u32_oku(veri.data() + 12);
+private:
+    std::vector<uint8_t> bayt_;
+};
 
-    Okuyucu o(veri.subspan(16));
-    {
-        OKU(noktalar, o.v3());
-        s.noktalar = std::move(noktalar);
-    }
-    const size_t n = s.noktalar.size();
+// Reading cursor over a blob; every operation advances only on success.
+class Okuyucu {
+public:
+    explicit Okuyucu(std::span<const uint8_t> veri) : veri_(veri) {}
 
-    OKU(m, o.uzunluk(12));
-    s.ucgenler.reserve(m);
-    for (uint32_t i = 0; i < m; ++i) {
-        std::array<uint32_t, 3> u{};
-        for (auto& k : u) {
-            OKU(x, o.u32());
-            if (x >= n) return Hata{kBozuk};
-            k = x;
-        }
-        s.ucgenler.push_back(u);
-    }
-    // Face numbers have no count of their own: m of them must remain.
-    if (o.kalan() < static_cast<uint64_t>(m) * 4) return Hata{kKisa};
-    s.ucgen_yuzleri.reserve(m);
-    for (uint32_t i = 0; i < m; ++i) {
-        OKU(y, o.u32());
-        s.ucgen_yuzleri.push_back(y);
-    }
+    Netice<uint32_t> u32();
+    Netice<float> f32();
+    Netice<double> f64();
+    // Reads a u32 count c and checks (in 64 bits) that c × boyut bytes remain.
+    Netice<uint32_t> uzunluk(size_t boyut);
+    Netice<std::string> metin();
+    Netice<std::vector<Ucluf>> v3();
 
-    OKU(f, o.uzunluk(12));
-    for (uint32_t i = 0; i < f; ++i) {
-        Alan a;
-        {
-            OKU(ad, o.metin());
-            a.ad = std::move(ad);
-        }
-        {
-            OKU(birim, o.metin());
-            a.birim = std::move(birim);
-        }
-        OKU(v, o.uzunluk(4));
-        a.degerler.reserve(v);
-        for (uint32_t k = 0; k < v; ++k) {
-            OKU(x, o.f32());
-            a.degerler.push_back(x);
-        }
-        s.alanlar.push_back(std::move(a));
-    }
+    size_t kalan() const { return veri_.size() - konum_; }
 
-    {
-        OKU(vektor, o.v3());
-        s.vektor = std::move(vektor);
-    }
+private:
+    std::span<const uint8_t> veri_;
+    size_t konum_ = 0;
+};
 
-    OKU(modlar, o.uzunluk(12));
-    for (uint32_t i = 0; i < modlar; ++i) {
-        Mod md;
-        {
-            OKU(d, o.f64());
-            md.deger = d;
-        }
-        {
-            OKU(sekil, o.v3());
-            md.sekil = std::move(sekil);
-        }
-        s.modlar.push_back(std::move(md));
-    }
-
-    OKU(satirlar, o.uzunluk(8));
-    for (uint32_t i = 0; i < satirlar; ++i) {
-        OKU(etiket, o.metin());
-        OKU(deger, o.metin());
-        s.ozet.emplace_back(std::move(etiket), std::move(deger));
-    }
-
-    for (const auto& a : s.alanlar)
-        if (a.degerler.size() != n) return Hata{kTutarsiz};
-    for (const auto& md : s.modlar)
-        if (md.sekil.size() != n) return Hata{kTutarsiz};
-    if (!s.vektor.empty() && s.vektor.size() != n) return Hata{kTutarsiz};
-    return s;
-}
-
-#undef OKU
-
-}  // namespace
-
-// ---- Yazici ----
-
-void Yazici::u32(uint32_t x) {
-    for (int i = 0; i < 4; ++i) bayt_.push_back(static_cast<uint8_t>(x >> (8 * i)));
-}
+void Yazici::u32(uint32_t x) { bayt::le_ekle(bayt_, x, 4); }
 
 void Yazici::f32(float x) {
     uint32_t b;
@@ -151,8 +74,7 @@ void Yazici::f32(float x) {
 void Yazici::f64(double x) {
     uint64_t b;
     std::memcpy(&b, &x, sizeof b);
-    u32(static_cast<uint32_t>(b));
-    u32(static_cast<uint32_t>(b >> 32));
+    bayt::le_ekle(bayt_, b, 8);
 }
 
 void Yazici::metin(const std::string& s) {
@@ -166,8 +88,6 @@ void Yazici::v3(const std::vector<Ucluf>& liste) {
         for (float x : p) f32(x);
 }
 
-// ---- Okuyucu ----
-
 Netice<uint32_t> Okuyucu::u32() {
     if (kalan() < 4) return Hata{kKisa};
     const uint32_t x = u32_oku(veri_.data() + konum_);
@@ -176,14 +96,13 @@ Netice<uint32_t> Okuyucu::u32() {
 }
 
 Netice<float> Okuyucu::f32() {
-    auto b = u32();
-    if (!b) return Hata{std::move(b).hata()};
-    return f32_bitleri(*b);
+    NETICE_AL(b, u32());
+    return f32_bitleri(b);
 }
 
 Netice<double> Okuyucu::f64() {
     if (kalan() < 8) return Hata{kKisa};
-    const uint64_t b = u64_oku(veri_.data() + konum_);
+    const uint64_t b = bayt::le_oku(veri_.data() + konum_, 8);
     konum_ += 8;
     double d;
     std::memcpy(&d, &b, sizeof d);
@@ -201,30 +120,123 @@ Netice<uint32_t> Okuyucu::uzunluk(size_t boyut) {
 
 Netice<std::string> Okuyucu::metin() {
     const size_t bas = konum_;
-    auto c = uzunluk(1);
-    if (!c) return Hata{std::move(c).hata()};
-    std::string s(reinterpret_cast<const char*>(veri_.data() + konum_), *c);
+    NETICE_AL(c, uzunluk(1));
+    std::string s(reinterpret_cast<const char*>(veri_.data() + konum_), c);
     if (!utf8_mi(s)) {
         konum_ = bas;
         return Hata{kBozuk};
     }
-    konum_ += *c;
+    konum_ += c;
     return s;
 }
 
 Netice<std::vector<Ucluf>> Okuyucu::v3() {
-    auto c = uzunluk(12);
-    if (!c) return Hata{std::move(c).hata()};
+    NETICE_AL(c, uzunluk(12));
     std::vector<Ucluf> liste;
-    liste.reserve(*c);
-    for (uint32_t i = 0; i < *c; ++i) {
+    liste.reserve(c);
+    for (uint32_t i = 0; i < c; ++i) {
         const uint8_t* p = veri_.data() + konum_ + 12 * static_cast<size_t>(i);
         liste.push_back({f32_bitleri(u32_oku(p)), f32_bitleri(u32_oku(p + 4)),
                          f32_bitleri(u32_oku(p + 8))});
     }
-    konum_ += 12 * static_cast<size_t>(*c);
+    konum_ += 12 * static_cast<size_t>(c);
     return liste;
 }
+
+Netice<Sonuc> coz(std::span<const uint8_t> veri) {
+    if (veri.size() < 4) return Hata{kKisa};
+    if (std::memcmp(veri.data(), kImza, 4) != 0) return Hata{kTaninmadi};
+    if (veri.size() < 8) return Hata{kKisa};
+    const uint32_t tur = u32_oku(veri.data() + 4);
+    if (tur > kEnBuyukTur) return Hata{cozum::BILINMEYEN_ANALIZ_TURU};
+    if (veri.size() < 16) return Hata{kKisa};
+
+    Sonuc s;
+    s.tur = static_cast<tanim::AnalizTuru>(tur);
+    s.dugum_sayisi = u32_oku(veri.data() + 8);
+    s.eleman_sayisi = u32_oku(veri.data() + 12);
+
+    Okuyucu o(veri.subspan(16));
+    {
+        NETICE_AL(noktalar, o.v3());
+        s.noktalar = std::move(noktalar);
+    }
+    const size_t n = s.noktalar.size();
+
+    NETICE_AL(m, o.uzunluk(12));
+    s.ucgenler.reserve(m);
+    for (uint32_t i = 0; i < m; ++i) {
+        std::array<uint32_t, 3> u{};
+        for (auto& k : u) {
+            NETICE_AL(x, o.u32());
+            if (x >= n) return Hata{kBozuk};
+            k = x;
+        }
+        s.ucgenler.push_back(u);
+    }
+    // Face numbers have no count of their own: m of them must remain.
+    if (o.kalan() < static_cast<uint64_t>(m) * 4) return Hata{kKisa};
+    s.ucgen_yuzleri.reserve(m);
+    for (uint32_t i = 0; i < m; ++i) {
+        NETICE_AL(y, o.u32());
+        s.ucgen_yuzleri.push_back(y);
+    }
+
+    NETICE_AL(f, o.uzunluk(12));
+    for (uint32_t i = 0; i < f; ++i) {
+        sonuc::Alan a;
+        {
+            NETICE_AL(ad, o.metin());
+            a.ad = std::move(ad);
+        }
+        {
+            NETICE_AL(birim, o.metin());
+            a.birim = std::move(birim);
+        }
+        NETICE_AL(v, o.uzunluk(4));
+        a.degerler.reserve(v);
+        for (uint32_t k = 0; k < v; ++k) {
+            NETICE_AL(x, o.f32());
+            a.degerler.push_back(x);
+        }
+        s.alanlar.push_back(std::move(a));
+    }
+
+    {
+        NETICE_AL(vektor, o.v3());
+        s.vektor = std::move(vektor);
+    }
+
+    NETICE_AL(modlar, o.uzunluk(12));
+    for (uint32_t i = 0; i < modlar; ++i) {
+        sonuc::Mod md;
+        {
+            NETICE_AL(d, o.f64());
+            md.deger = d;
+        }
+        {
+            NETICE_AL(sekil, o.v3());
+            md.sekil = std::move(sekil);
+        }
+        s.modlar.push_back(std::move(md));
+    }
+
+    NETICE_AL(satirlar, o.uzunluk(8));
+    for (uint32_t i = 0; i < satirlar; ++i) {
+        NETICE_AL(etiket, o.metin());
+        NETICE_AL(deger, o.metin());
+        s.ozet.emplace_back(std::move(etiket), std::move(deger));
+    }
+
+    for (const auto& a : s.alanlar)
+        if (a.degerler.size() != n) return Hata{kTutarsiz};
+    for (const auto& md : s.modlar)
+        if (md.sekil.size() != n) return Hata{kTutarsiz};
+    if (!s.vektor.empty() && s.vektor.size() != n) return Hata{kTutarsiz};
+    return s;
+}
+
+}  // namespace
 
 // ---- Sonuc ----
 

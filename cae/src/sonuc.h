@@ -19,7 +19,6 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -30,6 +29,8 @@
 #include "tanim.h"
 
 using Ucluf = std::array<float, 3>;
+
+namespace sonuc {
 
 // One scalar field: one value per surface vertex.
 struct Alan {
@@ -44,13 +45,15 @@ struct Mod {
     std::vector<Ucluf> sekil;
 };
 
+}  // namespace sonuc
+
 struct Sonuc {
     std::vector<Ucluf> noktalar;
     std::vector<std::array<uint32_t, 3>> ucgenler;
     std::vector<uint32_t> ucgen_yuzleri;
-    std::vector<Alan> alanlar;
+    std::vector<sonuc::Alan> alanlar;
     std::vector<Ucluf> vektor;
-    std::vector<Mod> modlar;
+    std::vector<sonuc::Mod> modlar;
     std::vector<std::pair<std::string, std::string>> ozet;
     uint32_t dugum_sayisi = 0;
     uint32_t eleman_sayisi = 0;
@@ -61,41 +64,4 @@ struct Sonuc {
     std::vector<uint8_t> yaz() const;
     // Never throws, never reads outside `veri`, never changes it.
     static Netice<Sonuc> oku(std::span<const uint8_t> veri);
-};
-
-// Appends little-endian values to a growing byte list.
-class Yazici {
-public:
-    void u32(uint32_t x);
-    void f32(float x);
-    void f64(double x);
-    void metin(const std::string& s);
-    void v3(const std::vector<Ucluf>& liste);
-
-    const std::vector<uint8_t>& baytlar() const { return bayt_; }
-    std::vector<uint8_t> al() && { return std::move(bayt_); }
-
-private:
-    std::vector<uint8_t> bayt_;
-};
-
-// Reading cursor over a blob; every operation advances only on success.
-class Okuyucu {
-public:
-    explicit Okuyucu(std::span<const uint8_t> veri) : veri_(veri) {}
-
-    Netice<uint32_t> u32();
-    Netice<float> f32();
-    Netice<double> f64();
-    // Reads a u32 count c and checks (in 64 bits) that c × boyut bytes remain.
-    Netice<uint32_t> uzunluk(size_t boyut);
-    Netice<std::string> metin();
-    Netice<std::vector<Ucluf>> v3();
-
-    size_t konum() const { return konum_; }
-    size_t kalan() const { return veri_.size() - konum_; }
-
-private:
-    std::span<const uint8_t> veri_;
-    size_t konum_ = 0;
 };

@@ -232,9 +232,8 @@ Netice<void> oku(jsonk::Deger d, AgAyari& a) {
 }
 
 Netice<void> oku(jsonk::Deger d, AnalizTuru& t) {
-    auto k = jsonk::kelime_oku(d, {"AnalizTuru", kAnalizKelimeleri, false});
-    if (!k) return Hata{k.hata()};
-    t = static_cast<AnalizTuru>(*k);
+    NETICE_AL(k, jsonk::kelime_oku(d, {"AnalizTuru", kAnalizKelimeleri, false}));
+    t = static_cast<AnalizTuru>(k);
     return {};
 }
 
@@ -283,14 +282,13 @@ Netice<void> oku(jsonk::Deger d, Analiz& a) {
 
 Netice<std::vector<Analiz>> analizleri_oku(jsonk::Deger d) {
     std::vector<Analiz> liste;
-    if (auto n = jsonk::oku(d, liste); !n) return Hata{n.hata()};
+    NETICE_DENE(jsonk::oku(d, liste));
     return liste;
 }
 
 Netice<std::vector<Analiz>> analizleri_oku(std::string_view metin) {
     std::vector<Analiz> liste;
-    if (auto n = jsonk::ayristir(metin, [&](jsonk::Deger d) { return jsonk::oku(d, liste); }); !n)
-        return Hata{n.hata()};
+    NETICE_DENE(jsonk::ayristir(metin, [&](jsonk::Deger d) { return jsonk::oku(d, liste); }));
     return liste;
 }
 

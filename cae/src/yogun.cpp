@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cozum.h"
+#include "mesajlar.h"
 
 namespace yogun {
 

@@ -34,7 +34,7 @@ void orta_dugumleri_denetle(const HacimAgi& q) {
                       orta(q.dugumler[u[ucgen_kenar[k][0]]], q.dugumler[u[ucgen_kenar[k][1]]]));
 }
 
-TEST(IkinciDerece, OneTetrahedronFacesPointAwayFromTheirMissingCorner) {
+TEST(IkinciDerece, TekDortyuzlununYuzleriEksikKoselerindenDisaBakar) {
     // The four faces in several corner orders, both turning senses among them.
     const std::vector<std::vector<std::array<std::uint32_t, 3>>> duzenler{
         {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}},
@@ -62,7 +62,7 @@ TEST(IkinciDerece, OneTetrahedronFacesPointAwayFromTheirMissingCorner) {
     }
 }
 
-TEST(IkinciDerece, InvertedTetrahedronSwapsCornersOneAndTwo) {
+TEST(IkinciDerece, TersDortyuzlununBirVeIkiKoseleriYerDegistirir) {
     DogrusalAg d{BIRIM_TET, {{0, 2, 1, 3}}, {}, {}};
     auto q = d.ikinci_derece();
     ASSERT_TRUE(q) << q.hata();
@@ -82,7 +82,7 @@ TEST(IkinciDerece, InvertedTetrahedronSwapsCornersOneAndTwo) {
     EXPECT_EQ(r->dugumler[4], orta(BIRIM_TET[1], BIRIM_TET[2]));
 }
 
-TEST(IkinciDerece, SharedFaceSharesItsMidNodes) {
+TEST(IkinciDerece, OrtakYuzOrtaDugumleriniPaylasir) {
     std::vector<Nokta> p = BIRIM_TET;
     p.push_back({1, 1, 1});
     DogrusalAg d{p, {{0, 1, 2, 3}, {1, 2, 3, 4}}, {}, {}};
@@ -103,7 +103,7 @@ TEST(IkinciDerece, SharedFaceSharesItsMidNodes) {
     for (const auto& e : q->elemanlar) EXPECT_GT(ag::tet_hacmi(q->dugumler, e), 0);
 }
 
-TEST(IkinciDerece, TriangleThatIsNoFaceIsDroppedAndFaceNumbersStayAligned) {
+TEST(IkinciDerece, YuzOlmayanUcgenAtilirYuzNumaralariHizaliKalir) {
     std::vector<Nokta> p = BIRIM_TET;
     p.push_back({1, 1, 1});
     DogrusalAg d{p, {{0, 1, 2, 3}}, {{0, 1, 2}, {1, 2, 4}, {0, 1, 3}}, {7, 8, 9}};
@@ -119,14 +119,14 @@ TEST(IkinciDerece, TriangleThatIsNoFaceIsDroppedAndFaceNumbersStayAligned) {
     EXPECT_EQ(kume(q->sinir_ucgenleri[1]), (std::array<std::uint32_t, 3>{0, 1, 3}));
 }
 
-TEST(IkinciDerece, MissingFaceNumbersBecomeZero) {
+TEST(IkinciDerece, EksikYuzNumaralariSifirOlur) {
     DogrusalAg d{BIRIM_TET, {{0, 1, 2, 3}}, {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}}, {5}};
     auto q = d.ikinci_derece();
     ASSERT_TRUE(q) << q.hata();
     EXPECT_EQ(q->ucgen_yuzleri, (std::vector<std::uint32_t>{5, 0, 0}));
 }
 
-TEST(IkinciDerece, BadInputGetsItsSentence) {
+TEST(IkinciDerece, BozukGirdiKendiCumlesiniAlir) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     std::vector<Nokta> uc = BIRIM_TET;
@@ -167,7 +167,7 @@ TEST(IkinciDerece, BadInputGetsItsSentence) {
     }
 }
 
-TEST(IkinciDerece, TinyVolumeIsRefusedButSmallGoodElementPasses) {
+TEST(IkinciDerece, CokKucukHacimReddedilirKucukSaglamElemanGecer) {
     // Volume 1e-31 mm³ (below the limit) and 1e-27 mm³ (a small but real element).
     const double s1 = std::cbrt(6e-31), s2 = std::cbrt(6e-27);
     for (auto [s, iyi] : {std::pair{s1, false}, std::pair{s2, true}}) {
@@ -176,7 +176,7 @@ TEST(IkinciDerece, TinyVolumeIsRefusedButSmallGoodElementPasses) {
     }
 }
 
-TEST(HacimAgiAraclari, NeighboursAndTriangleAreaNormal) {
+TEST(HacimAgiAraclari, KomsularVeUcgenAlanNormali) {
     std::vector<Nokta> p = BIRIM_TET;
     p.push_back({5, 5, 5});  // used by no element
     DogrusalAg d{p, {{0, 1, 2, 3}}, {{0, 1, 2}}, {1}};
@@ -200,7 +200,7 @@ TEST(HacimAgiAraclari, NeighboursAndTriangleAreaNormal) {
     EXPECT_THROW((void)bozuk.ucgen_alan_normal(1), cozum::IcHata);
 }
 
-TEST(IkinciDerece, ShearedGridWithInvertedElementsBecomesAClosedOutwardMesh) {
+TEST(IkinciDerece, TersElemanliKaymisIzgaraKapaliDisaBakanAgOlur) {
     // A sheared box: volume = 6 × 5 × 4 (shear keeps the volume).
     auto d = izgara::olustur(6, 5, 4, [](double u, double v, double w) {
         return Nokta{6 * u + 1.5 * v + 0.5 * w, 5 * v + 0.7 * w, 4 * w};

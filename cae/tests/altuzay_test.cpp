@@ -40,7 +40,7 @@ Faktor faktor(const Seyrek& K) {
     return std::move(f).deger();
 }
 
-TEST(Altuzay, LowestPairsMatchDenseGeneralisedSolver) {
+TEST(Altuzay, EnKucukCiftlerYogunGenelCozucuyleUyar) {
     const auto& y = kucuk_blok();
     ASSERT_EQ(y.K.boyut, 300u);
     const Faktor F = faktor(y.K);
@@ -81,7 +81,7 @@ TEST(Altuzay, LowestPairsMatchDenseGeneralisedSolver) {
     }
 }
 
-TEST(Altuzay, TooManyModesAndEarlyCancelReportNothing) {
+TEST(Altuzay, FazlaModVeErkenIptalHicbirSeyBildirmez) {
     const Seyrek I = izgara::yapi_kur(*izgara::kutu(1, 1, 1, 1, 1, 1).ikinci_derece(), {1, 2}).K;
     ASSERT_EQ(I.boyut, 27u);
     const Faktor F = faktor(I);
@@ -99,7 +99,7 @@ TEST(Altuzay, TooManyModesAndEarlyCancelReportNothing) {
     EXPECT_TRUE(iptal.metinler.empty());
 }
 
-TEST(Altuzay, CancelDuringPassStopsAtTheNextPass) {
+TEST(Altuzay, TurSirasindakiIptalSonrakiTurdaDurdurur) {
     const auto& y = kucuk_blok();
     const Faktor F = faktor(y.K);
     for (std::size_t j = 1; j <= 3; ++j) {
@@ -113,7 +113,7 @@ TEST(Altuzay, CancelDuringPassStopsAtTheNextPass) {
     }
 }
 
-TEST(Altuzay, WholeSpaceStopsAtTheSecondPass) {
+TEST(Altuzay, TumUzayIkinciTurdaDurur) {
     Eigen::MatrixXd A(5, 5);
     A << 6, 1, 0, 0, 2, 1, 5, 1, 0, 0, 0, 1, 4, 1, 0, 0, 0, 1, 3, 1, 2, 0, 0, 1, 7;
     Seyrek K;
@@ -139,7 +139,7 @@ TEST(Altuzay, WholeSpaceStopsAtTheSecondPass) {
     for (int m = 0; m < 5; ++m) EXPECT_NEAR((*s)[m].lambda, oz.eigenvalues()[m], 1e-10 * oz.eigenvalues()[m]);
 }
 
-TEST(Altuzay, ZeroOperatorIsUnstable) {
+TEST(Altuzay, SifirOperatorKararsizdir) {
     const auto& y = kucuk_blok();
     const Faktor F = faktor(y.K);
     Kayit k;
@@ -185,7 +185,7 @@ izgara::Yapi simetrik_kiris() {
     return izgara::yapi_kur(*ag.ikinci_derece(), {1});
 }
 
-TEST(Altuzay, RepeatedBendingFrequenciesComeAsAnMOrthogonalPair) {
+TEST(Altuzay, TekrarlananEgilmeFrekanslariMDikCiftOlarakGelir) {
     const izgara::Yapi y = simetrik_kiris();
     const Faktor F = faktor(y.K);
     Kayit k;
@@ -207,7 +207,7 @@ TEST(Altuzay, RepeatedBendingFrequenciesComeAsAnMOrthogonalPair) {
     EXPECT_LT(std::fabs(ab / std::sqrt(aa * bb)), 1e-6);
 }
 
-TEST(Altuzay, ShortFactorBlockIsAnInternalError) {
+TEST(Altuzay, KisaFaktorBloguIcHatadir) {
     const auto& y = kucuk_blok();
     const Faktor F = faktor(y.K);
     EXPECT_THROW((void)F.coz_blok(Eigen::MatrixXd::Zero(299, 2)), cozum::IcHata);
@@ -232,7 +232,7 @@ Seyrek kosegen_matris(std::size_t n) {
     return K;
 }
 
-TEST(Altuzay, LargeBlocksSplitOverThreadsStayExactAndRepeatable) {
+TEST(Altuzay, IsParcaciklarinaBolunenBuyukBloklarTamVeTekrarlanabilirKalir) {
     const std::size_t n = 250'000;
     const Faktor F = faktor(kosegen_matris(n));
     auto birim = [](std::span<const double> x, std::span<double> y) { std::copy(x.begin(), x.end(), y.begin()); };

@@ -10,7 +10,7 @@ namespace {
 
 using namespace cozum_ornek;
 
-TEST(Gorunum, OneTetrahedronGivesSixteenFlatTriangles) {
+TEST(Gorunum, TekDortyuzluOnAltiDuzUcgenVerir) {
     const HacimAgi ag = tek_tet();
     const cozum::Gorunum g = cozum::gorunum(AnalizTuru::isil, ag);
     const Sonuc& s = g.sonuc;
@@ -35,7 +35,7 @@ TEST(Gorunum, OneTetrahedronGivesSixteenFlatTriangles) {
             EXPECT_EQ(s.noktalar[g.dugum_nokta[n]][c], static_cast<float>(ag.dugumler[n][c]));
 }
 
-TEST(Gorunum, InteriorNodesStayUnmapped) {
+TEST(Gorunum, IcDugumlerEslenmemisKalir) {
     const HacimAgi ag = kutu(2, 2, 2, 2, 2, 2);
     const cozum::Gorunum g = cozum::gorunum(AnalizTuru::statik, ag);
     std::set<uint32_t> yuzeyde;
@@ -52,7 +52,7 @@ TEST(Gorunum, InteriorNodesStayUnmapped) {
     for (float v : g.skaler(deger)) EXPECT_LT(v, 1e6f);
 }
 
-TEST(Gorunum, ModeShapeScaling) {
+TEST(Gorunum, ModSekliOlceklenir) {
     const HacimAgi ag = kutu(1, 1, 1, 1, 1, 1);
     std::vector<bool> sabit(3 * ag.dugumler.size(), false);
     for (uint32_t d : cozum::yuz_dugumleri(ag, {1}))
@@ -80,7 +80,7 @@ TEST(Gorunum, ModeShapeScaling) {
     EXPECT_EQ(sekil[g.dugum_nokta[tutulan]], (Ucluf{0, 0, 0}));
 }
 
-TEST(Gorunum, MeshSummary) {
+TEST(Gorunum, AgOzeti) {
     const HacimAgi ag = kutu(40, 4, 4, 100, 10, 10);
     cozum::Gorunum g = cozum::gorunum(AnalizTuru::statik, ag);
     cozum::ag_ozeti(g, ag);
@@ -88,7 +88,7 @@ TEST(Gorunum, MeshSummary) {
                                 {"Düğüm / eleman", "6561 / 3840"}, {"Hacim", "10000.0 mm³"}}));
 }
 
-TEST(Gorunum, NumberFormat) {
+TEST(Gorunum, SayiBicimi) {
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         double x;

@@ -89,7 +89,7 @@ inline Kosu calistir(const Analiz& a, const HacimAgi& ag, int iptal_sirasi = -1)
     return k;
 }
 
-inline const Alan* alan(const Sonuc& s, const std::string& ad) {
+inline const sonuc::Alan* alan(const Sonuc& s, const std::string& ad) {
     for (const auto& a : s.alanlar)
         if (a.ad == ad) return &a;
     ADD_FAILURE() << "no field " << ad;

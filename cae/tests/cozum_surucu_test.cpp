@@ -58,7 +58,7 @@ std::pair<std::vector<std::string>, std::string> beklenen(const Tur& t) {
     return {};
 }
 
-TEST(CozumSurucu, StageSequences) {
+TEST(CozumSurucu, AsamaSiralari) {
     for (const auto& t : turler()) {
         auto k = calistir(t.analiz, t.ag);
         ASSERT_TRUE(k.sonuc) << t.ad << ": " << k.sonuc.hata();
@@ -78,7 +78,7 @@ TEST(CozumSurucu, StageSequences) {
     }
 }
 
-TEST(CozumSurucu, CancelStopsAtTheNextCheck) {
+TEST(CozumSurucu, IptalSonrakiDenetimdeDurdurur) {
     for (const auto& t : turler()) {
         const size_t toplam = calistir(t.analiz, t.ag).asamalar.size();
         for (size_t i = 1; i <= toplam; ++i) {
@@ -100,7 +100,7 @@ TEST(CozumSurucu, CancelStopsAtTheNextCheck) {
     }
 }
 
-TEST(CozumSurucu, ErrorSentences) {
+TEST(CozumSurucu, HataCumleleri) {
     const std::string yuz = "ağda bulunamadı (model değişmiş olabilir); koşulu yeniden seçin";
     const HacimAgi cubuk = kutu(4, 1, 1, 40, 10, 10);
     const HacimAgi kup = kutu(1, 1, 1, 1, 1, 1);
@@ -182,7 +182,7 @@ TEST(CozumSurucu, ErrorSentences) {
     }
 }
 
-TEST(CozumSurucu, InternalErrorBecomesASentence) {
+TEST(CozumSurucu, IcHataCumleyeDonusur) {
     cozum::deneme::montaj_kancasi = [] { throw cozum::IcHata("desen dışı giriş"); };
     auto k = calistir(analiz(AnalizTuru::statik, {sabit({1}), kuvvet({2}, 0, 0, -1)}),
                       kutu(2, 1, 1, 20, 10, 10));

@@ -25,7 +25,7 @@ std::vector<Nokta> egik_eleman() {
     return p;
 }
 
-TEST(Eleman, ReferenceTetrahedronGradientsAndVolume) {
+TEST(Eleman, ReferansDortyuzlununGradyanlariVeHacmi) {
     const TetGeo g = cozum::tet_geo(REFERANS, ELEMAN);
     EXPECT_EQ(g.gradyanlar[0], (std::array<double, 3>{-1, -1, -1}));
     EXPECT_EQ(g.gradyanlar[1], (std::array<double, 3>{1, 0, 0}));
@@ -44,7 +44,7 @@ TEST(Eleman, ReferenceTetrahedronGradientsAndVolume) {
     }
 }
 
-TEST(Eleman, StiffnessIsSymmetricWithExactlySixRigidModes) {
+TEST(Eleman, RijitlikSimetrikVeTamAltiRijitModludur) {
     const auto p = egik_eleman();
     const TetGeo g = cozum::tet_geo(p, ELEMAN);
     ASSERT_GT(g.hacim, 0);
@@ -79,7 +79,7 @@ TEST(Eleman, StiffnessIsSymmetricWithExactlySixRigidModes) {
     EXPECT_EQ(kucuk, 6);
 }
 
-TEST(Eleman, PatchTestLinearFieldGivesExactStress) {
+TEST(Eleman, YamaDeneyindeDogrusalAlanTamGerilmeVerir) {
     const auto p = egik_eleman();
     const TetGeo g = cozum::tet_geo(p, ELEMAN);
     const auto D = izgara::elastik(70000, 0.33);
@@ -117,7 +117,7 @@ TEST(Eleman, PatchTestLinearFieldGivesExactStress) {
     }
 }
 
-TEST(Eleman, ProductIntegralsAreTheExactRationals) {
+TEST(Eleman, CarpimIntegralleriTamKesirlerdir) {
     const auto t = eleman::carpim_integrali(4);
     ASSERT_EQ(t.size(), 100u);
     struct Girdi {
@@ -146,7 +146,7 @@ TEST(Eleman, ProductIntegralsAreTheExactRationals) {
     EXPECT_NEAR(std::accumulate(u.begin(), u.end(), 0.0), 1.0, 1e-15);
 }
 
-TEST(Eleman, BrokenContractsThrowInternalError) {
+TEST(Eleman, BozukSozlesmelerIcHataAtar) {
     EXPECT_THROW((void)eleman::carpim_integrali(5), cozum::IcHata);
     const TetGeo g = cozum::tet_geo(REFERANS, ELEMAN);
     std::vector<double> kisa(29, 0.0);

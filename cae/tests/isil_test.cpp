@@ -18,7 +18,7 @@ Analiz isil(std::vector<Kosul> k) {
 // Every surface vertex of the field matches f(x, y, z) to f32 precision.
 void alan_uyar(const Sonuc& s, const char* ad, const std::function<double(const Ucluf&)>& f,
                const char* durum) {
-    const Alan* a = alan(s, ad);
+    const sonuc::Alan* a = alan(s, ad);
     ASSERT_NE(a, nullptr);
     for (size_t i = 0; i < s.noktalar.size(); ++i) {
         const double beklenen = f(s.noktalar[i]);
@@ -28,7 +28,7 @@ void alan_uyar(const Sonuc& s, const char* ad, const std::function<double(const 
     }
 }
 
-TEST(Isil, PrismCasesAreExactAtTheNodes) {
+TEST(Isil, PrizmaDurumlariDugumlerdeTamdir) {
     const HacimAgi ag = kutu(10, 2, 2, 100, 20, 20);
     const struct {
         const char* ad;
@@ -65,16 +65,16 @@ TEST(Isil, PrismCasesAreExactAtTheNodes) {
     EXPECT_TRUE(k.sonuc->vektor.empty() && k.sonuc->modlar.empty());
 }
 
-TEST(Isil, LaterTemperatureWinsOnASharedEdge) {
+TEST(Isil, OrtakKenardaSonrakiSicaklikGecerlidir) {
     auto k = calistir(isil({sicaklik({3}, 20), sicaklik({1}, 100)}), kutu(10, 2, 2, 100, 20, 20));
     ASSERT_TRUE(k.sonuc) << k.sonuc.hata();
-    const Alan* t = alan(*k.sonuc, "Sıcaklık");
+    const sonuc::Alan* t = alan(*k.sonuc, "Sıcaklık");
     for (double z : {0.0, 5.0, 10.0, 15.0, 20.0})
         EXPECT_EQ(t->degerler[nokta(*k.sonuc, 0, 0, z)], 100.0f) << z;
     EXPECT_EQ(t->degerler[nokta(*k.sonuc, 50, 0, 10)], 20.0f);
 }
 
-TEST(Isil, EveryNodePrescribedSolvesNothing) {
+TEST(Isil, HerDugumTutulurkenHicbirSeyCozulmez) {
     Analiz a = isil({sicaklik({1, 2, 3}, 30), sicaklik({4}, 70)});
     auto k = calistir(a, tek_tet());
     ASSERT_TRUE(k.sonuc) << k.sonuc.hata();
@@ -84,7 +84,7 @@ TEST(Isil, EveryNodePrescribedSolvesNothing) {
 }
 
 // A 600 × 1000 × 10 plate: 100 °C on y = 0, convection on x = 600 and y = 1000.
-TEST(Isil, PlateWithConvectionAtE) {
+TEST(Isil, TasinimliLevhaENoktasinda) {
     double onceki = 1e9;
     for (unsigned n : {1u, 2u}) {
         Analiz a = isil({sicaklik({3}, 100), tasinim({2, 4}, 750, 0)});

@@ -21,7 +21,7 @@ bool biri_yakin(const std::vector<double>& d, double hedef, double tolerans) {
                        [&](double x) { return bagil_hata(x, hedef) < tolerans; });
 }
 
-TEST(Modal, CantileverFrequencies) {
+TEST(Modal, KonsolFrekanslari) {
     auto k = calistir(analiz(AnalizTuru::modal, {sabit({1})}), kutu(40, 4, 4, 100, 10, 10));
     ASSERT_TRUE(k.sonuc) << k.sonuc.hata();
     const auto f = degerler(*k.sonuc);
@@ -35,7 +35,7 @@ TEST(Modal, CantileverFrequencies) {
     EXPECT_EQ(ozet(*k.sonuc, "Hacim"), "10000.0 mm³");
 }
 
-TEST(Modal, FreeFreeBeamHasSixRigidModes) {
+TEST(Modal, SerbestKirisinAltiRijitModuVardir) {
     auto k = calistir(analiz(AnalizTuru::modal, {}, 7), kutu(40, 4, 4, 100, 10, 10));
     ASSERT_TRUE(k.sonuc) << k.sonuc.hata();
     const auto f = degerler(*k.sonuc);
@@ -45,7 +45,7 @@ TEST(Modal, FreeFreeBeamHasSixRigidModes) {
 }
 
 // Tapered membrane, 50 mm thick, clamped at the root, held in its plane at the bottom.
-TEST(Modal, TaperedMembraneInPlaneModes) {
+TEST(Modal, DaralanZarinDuzlemIciModlari) {
     const double ref[6] = {44.623, 130.03, 162.70, 246.05, 379.90, 391.44};
     double onceki_en_buyuk = 1e9;
     for (unsigned n : {1u, 2u}) {
@@ -73,7 +73,7 @@ TEST(Modal, TaperedMembraneInPlaneModes) {
     }
 }
 
-TEST(Modal, OneModeLayout) {
+TEST(Modal, TekModunDuzeni) {
     auto k = calistir(analiz(AnalizTuru::modal, {sabit({1})}, 1), kutu(4, 1, 1, 100, 10, 10));
     ASSERT_TRUE(k.sonuc) << k.sonuc.hata();
     const Sonuc& s = *k.sonuc;
@@ -102,7 +102,7 @@ Analiz kolon(double fz) {
     return analiz(AnalizTuru::burkulma, {sabit({5}), kuvvet({6}, 0, 0, fz)}, 4);
 }
 
-TEST(Burkulma, EulerColumn) {
+TEST(Burkulma, EulerKolonu) {
     auto k = calistir(kolon(-1000), kutu(4, 4, 80, 10, 10, 200));
     ASSERT_TRUE(k.sonuc) << k.sonuc.hata();
     const Sonuc& s = *k.sonuc;
@@ -122,7 +122,7 @@ TEST(Burkulma, EulerColumn) {
     EXPECT_NEAR(s.alanlar[0].degerler[nokta(s, 0, 5, 100)], 10.0, 0.1);  // 1000 N / 100 mm²
 }
 
-TEST(Burkulma, TensionGivesNegativeFactorsOrderedByMagnitude) {
+TEST(Burkulma, CekmeBuyukluguneGoreSiraliNegatifCarpanlarVerir) {
     auto k = calistir(kolon(1000), kutu(2, 2, 40, 10, 10, 200));
     ASSERT_TRUE(k.sonuc) << k.sonuc.hata();
     const auto l = degerler(*k.sonuc);

@@ -53,7 +53,7 @@ izgara::Yapi kiris(unsigned nx, unsigned n, std::set<std::uint32_t> yuzler) {
     return izgara::yapi_kur(*izgara::kutu(nx, n, n, 100, 10, 10).ikinci_derece(), yuzler);
 }
 
-TEST(Seyrek, PatternAndAssemblyMatchDenseAssembly) {
+TEST(Seyrek, DesenVeMontajYogunMontajlaAynidir) {
     const HacimAgi ag = iki_eleman();
     std::vector<bool> sabit(42, false);
     for (int d : {0, 1, 2, 15, 41}) sabit[d] = true;
@@ -109,7 +109,7 @@ TEST(Seyrek, PatternAndAssemblyMatchDenseAssembly) {
     for (std::size_t k = 0; k < K.degerler.size(); ++k) EXPECT_EQ(uc.degerler[k], 3 * K.degerler[k]);
 }
 
-TEST(Seyrek, AllFixedAndSingleDofMaps) {
+TEST(Seyrek, HepsiSabitVeTekSerbestlikliHaritalar) {
     const HacimAgi ag = iki_eleman();
     const DofHaritasi hepsi = DofHaritasi::yeni(14, 3, std::vector<bool>(42, true));
     EXPECT_EQ(hepsi.serbest, 0u);
@@ -137,7 +137,7 @@ TEST(Seyrek, AllFixedAndSingleDofMaps) {
     EXPECT_EQ(K.degerler, onceki);
 }
 
-TEST(Seyrek, BrokenContractsThrowInternalError) {
+TEST(Seyrek, BozukSozlesmelerIcHataAtar) {
     const HacimAgi ag = iki_eleman();
     EXPECT_THROW((void)DofHaritasi::yeni(14, 3, std::vector<bool>(41, false)), cozum::IcHata);
     const DofHaritasi h = DofHaritasi::yeni(14, 3, std::vector<bool>(42, false));
@@ -171,7 +171,7 @@ TEST(Seyrek, BrokenContractsThrowInternalError) {
     EXPECT_THROW((void)f->coz_cok({std::vector<double>(3), std::vector<double>(2)}), cozum::IcHata);
 }
 
-TEST(Faktor, SolvesSmallSystemsAndReadsOnlyBoyutValues) {
+TEST(Faktor, KucukSistemleriCozerYalnizcaBoyutKadarDegerOkur) {
     auto f = yogundan(Eigen::MatrixXd::Constant(1, 1, 4.0)).faktor();
     ASSERT_TRUE(f) << f.hata();
     EXPECT_EQ(f->coz(std::vector<double>{2.0}), (std::vector<double>{0.5}));
@@ -190,7 +190,7 @@ TEST(Faktor, SolvesSmallSystemsAndReadsOnlyBoyutValues) {
     EXPECT_TRUE(bos->coz(std::vector<double>{}).empty());
 }
 
-TEST(Faktor, NotPositiveDefiniteIsNeverASolution) {
+TEST(Faktor, PozitifTanimliOlmayanAslaCozumOlmaz) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     Eigen::MatrixXd belirsiz(3, 3);
     belirsiz << 1, 2, 0, 2, 1, 0, 0, 0, 1;
@@ -212,7 +212,7 @@ TEST(Faktor, NotPositiveDefiniteIsNeverASolution) {
     }
 }
 
-TEST(Faktor, UnsupportedBlockIsRefused) {
+TEST(Faktor, MesnetsizBlokReddedilir) {
     const izgara::Yapi y = izgara::yapi_kur(*izgara::kutu(20, 4, 4, 100, 10, 10).ikinci_derece(), {});
     auto f = y.K.faktor();
     ASSERT_FALSE(f);
@@ -239,17 +239,17 @@ std::string kayar_mesnetli_blok(unsigned nx, unsigned n) {
     return f ? std::string("başarılı") : f.hata();
 }
 
-TEST(Faktor, BlockOnSlidingSupportAloneIsRefused) {
+TEST(Faktor, YalnizcaKayarMesnetliBlokReddedilir) {
     for (auto [nx, n] : {std::pair{10u, 2u}, {20u, 4u}, {40u, 4u}})
         EXPECT_EQ(kayar_mesnetli_blok(nx, n), POZITIF_DEGIL) << nx << "x" << n;
 }
 
 // The finest mesh of the set (about 140,000 equations, some seconds on one thread).
-TEST(Faktor, FineBlockOnSlidingSupportAloneIsRefused) {
+TEST(Faktor, YalnizcaKayarMesnetliInceBlokReddedilir) {
     EXPECT_EQ(kayar_mesnetli_blok(80, 8), POZITIF_DEGIL);
 }
 
-TEST(Faktor, CantileverSolveIsAccurateRepeatableAndBlockSolveMatches) {
+TEST(Faktor, KonsolCozumuDogruTekrarlanabilirVeBlokCozumuUyar) {
     const izgara::Yapi y = kiris(40, 4, {1});
     ASSERT_EQ(y.K.boyut, 19440u);
     std::vector<double> b(y.K.boyut);
@@ -287,7 +287,7 @@ TEST(Faktor, CantileverSolveIsAccurateRepeatableAndBlockSolveMatches) {
     }
 }
 
-TEST(Faktor, ThreadRule) {
+TEST(Faktor, IsParcacigiKurali) {
     struct Durum {
         unsigned islemci;
         double flop;
@@ -305,7 +305,7 @@ TEST(Faktor, ThreadRule) {
             << d.islemci << " " << d.flop << " " << (d.ortam ? d.ortam : "(unset)");
 }
 
-TEST(Faktor, EnvironmentCountIsSetBeforeFactorisingAndSolving) {
+TEST(Faktor, OrtamSayisiAyirmadanVeCozumdenOnceAyarlanir) {
     const test_ortak::Ortam ortam("OPENBLAS_NUM_THREADS", "2");
     auto f = yogundan(Eigen::MatrixXd::Identity(4, 4) * 3.0).faktor();
     ASSERT_TRUE(f) << f.hata();
@@ -317,7 +317,7 @@ TEST(Faktor, EnvironmentCountIsSetBeforeFactorisingAndSolving) {
     openblas_set_num_threads(1);
 }
 
-TEST(Faktor, SizeAndMemoryLimitsGiveTheMemorySentence) {
+TEST(Faktor, BoyutVeBellekSinirlariBellekCumlesiniVerir) {
     const std::string bellek = cozum::BELLEK_YETERSIZ;
     EXPECT_TRUE(seyrek::sinir_denetimi(1000, 2147483647u));
     auto girdi = seyrek::sinir_denetimi(1000, 2147483648u);

@@ -71,7 +71,7 @@ void ayni(const Sonuc& a, const Sonuc& b) {
 
 Bayt r_blob() { return sonuc_ornek::r().yaz(); }
 
-TEST(SonucBlob, SmallestBlobIsAnEmptyResult) {
+TEST(SonucBlob, EnKucukBlobBosSonuctur) {
     const Bayt b = hex("54435331 02000000 05000000 07000000" + std::string(48, '0'));
     ASSERT_EQ(b.size(), 40u);
     auto s = Sonuc::oku(b);
@@ -89,7 +89,7 @@ TEST(SonucBlob, SmallestBlobIsAnEmptyResult) {
     EXPECT_EQ(bos.yaz(), b);
 }
 
-TEST(SonucBlob, FixtureRoundTrip) {
+TEST(SonucBlob, OrnekGidipGelir) {
     const Bayt b = r_blob();
     ASSERT_EQ(b.size(), 198u);
     EXPECT_EQ(Bayt(b.begin(), b.begin() + 4), (Bayt{'T', 'C', 'S', '1'}));
@@ -99,7 +99,7 @@ TEST(SonucBlob, FixtureRoundTrip) {
     EXPECT_EQ(s->yaz(), b);
 }
 
-TEST(SonucBlob, RichResultRoundTripsBitForBit) {
+TEST(SonucBlob, ZenginSonucBitiBitineGidipGelir) {
     const Sonuc z = sonuc_ornek::zengin();
     const Bayt b = z.yaz();
     auto s = Sonuc::oku(b);
@@ -111,7 +111,7 @@ TEST(SonucBlob, RichResultRoundTripsBitForBit) {
     EXPECT_EQ(s->yaz(), b);
 }
 
-TEST(SonucBlob, WritesExactlyOneFaceNumberPerTriangle) {
+TEST(SonucBlob, UcgenBasinaTamBirYuzNumarasiYazar) {
     Sonuc eksik = sonuc_ornek::zengin();
     eksik.ucgen_yuzleri = {9};
     auto s = Sonuc::oku(eksik.yaz());
@@ -174,7 +174,7 @@ std::vector<Hasar> hasar_tablosu() {
     return t;
 }
 
-TEST(SonucBlob, DamagedBlobsGiveTheirSentence) {
+TEST(SonucBlob, BozukBloblarKendiCumlesiniVerir) {
     for (const auto& h : hasar_tablosu()) {
         auto s = Sonuc::oku(h.blob);
         ASSERT_FALSE(s) << h.ad;
@@ -182,7 +182,7 @@ TEST(SonucBlob, DamagedBlobsGiveTheirSentence) {
     }
 }
 
-TEST(SonucBlob, EmptyVectorFieldAndTrailingBytesAreAccepted) {
+TEST(SonucBlob, BosVektorAlaniVeSondakiBaytlarKabulEdilir) {
     Bayt b = r_blob();
     u32_koy(b, sonuc_ornek::kR_vektor_sayisi, 0);
     b.erase(b.begin() + sonuc_ornek::kR_vektor_sayisi + 4,
@@ -199,7 +199,7 @@ TEST(SonucBlob, EmptyVectorFieldAndTrailingBytesAreAccepted) {
     ayni(*u, sonuc_ornek::r());
 }
 
-TEST(SonucBlob, EveryProperPrefixFails) {
+TEST(SonucBlob, HerEksikOnParcaBasarisizOlur) {
     for (const Bayt& tam : {r_blob(), sonuc_ornek::zengin().yaz()}) {
         for (size_t n = 0; n < tam.size(); ++n) {
             const Bayt b(tam.begin(), tam.begin() + n);
@@ -211,7 +211,7 @@ TEST(SonucBlob, EveryProperPrefixFails) {
     }
 }
 
-TEST(SonucBlob, RandomMutationsNeverCrash) {
+TEST(SonucBlob, RastgeleBozulmalarAslaCokertmez) {
     const Bayt asil = sonuc_ornek::zengin().yaz();
     std::mt19937_64 rng(20261217);
     int sonuclar = 0;

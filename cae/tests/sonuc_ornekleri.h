@@ -20,7 +20,7 @@ inline Sonuc r() {
     s.noktalar = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     s.ucgenler = {{0, 1, 2}};
     s.ucgen_yuzleri = {4};
-    s.alanlar = {Alan{"von Mises gerilmesi", "MPa", {1, 2, 3}}};
+    s.alanlar = {sonuc::Alan{"von Mises gerilmesi", "MPa", {1, 2, 3}}};
     s.vektor = {{0.1f, 0, 0}, {0, 0.2f, 0}, {0, 0, 0.3f}};
     s.ozet = {{"Hacim", "0.1667 mm³"}};
     return s;
@@ -47,11 +47,11 @@ inline Sonuc zengin() {
     s.noktalar = {{-0.0f, 1.5f, 2.25f}, {alt, inf, -inf}, {nan, 3, 4}, {5, 6, 7}};
     s.ucgenler = {{0, 1, 2}, {2, 3, 0}, {3, 1, 0}};
     s.ucgen_yuzleri = {1, 7, 4000000000u};
-    s.alanlar = {Alan{"Sıcaklık", "°C", {-0.0f, alt, inf, nan}},
-                 Alan{"Mod şekli genliği", "", {0, 0.5f, 1, -1e-38f}}};
+    s.alanlar = {sonuc::Alan{"Sıcaklık", "°C", {-0.0f, alt, inf, nan}},
+                 sonuc::Alan{"Mod şekli genliği", "", {0, 0.5f, 1, -1e-38f}}};
     s.vektor = {};
-    s.modlar = {Mod{12.5, {{0, 0, 1}, {nan, 0, 0}, {-0.0f, 1, 0}, {alt, 0, 0}}},
-                Mod{-std::numeric_limits<double>::infinity(),
+    s.modlar = {sonuc::Mod{12.5, {{0, 0, 1}, {nan, 0, 0}, {-0.0f, 1, 0}, {alt, 0, 0}}},
+                sonuc::Mod{-std::numeric_limits<double>::infinity(),
                     {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}}}};
     s.ozet = {{"Hacim", "10000.0 mm³"}, {"Sıcaklık aralığı", "20.0000 … 100.0 °C"},
               {"", ""}};

@@ -9,7 +9,7 @@ namespace {
 
 using namespace cozum_ornek;
 
-TEST(StatikSistem, GravitySplitsAnElementsWeight) {
+TEST(StatikSistem, YercekimiElemaninAgirliginiPaylastirir) {
     const HacimAgi ag = tek_tet();
     const auto f = cozum::yuk_vektoru(analiz(AnalizTuru::statik, {yercekimi(0, 0, -9.81)}), ag);
     const double agirlik = 1000.0 / 6 * 7850e-12 * 1000 * -9.81;
@@ -19,7 +19,7 @@ TEST(StatikSistem, GravitySplitsAnElementsWeight) {
     }
 }
 
-TEST(StatikSistem, ForceGoesToMidEdgeNodesByArea) {
+TEST(StatikSistem, KuvvetAlanaGoreKenarOrtasiDugumlerineGider) {
     const HacimAgi ag = kutu(2, 2, 2, 20, 20, 20);
     const auto f = cozum::yuk_vektoru(analiz(AnalizTuru::statik, {kuvvet({2}, 0, 0, -100)}), ag);
     double toplam = 0;
@@ -38,7 +38,7 @@ TEST(StatikSistem, ForceGoesToMidEdgeNodesByArea) {
     EXPECT_TRUE(cozum::yuz_dugumleri(ag, {7}).empty());
 }
 
-TEST(StatikSistem, SlidingSupportsAddOneSpringPerFace) {
+TEST(StatikSistem, KayarMesnetlerYuzBasinaBirYayEkler) {
     const HacimAgi ag = kutu(2, 1, 1, 20, 10, 10);
     std::atomic<bool> iptal{false};
     cozum::Ilerleme il{{}, iptal};

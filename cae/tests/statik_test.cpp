@@ -30,7 +30,7 @@ Analiz cekme(double f = 10000) {
     return analiz(AnalizTuru::statik, {kayar({1, 3, 5}), kuvvet({2}, f, 0, 0)});
 }
 
-TEST(Statik, UniaxialPatchIsExact) {
+TEST(Statik, TekEksenliYamaTamdir) {
     const HacimAgi ag = kutu(10, 2, 2, 100, 20, 20);
     const Statik st = statik_coz(cekme(), ag);
     for (const auto& g : st.s.gerilme) {
@@ -55,7 +55,7 @@ TEST(Statik, UniaxialPatchIsExact) {
     EXPECT_EQ(ozet(s, "Mesnet tepkisi (X, Y, Z)"), "-10000.0, 0.0000, 0.0000 N");
 }
 
-TEST(Statik, ResultLayout) {
+TEST(Statik, SonucDuzeni) {
     const HacimAgi ag = kutu(4, 1, 1, 100, 20, 20);
     auto k = calistir(cekme(), ag);
     ASSERT_TRUE(k.sonuc) << k.sonuc.hata();
@@ -90,7 +90,7 @@ TEST(Statik, ResultLayout) {
     for (const auto& l : k0.sonuc->ozet) EXPECT_NE(l.first, "En küçük emniyet katsayısı");
 }
 
-TEST(Statik, UnloadedVerticesShowFifteenButTheLineIsNotCapped) {
+TEST(Statik, YuksuzNoktalarOnBesGosterirAmaOzetSatiriKirpilmaz) {
     auto k = calistir(cekme(1e-6), kutu(4, 1, 1, 100, 20, 20));
     ASSERT_TRUE(k.sonuc) << k.sonuc.hata();
     for (float x : alan(*k.sonuc, "Emniyet katsayısı")->degerler) EXPECT_EQ(x, 15.0f);
@@ -103,7 +103,7 @@ constexpr double kKGA = 5.0 / 6 * 210000 / 2.6 * 100;
 
 double uc_cokme(const Sonuc& s) { return -s.vektor[nokta(s, 100, 5, 5)][2]; }
 
-TEST(Statik, CantileverAgainstBeamTheory) {
+TEST(Statik, KonsolKirisKuraminaGore) {
     const HacimAgi ag = kutu(40, 4, 4, 100, 10, 10);
     const double q_agirlik = 7850e-12 * 9810 * 100;  // N/mm
     const struct {
@@ -129,7 +129,7 @@ TEST(Statik, CantileverAgainstBeamTheory) {
     }
 }
 
-TEST(Statik, CantileverConvergesUnderRefinement) {
+TEST(Statik, KonsolInceltmeyleYakinsar) {
     const double kesmeli = 1000 * 1e6 / (3 * kEI) + 1000 * 100 / kKGA;
     double onceki = 0, onceki_hata = 1e9;
     for (unsigned n : {1u, 2u, 4u}) {
@@ -144,7 +144,7 @@ TEST(Statik, CantileverConvergesUnderRefinement) {
     }
 }
 
-TEST(Statik, CantileverMidSpanBendingStress) {
+TEST(Statik, KonsolAciklikOrtasiEgilmeGerilmesi) {
     const HacimAgi ag = kutu(40, 4, 4, 100, 10, 10);
     const Statik st =
         statik_coz(analiz(AnalizTuru::statik, {sabit({1}), kuvvet({2}, 0, 0, -1000)}), ag);
@@ -166,7 +166,7 @@ HacimAgi elips(unsigned nr, unsigned nt) {
     }));
 }
 
-TEST(Statik, EllipticMembraneStressAtD) {
+TEST(Statik, EliptikZarinDNoktasindakiGerilmesi) {
     const Analiz a =
         analiz(AnalizTuru::statik, {kayar({3}), kayar({4}), kayar({5}), basinc({2}, -10)});
     double onceki_hata = 1e9;

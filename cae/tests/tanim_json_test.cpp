@@ -29,7 +29,7 @@ std::string yaz(const Kosul& k) {
 
 // ---- writer ------------------------------------------------------------------------------------
 
-TEST(AnalizYaz, NewStaticAnalysisGoldenLine) {
+TEST(AnalizYaz, YeniStatikAnalizinAltinSatiri) {
     const std::string beklenen =
         R"({"kimlik":7,"ad":"Doğrusal statik","tur":"statik","parca":3,"malzeme":{"ad":"Yapı çeliği S235","e":210000.0,"nu":0.3,"yogunluk":7850.0,"akma":235.0,"iletkenlik":50.0},"kosullar":[],"ag":{"boyut":0.0,"incelik":3},"mod_sayisi":6})";
     const Analiz a = Analiz::yeni(7, AnalizTuru::statik, 3);
@@ -44,7 +44,7 @@ TEST(AnalizYaz, NewStaticAnalysisGoldenLine) {
     EXPECT_EQ(karakterler, 227);
 }
 
-TEST(AnalizYaz, EveryConditionKindWritesItsMembersInOrder) {
+TEST(AnalizYaz, HerKosulTuruUyeleriniSiraylaYazar) {
     const std::pair<Kosul, std::string> durumlar[] = {
         {Kosul::Sabit{{1}}, R"({"tur":"sabit","yuzler":[1]})"},
         {Kosul::Kayar{{}}, R"({"tur":"kayar","yuzler":[]})"},
@@ -62,7 +62,7 @@ TEST(AnalizYaz, EveryConditionKindWritesItsMembersInOrder) {
     EXPECT_NE(yaz(a).find(R"("kosullar":[{"tur":"sabit","yuzler":[1]},{"tur":"kuvvet",)"), std::string::npos);
 }
 
-TEST(AnalizYaz, NumbersFollowTheLayoutRule) {
+TEST(AnalizYaz, SayilarDuzenKuralinaUyar) {
     const std::pair<double, std::string> durumlar[] = {
         {0.3, "0.3"},        {7850, "7850.0"},     {0.17, "0.17"},
         {1e16, "1e+16"},     {0.000015, "0.000015"}, {2.5e-6, "2.5e-6"},
@@ -75,7 +75,7 @@ TEST(AnalizYaz, NumbersFollowTheLayoutRule) {
     }
 }
 
-TEST(AnalizYaz, NamesAreEscapedAndRepaired) {
+TEST(AnalizYaz, AdlarKacislanirVeOnarilir) {
     Analiz a = Analiz::yeni(1, AnalizTuru::statik, 1);
     a.ad = "a\"b\\c\td\xC4\x9F\x01\x1f/";
     a.malzeme.ad = "x\xFFy";
@@ -171,7 +171,7 @@ struct Uretec {
     }
 };
 
-TEST(AnalizJson, RandomAnalysesRoundTripBitExact) {
+TEST(AnalizJson, RastgeleAnalizlerBitiBitineGidipGelir) {
     Uretec u;
     std::vector<Analiz> hepsi;
     for (int i = 0; i < 400; ++i) hepsi.push_back(u.analiz());
@@ -235,7 +235,7 @@ Analiz A_analizi() {
     return a;
 }
 
-TEST(AnalizOku, ReadsFixtureA) {
+TEST(AnalizOku, AOrneginiOkur) {
     ASSERT_EQ(A.size(), 433u);
     const auto n = tanim::analizleri_oku(A);
     ASSERT_TRUE(n) << n.hata();
@@ -256,7 +256,7 @@ struct Hatali {
 
 class AnalizHatasi : public ::testing::TestWithParam<Hatali> {};
 
-TEST_P(AnalizHatasi, ReportsTheFaultAtItsPosition) {
+TEST_P(AnalizHatasi, HatayiKonumuylaBildirir) {
     const auto n = tanim::analizleri_oku(GetParam().girdi);
     ASSERT_FALSE(n);
     EXPECT_EQ(n.hata(), GetParam().mesaj);
@@ -321,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
         Hatali{R"({"kimlik":1})", "invalid type: map, expected a sequence at line 1 column 12"},
         Hatali{A + "]", "trailing characters at line 23 column 1"}));
 
-TEST(AnalizOku, AcceptedVariations) {
+TEST(AnalizOku, KabulEdilenBicimler) {
     const auto oku1 = [](const std::string& metin) -> Analiz {
         const auto n = tanim::analizleri_oku(metin);
         EXPECT_TRUE(n) << n.hata();
@@ -354,7 +354,7 @@ TEST(AnalizOku, AcceptedVariations) {
     EXPECT_EQ(tam.mod_sayisi, 9u);
 }
 
-TEST(AnalizOku, AbsentOptionalMembersTakeDefaultsAndAreWrittenBack) {
+TEST(AnalizOku, EksikIstegeBagliUyelerVarsayilanAlirVeGeriYazilir) {
     std::string metin = satirsiz(A, "    \"kosullar\": [\n      {\"tur\": \"sabit\", \"yuzler\": [1]},\n"
                                     "      {\"tur\": \"kuvvet\", \"yuzler\": [4, 9], \"f\": [0, -1000, 0]}\n    ],\n");
     metin = satirsiz(metin, "    \"ag\": {\"boyut\": 5, \"incelik\": 3},\n");
@@ -369,7 +369,7 @@ TEST(AnalizOku, AbsentOptionalMembersTakeDefaultsAndAreWrittenBack) {
     EXPECT_EQ(yaz(a), R"({"kimlik":7,"ad":"Statik 1","tur":"statik","parca":3,"malzeme":{"ad":"Yapı çeliği S235","e":210000.0,"nu":0.3,"yogunluk":7850.0,"akma":235.0,"iletkenlik":50.0},"kosullar":[],"ag":{"boyut":0.0,"incelik":3},"mod_sayisi":6})");
 }
 
-TEST(AnalizOku, ConditionArraysCountTheFieldsAfterTheKind) {
+TEST(AnalizOku, KosulDizileriTurdenSonrakiAlanlariSayar) {
     const std::pair<std::string, std::string> durumlar[] = {
         {R"(["kuvvet",[4,9]])", "invalid length 1, expected struct variant Kosul::Kuvvet with 2 elements"},
         {R"(["sabit"])", "invalid length 0, expected struct variant Kosul::Sabit with 1 element"},
@@ -388,7 +388,7 @@ TEST(AnalizOku, ConditionArraysCountTheFieldsAfterTheKind) {
     EXPECT_EQ(n->at(0).kosullar.at(0), Kosul(Kosul::Yercekimi{{0, -9.81, 0}}));
 }
 
-TEST(AnalizOku, SyntaxErrorReturnsNothing) {
+TEST(AnalizOku, SozdizimiHatasiHicbirSeyDondurmez) {
     const auto n = tanim::analizleri_oku(A_ile("\"parca\": 3,", "\"parca\": 3"));
     ASSERT_FALSE(n);
     EXPECT_EQ(n.hata().rfind("syntax error while parsing object", 0), 0u) << n.hata();
@@ -397,7 +397,7 @@ TEST(AnalizOku, SyntaxErrorReturnsNothing) {
 
 // ---- robustness --------------------------------------------------------------------------------
 
-TEST(AnalizOku, DamagedFixtureAlwaysGetsAnAnswer) {
+TEST(AnalizOku, BozukOrnekHerZamanYanitAlir) {
     for (size_t n = 0; n < A.size(); ++n) {
         const auto r = tanim::analizleri_oku(std::string_view(A).substr(0, n));
         if (n < A.size() - 1) {
@@ -418,7 +418,7 @@ TEST(AnalizOku, DamagedFixtureAlwaysGetsAnAnswer) {
     EXPECT_EQ(tanim::analizleri_oku(std::string(100000, '[')).hata(), "recursion limit exceeded at line 1 column 129");
 }
 
-TEST(AnalizOku, MillionFaceNumbersRead) {
+TEST(AnalizOku, MilyonYuzNumarasiOkunur) {
     std::string metin = R"([{"kimlik":1,"ad":"","tur":"statik","parca":1,)"
                         R"("malzeme":{"ad":"","e":1e300,"nu":0,"yogunluk":0,"akma":0,"iletkenlik":0},)"
                         R"("kosullar":[{"tur":"sabit","yuzler":[)";

@@ -13,7 +13,7 @@ using tanim::Kosul;
 using tanim::KosulTuru;
 using tanim::Malzeme;
 
-TEST(Kutuphane, HoldsTheTwelveRowsInOrder) {
+TEST(Kutuphane, OnIkiSatiriSirasiylaTutar) {
     const Malzeme beklenen[] = {
         {"Yapı çeliği S235", 210000, 0.3, 7850, 235, 50},
         {"Yapı çeliği S355", 210000, 0.3, 7850, 355, 50},
@@ -41,7 +41,7 @@ TEST(Kutuphane, HoldsTheTwelveRowsInOrder) {
     }
 }
 
-TEST(Kutuphane, EveryCallReturnsItsOwnList) {
+TEST(Kutuphane, HerCagriKendiListesiniDondurur) {
     auto ilk = Malzeme::kutuphane();
     ilk[3].e = 1;
     ilk[0].ad = "değişti";
@@ -52,7 +52,7 @@ TEST(Kutuphane, EveryCallReturnsItsOwnList) {
     EXPECT_EQ(ikinci[0].ad, "Yapı çeliği S235");
 }
 
-TEST(Analiz, NewAnalysisHasTheDefaults) {
+TEST(Analiz, YeniAnalizVarsayilanlariTasir) {
     const Analiz a = Analiz::yeni(5, AnalizTuru::burkulma, 2);
     EXPECT_EQ(a.kimlik, 5u);
     EXPECT_EQ(a.tur, AnalizTuru::burkulma);
@@ -67,7 +67,7 @@ TEST(Analiz, NewAnalysisHasTheDefaults) {
         EXPECT_EQ(Analiz::yeni(1, t, 1).mod_sayisi, 6u);
 }
 
-TEST(Adlar, KindsAndConditionsHaveTheirDisplayNames) {
+TEST(Adlar, TurlerVeKosullarGorunenAdlariniTasir) {
     EXPECT_EQ(tanim::ad(AnalizTuru::statik), "Doğrusal statik");
     EXPECT_EQ(tanim::ad(AnalizTuru::modal), "Modal (doğal frekans)");
     EXPECT_EQ(tanim::ad(AnalizTuru::isil), "Isıl (kararlı hal)");
@@ -199,7 +199,7 @@ std::vector<Denetim> denetimler() {
     };
 }
 
-TEST(Denetle, NamesTheFirstBrokenRule) {
+TEST(Denetle, IlkBozulanKuraliSoyler) {
     for (const auto& d : denetimler()) {
         SCOPED_TRACE(d.ne);
         const Analiz once = d.analiz;
@@ -220,7 +220,7 @@ TEST(Denetle, NamesTheFirstBrokenRule) {
 
 // ---- copy and equality --------------------------------------------------------------------------
 
-TEST(Esitlik, CopiesAreDeepAndEqual) {
+TEST(Esitlik, KopyalarDerinVeEsittir) {
     Analiz kaynak = yap(AnalizTuru::statik, {S, F});
     Analiz kopya = kaynak;
     EXPECT_EQ(kopya, kaynak);
@@ -233,7 +233,7 @@ TEST(Esitlik, CopiesAreDeepAndEqual) {
     EXPECT_EQ(kaynak, yap(AnalizTuru::statik, {S, F}));
 }
 
-TEST(Esitlik, ComparesEveryField) {
+TEST(Esitlik, HerAlaniKarsilastirir) {
     const Analiz a = yap(AnalizTuru::statik, {S, F});
     const std::pair<const char*, void (*)(Analiz&)> degisiklikler[] = {
         {"kimlik", [](Analiz& x) { x.kimlik += 1; }},
@@ -259,7 +259,7 @@ TEST(Esitlik, ComparesEveryField) {
     EXPECT_NE(m, Malzeme::kutuphane()[0]);
 }
 
-TEST(Esitlik, NumbersCompareByValue) {
+TEST(Esitlik, SayilarDegerleriyleKarsilastirilir) {
     Analiz a = yap(AnalizTuru::statik, {S, Kosul::Yercekimi{{0.0, -9.81, 0.0}}});
     Analiz b = a;
     b.ag.boyut = -0.0;
@@ -272,7 +272,7 @@ TEST(Esitlik, NumbersCompareByValue) {
     EXPECT_NE(k, k);
 }
 
-TEST(Esitlik, KindsDifferEvenWithEqualFaces) {
+TEST(Esitlik, AyniYuzlerleBileTurlerFarklidir) {
     EXPECT_NE(Kosul(Kosul::Sabit{{1, 2}}), Kosul(Kosul::Kayar{{1, 2}}));
     EXPECT_NE(Kosul(Kosul::Sicaklik{{1}, 0}), Kosul(Kosul::IsiAkisi{{1}, 0}));
     EXPECT_EQ(Kosul(Kosul::Sabit{{1, 2}}), Kosul(Kosul::Sabit{{1, 2}}));

@@ -9,14 +9,14 @@
 
 namespace {
 
-TEST(Ozdeger, DiagonalMatrixIsReturnedUnchanged) {
+TEST(Ozdeger, KosegenMatrisDegismedenDoner) {
     const std::vector<double> a{3, 0, 0, 0, -1, 0, 0, 0, 2};
     const auto s = yogun::ozdeger(a, 3);
     EXPECT_EQ(s.degerler, (std::vector<double>{3, -1, 2}));
     EXPECT_EQ(s.vektorler, (std::vector<double>{1, 0, 0, 0, 1, 0, 0, 0, 1}));
 }
 
-TEST(Ozdeger, TwoByTwoTakesOneRotation) {
+TEST(Ozdeger, IkiyeIkiMatrisTekDonmeAlir) {
     const auto s = yogun::ozdeger(std::vector<double>{2, 1, 1, 2}, 2);
     EXPECT_NEAR(s.degerler[0], 1.0, 1e-15);
     EXPECT_NEAR(s.degerler[1], 3.0, 1e-15);
@@ -27,7 +27,7 @@ TEST(Ozdeger, TwoByTwoTakesOneRotation) {
     EXPECT_NEAR(s.vektorler[3], r, 1e-15);
 }
 
-TEST(Ozdeger, RandomSymmetricMatrixIsDiagonalised) {
+TEST(Ozdeger, RastgeleSimetrikMatrisKosegenlesir) {
     constexpr int n = 12;
     std::mt19937_64 ureteci(12345);
     std::uniform_real_distribution<double> d(-1, 1);
@@ -43,7 +43,7 @@ TEST(Ozdeger, RandomSymmetricMatrixIsDiagonalised) {
     EXPECT_LT((V.transpose() * V - Eigen::Matrix<double, n, n>::Identity()).norm(), 1e-12);
 }
 
-TEST(Ozdeger, ShortInputIsAnInternalError) {
+TEST(Ozdeger, KisaGirdiIcHatadir) {
     EXPECT_THROW((void)yogun::ozdeger(std::vector<double>{1, 2, 3}, 2), cozum::IcHata);
     EXPECT_TRUE(yogun::ozdeger(std::vector<double>{}, 0).degerler.empty());
 }

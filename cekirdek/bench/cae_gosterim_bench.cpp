@@ -18,7 +18,7 @@ const Sonuc& buyuk_sonuc() {
         Sonuc s;
         s.tur = tanim::AnalizTuru::statik;
         const uint32_t nx = 501, ny = 1001;
-        Alan alan{"Gerilme", "MPa", {}};
+        sonuc::Alan alan{"Gerilme", "MPa", {}};
         for (uint32_t j = 0; j < ny; ++j)
             for (uint32_t i = 0; i < nx; ++i) {
                 const float x = 0.1f * float(i), y = 0.1f * float(j);

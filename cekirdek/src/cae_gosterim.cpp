@@ -26,9 +26,9 @@ bool tutarli(const Sonuc& s) {
     const size_t n = s.noktalar.size();
     for (const auto& u : s.ucgenler)
         if (u[0] >= n || u[1] >= n || u[2] >= n) return false;
-    for (const Alan& a : s.alanlar)
+    for (const sonuc::Alan& a : s.alanlar)
         if (a.degerler.size() != n) return false;
-    for (const Mod& m : s.modlar)
+    for (const sonuc::Mod& m : s.modlar)
         if (m.sekil.size() != n) return false;
     return s.vektor.empty() || s.vektor.size() == n;
 }
@@ -45,7 +45,7 @@ GosterimVerisi hazirla(const Sonuc& s, const Ayarlar& ay) {
     // 1. Shown values, title and unit.
     std::vector<float> kendi;
     std::span<const float> degerler;
-    const Mod* mod = nullptr;
+    const sonuc::Mod* mod = nullptr;
     if (!s.modlar.empty()) {
         const size_t k = std::min(ay.mod, s.modlar.size() - 1);
         mod = &s.modlar[k];
@@ -56,7 +56,7 @@ GosterimVerisi hazirla(const Sonuc& s, const Ayarlar& ay) {
                                                                     : fmt::format("yük çarpanı {:.4f}", mod->deger);
         g.baslik = fmt::format("Mod {} • {}", k + 1, deger);
     } else if (!s.alanlar.empty()) {
-        const Alan& a = s.alanlar[std::min(ay.alan, s.alanlar.size() - 1)];
+        const sonuc::Alan& a = s.alanlar[std::min(ay.alan, s.alanlar.size() - 1)];
         degerler = a.degerler;
         g.baslik = a.ad;
         g.birim = a.birim;

@@ -1,4 +1,5 @@
 // dosya.cpp — the native document file: container, compression, checksum and file access.
+// Sections follow dosya.h.
 #include "dosya.h"
 
 #include <fcntl.h>
@@ -14,6 +15,8 @@
 #include <memory>
 #include <new>
 #include <optional>
+
+#include "bayt.h"
 
 namespace dosya {
 
@@ -55,7 +58,7 @@ std::string DosyaHatasi::metin() const {
 }
 
 // ============================================================================================
-// 2. Limits
+// 2. Limits of the reader
 // ============================================================================================
 
 std::uint64_t fiziksel_bellek() {
@@ -68,6 +71,148 @@ std::uint64_t fiziksel_bellek() {
         return s > UINT64_MAX / b ? UINT64_MAX : s * b;
     }();
     return bayt;
+}
+
+// ============================================================================================
+// 3. The image
+// ============================================================================================
+
+namespace {
+
+constexpr char kSihir[8] = {'T', 'A', 'V', 'R', 'I', 'N', 'C', 'D'};
+constexpr std::uint32_t kSurum = 1;
+constexpr std::size_t kSabitBoy = 20;      // magic, version, count and trailer
+constexpr std::size_t kBolumBasligi = 12;  // tag and payload length
+constexpr std::size_t kSonucBasligi = 16;  // analysis id and input signature
+
+using Etiket = std::array<char, 4>;
+constexpr Etiket kBelgeEtiketi{'B', 'E', 'L', 'G'};
+constexpr Etiket kEkEtiketi{'E', 'K', ' ', ' '};
+constexpr Etiket kSonucEtiketi{'S', 'O', 'N', 'C'};
+
+// Appends one raw DEFLATE stream of `girdi` to `cikti`; defined with the building blocks.
+void sikistir_ekle(std::vector<std::uint8_t>& cikti, std::span<const std::uint8_t> girdi);
+
+std::uint64_t le_oku(std::span<const std::uint8_t> b, std::size_t konum, int genislik) {
+    return bayt::le_oku(b.data() + konum, genislik);
+}
+
+std::span<const std::uint8_t> baytlari(const model::PaylasilanBaytlar& b) {
+    if (!b) return {};
+    return *b;
+}
+
+// Appends a section: tag, u64 length, `on` uncompressed, then `veri` compressed.
+void bolum_ekle(std::vector<std::uint8_t>& cikti, const Etiket& etiket,
+                std::span<const std::uint8_t> on, std::span<const std::uint8_t> veri) {
+    cikti.insert(cikti.end(), etiket.begin(), etiket.end());
+    const std::size_t uzunluk_yeri = cikti.size();
+    bayt::le_ekle(cikti, 0, 8);
+    cikti.insert(cikti.end(), on.begin(), on.end());
+    sikistir_ekle(cikti, veri);
+    bayt::le_yaz(cikti.data() + uzunluk_yeri, cikti.size() - uzunluk_yeri - 8, 8);
+}
+
+// The room a compressed payload can take (zlib's bound for its own format, which is larger).
+std::size_t sikisik_sinir(std::size_t n) { return static_cast<std::size_t>(compressBound(n)); }
+
+Hata<DosyaHatasi> bicim_hatasi(std::string cumle) {
+    return Hata{DosyaHatasi::bicim(std::move(cumle))};
+}
+
+Netice<model::Belge, DosyaHatasi> bolumleri_oku(std::span<const std::uint8_t> b,
+                                                const Sinirlar& sinirlar) {
+    if (b.size() < kSabitBoy || std::memcmp(b.data(), kSihir, sizeof kSihir) != 0)
+        return bicim_hatasi("Tavrin CAD dosyası değil");
+    const std::size_t iz = b.size() - 4;  // start of the trailer
+    if (crc32(b.first(iz)) != le_oku(b, iz, 4)) return bicim_hatasi("dosya bozuk (CRC tutmuyor)");
+    if (le_oku(b, 8, 4) > kSurum)
+        return bicim_hatasi(
+            "dosya uygulamanın daha yeni bir sürümüyle kaydedilmiş; uygulamayı güncelleyin");
+    const std::uint64_t sayi = le_oku(b, 12, 4);
+
+    std::optional<model::Belge> belge;
+    std::vector<model::PaylasilanBaytlar> ekler;
+    std::vector<model::AnalizSonucu> sonuclar;
+    Butce butce{sinirlar.toplam};
+    std::size_t p = 16;
+    for (std::uint64_t i = 0; i < sayi; ++i) {
+        // Sizes are compared by subtraction: nothing read from the file is added to a position.
+        if (iz - p < kBolumBasligi) return bicim_hatasi("bölüm başlığı eksik");
+        const std::uint64_t uzunluk = le_oku(b, p + 4, 8);
+        if (uzunluk > iz - p - kBolumBasligi) return bicim_hatasi("bölüm uzunluğu geçersiz");
+        Etiket etiket;
+        std::memcpy(etiket.data(), b.data() + p, etiket.size());
+        const auto yuk = b.subspan(p + kBolumBasligi, static_cast<std::size_t>(uzunluk));
+        p += kBolumBasligi + static_cast<std::size_t>(uzunluk);
+
+        if (etiket == kBelgeEtiketi) {
+            auto metin = ac(yuk, sinirlar.belge, &butce);
+            if (!metin) return bicim_hatasi(std::move(metin).hata());
+            auto okunan = model::belge_oku(
+                std::string_view(reinterpret_cast<const char*>(metin->data()), metin->size()));
+            if (!okunan) return bicim_hatasi("belge: " + okunan.hata());
+            belge = std::move(*okunan);
+        } else if (etiket == kEkEtiketi) {
+            auto ek = ac(yuk, sinirlar.ek, &butce);
+            if (!ek) return bicim_hatasi(std::move(ek).hata());
+            ekler.push_back(std::make_shared<const model::Baytlar>(std::move(*ek)));
+        } else if (etiket == kSonucEtiketi && yuk.size() >= kSonucBasligi) {
+            auto veri = ac(yuk.subspan(kSonucBasligi), sinirlar.ek, &butce);
+            if (!veri) return bicim_hatasi(std::move(veri).hata());
+            sonuclar.push_back({std::make_shared<const model::Baytlar>(std::move(*veri)),
+                                le_oku(yuk, 0, 8), le_oku(yuk, 8, 8)});
+        }
+    }
+    if (!belge) return bicim_hatasi("belge bölümü yok");
+
+    belge->ekler = std::move(ekler);
+    for (model::AnalizSonucu& s : sonuclar) {
+        const bool var = std::any_of(belge->analizler.begin(), belge->analizler.end(),
+                                     [&](const tanim::Analiz& a) { return a.kimlik == s.analiz; });
+        if (var) belge->sonuclar.push_back(std::move(s));
+    }
+    return std::move(*belge);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> yaz_bellek(const model::Belge& belge) {
+    const std::string json = model::belge_yaz(belge);
+    const std::span<const std::uint8_t> json_baytlari(
+        reinterpret_cast<const std::uint8_t*>(json.data()), json.size());
+
+    // One allocation for the whole image.
+    std::size_t boy = kSabitBoy + kBolumBasligi + sikisik_sinir(json.size());
+    for (const auto& ek : belge.ekler) boy += kBolumBasligi + sikisik_sinir(baytlari(ek).size());
+    for (const auto& s : belge.sonuclar)
+        boy += kBolumBasligi + kSonucBasligi + sikisik_sinir(baytlari(s.veri).size());
+    std::vector<std::uint8_t> cikti;
+    cikti.reserve(boy);
+
+    cikti.resize(sizeof kSihir);
+    std::memcpy(cikti.data(), kSihir, sizeof kSihir);
+    bayt::le_ekle(cikti, kSurum, 4);
+    bayt::le_ekle(cikti, 1 + belge.ekler.size() + belge.sonuclar.size(), 4);
+    bolum_ekle(cikti, kBelgeEtiketi, {}, json_baytlari);
+    for (const auto& ek : belge.ekler) bolum_ekle(cikti, kEkEtiketi, {}, baytlari(ek));
+    for (const auto& s : belge.sonuclar) {
+        std::vector<std::uint8_t> baslik;
+        bayt::le_ekle(baslik, s.analiz, 8);
+        bayt::le_ekle(baslik, s.imza, 8);
+        bolum_ekle(cikti, kSonucEtiketi, baslik, baytlari(s.veri));
+    }
+    bayt::le_ekle(cikti, crc32(cikti), 4);
+    return cikti;
+}
+
+Netice<model::Belge, DosyaHatasi> oku_bellek(std::span<const std::uint8_t> baytlar,
+                                             const Sinirlar& sinirlar) {
+    try {
+        return bolumleri_oku(baytlar, sinirlar);
+    } catch (const std::bad_alloc&) {
+        return bicim_hatasi(kBellekYetmedi);
+    }
 }
 
 // ============================================================================================
@@ -230,153 +375,6 @@ std::uint32_t crc32(std::span<const std::uint8_t> baytlar) {
 }
 
 // ============================================================================================
-// 3. The image
-// ============================================================================================
-
-namespace {
-
-constexpr char kSihir[8] = {'T', 'A', 'V', 'R', 'I', 'N', 'C', 'D'};
-constexpr std::uint32_t kSurum = 1;
-constexpr std::size_t kSabitBoy = 20;      // magic, version, count and trailer
-constexpr std::size_t kBolumBasligi = 12;  // tag and payload length
-constexpr std::size_t kSonucBasligi = 16;  // analysis id and input signature
-
-using Etiket = std::array<char, 4>;
-constexpr Etiket kBelgeEtiketi{'B', 'E', 'L', 'G'};
-constexpr Etiket kEkEtiketi{'E', 'K', ' ', ' '};
-constexpr Etiket kSonucEtiketi{'S', 'O', 'N', 'C'};
-
-void le_ekle(std::vector<std::uint8_t>& b, std::uint64_t v, int genislik) {
-    for (int i = 0; i < genislik; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-std::uint64_t le_oku(std::span<const std::uint8_t> b, std::size_t konum, int genislik) {
-    std::uint64_t v = 0;
-    for (int i = 0; i < genislik; ++i) v |= std::uint64_t{b[konum + i]} << (8 * i);
-    return v;
-}
-
-std::span<const std::uint8_t> baytlari(const model::PaylasilanBaytlar& b) {
-    if (!b) return {};
-    return *b;
-}
-
-// Appends a section: tag, u64 length, `on` uncompressed, then `veri` compressed.
-void bolum_ekle(std::vector<std::uint8_t>& cikti, const Etiket& etiket,
-                std::span<const std::uint8_t> on, std::span<const std::uint8_t> veri) {
-    cikti.insert(cikti.end(), etiket.begin(), etiket.end());
-    const std::size_t uzunluk_yeri = cikti.size();
-    le_ekle(cikti, 0, 8);
-    cikti.insert(cikti.end(), on.begin(), on.end());
-    sikistir_ekle(cikti, veri);
-    const std::uint64_t uzunluk = cikti.size() - uzunluk_yeri - 8;
-    for (int i = 0; i < 8; ++i)
-        cikti[uzunluk_yeri + i] = static_cast<std::uint8_t>(uzunluk >> (8 * i));
-}
-
-// The room a compressed payload can take (zlib's bound for its own format, which is larger).
-std::size_t sikisik_sinir(std::size_t n) { return static_cast<std::size_t>(compressBound(n)); }
-
-Hata<DosyaHatasi> bicim_hatasi(std::string cumle) {
-    return Hata{DosyaHatasi::bicim(std::move(cumle))};
-}
-
-Netice<model::Belge, DosyaHatasi> bolumleri_oku(std::span<const std::uint8_t> b,
-                                                const Sinirlar& sinirlar) {
-    if (b.size() < kSabitBoy || std::memcmp(b.data(), kSihir, sizeof kSihir) != 0)
-        return bicim_hatasi("Tavrin CAD dosyası değil");
-    const std::size_t iz = b.size() - 4;  // start of the trailer
-    if (crc32(b.first(iz)) != le_oku(b, iz, 4)) return bicim_hatasi("dosya bozuk (CRC tutmuyor)");
-    if (le_oku(b, 8, 4) > kSurum)
-        return bicim_hatasi(
-            "dosya uygulamanın daha yeni bir sürümüyle kaydedilmiş; uygulamayı güncelleyin");
-    const std::uint64_t sayi = le_oku(b, 12, 4);
-
-    std::optional<model::Belge> belge;
-    std::vector<model::PaylasilanBaytlar> ekler;
-    std::vector<model::AnalizSonucu> sonuclar;
-    Butce butce{sinirlar.toplam};
-    std::size_t p = 16;
-    for (std::uint64_t i = 0; i < sayi; ++i) {
-        // Sizes are compared by subtraction: nothing read from the file is added to a position.
-        if (iz - p < kBolumBasligi) return bicim_hatasi("bölüm başlığı eksik");
-        const std::uint64_t uzunluk = le_oku(b, p + 4, 8);
-        if (uzunluk > iz - p - kBolumBasligi) return bicim_hatasi("bölüm uzunluğu geçersiz");
-        Etiket etiket;
-        std::memcpy(etiket.data(), b.data() + p, etiket.size());
-        const auto yuk = b.subspan(p + kBolumBasligi, static_cast<std::size_t>(uzunluk));
-        p += kBolumBasligi + static_cast<std::size_t>(uzunluk);
-
-        if (etiket == kBelgeEtiketi) {
-            auto metin = ac(yuk, sinirlar.belge, &butce);
-            if (!metin) return bicim_hatasi(std::move(metin).hata());
-            auto okunan = model::belge_oku(
-                std::string_view(reinterpret_cast<const char*>(metin->data()), metin->size()));
-            if (!okunan) return bicim_hatasi("belge: " + okunan.hata());
-            belge = std::move(*okunan);
-        } else if (etiket == kEkEtiketi) {
-            auto ek = ac(yuk, sinirlar.ek, &butce);
-            if (!ek) return bicim_hatasi(std::move(ek).hata());
-            ekler.push_back(std::make_shared<const model::Baytlar>(std::move(*ek)));
-        } else if (etiket == kSonucEtiketi && yuk.size() >= kSonucBasligi) {
-            auto veri = ac(yuk.subspan(kSonucBasligi), sinirlar.ek, &butce);
-            if (!veri) return bicim_hatasi(std::move(veri).hata());
-            sonuclar.push_back({std::make_shared<const model::Baytlar>(std::move(*veri)),
-                                le_oku(yuk, 0, 8), le_oku(yuk, 8, 8)});
-        }
-    }
-    if (!belge) return bicim_hatasi("belge bölümü yok");
-
-    belge->ekler = std::move(ekler);
-    for (model::AnalizSonucu& s : sonuclar) {
-        const bool var = std::any_of(belge->analizler.begin(), belge->analizler.end(),
-                                     [&](const tanim::Analiz& a) { return a.kimlik == s.analiz; });
-        if (var) belge->sonuclar.push_back(std::move(s));
-    }
-    return std::move(*belge);
-}
-
-}  // namespace
-
-std::vector<std::uint8_t> yaz_bellek(const model::Belge& belge) {
-    const std::string json = model::belge_yaz(belge);
-    const std::span<const std::uint8_t> json_baytlari(
-        reinterpret_cast<const std::uint8_t*>(json.data()), json.size());
-
-    // One allocation for the whole image.
-    std::size_t boy = kSabitBoy + kBolumBasligi + sikisik_sinir(json.size());
-    for (const auto& ek : belge.ekler) boy += kBolumBasligi + sikisik_sinir(baytlari(ek).size());
-    for (const auto& s : belge.sonuclar)
-        boy += kBolumBasligi + kSonucBasligi + sikisik_sinir(baytlari(s.veri).size());
-    std::vector<std::uint8_t> cikti;
-    cikti.reserve(boy);
-
-    cikti.resize(sizeof kSihir);
-    std::memcpy(cikti.data(), kSihir, sizeof kSihir);
-    le_ekle(cikti, kSurum, 4);
-    le_ekle(cikti, 1 + belge.ekler.size() + belge.sonuclar.size(), 4);
-    bolum_ekle(cikti, kBelgeEtiketi, {}, json_baytlari);
-    for (const auto& ek : belge.ekler) bolum_ekle(cikti, kEkEtiketi, {}, baytlari(ek));
-    for (const auto& s : belge.sonuclar) {
-        std::vector<std::uint8_t> baslik;
-        le_ekle(baslik, s.analiz, 8);
-        le_ekle(baslik, s.imza, 8);
-        bolum_ekle(cikti, kSonucEtiketi, baslik, baytlari(s.veri));
-    }
-    le_ekle(cikti, crc32(cikti), 4);
-    return cikti;
-}
-
-Netice<model::Belge, DosyaHatasi> oku_bellek(std::span<const std::uint8_t> baytlar,
-                                             const Sinirlar& sinirlar) {
-    try {
-        return bolumleri_oku(baytlar, sinirlar);
-    } catch (const std::bad_alloc&) {
-        return bicim_hatasi(kBellekYetmedi);
-    }
-}
-
-// ============================================================================================
 // 5. Whole-file access
 // ============================================================================================
 
@@ -478,7 +476,7 @@ Netice<void, DosyaHatasi> yerine_yaz(const std::filesystem::path& hedef,
                                      std::span<const std::uint8_t> baytlar) {
     if (!yol_dogru(hedef)) return Hata{DosyaHatasi::sistemden(EINVAL)};
     const std::filesystem::path gecici = gecici_yol(hedef);
-    if (auto yazildi = yazip_kapat(gecici, baytlar, true); !yazildi) return yazildi;
+    NETICE_DENE(yazip_kapat(gecici, baytlar, true));
     if (::rename(gecici.c_str(), hedef.c_str()) != 0) return Hata{DosyaHatasi::sistemden(errno)};
     // The new file is in place; flushing the folder makes the rename survive a power cut.
     const std::filesystem::path klasor = hedef.has_parent_path() ? hedef.parent_path() : ".";

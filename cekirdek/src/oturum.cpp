@@ -10,6 +10,7 @@
 #include "oturum.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -93,9 +94,24 @@ std::string tur_etiketi(const model::Tur& tur) { return etiket(tur); }
 
 // ---------------------------------------------------------------- 3. Creation, installation, undo
 
-Oturum Oturum::yeni() { return Oturum{}; }
+namespace {
+
+// The next document number of the process; the first is 1.
+std::uint64_t sonraki_belge_no() {
+    static std::atomic<std::uint64_t> sayac{0};
+    return sayac.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+}  // namespace
+
+Oturum Oturum::yeni() {
+    Oturum o{};
+    o.belge_no = sonraki_belge_no();
+    return o;
+}
 
 void Oturum::belgeyi_kur(model::Belge yeni_belge, std::optional<std::filesystem::path> yeni_yol) {
+    belge_no = sonraki_belge_no();
     belge = std::move(yeni_belge);
     yol = std::move(yeni_yol);
     degisti = false;

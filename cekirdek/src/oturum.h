@@ -98,6 +98,10 @@ struct Oturum {
     double ag_carpani = 0.0015;  // display deflection per mm of bounding-box diagonal
     double ag_acisi = 0.35;      // angular display deflection, radians
     bool degisti = false;
+    // Which document this is: a new number, unique in the process, for every created or
+    // installed document (`yeni`, `belgeyi_kur`, so also `yeni_belge`); undo, redo, import and
+    // save keep it. A solve started in one document recognises another by it.
+    std::uint64_t belge_no = 0;
 
     static constexpr std::size_t kEnFazlaGeri = 60;
 

@@ -30,8 +30,9 @@ Sonuc statik() {
     s.ucgenler = {{0, 1, 2}};
     s.ucgen_yuzleri = {1};
     for (int i = 0; i < 8; ++i)
-        s.alanlar.push_back(Alan{"Alan " + std::to_string(i), "birim " + std::to_string(i), {0, 0, 0}});
-    s.alanlar[2] = Alan{"Gerilme", "MPa", {1, 3, 5}};
+        s.alanlar.push_back(
+            sonuc::Alan{"Alan " + std::to_string(i), "birim " + std::to_string(i), {0, 0, 0}});
+    s.alanlar[2] = sonuc::Alan{"Gerilme", "MPa", {1, 3, 5}};
     s.alanlar[7].degerler = {2, 2, 2};
     s.vektor = {{0.5f, 0, 0}, {0, 0, 0}, {0, 0, 0}};
     return s;
@@ -43,7 +44,7 @@ Sonuc modlu(AnalizTuru tur, std::vector<double> degerler) {
     s.alanlar.clear();
     s.vektor.clear();
     for (size_t i = 0; i < degerler.size(); ++i)
-        s.modlar.push_back(Mod{degerler[i], {{0, 0, float(i + 1)}, {3, 4, 0}, {0, 0, 0}}});
+        s.modlar.push_back(sonuc::Mod{degerler[i], {{0, 0, float(i + 1)}, {3, 4, 0}, {0, 0, 0}}});
     return s;
 }
 
@@ -175,7 +176,7 @@ TEST(CaeGosterim, OutlinesOnlyForCompleteGroupsOfFour) {
     s.tur = AnalizTuru::statik;
     s.noktalar = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     s.ucgenler = {{0, 3, 5}, {3, 1, 4}, {5, 4, 2}, {3, 4, 5}, {0, 1, 2}};
-    s.alanlar = {Alan{"T", "°C", {0, 1, 2, 3, 4, 5}}};
+    s.alanlar = {sonuc::Alan{"T", "°C", {0, 1, 2, 3, 4, 5}}};
 
     const auto g = hazirla(s, {.cizgiler = true});
     ASSERT_EQ(g.cizgiler.size(), 72u);
@@ -208,7 +209,7 @@ TEST(CaeGosterim, LargestValueInTheTotalOrderAndRangeIgnoringNaN) {
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(testing::PrintToString(d.degerler));
         Sonuc s = statik();
-        s.alanlar = {Alan{"A", "", d.degerler}};
+        s.alanlar = {sonuc::Alan{"A", "", d.degerler}};
         const auto g = hazirla(s, {});
         EXPECT_EQ(g.alt, d.alt);
         EXPECT_EQ(g.ust, d.ust);
@@ -255,7 +256,7 @@ TEST(CaeGosterim, InconsistentResultGivesEmptyDisplayData) {
         bozuk([](Sonuc& s) { s.ucgenler[0][2] = 3; }),
         bozuk([](Sonuc& s) { s.alanlar[4].degerler.pop_back(); }),
         bozuk([](Sonuc& s) { s.vektor.push_back({0, 0, 0}); }),
-        bozuk([](Sonuc& s) { s.modlar = {Mod{1.0, {{0, 0, 1}}}}; }),
+        bozuk([](Sonuc& s) { s.modlar = {sonuc::Mod{1.0, {{0, 0, 1}}}}; }),
     };
     for (const Sonuc& s : durumlar) {
         const auto g = hazirla(s, {.alan = 2, .deformasyon = true, .cizgiler = true});

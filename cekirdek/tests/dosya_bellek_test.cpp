@@ -86,7 +86,7 @@ Baytlar acik(const Baytlar& akis) {
 
 // ---- writing
 
-TEST(DosyaBellek, EmptyDocumentImage) {
+TEST(DosyaBellek, BosBelgeGoruntusu) {
     const Baytlar b = dosya::yaz_bellek(model::Belge{});
     ASSERT_GE(b.size(), 36u);
     // Magic, version 1, one section, "BELG".
@@ -108,11 +108,11 @@ TEST(DosyaBellek, EmptyDocumentImage) {
     EXPECT_EQ(*geri, model::Belge{});
 }
 
-TEST(DosyaBellek, TwentyByteFileWithoutSections) {
+TEST(DosyaBellek, BolumsuzYirmiBaytlikDosya) {
     EXPECT_EQ(okuma_hatasi(hex("54415652494e4344 01000000 00000000 8c3c6126")), "belge bölümü yok");
 }
 
-TEST(DosyaBellek, StoredBlockDocumentFromAnyEncoder) {
+TEST(DosyaBellek, HerKodlayicininSaklanmisBlokluBelgesi) {
     const Baytlar b = goruntu({belge_bolumu(kBosBelge)});
     EXPECT_EQ(b.size(), 108u);
     EXPECT_EQ(le_oku(b, 104, 4), 0xfe7b3a1eu);
@@ -143,7 +143,7 @@ model::Belge dolu_belge() {
     return b;
 }
 
-TEST(DosyaBellek, FullDocumentLayoutAndRoundTrip) {
+TEST(DosyaBellek, TamBelgeDuzeniVeGidipGelme) {
     const model::Belge belge = dolu_belge();
     const Baytlar b = dosya::yaz_bellek(belge);
     EXPECT_EQ(le_oku(b, 8, 4), 1u);
@@ -175,7 +175,7 @@ TEST(DosyaBellek, FullDocumentLayoutAndRoundTrip) {
 
 // ---- reading
 
-TEST(DosyaBellek, ReaderChecksInOrder) {
+TEST(DosyaBellek, OkuyucuSiraylaDenetler) {
     const Bolum belge = belge_bolumu(kBosBelge);
     Baytlar kisa = baytlar("TAVRINCD");
     kisa.resize(19);
@@ -231,7 +231,7 @@ TEST(DosyaBellek, ReaderChecksInOrder) {
     EXPECT_EQ(okuma_hatasi(goruntu({belge, sonuc})), "sıkıştırma: corrupt deflate stream");
 }
 
-TEST(DosyaBellek, DocumentJsonFailuresCarryThePosition) {
+TEST(DosyaBellek, BelgeJsonHatalariKonumuTasir) {
     const struct {
         std::string json;
         std::string bas;
@@ -251,7 +251,7 @@ TEST(DosyaBellek, DocumentJsonFailuresCarryThePosition) {
     EXPECT_EQ(*n, model::Belge{});
 }
 
-TEST(DosyaBellek, SectionsInAnyOrderAndSkippedOnes) {
+TEST(DosyaBellek, HerSiradakiBolumlerVeAtlananlar) {
     model::Belge ikinci;
     ikinci.ad = "İkinci";
     ikinci.analizler.push_back(tanim::Analiz::yeni(3, tanim::AnalizTuru::isil, 1));
@@ -280,7 +280,7 @@ TEST(DosyaBellek, SectionsInAnyOrderAndSkippedOnes) {
 
 // ---- limits
 
-TEST(DosyaBellek, DocumentLimitIsExact) {
+TEST(DosyaBellek, BelgeSiniriTamdir) {
     for (const std::uint64_t boy : {dosya::kBelgeSiniri, dosya::kBelgeSiniri + 1}) {
         const Baytlar b = goruntu({{"BELG", bomba(kBosBelge, ' ', boy)}});
         auto n = dosya::oku_bellek(b);
@@ -294,12 +294,12 @@ TEST(DosyaBellek, DocumentLimitIsExact) {
     }
 }
 
-TEST(DosyaBellek, DocumentBombIsRefused) {
+TEST(DosyaBellek, BelgeBombasiReddedilir) {
     const Baytlar b = goruntu({{"BELG", bomba(kBosBelge, ' ', std::uint64_t{300} << 20)}});
     EXPECT_EQ(okuma_hatasi(b), "bölüm çok büyük");
 }
 
-TEST(DosyaBellek, SumOfSectionsIsBounded) {
+TEST(DosyaBellek, BolumlerinToplamiSinirlidir) {
     // Twenty blobs of 40 MiB each: every one under its own limit, the sum far over the total.
     const Bolum ek{"EK  ", bomba("", 0, std::uint64_t{40} << 20)};
     std::vector<Bolum> bolumler{belge_bolumu(kBosBelge)};
@@ -310,7 +310,7 @@ TEST(DosyaBellek, SumOfSectionsIsBounded) {
     EXPECT_EQ(okuma_hatasi(g, s), "bellek yetmedi (dosya çok büyük ya da bozuk)");
 }
 
-TEST(DosyaBellek, BlobAndResultLimitsAreParameters) {
+TEST(DosyaBellek, EkVeSonucSinirlariParametredir) {
     const std::uint64_t boy = 1 << 20;
     const Baytlar akis = bomba("", 1, boy);
     Bolum sonuc = sonuc_bolumu(1, 1, "");  // a result whose blob inflates to `boy` bytes
@@ -328,12 +328,12 @@ TEST(DosyaBellek, BlobAndResultLimitsAreParameters) {
     }
 }
 
-TEST(DosyaBellek, DefaultTotalIsThePhysicalMemory) {
+TEST(DosyaBellek, VarsayilanToplamFizikselBellektir) {
     EXPECT_EQ(dosya::Sinirlar{}.toplam, dosya::fiziksel_bellek());
     EXPECT_GT(dosya::fiziksel_bellek(), std::uint64_t{1} << 26);
 }
 
-TEST(DosyaBellek, ErrorTextsOfBothKinds) {
+TEST(DosyaBellek, IkiTurunHataMetinleri) {
     EXPECT_EQ(dosya::DosyaHatasi::bicim("belge bölümü yok").metin(),
               "dosya biçimi hatalı: belge bölümü yok");
     EXPECT_EQ(dosya::DosyaHatasi::sistemden(ENOENT).metin(),

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(DosyaKayit, TemporaryPathReplacesTheExtension) {
+TEST(DosyaKayit, GeciciYolUzantiyiDegistirir) {
     const std::vector<std::pair<const char*, const char*>> durumlar = {
         {"model", "model.tvn.yaziliyor"},
         {"model.tvn", "model.tvn.yaziliyor"},
@@ -23,7 +23,7 @@ TEST(DosyaKayit, TemporaryPathReplacesTheExtension) {
         EXPECT_EQ(dosya::gecici_yol(hedef), fs::path(gecici)) << hedef;
 }
 
-TEST(DosyaKayit, SaveCreatesAndReplacesThroughTheTemporaryFile) {
+TEST(DosyaKayit, KayitGeciciDosyaUzerindenOlusturupDegistirir) {
     GeciciKlasor k;
     const fs::path hedef = k / "model";
     ASSERT_TRUE(dosya::yerine_yaz(hedef, baytlar("ilk")));
@@ -35,7 +35,7 @@ TEST(DosyaKayit, SaveCreatesAndReplacesThroughTheTemporaryFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(k.yol()), fs::directory_iterator()), 1);
 }
 
-TEST(DosyaKayit, FailuresLeaveTheTargetUntouched) {
+TEST(DosyaKayit, HatalarHedefeDokunmaz) {
     GeciciKlasor k;
     const fs::path hedef = k / "model.tvn";
     dosyaya(hedef, baytlar("eski"));
@@ -61,7 +61,7 @@ TEST(DosyaKayit, FailuresLeaveTheTargetUntouched) {
     EXPECT_FALSE(fs::exists(k / "model"));
 }
 
-TEST(DosyaKayit, RenameFailureKeepsTheTemporaryFile) {
+TEST(DosyaKayit, AdDegistirmeHatasiGeciciDosyayiBirakir) {
     GeciciKlasor k;
     // The target is a non-empty folder: the temporary file is written, the rename refused.
     const fs::path hedef = k / "model";
@@ -73,7 +73,7 @@ TEST(DosyaKayit, RenameFailureKeepsTheTemporaryFile) {
     EXPECT_TRUE(fs::is_directory(hedef / "icinde"));
 }
 
-TEST(DosyaKayit, ShortWriteIsAFailureAndTheOldFileSurvives) {
+TEST(DosyaKayit, KisaYazmaHatadirVeEskiDosyaKalir) {
     GeciciKlasor k;
     const fs::path hedef = k / "model.tvn";
     const Baytlar eski = baytlar("eski belge");
@@ -92,7 +92,7 @@ TEST(DosyaKayit, ShortWriteIsAFailureAndTheOldFileSurvives) {
     EXPECT_EQ(fs::file_size(k / "model.tvn.yaziliyor"), 4096u);
 }
 
-TEST(DosyaKayit, ReadAndWriteWholeFiles) {
+TEST(DosyaKayit, DosyalarButunOlarakOkunurVeYazilir) {
     GeciciKlasor k;
     Baytlar veri(200'000);
     for (std::size_t i = 0; i < veri.size(); ++i) veri[i] = static_cast<std::uint8_t>(i * 31);
@@ -116,7 +116,7 @@ TEST(DosyaKayit, ReadAndWriteWholeFiles) {
 
 }  // namespace
 
-TEST(DosyaKayit, SystemReasonsAreTurkish) {
+TEST(DosyaKayit, SistemNedenleriTurkcedir) {
     // The reasons a save or a read shows after "dosya hatası: ". A code without a text of its
     // own still gives a Turkish sentence with its number.
     const std::pair<int, const char*> durumlar[] = {

@@ -10,12 +10,12 @@ namespace {
 
 Baytlar tekrar(char c, std::size_t n) { return Baytlar(n, static_cast<std::uint8_t>(c)); }
 
-TEST(DosyaSikistirma, Crc32OfTheCheckString) {
+TEST(DosyaSikistirma, DenetimDizisininCrc32si) {
     EXPECT_EQ(dosya::crc32(baytlar("123456789")), 0xcbf43926u);
     EXPECT_EQ(dosya::crc32({}), 0u);
 }
 
-TEST(DosyaSikistirma, CompressedStreamIsRawAndInflatesBack) {
+TEST(DosyaSikistirma, SikistirilmisAkisHamdirVeGeriAcilir) {
     const Baytlar metin =
         baytlar(R"({"surum":1,"ad":"Adsız","birim":"mm","parcalar":[],"sonraki_kimlik":1})");
     const Baytlar akis = dosya::sikistir(metin);
@@ -31,7 +31,7 @@ TEST(DosyaSikistirma, CompressedStreamIsRawAndInflatesBack) {
     EXPECT_TRUE(bos->empty());
 }
 
-TEST(DosyaSikistirma, LimitAcceptsExactlyItsSize) {
+TEST(DosyaSikistirma, SinirTamOlarakKendiBoyunuKabulEder) {
     const Baytlar bin = tekrar('a', 1000);
     for (const Baytlar& akis : {dosya::sikistir(bin), saklanan(bin)}) {
         auto tam = dosya::ac(akis, 1000);
@@ -43,7 +43,7 @@ TEST(DosyaSikistirma, LimitAcceptsExactlyItsSize) {
     }
 }
 
-TEST(DosyaSikistirma, DamagedAndCutStreams) {
+TEST(DosyaSikistirma, BozukVeKesikAkislar) {
     const Baytlar tam = dosya::sikistir(tekrar('x', 5000));
     const Baytlar saklanmis = saklanan("merhaba dünya");
     Baytlar uzunluk_bozuk = saklanmis;
@@ -72,7 +72,7 @@ TEST(DosyaSikistirma, DamagedAndCutStreams) {
     }
 }
 
-TEST(DosyaSikistirma, BytesAfterTheStreamAreIgnored) {
+TEST(DosyaSikistirma, AkistanSonrakiBaytlarYokSayilir) {
     Baytlar akis = saklanan("abc");
     akis.insert(akis.end(), {0xde, 0xad, 0xbe, 0xef});
     auto r = dosya::ac(akis, 10);
@@ -80,7 +80,7 @@ TEST(DosyaSikistirma, BytesAfterTheStreamAreIgnored) {
     EXPECT_EQ(*r, baytlar("abc"));
 }
 
-TEST(DosyaSikistirma, StreamsSpanningManyOutputPieces) {
+TEST(DosyaSikistirma, BirCokCiktiParcasinaYayilanAkislar) {
     // Several output pieces and stored blocks; content checked byte for byte.
     Baytlar veri(300'000);
     for (std::size_t i = 0; i < veri.size(); ++i)
@@ -92,7 +92,7 @@ TEST(DosyaSikistirma, StreamsSpanningManyOutputPieces) {
     }
 }
 
-TEST(DosyaSikistirma, HandBuiltLongStreamsInflateExactly) {
+TEST(DosyaSikistirma, ElleKurulmusUzunAkislarTamAcilir) {
     for (const std::uint64_t n : {2u, 259u, 260u, 1000u, 70'000u}) {
         auto r = dosya::ac(bomba("{}", ' ', n), n);
         ASSERT_TRUE(r) << n << ": " << r.hata();
@@ -103,7 +103,7 @@ TEST(DosyaSikistirma, HandBuiltLongStreamsInflateExactly) {
     }
 }
 
-TEST(DosyaSikistirma, SharedBudgetStopsDuringTheSecondPayload) {
+TEST(DosyaSikistirma, OrtakButceIkinciYukteDurdurur) {
     const Baytlar akis = bomba("", 0, 400'000);
     dosya::Butce butce{640'000};
     auto ilk = dosya::ac(akis, 500'000, &butce);
@@ -116,7 +116,7 @@ TEST(DosyaSikistirma, SharedBudgetStopsDuringTheSecondPayload) {
     EXPECT_LE(butce.kullanilan, 640'000u + (64u << 10));
 }
 
-TEST(DosyaSikistirma, BombStopsOneBytePastTheLimit) {
+TEST(DosyaSikistirma, BombaSinirinBirBaytOtesindeDurur) {
     const Baytlar b = bomba("", 0, std::uint64_t{300} << 20);
     auto r = dosya::ac(b, dosya::kBelgeSiniri);
     ASSERT_FALSE(r);

@@ -460,4 +460,35 @@ TEST(OturumDosya, ExportToAMissingFolder) {
     once.ayni_mi(o, "missing folder");
 }
 
+// ---- document number
+
+// Every created or installed document gets a number of its own; edits, undo, redo, save and
+// import stay in the same document.
+TEST(OturumBelgeNo, YeniVeKurulanBelgeNumaraAlirDuzenlemelerKorur) {
+    GeciciKlasor k;
+    const fs::path kaynak = k / "iki.step";
+    step_yaz(kutular({{10, 10, 10}, {20, 10, 10}}), kaynak);
+
+    Oturum o = Oturum::yeni();
+    const Oturum diger = Oturum::yeni();
+    EXPECT_NE(o.belge_no, 0u);
+    EXPECT_NE(o.belge_no, diger.belge_no);
+
+    const std::uint64_t ilk = o.belge_no;
+    oturum_yardim::ekle(o, std::nullopt, oturum_yardim::kutu(1, 1, 1));
+    o.geri_al();
+    o.yinele();
+    ASSERT_TRUE(o.ice_aktar(kaynak));
+    ASSERT_TRUE(o.kaydet(k / "belge.tvn"));
+    EXPECT_EQ(o.belge_no, ilk);
+
+    o.belgeyi_kur(o.belge, std::nullopt);
+    const std::uint64_t kurulan = o.belge_no;
+    EXPECT_NE(kurulan, ilk);
+    EXPECT_NE(kurulan, diger.belge_no);
+    o.yeni_belge();
+    EXPECT_NE(o.belge_no, kurulan);
+    EXPECT_NE(o.belge_no, ilk);
+}
+
 }  // namespace

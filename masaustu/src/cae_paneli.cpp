@@ -632,7 +632,7 @@ void sonuc_paneli(Cae& cae, const Oturum& oturum) {
         // 5. Scalar fields
         guclu("cae.alanlar", "Gösterilen sonuç");
         for (std::size_t i = 0; i < s.alanlar.size(); ++i) {
-            const Alan& a = s.alanlar[i];
+            const sonuc::Alan& a = s.alanlar[i];
             const std::string etiket =
                 a.birim.empty() ? a.ad : fmt::format("{} ({})", a.ad, a.birim);
             if (radyo(fmt::format("cae.alan.{}", i), etiket, i == cae.gosterilen_alan))
@@ -650,7 +650,8 @@ void sonuc_paneli(Cae& cae, const Oturum& oturum) {
             ImGui::SetNextItemWidth(-FLT_MIN);
             const float once = cae.abartma;
             ImGui::SliderFloat("##abartma", &cae.abartma, 0.0f, 5.0f);
-            if (!std::isfinite(cae.abartma)) cae.abartma = once;  // a typed "1e39"
+            // a typed "1e39" overflows: reverted, the number fields' rule
+            if (!std::isfinite(cae.abartma)) cae.abartma = once;
             bilesen::son_ogeyi_kaydet("cae.abartma", fmt::format("{}", cae.abartma));
         }
     }

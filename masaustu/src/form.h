@@ -67,7 +67,8 @@ void iki_alan(const char* etiket, double& u, double& v, float hiz, const char* b
 
 // A double drag field without a label (`kimlik` is its GUI ID): no range when `en_az` and
 // `en_cok` are null. An edit that would store NaN or ±∞ (a typed "1e999", "*1e999") is reverted
-// to the value before it. True when the field changed the value to a finite one.
+// to the value before it (typed text is applied as it is typed: the value of the text so far).
+// True when the field changed the value to a finite one.
 bool cift_alan(const char* kimlik, double& deger, float hiz, const char* bicim, const double* en_az,
                const double* en_cok, int bayrak = 0);
 // An integer count field, edited through a wide signed value so that typed negative numbers

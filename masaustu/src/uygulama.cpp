@@ -163,12 +163,18 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
 void Uygulama::kare_oncesi() { form::virgulu_noktaya(); }
 
 bool Uygulama::surekli_ciz() const {
-    // While a solve runs (its spinner and seconds), and while the results tab animates a
-    // mode shape.
-    if (cae && cae->cozum_isi) return true;
-    const bool canli = cae && cae->sekme == Sekme::Sonuc && cae->canlandir &&
-                       gosterilen_sonuc_ && !gosterilen_sonuc_->modlar.empty();
-    return canli || hesap->ile([](const Hesap& h) { return h.islemde; });
+    if (cae && cae->cozum_isi) return true;  // the stage text and its seconds
+    if (cae_canlandiriyor()) return true;
+    return hesap->ile([](const Hesap& h) { return h.islemde; });
+}
+
+bool Uygulama::cae_canlandiriyor() const {
+    if (!cae || cae->sekme != Sekme::Sonuc || !cae->canlandir || !cae->onbellek) return false;
+    // The cached result is the one shown: the first stored result of the analysis.
+    for (const model::AnalizSonucu& s : oturum.belge.sonuclar)
+        if (s.analiz == cae->analiz)
+            return s.veri == cae->onbellek->kaynak && !cae->onbellek->sonuc->modlar.empty();
+    return false;
 }
 
 // ============================================================================================

@@ -145,6 +145,8 @@ public:
     std::optional<std::uint64_t> sonucu_gosterilen_parca();
     // The analysis result display; with the workbench closed it removes a shown surface.
     void sonuc_gosterimi();
+    // True while the results tab animates the mode shape of the shown result.
+    bool cae_canlandiriyor() const;
 
     // --- Fields: the model ------------------------------------------------------------------
     Oturum oturum;

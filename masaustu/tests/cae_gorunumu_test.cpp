@@ -263,6 +263,7 @@ TEST_F(CaeGorunumu, BozukSonucBosListeParcaCizilir) {
     bayt_kaydet(A, {'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X'});
     ac();
     c().sekme = Sekme::Sonuc;
+    ++u().revizyon;
     kare();
     const auto k = kontur();
     ASSERT_TRUE(k);
@@ -339,7 +340,7 @@ TEST_F(CaeGorunumu, CozumSurerkenSurekliCizilir) {
     is.iptal = std::make_shared<std::atomic<bool>>(false);
     is.sonuc = std::make_shared<Korumali<std::optional<Netice<Sonuc>>>>();
     is.baslangic = std::chrono::steady_clock::now();
-    // BELGE_NO
+    is.belge_no = u().oturum.belge_no;
     c().cozum_isi = is;
     kare();
     EXPECT_TRUE(u().surekli_ciz());
@@ -447,7 +448,7 @@ TEST_F(CaeGorunumu, KapaninceBirKezTemizlenir) {
 
 TEST_F(CaeGorunumu, LejantKaredeCizilir) {
     Sonuc s = serit_sonucu(AnalizTuru::statik);
-    Alan f{"Gerilme", "MPa", {}};
+    sonuc::Alan f{"Gerilme", "MPa", {}};
     for (std::size_t i = 0; i < s.noktalar.size(); ++i)
         f.degerler.push_back(i == 1 ? 12.0f : 0.0f);
     s.alanlar.push_back(f);

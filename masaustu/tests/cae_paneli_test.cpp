@@ -521,7 +521,7 @@ TEST_F(CaePaneli, SonucDurumSatiri) {
     u().oturum.belge.sonuclar.clear();
     bayt_kaydet(A, {'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X'});
     ac();
-    pkare();
+    pkareler(2);
     EXPECT_FALSE(var("cae.durum"));
     EXPECT_EQ(metin("cae.hata"), "Sonuç verisi tanınmadı");
 }
@@ -699,13 +699,19 @@ protected:
     std::function<void()> fn() {
         return [this] { govde(); };
     }
-    void yaz(std::string_view anahtar, const std::u32string& metin) {
+    // Ctrl+click, the text in one frame (or one character per frame), then Enter.
+    void yaz(std::string_view anahtar, const std::u32string& metin, bool tek_tek = false) {
         ekran.kare(fn());
         ekran.ctrl = true;
         ASSERT_TRUE(ekran.tikla(anahtar, fn()));
         ekran.ctrl = false;
-        for (char32_t c : metin) {
-            ekran.karakterler = std::u32string(1, c);
+        if (tek_tek) {
+            for (char32_t c : metin) {
+                ekran.karakterler = std::u32string(1, c);
+                ekran.kare(fn());
+            }
+        } else {
+            ekran.karakterler = metin;
             ekran.kare(fn());
         }
         enter = true;
@@ -732,6 +738,18 @@ TEST_F(SayiAlani, YazilanDegerler) {
         yaz("Deneme", metin);
         EXPECT_EQ(deger, beklenen) << std::string(metin.begin(), metin.end());
     }
+    // Typed one character per frame the field takes the text so far in every frame: the
+    // overflowing last digit goes back to the finite value before it, never to ∞.
+    for (const std::u32string metin : {U"1e999", U"*1e999"}) {
+        deger = 1;
+        yaz("Deneme", metin, true);
+        EXPECT_EQ(deger, 1e99) << std::string(metin.begin(), metin.end());
+    }
+    // a vector component follows the same rule
+    yaz("Vektör.Z", U"1e999");
+    EXPECT_EQ(vektor[2], 0.0);
+    yaz("Vektör.Z", U"-3,25");
+    EXPECT_EQ(vektor[2], -3.25);
 }
 
 TEST_F(SayiAlani, GosterimAltiOndalik) {
@@ -793,7 +811,7 @@ TEST_F(CaePaneli, AbartmaSonsuzKalmaz) {
     ac();
     c().sekme = Sekme::Sonuc;
     c().abartma = 2.0f;
-    pyaz("cae.abartma", U"1e39");
+    pyaz("cae.abartma", U"1e39", false);
     EXPECT_EQ(c().abartma, 2.0f);
     pyaz("cae.abartma", U"7");
     EXPECT_EQ(c().abartma, 7.0f);  // the slider's range does not clamp typed values

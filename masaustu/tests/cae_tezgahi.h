@@ -98,13 +98,18 @@ protected:
         EXPECT_TRUE(ekran.tikla(anahtar, panel_fn())) << anahtar;
         return tum_eylemler();
     }
-    // Types into a field of the panel: Ctrl+click, one character per frame, Enter.
-    void pyaz(std::string_view anahtar, const std::u32string& metin) {
+    // Types into a field of the panel: Ctrl+click, the text (in one frame, or one character
+    // per frame), Enter.
+    void pyaz(std::string_view anahtar, const std::u32string& metin, bool tek_tek = true) {
         ekran.ctrl = true;
         pkare();
         EXPECT_TRUE(ekran.tikla(anahtar, panel_fn())) << anahtar;
         ekran.ctrl = false;
-        for (char32_t ch : metin) {
+        if (!tek_tek) {
+            ekran.karakterler = metin;
+            pkare();
+        }
+        for (char32_t ch : tek_tek ? metin : std::u32string()) {
             ekran.karakterler = std::u32string(1, ch);
             pkare();
         }
@@ -169,8 +174,8 @@ inline Sonuc serit_sonucu(tanim::AnalizTuru tur, std::size_t n = 2) {
 }
 
 // A field whose value at point i is `a + b·i`.
-inline Alan dogrusal_alan(const Sonuc& s, std::string ad, std::string birim, float a, float b) {
-    Alan f{std::move(ad), std::move(birim), {}};
+inline sonuc::Alan dogrusal_alan(const Sonuc& s, std::string ad, std::string birim, float a, float b) {
+    sonuc::Alan f{std::move(ad), std::move(birim), {}};
     for (std::size_t i = 0; i < s.noktalar.size(); ++i)
         f.degerler.push_back(a + b * static_cast<float>(i));
     return f;
@@ -192,7 +197,7 @@ inline Sonuc statik_sonuc() {
 inline Sonuc modlu_sonuc(tanim::AnalizTuru tur, std::vector<double> degerler) {
     Sonuc s = serit_sonucu(tur);
     for (double d : degerler) {
-        Mod m{d, {}};
+        sonuc::Mod m{d, {}};
         for (const Ucluf& p : s.noktalar) m.sekil.push_back({0, 0, 1 + p[0] / 10});
         s.modlar.push_back(std::move(m));
     }

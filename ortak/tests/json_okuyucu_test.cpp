@@ -57,7 +57,7 @@ std::string beklenen(const Hatali& p) {
 
 class OrnekHatasi : public ::testing::TestWithParam<Hatali> {};
 
-TEST_P(OrnekHatasi, ReportsTheFirstFaultWithItsPosition) {
+TEST_P(OrnekHatasi, IlkHatayiKonumuylaBildirir) {
     const auto n = ornek_oku(GetParam().girdi);
     ASSERT_FALSE(n);
     EXPECT_EQ(n.hata(), beklenen(GetParam()));
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Overflowing numbers never become infinities.
         Hatali{R"({"kimlik":1,"ad":"a","v":[1e999,0,0]})", "number overflow parsing '1e999'", "1e999"}));
 
-TEST(Ayristir, ReadsMembersInAnyOrderAndSkipsUnknownKeys) {
+TEST(Ayristir, UyeleriHerSiradaOkurBilinmeyenAnahtarlariAtlar) {
     const auto n = ornek_oku(
         R"({"x":{"y":[1,{"z":null}]},"x":2,"liste":[],"v":[1,-2.5,3e2],"ad":"a\u011f\n","kimlik":18446744073709551615})");
     ASSERT_TRUE(n) << n.hata();
@@ -122,7 +122,7 @@ TEST(Ayristir, ReadsMembersInAnyOrderAndSkipsUnknownKeys) {
     EXPECT_TRUE(n->liste.empty());
 }
 
-TEST(Ayristir, ReadsTheArrayFormWithDefaultsAndSurroundingWhiteSpace) {
+TEST(Ayristir, DiziBiciminiVarsayilanlarVeCevreBosluklaOkur) {
     const auto n = ornek_oku("\xEF\xBB\xBF \t\r\n[7, \"b\", 200, [-0, 0, -0.0], [1, 2]] \n\t\r ");
     ASSERT_TRUE(n) << n.hata();
     EXPECT_EQ(n->kimlik, 7u);
@@ -135,7 +135,7 @@ TEST(Ayristir, ReadsTheArrayFormWithDefaultsAndSurroundingWhiteSpace) {
     EXPECT_TRUE(kisa->liste.empty());
 }
 
-TEST(Ayristir, PositionsCountLinesAndBytes) {
+TEST(Ayristir, KonumlarSatirVeBaytSayar) {
     // "ğ" is two bytes: columns count bytes.
     const std::string metin = "{\n  \"ad\": \"ğ\",\n  \"kimlik\": 1, \"v\": [1,\n 2]\n}";
     const auto n = ornek_oku(metin);
@@ -153,7 +153,7 @@ struct Sozdizimi {
 
 class SozdizimiHatasi : public ::testing::TestWithParam<Sozdizimi> {};
 
-TEST_P(SozdizimiHatasi, GivesTheParsersTextWithItsPosition) {
+TEST_P(SozdizimiHatasi, AyristiricininMetniniKonumuylaVerir) {
     const auto n = ornek_oku(GetParam().girdi);
     ASSERT_FALSE(n);
     EXPECT_EQ(n.hata().rfind(GetParam().baslangic, 0), 0u) << n.hata();
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         Sozdizimi{"[1,]", "syntax error", " at line 1 column 4"},
         Sozdizimi{"1e999", "number overflow parsing '1e999'", " at line 1 column 5"}));
 
-TEST(Ayristir, RefusesNestingBeyond128) {
+TEST(Ayristir, YuzYirmiSekizdenDerinIcIceligiReddeder) {
     EXPECT_EQ(ornek_oku(std::string(100000, '[')).hata(), "recursion limit exceeded at line 1 column 129");
     const auto derin = [](int n) {
         return R"({"kimlik":1,"ad":"a","v":[1,2,3],"x":)" + std::string(n, '[') + std::string(n, ']') + "}";
@@ -187,7 +187,7 @@ TEST(Ayristir, RefusesNestingBeyond128) {
     EXPECT_EQ(ornek_oku(metin).hata(), "recursion limit exceeded" + konum(metin, metin.find("[[") + 127));
 }
 
-TEST(Ayristir, OutOfMemoryBecomesAnError) {
+TEST(Ayristir, BellekTukenmesiHataOlur) {
     const auto n = jsonk::ayristir("[1,\n2]", [](Deger) -> Netice<void> { throw std::bad_alloc(); });
     ASSERT_FALSE(n);
     EXPECT_EQ(n.hata().rfind("out of memory at line ", 0), 0u) << n.hata();
@@ -218,7 +218,7 @@ Netice<Sekil> sekil_oku(std::string_view metin, bool tamsayi = false,
     return s;
 }
 
-TEST(EtiketliOku, ReadsTheTagAnywhereAndTheArrayForm) {
+TEST(EtiketliOku, EtiketiHerYerdeVeDiziBiciminiOkur) {
     for (const char* metin : {R"({"t":"kare","a":2})", R"({"a":2,"x":[1],"t":"kare"})", R"(["kare",2])",
                               R"({"b":1,"a":2,"t":"kare"})"}) {
         const auto s = sekil_oku(metin);
@@ -238,7 +238,7 @@ TEST(EtiketliOku, ReadsTheTagAnywhereAndTheArrayForm) {
 
 class EtiketliHata : public ::testing::TestWithParam<Hatali> {};
 
-TEST_P(EtiketliHata, ReportsTheFirstFault) {
+TEST_P(EtiketliHata, IlkHatayiBildirir) {
     const auto& p = GetParam();
     const bool tamsayi = p.girdi.find("\"t\":2") != std::string::npos || p.girdi.find("\"t\":true") != std::string::npos;
     const auto n = sekil_oku(p.girdi, tamsayi);
@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         Hatali{R"([])", "invalid length 0, expected internally tagged enum Sekil", ""},
         Hatali{R"(5)", "invalid type: integer `5`, expected internally tagged enum Sekil", ""}));
 
-TEST(EtiketliOku, SurplusArrayValuesCanBeTrailingCharacters) {
+TEST(EtiketliOku, FazlaDiziDegerleriSondakiKarakterlerSayilabilir) {
     const std::string metin = R"(["daire",1,22])";
     EXPECT_EQ(sekil_oku(metin, false, jsonk::Fazla::sondaki_karakterler).hata(),
               "trailing characters at line 1 column 13");
@@ -286,7 +286,7 @@ Netice<size_t> renk_oku(std::string_view metin, bool bos_nesne) {
     return k;
 }
 
-TEST(KelimeOku, AcceptsTheWordOrAnObjectHoldingIt) {
+TEST(KelimeOku, KelimeyiYaDaOnuTutanNesneyiKabulEder) {
     EXPECT_EQ(*renk_oku(R"("mavi")", false), 1u);
     EXPECT_EQ(*renk_oku(R"({"yesil": null})", false), 2u);
     EXPECT_EQ(*renk_oku(R"({"yesil": {}})", true), 2u);
@@ -305,7 +305,7 @@ TEST(KelimeOku, AcceptsTheWordOrAnObjectHoldingIt) {
               "invalid type: integer `1`, expected null or an empty map at line 1 column 10");
 }
 
-TEST(TekOku, RefusesValuesBeyondSinglePrecisionAndCanTreatSurplusAsTrailing) {
+TEST(TekOku, TekDuyarlikOtesiniReddederFazlayiSondakiSayabilir) {
     const auto renk = [](std::string_view metin) -> Netice<std::array<float, 3>> {
         std::array<float, 3> r{};
         auto n = jsonk::ayristir(metin, [&](Deger d) { return jsonk::oku(d, r, jsonk::Fazla::sondaki_karakterler); });
@@ -322,7 +322,7 @@ TEST(TekOku, RefusesValuesBeyondSinglePrecisionAndCanTreatSurplusAsTrailing) {
     EXPECT_EQ(renk("null").hata(), "invalid type: null, expected an array of length 3 at line 1 column 4");
 }
 
-TEST(Ayristir, ANumberEndingBeforeMoreTextIsNotTakenForTheWholeInput) {
+TEST(Ayristir, MetinBitmedenBitenSayiTumGirdiSanilmaz) {
     const std::pair<const char*, const char*> durumlar[] = {
         {"01", "trailing characters at line 1 column 2"}, {"12-", "trailing characters at line 1 column 3"},
         {"7+", "trailing characters at line 1 column 2"}, {"0 1", "trailing characters at line 1 column 3"},
@@ -339,7 +339,7 @@ TEST(Ayristir, ANumberEndingBeforeMoreTextIsNotTakenForTheWholeInput) {
     }
 }
 
-TEST(Ayristir, OptionalValueTakesNull) {
+TEST(Ayristir, IstegeBagliDegerNullAlir) {
     std::optional<uint64_t> o = 5;
     ASSERT_TRUE(jsonk::ayristir(" null ", [&](Deger d) { return jsonk::oku(d, o); }));
     EXPECT_FALSE(o.has_value());
@@ -352,7 +352,7 @@ TEST(Ayristir, OptionalValueTakesNull) {
     EXPECT_EQ(i, INT32_MIN);
 }
 
-TEST(Ayristir, NeverFailsToAnswerForDamagedInput) {
+TEST(Ayristir, BozukGirdiyeHerZamanYanitVerir) {
     const std::string temel =
         "{\"kimlik\": 7, \"ad\": \"Ağ\\n\", \"seviye\": 2,\n \"v\": [1.5e3, -0.0, 2], \"liste\": [1, 2, 3],"
         " \"x\": {\"y\": [true, false, null]}}\n";

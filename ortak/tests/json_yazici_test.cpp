@@ -18,7 +18,7 @@ struct SayiDurumu {
 
 class OndalikYaz : public ::testing::TestWithParam<SayiDurumu> {};
 
-TEST_P(OndalikYaz, WritesShortestDigitsInFixedOrExponentLayout) {
+TEST_P(OndalikYaz, EnKisaRakamlarSabitYaDaUsluYazilir) {
     std::string t = "x";
     jsonk::ondalik_yaz(t, GetParam().deger);
     EXPECT_EQ(t, "x" + GetParam().metin);
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         SayiDurumu{1.7976931348623157e308, "1.7976931348623157e+308"},
         SayiDurumu{std::nan(""), "null"}, SayiDurumu{kInf, "null"}, SayiDurumu{-kInf, "null"}));
 
-TEST(TekYaz, UsesTheShortestDigitsOfTheFloat) {
+TEST(TekYaz, TekDuyarlikliSayininEnKisaRakamlariniKullanir) {
     const std::pair<float, std::string> durumlar[] = {
         {0.62f, "0.62"}, {0.7f, "0.7"}, {0.8f, "0.8"}, {1.0f, "1.0"}, {0.0f, "0.0"},
         {FLT_MAX, "3.4028235e+38"}, {-0.0f, "-0.0"}, {std::numeric_limits<float>::quiet_NaN(), "null"}};
@@ -55,7 +55,7 @@ TEST(TekYaz, UsesTheShortestDigitsOfTheFloat) {
     }
 }
 
-TEST(OndalikYaz, RandomDoublesReadBackBitExact) {
+TEST(OndalikYaz, RastgeleCiftDuyarlikliSayilarBitiBitineGeriOkunur) {
     std::mt19937_64 ur(20261217);
     for (int i = 0; i < 200000; ++i) {
         const double v = std::bit_cast<double>(ur());
@@ -78,7 +78,7 @@ TEST(OndalikYaz, RandomDoublesReadBackBitExact) {
     }
 }
 
-TEST(TekYaz, RandomFloatsReadBackExact) {
+TEST(TekYaz, RastgeleTekDuyarlikliSayilarTamGeriOkunur) {
     std::mt19937 ur(7);
     for (int i = 0; i < 100000; ++i) {
         const float v = std::bit_cast<float>(static_cast<uint32_t>(ur()));
@@ -97,7 +97,7 @@ struct MetinDurumu {
 
 class MetinYaz : public ::testing::TestWithParam<MetinDurumu> {};
 
-TEST_P(MetinYaz, EscapesAndRepairs) {
+TEST_P(MetinYaz, KacislarVeOnarir) {
     std::string t;
     jsonk::metin_yaz(t, GetParam().girdi);
     EXPECT_EQ(t, "\"" + GetParam().cikti + "\"");
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         MetinDurumu{"ab\xFF" "cd", "ab" + R + "cd"}, MetinDurumu{"\xE2\x82x", R + "x"},
         MetinDurumu{"\xED\xA0\x80", R + R + R}, MetinDurumu{"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}));
 
-TEST(IntegerWriters, PlainDecimal) {
+TEST(TamsayiYaz, DuzOnluk) {
     std::string t;
     jsonk::isaretsiz_yaz(t, 0);
     t += ' ';
@@ -129,7 +129,7 @@ TEST(IntegerWriters, PlainDecimal) {
     EXPECT_EQ(t, "0 18446744073709551615 -42 -9223372036854775808");
 }
 
-TEST(Yazici, PutsCommasBetweenMembersAndElements) {
+TEST(Yazici, UyelerVeOgelerArasinaVirgulKoyar) {
     std::string t;
     jsonk::Yazici y(t);
     y.nesne_ac().anahtar("a").isaretsiz(1).anahtar("b").dizi_ac().ondalik(0.5).isaretli(-2).bos();

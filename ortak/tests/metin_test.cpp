@@ -11,7 +11,7 @@ struct Durum {
 
 class Utf8Onar : public ::testing::TestWithParam<Durum> {};
 
-TEST_P(Utf8Onar, ReplacesEachMaximalIllFormedSubsequence) {
+TEST_P(Utf8Onar, HerEnUzunBozukDiziyiDegistirir) {
     EXPECT_EQ(metin::utf8_onar(GetParam().girdi), GetParam().beklenen);
 }
 

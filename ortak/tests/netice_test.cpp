@@ -11,7 +11,7 @@ Netice<int> bol(int a, int b) {
     return a / b;
 }
 
-TEST(Netice, CarriesValueOrError) {
+TEST(Netice, DegerYaDaHataTasir) {
     auto iyi = bol(6, 3);
     ASSERT_TRUE(iyi);
     EXPECT_EQ(*iyi, 2);
@@ -20,7 +20,7 @@ TEST(Netice, CarriesValueOrError) {
     EXPECT_EQ(kotu.hata(), "sıfıra bölme");
 }
 
-TEST(Netice, MoveOnlyValuesAndVoid) {
+TEST(Netice, YalnizcaTasinabilirDegerlerVeVoid) {
     Netice<std::unique_ptr<int>> p = std::make_unique<int>(5);
     ASSERT_TRUE(p);
     auto q = std::move(p).deger();

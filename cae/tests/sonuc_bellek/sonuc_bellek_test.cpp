@@ -50,7 +50,7 @@ size_t en_buyuk_ayirma(const Bayt& b) {
     return g_en_buyuk.load();
 }
 
-TEST(SonucBellek, HostileCountsAllocateNoMoreThanTheBlob) {
+TEST(SonucBellek, KotuNiyetliSayilarBlobdanFazlaBellekAyirmaz) {
     std::vector<Bayt> bloblar;
     {
         Bayt b = {'T', 'C', 'S', '1', 0, 0, 0, 0, 10, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
@@ -73,7 +73,7 @@ TEST(SonucBellek, HostileCountsAllocateNoMoreThanTheBlob) {
     }
 }
 
-TEST(SonucBellek, MutatedBlobsStayWithinEightTimesTheirSize) {
+TEST(SonucBellek, BozulmusBloblarBoylarininSekizKatiIcindeKalir) {
     const Bayt asil = sonuc_ornek::zengin().yaz();
     std::mt19937_64 rng(7);
     for (int i = 0; i < 20000; ++i) {

@@ -1,0 +1,242 @@
+// altuzay.cpp — subspace iteration for the lowest eigenpairs, and its block helpers.
+#include "altuzay.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <numeric>
+#include <thread>
+
+#include <Eigen/Dense>
+#include <fmt/format.h>
+
+#include "yogun.h"
+
+namespace cozum {
+
+namespace {
+
+using Matris = Eigen::MatrixXd;
+using Saat = std::chrono::steady_clock;
+
+double saniye(Saat::time_point bas) {
+    return std::chrono::duration<double>(Saat::now() - bas).count();
+}
+
+// Threads for the block work of one pass: one for small blocks, otherwise a few. The count
+// is fixed per machine, so repeated runs split the work the same way and give the same bits.
+std::size_t blok_is_sayisi(std::size_t n, std::size_t q) {
+    if (n * q < 2'000'000) return 1;
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 8);
+}
+
+// Runs is(p, bas, son) on `parca` contiguous ranges of [0, toplam), one thread per range; an
+// exception of any range is rethrown on the calling thread.
+template <class F>
+void parcala(std::size_t toplam, std::size_t parca, F is) {
+    parca = std::max<std::size_t>(1, std::min(parca, toplam));
+    if (parca == 1) {
+        is(std::size_t(0), std::size_t(0), toplam);
+        return;
+    }
+    const std::size_t boy = (toplam + parca - 1) / parca;
+    std::vector<std::thread> isciler;
+    std::vector<std::exception_ptr> hatalar(parca);
+    for (std::size_t p = 0; p < parca; ++p) {
+        const std::size_t bas = std::min(toplam, p * boy), son = std::min(toplam, bas + boy);
+        isciler.emplace_back([&, p, bas, son] {
+            try {
+                is(p, bas, son);
+            } catch (...) {
+                hatalar[p] = std::current_exception();
+            }
+        });
+    }
+    for (auto& i : isciler) i.join();
+    for (auto& h : hatalar)
+        if (h) std::rethrow_exception(h);
+}
+
+// Y.col(j) = B X.col(j) for every column; each column is computed whole by one thread.
+void operator_uygula(const Operator& op, const Matris& X, Matris& Y, std::size_t is_sayisi) {
+    const std::size_t n = std::size_t(X.rows());
+    Y.resize(X.rows(), X.cols());
+    parcala(std::size_t(X.cols()), is_sayisi, [&](std::size_t, std::size_t bas, std::size_t son) {
+        for (std::size_t j = bas; j < son; ++j)
+            op(std::span<const double>(X.col(Eigen::Index(j)).data(), n),
+               std::span<double>(Y.col(Eigen::Index(j)).data(), n));
+    });
+}
+
+// Aᵀ B for two n × q blocks: partial products of row ranges, added in range order.
+Matris devrik_carpim(const Matris& A, const Matris& B, std::size_t is_sayisi) {
+    std::vector<Matris> kismi(std::max<std::size_t>(1, is_sayisi));
+    parcala(std::size_t(A.rows()), is_sayisi, [&](std::size_t p, std::size_t bas, std::size_t son) {
+        const Eigen::Index b = Eigen::Index(bas), m = Eigen::Index(son - bas);
+        kismi[p].noalias() = A.middleRows(b, m).transpose() * B.middleRows(b, m);
+    });
+    Matris S = Matris::Zero(A.cols(), B.cols());
+    for (const Matris& k : kismi)
+        if (k.size() != 0) S += k;
+    return S;
+}
+
+// X = A Z, row range by row range.
+void blok_carpim(const Matris& A, const Matris& Z, Matris& X, std::size_t is_sayisi) {
+    X.resize(A.rows(), Z.cols());
+    parcala(std::size_t(A.rows()), is_sayisi, [&](std::size_t, std::size_t bas, std::size_t son) {
+        const Eigen::Index b = Eigen::Index(bas), m = Eigen::Index(son - bas);
+        X.middleRows(b, m).noalias() = A.middleRows(b, m) * Z;
+    });
+}
+
+void simetriklestir(Matris& A) {
+    const Eigen::Index q = A.rows();
+    for (Eigen::Index i = 0; i < q; ++i)
+        for (Eigen::Index j = i + 1; j < q; ++j) {
+            const double ort = (A(i, j) + A(j, i)) / 2;
+            A(i, j) = ort;
+            A(j, i) = ort;
+        }
+}
+
+// Lower Cholesky factor, column by column; false when a pivot is not strictly positive.
+bool yogun_cholesky(const Matris& A, Matris& L) {
+    const Eigen::Index q = A.rows();
+    L.setZero(q, q);
+    for (Eigen::Index j = 0; j < q; ++j) {
+        double pivot = A(j, j);
+        for (Eigen::Index k = 0; k < j; ++k) pivot -= L(j, k) * L(j, k);
+        if (!(pivot > 0)) return false;
+        const double d = std::sqrt(pivot);
+        L(j, j) = d;
+        for (Eigen::Index i = j + 1; i < q; ++i) {
+            double s = A(i, j);
+            for (Eigen::Index k = 0; k < j; ++k) s -= L(i, k) * L(j, k);
+            L(i, j) = s / d;
+        }
+    }
+    return true;
+}
+
+// L⁻¹ B by forward substitution, column by column of B.
+Matris ileri_yerine_koy(const Matris& L, const Matris& B) {
+    Matris X = B;
+    const Eigen::Index q = L.rows();
+    for (Eigen::Index c = 0; c < X.cols(); ++c)
+        for (Eigen::Index i = 0; i < q; ++i) {
+            double s = X(i, c);
+            for (Eigen::Index k = 0; k < i; ++k) s -= L(i, k) * X(k, c);
+            X(i, c) = s / L(i, i);
+        }
+    return X;
+}
+
+// L⁻ᵀ B by backward substitution.
+Matris geri_yerine_koy(const Matris& L, const Matris& B) {
+    Matris X = B;
+    const Eigen::Index q = L.rows();
+    for (Eigen::Index c = 0; c < X.cols(); ++c)
+        for (Eigen::Index i = q - 1; i >= 0; --i) {
+            double s = X(i, c);
+            for (Eigen::Index k = i + 1; k < q; ++k) s -= L(k, i) * X(k, c);
+            X(i, c) = s / L(i, i);
+        }
+    return X;
+}
+
+// The q start vectors from one xorshift64 stream, vector by vector, entry by entry.
+Matris baslangic_vektorleri(std::size_t n, std::size_t q) {
+    Matris X(static_cast<Eigen::Index>(n), static_cast<Eigen::Index>(q));
+    std::uint64_t x = 0x9e3779b97f4a7c15ull;
+    for (std::size_t j = 0; j < q; ++j)
+        for (std::size_t i = 0; i < n; ++i) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            X(Eigen::Index(i), Eigen::Index(j)) = double(x >> 11) * 0x1.0p-53 - 0.5;
+        }
+    return X;
+}
+
+}  // namespace
+
+Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const Operator& op, std::size_t k,
+                                    const Ilerleme& ilerleme, std::string_view etiket,
+                                    AltuzayOlcumu* olcum) {
+    const std::size_t n = faktor.boyut();
+    if (n < k) return Hata{"Mod sayısı serbestlik sayısından büyük"};
+    const std::size_t q = std::min(n, std::max(2 * k, k + 8));
+    const std::size_t istenen = std::min(k, q);
+    AltuzayOlcumu yerel;
+    AltuzayOlcumu& o = olcum ? *olcum : yerel;
+    o = {};
+
+    Matris X = baslangic_vektorleri(n, q), Y, Xb, BXb, Kh, Mh, L, C, Z;
+    std::vector<double> eski(k, std::numeric_limits<double>::quiet_NaN()), yeni, mu;
+    std::vector<std::size_t> sira(q);
+    const std::size_t is_sayisi = blok_is_sayisi(n, q);
+    for (int tur = 1;; ++tur) {
+        if (ilerleme.iptal_istendi()) return Hata{IPTAL_EDILDI};
+        ilerleme.bildir(fmt::format("{}: yineleme {}", etiket, tur));
+        o.tur = tur;
+
+        auto t = Saat::now();
+        operator_uygula(op, X, Y, is_sayisi);
+        o.operator_suresi += saniye(t);
+        t = Saat::now();
+        Xb = faktor.coz_blok(Y);
+        o.cozum_suresi += saniye(t);
+        t = Saat::now();
+        operator_uygula(op, Xb, BXb, is_sayisi);
+        o.operator_suresi += saniye(t);
+
+        t = Saat::now();
+        Kh = devrik_carpim(Xb, Y, is_sayisi);
+        Mh = devrik_carpim(Xb, BXb, is_sayisi);
+        simetriklestir(Kh);
+        simetriklestir(Mh);
+        if (!yogun_cholesky(Kh, L)) return Hata{"Altuzay yinelemesi kararsız (Ritz matrisi tekil)"};
+        C = ileri_yerine_koy(L, ileri_yerine_koy(L, Mh).transpose());
+        simetriklestir(C);
+        Matris C_satir = C.transpose();  // row-major layout of a symmetric matrix
+        yogun::OzdegerSonucu oz = yogun::ozdeger(std::span<const double>(C_satir.data(), q * q), q);
+        Matris W(static_cast<Eigen::Index>(q), static_cast<Eigen::Index>(q));
+        for (std::size_t i = 0; i < q; ++i)
+            for (std::size_t j = 0; j < q; ++j)
+                W(Eigen::Index(i), Eigen::Index(j)) = oz.vektorler[i * q + j];
+        Z = geri_yerine_koy(L, W);
+
+        // Descending |μ|, stable; an undefined value sorts last instead of breaking the order.
+        mu = std::move(oz.degerler);
+        auto buyukluk = [&](std::size_t i) { return std::isnan(mu[i]) ? -1.0 : std::fabs(mu[i]); };
+        std::iota(sira.begin(), sira.end(), std::size_t(0));
+        std::stable_sort(sira.begin(), sira.end(),
+                         [&](std::size_t a, std::size_t b) { return buyukluk(a) > buyukluk(b); });
+        Matris Zs(static_cast<Eigen::Index>(q), static_cast<Eigen::Index>(q));
+        for (std::size_t j = 0; j < q; ++j) Zs.col(Eigen::Index(j)) = Z.col(Eigen::Index(sira[j]));
+        blok_carpim(Xb, Zs, X, is_sayisi);
+        o.yogun_suresi += saniye(t);
+
+        yeni.resize(istenen);
+        for (std::size_t m = 0; m < istenen; ++m) yeni[m] = mu[sira[m]];
+        bool yakinsadi = true;
+        for (std::size_t m = 0; m < std::min(eski.size(), yeni.size()); ++m) {
+            const double oran = std::fabs((yeni[m] - eski[m]) / yeni[m]);
+            if (yeni[m] == 0 || !(oran < 1e-8)) yakinsadi = false;
+        }
+        if (yakinsadi || tur == 80) break;
+        std::swap(eski, yeni);
+    }
+
+    std::vector<OzCift> ciftler(istenen);
+    for (std::size_t m = 0; m < istenen; ++m) {
+        ciftler[m].lambda = 1.0 / yeni[m];
+        ciftler[m].vektor.assign(X.col(Eigen::Index(m)).data(), X.col(Eigen::Index(m)).data() + n);
+    }
+    return ciftler;
+}
+
+}  // namespace cozum
