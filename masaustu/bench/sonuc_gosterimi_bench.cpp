@@ -13,9 +13,6 @@
 // Target: a/d ≤ 2 with outlines on.
 #include <benchmark/benchmark.h>
 
-#include <backends/imgui_impl_opengl3.h>
-#include <imgui.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -171,19 +168,8 @@ struct Ortam {
     }
     // One whole frame, rendered and finished; its seconds.
     double kare() {
-        return test_ortak::sure([&] {
-            ImGui_ImplOpenGL3_NewFrame();
-            ImGui::NewFrame();
-            uyg->update(kayit, girdi);
-            ImGui::Render();
-            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-            glViewport(0, 0, kEn, kBoy);
-            glDisable(GL_SCISSOR_TEST);
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-            glFinish();
-        });
+        return test_ortak::sure(
+            [&] { gui_karesi(fbo, kEn, kBoy, [&] { uyg->update(kayit, girdi); }); });
     }
     std::vector<double> kareler(int n) {
         std::vector<double> t;

@@ -203,12 +203,11 @@ void saga_yasla(float en) {
 }
 
 // A selectable row whose text is drawn literally (a name may hold "##" or "%"); the GUI ID is
-// `anahtar`. True when clicked.
-bool secilebilir(std::string_view anahtar, std::string_view metin, bool secili,
-                 ImGuiSelectableFlags bayrak = 0, float en = 0.0f) {
+// `anahtar`. `en`: its width, 0 for the text's, below 0 for the whole row. True when clicked.
+bool secilebilir(std::string_view anahtar, std::string_view metin, bool secili, float en = 0.0f) {
     ImGui::PushID(anahtar.data(), anahtar.data() + anahtar.size());
-    const bool tik = ImGui::Selectable("##s", secili, bayrak,
-                                       ImVec2(en > 0 ? en : metin_eni(metin), 0.0f));
+    const float x = en > 0 ? en : en < 0 ? 0.0f : metin_eni(metin);
+    const bool tik = ImGui::Selectable("##s", secili, 0, ImVec2(x, 0.0f));
     ImGui::GetWindowDrawList()->AddText(ImGui::GetItemRectMin(), ImGui::GetColorU32(ImGuiCol_Text),
                                         metin.data(), metin.data() + metin.size());
     bilesen::son_ogeyi_kaydet(anahtar, metin, secili);
@@ -386,7 +385,7 @@ void malzeme_bolumu(tanim::Malzeme& m) {
         const std::vector<tanim::Malzeme> kutuphane = tanim::Malzeme::kutuphane();
         for (std::size_t i = 0; i < kutuphane.size(); ++i)
             if (secilebilir(fmt::format("cae.malzeme.{}", i), kutuphane[i].ad,
-                            kutuphane[i].ad == m.ad, 0, -1.0f))
+                            kutuphane[i].ad == m.ad, -1.0f))
                 m = kutuphane[i];
         ImGui::EndCombo();
     }
@@ -461,7 +460,7 @@ void kosul_bolumu(tanim::Analiz& kopya, Cae& cae, const tanim::Yuzler& secili,
         ImGui::SameLine();
         const float en = ImGui::GetContentRegionAvail().x - kare - ImGui::GetStyle().ItemSpacing.x;
         if (secilebilir(fmt::format("cae.kosul.{}", i), kosul_satiri(kosullar[i]),
-                        cae.secili_kosul == i, 0, std::max(en, 1.0f))) {
+                        cae.secili_kosul == i, std::max(en, 1.0f))) {
             cae.secili_kosul = cae.secili_kosul == i ? std::nullopt : std::optional(i);
             ++cae.gosterim_sayaci;
             if (const tanim::Yuzler* y = kosullar[i].yuzler(); y && !y->empty()) {

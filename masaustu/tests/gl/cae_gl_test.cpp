@@ -46,14 +46,9 @@ std::string yaz(const Renk& r) { return fmt::format("({},{},{})", r[0], r[1], r[
 }  // namespace
 
 TEST_F(CaeGl, KonsolKirisSonucuVeKosullari) {
-    const char* argv[] = {"masaustu"};
-    uyg_ = Uygulama::olustur(baglam, 1, argv);
+    const std::uint64_t P = kutulu_uygulama(100, 10, 10);
+    ASSERT_NE(P, 0u);
     Uygulama& u = *uyg_;
-    auto n = u.oturum.ozellik_ekle(std::nullopt, std::nullopt,
-                                   model::Tur(model::Tur::Kutu{{}, 100, 10, 10}));
-    ASSERT_TRUE(n);
-    const std::uint64_t P = n->first;
-    u.aktif_parca = P;
     const std::uint32_t sabit = yuz(P, {-1, 0, 0}), yuklu = yuz(P, {1, 0, 0});
     auto a = cae_oturum::analiz_ekle(u.oturum, P, tanim::AnalizTuru::statik);
     ASSERT_TRUE(a);

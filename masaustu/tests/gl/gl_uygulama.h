@@ -89,19 +89,20 @@ protected:
         if (pencere_) glfwDestroyWindow(pencere_);
     }
     void kare(float fx, float fy) {
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = ImVec2(fx, fy);
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui::NewFrame();
-        uyg_->update(pencere, girdi);
-        ImGui::Render();
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glViewport(0, 0, kEn, kBoy);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        glFinish();
+        ImGui::GetIO().MousePos = ImVec2(fx, fy);
+        gui_karesi(fbo_, kEn, kBoy, [&] { uyg_->update(pencere, girdi); });
+    }
+    // The application (created on a fresh session) with a new part holding one box; the part
+    // is active.
+    std::uint64_t kutulu_uygulama(double en, double boy, double yukseklik) {
+        const char* argv[] = {"masaustu"};
+        uyg_ = Uygulama::olustur(baglam, 1, argv);
+        auto n = uyg_->oturum.ozellik_ekle(
+            std::nullopt, std::nullopt, model::Tur(model::Tur::Kutu{{}, en, boy, yukseklik}));
+        EXPECT_TRUE(n);
+        if (!n) return 0;
+        uyg_->aktif_parca = n->first;
+        return n->first;
     }
     // The pixel at a screen point (y downwards).
     Renk piksel(int x, int y) const {

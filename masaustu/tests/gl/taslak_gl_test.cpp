@@ -15,14 +15,9 @@ class TaslakGl : public GlUygulama {};
 }  // namespace
 
 TEST_F(TaslakGl, KutununUstYuzundeTaslak) {
-    const char* argv[] = {"masaustu"};
-    uyg_ = Uygulama::olustur(baglam, 1, argv);
+    const std::uint64_t parca = kutulu_uygulama(50, 30, 20);
+    ASSERT_NE(parca, 0u);
     Uygulama& u = *uyg_;
-    auto n = u.oturum.ozellik_ekle(std::nullopt, std::nullopt,
-                                   model::Tur(model::Tur::Kutu{{}, 50, 30, 20}));
-    ASSERT_TRUE(n);
-    const std::uint64_t parca = n->first;
-    u.aktif_parca = parca;
     // the top face: the planar face whose normal is +Z
     std::optional<model::Eksen> ust;
     for (std::uint32_t y = 1; y <= 6 && !ust; ++y) {

@@ -47,13 +47,7 @@ for j in $(seq 0 11); do
 done
 
 # idle on the results tab: no continuous frames
-islemci() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-once=$(islemci)
-sleep 2
-sonra=$(islemci)
-tik=$(getconf CLK_TCK)
-[ $((sonra - once)) -le $((tik / 2)) ] ||
-    basarisiz "sonuç sekmesinde boşta işlemci kullanımı: 2 saniyede $((sonra - once)) tık"
+bosta_denetle "sonuç sekmesinde boşta işlemci kullanımı"
 
 # B: its definitions tab, "▶ Çöz", the solve thread
 tikla "$bx" "$by"
@@ -70,18 +64,6 @@ done
 import -window root "$cikti/cozum.png"
 
 # closing while the solve runs: status 0 within 10 s, nothing on standard error
-"$kapatici" kapat "$pencere"
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    basarisiz "çözüm sürerken WM_DELETE_WINDOW sonrası program 10 s içinde kapanmadı"
-    kill -9 "$pid"
-fi
-wait "$pid"
-durum=$?
-[ "$durum" -eq 0 ] || basarisiz "çıkış durumu $durum"
-[ ! -s "$cikti/stderr.txt" ] || basarisiz "standart hata boş değil: $(head -c 500 "$cikti/stderr.txt")"
-[ "$hata" -eq 0 ] || cat "$cikti/stderr.txt" >&2
-exit "$hata"
+cat /proc/"$pid"/task/*/comm 2>/dev/null | grep -qx cae-cozum ||
+    basarisiz "çözüm kapatmadan önce bitti: B'nin ağı çok kısa sürdü"
+kapat_ve_bitir sessiz
