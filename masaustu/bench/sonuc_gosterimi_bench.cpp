@@ -88,7 +88,8 @@ std::shared_ptr<const occ::Ag> gorunum_agi(const Yuzey& y) {
     ag->yuz_nolari.assign(y.ucgenler.size(), 1);
     const Ucluf &a = y.noktalar.front(), &b = y.noktalar[y.nx - 1], &c = y.noktalar.back(),
                 &d = y.noktalar[(y.ny - 1) * y.nx];
-    for (const auto& [p, q] : {std::pair(a, b), std::pair(b, c), std::pair(c, d), std::pair(d, a)}) {
+    for (const auto& [p, q] :
+         {std::pair(a, b), std::pair(b, c), std::pair(c, d), std::pair(d, a)}) {
         ag->kenarlar.insert(ag->kenarlar.end(), p.begin(), p.end());
         ag->kenarlar.insert(ag->kenarlar.end(), q.begin(), q.end());
     }

@@ -446,7 +446,8 @@ void kosul_bolumu(tanim::Analiz& kopya, Cae& cae, const tanim::Yuzler& secili,
     }
     // 2. The hint of an empty list
     if (kosullar.empty())
-        renkli("cae.ipucu", "Henüz koşul yok. Yüzleri görünümde seçip (Ctrl ile çoklu) Ekle'ye basın.",
+        renkli("cae.ipucu",
+               "Henüz koşul yok. Yüzleri görünümde seçip (Ctrl ile çoklu) Ekle'ye basın.",
                kIpucuRengi);
     // 3. One row per condition: bullet, label, delete
     std::optional<std::size_t> silinecek;

@@ -118,7 +118,8 @@ TEST(CaeLejanti, Isaret) {
     const g::Yazi* m = yazi(p, "lejant.isaret.metin");
     ASSERT_TRUE(m);
     EXPECT_EQ(m->metin, "En büyük: 12.0000");
-    EXPECT_EQ(std::tuple(m->x, m->y, m->hiza, m->boyut), std::tuple(X + 8, Y - 8, g::Hiza::SolAlt, 13.0f));
+    EXPECT_EQ(std::tuple(m->x, m->y, m->hiza, m->boyut),
+              std::tuple(X + 8, Y - 8, g::Hiza::SolAlt, 13.0f));
     EXPECT_EQ(m->renk, (g::Bayt3{0, 0, 0}));
     // behind the camera (w = −1) and at w = 0: no marker, the legend stays
     Matris arka = kBirim;
@@ -184,12 +185,14 @@ protected:
     // The RGB colour of each corner of a definitions-tab list.
     static std::vector<g::Renk> renkler(const std::vector<float>& l) {
         std::vector<g::Renk> r;
-        for (std::size_t i = 0; i + 9 <= l.size(); i += 9) r.push_back({l[i + 6], l[i + 7], l[i + 8]});
+        for (std::size_t i = 0; i + 9 <= l.size(); i += 9)
+            r.push_back({l[i + 6], l[i + 7], l[i + 8]});
         return r;
     }
     std::size_t yuz_ucgeni(std::uint64_t parca, std::int32_t yuz) {
         const auto& ag = *u().oturum.aglar.at(parca);
-        return static_cast<std::size_t>(std::count(ag.yuz_nolari.begin(), ag.yuz_nolari.end(), yuz));
+        return static_cast<std::size_t>(
+            std::count(ag.yuz_nolari.begin(), ag.yuz_nolari.end(), yuz));
     }
 };
 
@@ -202,15 +205,16 @@ bool yakin(const g::Renk& a, const g::Renk& b) {
 
 TEST_F(CaeGorunumu, DegisiklikYokkenBirKezKurulur) {
     kayitli().kosullar = {Kosul::Sabit{{1}}};
-    ac();
     kare();
     kontur();
+    ac();
     int kurulan = 0;
     kare();
     kurulan += kontur().has_value();
     kare();
     kurulan += kontur().has_value();
-    EXPECT_EQ(kurulan, 0);
+    EXPECT_EQ(kurulan, 1);
+    kurulan = 0;
     // a change of the display counter rebuilds once
     ++c().gosterim_sayaci;
     kare();
@@ -259,6 +263,25 @@ TEST_F(CaeGorunumu, SonucSekmesiYuzeyLejantVeParca) {
     EXPECT_FALSE(u().lejant);
 }
 
+TEST_F(CaeGorunumu, SiniriAsanSecimlerSonAlaniGosterir) {
+    const Sonuc s = statik_sonuc();
+    sonuc_goster(s);
+    c().gosterilen_alan = 99;
+    kare();
+    ASSERT_TRUE(u().lejant);
+    EXPECT_EQ(u().lejant->baslik, "Emniyet katsayısı");
+    EXPECT_EQ(u().lejant->birim_metni, "");
+    EXPECT_EQ(ekran.bul("lejant.birim"), nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(ekran.bul("cae.alan." + std::to_string(i))->secili);
+    const auto M = analiz(P, AnalizTuru::modal);
+    sonuc_goster(modlu_sonuc(AnalizTuru::modal, {1.5, 2.25}), M);
+    c().secili_mod = 7;
+    kare();
+    ASSERT_TRUE(u().lejant);
+    EXPECT_EQ(u().lejant->baslik, "Mod 2 • 2.250 Hz");
+}
+
 TEST_F(CaeGorunumu, BozukSonucBosListeParcaCizilir) {
     bayt_kaydet(A, {'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X'});
     ac();
@@ -286,6 +309,7 @@ TEST_F(CaeGorunumu, CanlandirmaStatikSonuctaKipirdamaz) {
     kare();
     const auto b = kontur();
     ASSERT_TRUE(a && b);
+    EXPECT_FALSE(a->first.ucgenler.empty());
     EXPECT_EQ(a->first.ucgenler, b->first.ucgenler);
     EXPECT_FALSE(u().surekli_ciz());
 }
@@ -416,13 +440,16 @@ TEST_F(CaeGorunumu, TanimSekmesiKosulYuzleri) {
     const auto l = kontur()->first.ucgenler;
     r = renkler(l);
     EXPECT_EQ(r.size(), 3 * (y1 + 2 * y2 + y3));
+    // the first list entry is the first corner of face 1's first mesh triangle
     const auto& ag = *u().oturum.aglar.at(P);
-    const std::uint32_t n = ag.ucgenler[0];
-    bool bulundu = false;
-    for (std::size_t i = 0; i + 9 <= l.size(); i += 9)
-        bulundu |= l[i] == ag.konumlar[3 * n] && l[i + 1] == ag.konumlar[3 * n + 1] &&
-                   l[i + 2] == ag.konumlar[3 * n + 2] && l[i + 3] == ag.normaller[3 * n];
-    EXPECT_TRUE(bulundu || ag.yuz_nolari[0] > 3);
+    const auto t = static_cast<std::size_t>(
+        std::find(ag.yuz_nolari.begin(), ag.yuz_nolari.end(), 1) - ag.yuz_nolari.begin());
+    const std::uint32_t n = ag.ucgenler[3 * t];
+    const std::vector<float> ilk(l.begin(), l.begin() + 6);
+    const std::vector<float> beklenen{ag.konumlar[3 * n],  ag.konumlar[3 * n + 1],
+                                      ag.konumlar[3 * n + 2], ag.normaller[3 * n],
+                                      ag.normaller[3 * n + 1], ag.normaller[3 * n + 2]};
+    EXPECT_EQ(ilk, beklenen);
 }
 
 TEST_F(CaeGorunumu, KapaninceBirKezTemizlenir) {

@@ -42,6 +42,14 @@ TEST_F(CaePaneli, TurSatiriVeParcaAdi) {
     ASSERT_TRUE(u().oturum.parca_ayarla(P, std::string(), std::nullopt, std::nullopt));
     pkare();
     EXPECT_EQ(metin("cae.tur"), "Doğrusal statik • ");
+    // a missing part: the same row; the panel works on, its edits are refused
+    ASSERT_TRUE(u().oturum.parca_ayarla(P, std::string("P"), std::nullopt, std::nullopt));
+    ASSERT_TRUE(u().oturum.parca_sil(P));
+    pkare();
+    EXPECT_EQ(metin("cae.tur"), "Doğrusal statik • ");
+    pyaz("Yoğunluk", U"1000");
+    EXPECT_EQ(u().mesaj, "parça bulunamadı");
+    EXPECT_EQ(kayitli().malzeme.yogunluk, 7850);
 }
 
 TEST_F(CaePaneli, EksikAnalizYalnizKapatir) {
@@ -282,7 +290,16 @@ TEST_F(CaePaneli, EkleSeciliYuzlerle) {
     uygula = false;
     ptikla("cae.ekle");
     const auto cnt = c().gosterim_sayaci;
-    const auto e = ptikla("cae.ekle." + std::to_string(static_cast<int>(KosulTuru::Kuvvet)));
+    // the row as the frame of the click draws it, from the edit copy
+    std::vector<std::string> satirlar;
+    eylem_kareleri.clear();
+    ASSERT_TRUE(ekran.tikla("cae.ekle." + std::to_string(static_cast<int>(KosulTuru::Kuvvet)),
+                            [&] {
+                                panel_govdesi();
+                                if (var("cae.kosul.0")) satirlar.push_back(metin("cae.kosul.0"));
+                            }));
+    EXPECT_EQ(satirlar, std::vector<std::string>{"Kuvvet (2 yüz)"});
+    const auto e = tum_eylemler();
     EXPECT_EQ(c().gosterim_sayaci, cnt + 1);
     EXPECT_EQ(c().secili_kosul, 0u);
     ASSERT_FALSE(e.empty());

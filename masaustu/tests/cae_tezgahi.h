@@ -174,7 +174,8 @@ inline Sonuc serit_sonucu(tanim::AnalizTuru tur, std::size_t n = 2) {
 }
 
 // A field whose value at point i is `a + b·i`.
-inline sonuc::Alan dogrusal_alan(const Sonuc& s, std::string ad, std::string birim, float a, float b) {
+inline sonuc::Alan dogrusal_alan(const Sonuc& s, std::string ad, std::string birim, float a,
+                                 float b) {
     sonuc::Alan f{std::move(ad), std::move(birim), {}};
     for (std::size_t i = 0; i < s.noktalar.size(); ++i)
         f.degerler.push_back(a + b * static_cast<float>(i));

@@ -27,8 +27,8 @@ constexpr int kEn = 1280, kBoy = 800;
 using Renk = std::array<int, 3>;
 
 // A PNG file of RGBA rows (the first row is the image's top).
-inline void png_yaz(const std::filesystem::path& yol, const std::vector<unsigned char>& rgba, int en,
-             int boy) {
+inline void png_yaz(const std::filesystem::path& yol, const std::vector<unsigned char>& rgba,
+                    int en, int boy) {
     std::vector<unsigned char> ham;
     for (int y = 0; y < boy; ++y) {
         ham.push_back(0);

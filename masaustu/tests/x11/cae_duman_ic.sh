@@ -32,13 +32,14 @@ echo "Ekran görüntüsü: $resim"
 beklenen=(127,0,0 220,0,0 255,57,0 255,150,0 255,243,0 173,255,81 81,255,173 0,243,255
           0,150,255 0,57,255 0,0,220 0,0,127)
 x=$(( L + 27 ))
+fark() { echo $(( $1 > $2 ? $1 - $2 : $2 - $1 )); }
 for j in $(seq 0 11); do
     for dy in 4 10 16; do
         y=$(( T + 54 + 20 * j + dy ))
-        p=$(convert "$resim" -format "%[fx:int(255*p{$x,$y}.r+0.5)],%[fx:int(255*p{$x,$y}.g+0.5)],%[fx:int(255*p{$x,$y}.b+0.5)]" info:)
+        bicim="%[fx:int(255*p{$x,$y}.r+0.5)],%[fx:int(255*p{$x,$y}.g+0.5)]"
+        p=$(convert "$resim" -format "$bicim,%[fx:int(255*p{$x,$y}.b+0.5)]" info:)
         IFS=, read -r r g b <<< "$p"
         IFS=, read -r er eg eb <<< "${beklenen[$j]}"
-        fark() { echo $(( $1 > $2 ? $1 - $2 : $2 - $1 )); }
         if [ "$(fark "$r" "$er")" -gt 2 ] || [ "$(fark "$g" "$eg")" -gt 2 ] ||
            [ "$(fark "$b" "$eb")" -gt 2 ]; then
             basarisiz "lejant bandı $j (y=$y): $p, beklenen ${beklenen[$j]}"
