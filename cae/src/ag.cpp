@@ -5,7 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "mesajlar.h"
+#include "cae_mesajlari.h"
 
 namespace {
 

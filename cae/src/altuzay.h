@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "mesajlar.h"
+#include "cae_mesajlari.h"
 #include "netice.h"
 #include "seyrek.h"
 

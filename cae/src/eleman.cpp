@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "mesajlar.h"
+#include "cae_mesajlari.h"
 
 namespace {
 

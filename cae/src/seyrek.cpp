@@ -15,7 +15,7 @@
 #include <cblas.h>
 #include <cholmod.h>
 
-#include "mesajlar.h"
+#include "cae_mesajlari.h"
 
 namespace {
 

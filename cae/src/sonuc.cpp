@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "bayt.h"
-#include "mesajlar.h"
+#include "cae_mesajlari.h"
 #include "metin.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "mesajlar.h"
+#include "cae_mesajlari.h"
 
 namespace yogun {
 

@@ -60,21 +60,21 @@ void BelgeOku(benchmark::State& durum) {
     durum.SetBytesProcessed(static_cast<int64_t>(durum.iterations() * s.size()));
 }
 
-void TemelDomParse(benchmark::State& durum) {
+void TemelDomAyristirma(benchmark::State& durum) {
     const std::string& s = buyuk_metin();
     for (auto _ : durum) benchmark::DoNotOptimize(nlohmann::json::parse(s));
     durum.SetBytesProcessed(static_cast<int64_t>(durum.iterations() * s.size()));
 }
 
-void TemelDomDump(benchmark::State& durum) {
+void TemelDomYazma(benchmark::State& durum) {
     const nlohmann::json dom = nlohmann::json::parse(buyuk_metin());
     for (auto _ : durum) benchmark::DoNotOptimize(dom.dump());
     durum.SetBytesProcessed(static_cast<int64_t>(durum.iterations() * buyuk_metin().size()));
 }
 
-BENCHMARK(TemelDomParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(TemelDomAyristirma)->Unit(benchmark::kMillisecond);
 BENCHMARK(BelgeOku)->Unit(benchmark::kMillisecond);
-BENCHMARK(TemelDomDump)->Unit(benchmark::kMillisecond);
+BENCHMARK(TemelDomYazma)->Unit(benchmark::kMillisecond);
 BENCHMARK(BelgeYaz)->Unit(benchmark::kMillisecond);
 
 }  // namespace

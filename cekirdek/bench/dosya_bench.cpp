@@ -76,7 +76,7 @@ Baytlar zlib_ac(const Baytlar& girdi, std::size_t boy) {
     return cikti;
 }
 
-void BM_Kaydet(benchmark::State& st) {
+void Kaydet(benchmark::State& st) {
     const model::Belge& b = belge();
     double katman = 0, zlib = 0;
     for (auto _ : st) {
@@ -90,9 +90,9 @@ void BM_Kaydet(benchmark::State& st) {
     st.counters["zlib_ms"] = 1e3 * zlib / n;
     st.counters["oran"] = katman / zlib;
 }
-BENCHMARK(BM_Kaydet)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(Kaydet)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_Ac(benchmark::State& st) {
+void Ac(benchmark::State& st) {
     const model::Belge& b = belge();
     const Baytlar goruntu = dosya::yaz_bellek(b);
     std::vector<Baytlar> sikisik;
@@ -118,6 +118,6 @@ void BM_Ac(benchmark::State& st) {
     st.counters["oran"] = katman / zlib;
     st.counters["tepe_orani"] = tepe / (2.0 * kBoy);
 }
-BENCHMARK(BM_Ac)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(Ac)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

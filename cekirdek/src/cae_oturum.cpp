@@ -5,19 +5,21 @@
 
 #include <fmt/format.h>
 
+#include "bayt.h"
+#include "mesajlar.h"
 #include "metin.h"
 
 namespace cae_oturum {
 
 namespace {
 
+using mesaj::kParcaYok;
+using mesaj::kSonsuzSayi;
 constexpr const char* kAnalizYok = "analiz bulunamadı";
-constexpr const char* kParcaYok = "parça bulunamadı";
 constexpr const char* kGovdeYok = "parçanın katı gövdesi yok";
 constexpr const char* kAyniAnaliz = "kaynak ve hedef aynı analiz";
 constexpr const char* kHedefYok = "hedef analiz bulunamadı";
 constexpr const char* kBaskaParca = "hedef analiz başka bir parçada";
-constexpr const char* kSonsuzSayi = "Sonsuz ya da tanımsız sayı girilemez";
 
 template <class B>
 auto analiz_bul(B& belge, std::uint64_t kimlik) {
@@ -132,7 +134,7 @@ Netice<std::pair<CozumGirdisi, std::uint64_t>> cozum_girdisi(const Oturum& oturu
     const auto it = analiz_bul(oturum.belge, analiz);
     if (it == oturum.belge.analizler.end()) return Hata{kAnalizYok};
     tanim::Analiz kopya = *it;
-    if (auto d = kopya.denetle(); !d) return Hata{std::move(d).hata()};
+    NETICE_DENE(kopya.denetle());
     const auto ps = oturum.parca_sonuclari.find(kopya.parca);
     if (ps == oturum.parca_sonuclari.end() || !ps->second.govde) return Hata{kGovdeYok};
     const occ::Sekil& govde = *ps->second.govde;
@@ -149,7 +151,9 @@ std::uint64_t imza(const model::Belge& belge, const tanim::Analiz& analiz) {
     tanim::json_yaz(analiz, tampon);
     if (const model::Parca* p = parca_bul(belge, analiz.parca)) model::ozellikleri_yaz(p->ozellikler, tampon);
     const std::uint64_t ek_sayisi = belge.ekler.size();
-    for (int i = 0; i < 8; ++i) tampon.push_back(static_cast<char>((ek_sayisi >> (8 * i)) & 0xff));
+    std::uint8_t sayi[8];
+    bayt::le_yaz(sayi, ek_sayisi, 8);
+    tampon.append(reinterpret_cast<const char*>(sayi), sizeof sayi);
 
     std::uint64_t h = 0xcbf29ce484222325ull;
     for (const char c : tampon) {

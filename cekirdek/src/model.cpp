@@ -514,9 +514,8 @@ namespace {
 
 template <class E, std::size_t N>
 Netice<void> kelime_oku(jsonk::Deger d, E& hedef, std::string_view ad, const std::array<std::string_view, N>& kelimeler) {
-    auto k = jsonk::kelime_oku(d, {ad, kelimeler, true});
-    if (!k) return Hata{k.hata()};
-    hedef = static_cast<E>(*k);
+    NETICE_AL(k, jsonk::kelime_oku(d, {ad, kelimeler, true}));
+    hedef = static_cast<E>(k);
     return {};
 }
 
@@ -557,7 +556,7 @@ Netice<void> oku(jsonk::Deger d, Belge& hedef) {
 
 Netice<Belge> belge_oku(std::string_view metin) {
     Belge b;
-    if (auto n = jsonk::ayristir(metin, [&b](jsonk::Deger d) { return oku(d, b); }); !n) return Hata{n.hata()};
+    NETICE_DENE(jsonk::ayristir(metin, [&b](jsonk::Deger d) { return oku(d, b); }));
     return b;
 }
 

@@ -1,67 +1,31 @@
 // oturum.cpp — the modelling session.
 //
 // Index
-//   1. Drawing editor defaults
-//   2. Names, labels and the part palette
-//   3. Creation, installation, undo and redo
-//   4. Part edits
-//   5. Feature edits
-//   6. Queries
+//   1. Names, labels and the part palette
+//   2. Creation, installation, undo and redo
+//   3. Part edits
+//   4. Feature edits
+//   5. Queries
 #include "oturum.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
-#include <string_view>
+#include <variant>
 
+#include "mesajlar.h"
 #include "metin.h"
 #include "om.h"
 
-// ---------------------------------------------------------------- 1. Drawing editor defaults
+// ---------------------------------------------------------------- 1. Names, labels, palette
 
 namespace {
 
-bool ayni_ad_harf_duyarsiz(std::string_view a, std::string_view b) {
-    const auto kucuk = [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return kucuk(x) == kucuk(y); });
-}
-
-}  // namespace
-
-void Cizim::cizgi_tipi_ekle(CizimCizgiTipi tip) {
-    for (const auto& t : cizgi_tipleri)
-        if (ayni_ad_harf_duyarsiz(t.ad, tip.ad)) return;
-    cizgi_tipleri.push_back(std::move(tip));
-}
-
-Cizim Cizim::varsayilan() {
-    Cizim c{.gecerli_katman = std::string(1, '0'),
-            .katmanlar = {{std::string(1, '0'), "Continuous"}},
-            .cizgi_tipleri = {},
-            .yazi_stilleri = {{"Standard", "txt"}},
-            .bloklar = {},
-            .ogeler = {},
-            .olculer = {2.5, 2.5, 1.25, 0.625, 1.0}};
-    c.cizgi_tipi_ekle({"Continuous", "Solid line", {}});
-    c.cizgi_tipi_ekle({"HIDDEN", "Hidden __ __ __", {6.35, -3.175}});
-    c.cizgi_tipi_ekle({"CENTER", "Center ____ _ ____ _", {31.75, -6.35, 6.35, -6.35}});
-    c.cizgi_tipi_ekle({"DASHED", "Dashed __ __ __", {12.7, -6.35}});
-    c.cizgi_tipi_ekle({"PHANTOM", "Phantom ___ _ _ ___", {31.75, -6.35, 6.35, -6.35, 6.35, -6.35}});
-    return c;
-}
-
-// ---------------------------------------------------------------- 2. Names, labels, palette
-
-namespace {
-
-const char* const kParcaYok = "parça bulunamadı";
-const char* const kOzellikYok = "özellik bulunamadı";
+using mesaj::kOzellikYok;
+using mesaj::kParcaYok;
+using mesaj::kSonsuzSayi;
 const char* const kGovdeYok = "parçada gövde yok";
-const char* const kSonsuzSayi = "Sonsuz ya da tanımsız sayı girilemez";
 
 constexpr std::array<Oturum::Renk, 8> kPalet{{{0.62f, 0.7f, 0.8f},
                                               {0.85f, 0.62f, 0.4f},
@@ -82,7 +46,9 @@ std::string etiket(const model::Tur& tur) {
     // Indexed by the kind's ordinal; the extrusion and the revolution are named above.
     static constexpr std::array<const char*, 16> etiketler{
         "Kutu", "Silindir", "Koni", "Küre", "Simit", "", "", "Delik", "Radyus", "Pah", "Kabuk",
-        "Doğrusal desen", "Dairesel desen", "Ayna", "Taşı/Döndür", "İçe aktarılan gövde"};
+        "Doğrusal desen", "Dairesel desen", "Ayna", "Taşı/Döndür", mesaj::kIceAktarilanGovde};
+    static_assert(etiketler.size() == std::variant_size_v<model::Tur::Deger>,
+                  "one label per feature kind");
     return etiketler[tur.sira()];
 }
 
@@ -92,7 +58,7 @@ std::string ad_onar(const std::string& ad) { return metin::utf8_onar(ad); }
 
 std::string tur_etiketi(const model::Tur& tur) { return etiket(tur); }
 
-// ---------------------------------------------------------------- 3. Creation, installation, undo
+// ---------------------------------------------------------------- 2. Creation, installation, undo
 
 namespace {
 
@@ -157,7 +123,7 @@ void Oturum::geri_al() { yigindan_al(geri, ileri); }
 // The redo stack holds only snapshots moved off the undo stack, so no cap applies here.
 void Oturum::yinele() { yigindan_al(ileri, geri); }
 
-// ---------------------------------------------------------------- 4. Part edits
+// ---------------------------------------------------------------- 3. Part edits
 
 model::Parca* Oturum::parca_bul(std::uint64_t kimlik) {
     for (model::Parca& p : belge.parcalar)
@@ -202,7 +168,7 @@ Netice<void> Oturum::parca_sil(std::uint64_t parca) {
     return {};
 }
 
-// ---------------------------------------------------------------- 5. Feature edits
+// ---------------------------------------------------------------- 4. Feature edits
 
 Netice<std::pair<model::Parca*, std::size_t>> Oturum::ozellik_bul(std::uint64_t parca,
                                                                   std::uint64_t ozellik) {
@@ -247,9 +213,8 @@ Netice<std::pair<std::uint64_t, std::uint64_t>> Oturum::ozellik_ekle(
 Netice<void> Oturum::ozellik_degistir(std::uint64_t parca, std::uint64_t ozellik,
                                       std::optional<std::string> ad,
                                       std::optional<model::Tur> tur) {
-    auto yer = ozellik_bul(parca, ozellik);
-    if (!yer) return Hata{std::move(yer).hata()};
-    auto [p, i] = *yer;
+    NETICE_AL(yer, ozellik_bul(parca, ozellik));
+    auto [p, i] = yer;
     if (tur && !model::sonlu_mu(*tur)) return Hata{kSonsuzSayi};
     geri_noktasi();
     model::Ozellik& oz = p->ozellikler[i];
@@ -262,9 +227,8 @@ Netice<void> Oturum::ozellik_degistir(std::uint64_t parca, std::uint64_t ozellik
 }
 
 Netice<void> Oturum::bastir(std::uint64_t parca, std::uint64_t ozellik, bool bastirildi) {
-    auto yer = ozellik_bul(parca, ozellik);
-    if (!yer) return Hata{std::move(yer).hata()};
-    auto [p, i] = *yer;
+    NETICE_AL(yer, ozellik_bul(parca, ozellik));
+    auto [p, i] = yer;
     geri_noktasi();
     p->ozellikler[i].bastirildi = bastirildi;
     parca_hesapla(parca);
@@ -272,9 +236,8 @@ Netice<void> Oturum::bastir(std::uint64_t parca, std::uint64_t ozellik, bool bas
 }
 
 Netice<void> Oturum::ozellik_tasi(std::uint64_t parca, std::uint64_t ozellik, std::int32_t adim) {
-    auto yer = ozellik_bul(parca, ozellik);
-    if (!yer) return Hata{std::move(yer).hata()};
-    auto [p, i] = *yer;
+    NETICE_AL(yer, ozellik_bul(parca, ozellik));
+    auto [p, i] = yer;
     const std::int64_t j = static_cast<std::int64_t>(i) + adim;
     if (j < 0 || j >= static_cast<std::int64_t>(p->ozellikler.size())) return {};
     geri_noktasi();
@@ -284,16 +247,15 @@ Netice<void> Oturum::ozellik_tasi(std::uint64_t parca, std::uint64_t ozellik, st
 }
 
 Netice<void> Oturum::ozellik_sil(std::uint64_t parca, std::uint64_t ozellik) {
-    auto yer = ozellik_bul(parca, ozellik);
-    if (!yer) return Hata{std::move(yer).hata()};
-    auto [p, i] = *yer;
+    NETICE_AL(yer, ozellik_bul(parca, ozellik));
+    auto [p, i] = yer;
     geri_noktasi();
     p->ozellikler.erase(p->ozellikler.begin() + static_cast<std::ptrdiff_t>(i));
     parca_hesapla(parca);
     return {};
 }
 
-// ---------------------------------------------------------------- 6. Queries
+// ---------------------------------------------------------------- 5. Queries
 
 const std::vector<OzellikHatasi>& Oturum::hatalar(std::uint64_t parca) const {
     static const std::vector<OzellikHatasi> bos;

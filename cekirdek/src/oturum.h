@@ -1,9 +1,7 @@
-// oturum.h — the modelling session: the one object through which a document is edited.
-//
-// Index
-//   1. Drawing editor defaults (`CizimDuzenleyici`)
-//   2. The session (`Oturum`): fields, creation and installation, undo and redo, part and
-//      feature edits, queries; regeneration (yeniden.cpp) and picking (secim.cpp)
+// oturum.h — the modelling session (`Oturum`): the one object through which a document is
+// edited. Fields, creation and installation, undo and redo, part and feature edits, queries;
+// regeneration (yeniden.cpp), picking (secim.cpp), files (oturum_dosya.cpp) and analyses
+// (cae_oturum.cpp) are defined in their own files.
 //
 // Every edit takes exactly one undo checkpoint (a whole-document snapshot) before it changes
 // anything, then regenerates what it changed. A failed lookup returns its message first, so it
@@ -20,53 +18,12 @@
 #include <utility>
 #include <vector>
 
+#include "cizim.h"
 #include "model.h"
 #include "netice.h"
 #include "occ/occ.h"
 #include "secim.h"
 #include "yeniden.h"
-
-// ============================================================================================
-// 1. Drawing editor defaults
-// ============================================================================================
-
-// A 2D drawing with its layers, line types and text styles. The session only creates it with
-// its defaults; nothing reads it.
-struct CizimCizgiTipi {
-    std::string ad, aciklama;
-    std::vector<double> desen;  // dash lengths; negative values are gaps
-    bool operator==(const CizimCizgiTipi&) const = default;
-};
-struct CizimKatmani {
-    std::string ad, cizgi_tipi;
-    bool operator==(const CizimKatmani&) const = default;
-};
-struct CizimYaziStili {
-    std::string ad, yazi_tipi;
-    bool operator==(const CizimYaziStili&) const = default;
-};
-struct Cizim {
-    std::string gecerli_katman;
-    std::vector<CizimKatmani> katmanlar;
-    std::vector<CizimCizgiTipi> cizgi_tipleri;
-    std::vector<CizimYaziStili> yazi_stilleri;
-    std::vector<std::string> bloklar;
-    std::vector<std::string> ogeler;
-    std::array<double, 5> olculer{};
-    bool operator==(const Cizim&) const = default;
-
-    // Adds a line type unless one of the same name (ASCII case ignored) exists already.
-    void cizgi_tipi_ekle(CizimCizgiTipi tip);
-    static Cizim varsayilan();
-};
-struct CizimDuzenleyici {
-    Cizim cizim = Cizim::varsayilan();
-    std::vector<Cizim> geri, ileri;
-};
-
-// ============================================================================================
-// 2. The session
-// ============================================================================================
 
 // The label of a feature kind ("Kutu", "Ekstrüzyon kesme", …): new features are named with it.
 std::string tur_etiketi(const model::Tur& tur);

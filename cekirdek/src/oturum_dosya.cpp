@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "dosya.h"
+#include "mesajlar.h"
 #include "metin.h"
 #include "om.h"
 
@@ -67,15 +68,14 @@ namespace {
 
 // Reads the exchange file into one shape.
 Netice<occ::Sekil> dosyadan_sekil(const std::filesystem::path& kaynak, Bicim bicim) {
-    auto c_yol = occ::yol_c(kaynak);
-    if (!c_yol) return Hata{std::move(c_yol).hata()};
+    NETICE_AL(c_yol, occ::yol_c(kaynak));
     OmSekil* sonuc = nullptr;
     if (bicim == Bicim::Brep) {
         auto baytlar = dosya::dosya_oku(kaynak);
         if (!baytlar) return Hata{baytlar.hata().ayrinti()};
         sonuc = om_brep_oku(baytlar->data(), baytlar->size());
     } else {
-        sonuc = bicim == Bicim::Step ? om_step_oku(c_yol->c_str()) : om_iges_oku(c_yol->c_str());
+        sonuc = bicim == Bicim::Step ? om_step_oku(c_yol.c_str()) : om_iges_oku(c_yol.c_str());
     }
     auto sekil = occ::Sekil::al(sonuc);
     if (!sekil) return Hata{sekil.hata().mesaj};
@@ -107,23 +107,21 @@ Netice<std::size_t> Oturum::ice_aktar(const std::filesystem::path& kaynak) {
     if (*bicim == Bicim::Yerel) return Hata{"Tavrin CAD dosyasını Aç ile açın"};
     if (*bicim == Bicim::Stl) return Hata{"STL üçgen ağıdır, katı model olarak içe aktarılamaz"};
 
-    auto sekil = dosyadan_sekil(kaynak, *bicim);
-    if (!sekil) return Hata{std::move(sekil).hata()};
-    auto parcalar = govdeler(std::move(*sekil));
-    if (!parcalar) return Hata{std::move(parcalar).hata()};
+    NETICE_AL(sekil, dosyadan_sekil(kaynak, *bicim));
+    NETICE_AL(parcalar, govdeler(std::move(sekil)));
 
     // Every body becomes BREP bytes before anything changes: a failure at any body leaves the
     // document, both stacks and `degisti` as they were.
     std::vector<model::PaylasilanBaytlar> ekler;
-    ekler.reserve(parcalar->size());
-    for (std::size_t i = 0; i < parcalar->size(); ++i) {
-        const occ::Sekil& govde = (*parcalar)[i];
+    ekler.reserve(parcalar.size());
+    for (std::size_t i = 0; i < parcalar.size(); ++i) {
+        const occ::Sekil& govde = parcalar[i];
         auto baytlar = brep_cevirici ? brep_cevirici(govde, i) : govde.brep();
         if (!baytlar) return Hata{baytlar.hata().mesaj};
         ekler.push_back(std::make_shared<const model::Baytlar>(std::move(*baytlar)));
     }
     const std::size_t n = ekler.size();
-    parcalar->clear();
+    parcalar.clear();
 
     const std::string dosya_adi = metin::utf8_onar(kaynak.filename().native());
     std::string taban = metin::utf8_onar(kaynak.stem().native());
@@ -142,7 +140,7 @@ Netice<std::size_t> Oturum::ice_aktar(const std::filesystem::path& kaynak) {
         parca.renk = Oturum::palet_rengi(belge.parcalar.size());
         parca.gorunur = true;
         parca.ozellikler.push_back(
-            {kimlik + 1, "İçe aktarılan gövde", false, model::Tur::IceAktarilan{ek, dosya_adi}});
+            {kimlik + 1, mesaj::kIceAktarilanGovde, false, model::Tur::IceAktarilan{ek, dosya_adi}});
         belge.parcalar.push_back(std::move(parca));
         yeni_parcalar.push_back(kimlik);
     }
@@ -178,17 +176,15 @@ Netice<occ::Sekil> Oturum::birlesik_govde() const {
 Netice<void> Oturum::disa_aktar(const std::filesystem::path& hedef) const {
     const std::optional<Bicim> bicim = Bicim::uzantidan(hedef);
     if (!bicim) return Hata{"desteklenmeyen dosya türü (STEP, IGES, STL veya BREP)"};
-    auto sekil = birlesik_govde();
-    if (!sekil) return Hata{std::move(sekil).hata()};
+    NETICE_AL(sekil, birlesik_govde());
     if (*bicim == Bicim::Yerel) return Hata{"Tavrin CAD biçimi için Kaydet'i kullanın"};
-    auto c_yol = occ::yol_c(hedef);
-    if (!c_yol) return Hata{std::move(c_yol).hata()};
-    const OmSekil* s = sekil->tutamak();
+    NETICE_AL(c_yol, occ::yol_c(hedef));
+    const OmSekil* s = sekil.tutamak();
 
     int yazildi = 0;
     switch (bicim->tur) {
-        case Bicim::Step: yazildi = om_step_yaz(s, c_yol->c_str()); break;
-        case Bicim::Iges: yazildi = om_iges_yaz(s, c_yol->c_str()); break;
+        case Bicim::Step: yazildi = om_step_yaz(s, c_yol.c_str()); break;
+        case Bicim::Iges: yazildi = om_iges_yaz(s, c_yol.c_str()); break;
         case Bicim::Stl: {
             double olcu[11];
             std::optional<double> kosegen;
@@ -197,11 +193,11 @@ Netice<void> Oturum::disa_aktar(const std::filesystem::path& hedef) const {
                              dz = olcu[10] - olcu[7];
                 kosegen = std::sqrt(dx * dx + dy * dy + dz * dz);
             }
-            yazildi = om_stl_yaz(s, c_yol->c_str(), stl_sapmasi(kosegen, ag_carpani));
+            yazildi = om_stl_yaz(s, c_yol.c_str(), stl_sapmasi(kosegen, ag_carpani));
             break;
         }
         case Bicim::Brep: {
-            auto baytlar = sekil->brep();
+            auto baytlar = sekil.brep();
             if (!baytlar) return Hata{baytlar.hata().mesaj};
             if (auto y = dosya::dosya_yaz(hedef, *baytlar); !y) return Hata{y.hata().ayrinti()};
             return {};

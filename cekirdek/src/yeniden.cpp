@@ -14,6 +14,7 @@
 #include <cmath>
 #include <string>
 
+#include "mesajlar.h"
 #include "om.h"
 #include "oturum.h"
 
@@ -25,12 +26,12 @@ using model::Islem;
 using model::Taslak;
 using model::Tur;
 using model::Vektor;
+using mesaj::kSonsuzSayi;
 
 // ---------------------------------------------------------------- 1. Helpers
 
 const char* const kKesmeIcinGovde = "Kesme için önce bir gövde gerekir";
 const char* const kOzellikIcinGovde = "Bu özellik için önce bir gövde gerekir";
-const char* const kSonsuzSayi = "Sonsuz ya da tanımsız sayı girilemez";
 constexpr double kDerece = 0.017453292519943295;  // π/180
 constexpr std::uint32_t kEnFazlaAdet = 10000;
 
@@ -148,7 +149,7 @@ Netice<occ::Sekil> profil(const Taslak& taslak) {
 }
 
 Netice<Arac> ekstruzyon(const Tur::Ekstruzyon& e) {
-    NETICE_DENE(pozitif(e.mesafe, "Mesafe"));
+    NETICE_DENE(pozitif(e.mesafe, mesaj::kMesafe));
     NETICE_DENE(cokgen_siniri(e.taslak));
     NETICE_AL(yuz, profil(e.taslak));
     const Vektor d = birim(e.taslak.duzlem.n);
@@ -202,18 +203,18 @@ Netice<Arac> arac_yap(const Tur& tur, Ekler ekler) {
     if (const auto* k = tur.al<Tur::Kutu>()) {
         NETICE_DENE(pozitif(k->en, "En"));
         NETICE_DENE(pozitif(k->boy, "Boy"));
-        NETICE_DENE(pozitif(k->yukseklik, "Yükseklik"));
+        NETICE_DENE(pozitif(k->yukseklik, mesaj::kYukseklik));
         return ilkel(k->konum, k->islem,
                      [&](const double* c) { return om_kutu(c, k->en, k->boy, k->yukseklik); });
     }
     if (const auto* s = tur.al<Tur::Silindir>()) {
-        NETICE_DENE(pozitif(s->yaricap, "Yarıçap"));
-        NETICE_DENE(pozitif(s->yukseklik, "Yükseklik"));
+        NETICE_DENE(pozitif(s->yaricap, mesaj::kYaricap));
+        NETICE_DENE(pozitif(s->yukseklik, mesaj::kYukseklik));
         return ilkel(s->konum, s->islem,
                      [&](const double* c) { return om_silindir(c, s->yaricap, s->yukseklik); });
     }
     if (const auto* k = tur.al<Tur::Koni>()) {
-        NETICE_DENE(pozitif(k->yukseklik, "Yükseklik"));
+        NETICE_DENE(pozitif(k->yukseklik, mesaj::kYukseklik));
         if (!std::isfinite(k->r1) || !std::isfinite(k->r2) || k->r1 < 0.0 || k->r2 < 0.0 ||
             (k->r1 == 0.0 && k->r2 == 0.0))
             return Hata{"Koni yarıçapları geçersiz"};
@@ -221,7 +222,7 @@ Netice<Arac> arac_yap(const Tur& tur, Ekler ekler) {
                      [&](const double* c) { return om_koni(c, k->r1, k->r2, k->yukseklik); });
     }
     if (const auto* k = tur.al<Tur::Kure>()) {
-        NETICE_DENE(pozitif(k->yaricap, "Yarıçap"));
+        NETICE_DENE(pozitif(k->yaricap, mesaj::kYaricap));
         return ilkel(k->konum, k->islem, [&](const double* c) { return om_kure(c, k->yaricap); });
     }
     if (const auto* s = tur.al<Tur::Simit>()) {
@@ -272,12 +273,12 @@ Netice<occ::Sekil> desen(const Durum& d, std::optional<std::uint64_t> ozellik, s
 Netice<occ::Sekil> govde_ozelligi(const Durum& d, const Tur& tur) {
     const occ::Sekil& govde = *d.govde;
     if (const auto* r = tur.al<Tur::Radyus>()) {
-        NETICE_DENE(pozitif(r->yaricap, "Yarıçap"));
+        NETICE_DENE(pozitif(r->yaricap, mesaj::kYaricap));
         return sekil(
             om_radyus(govde.tutamak(), r->yaricap, r->kenarlar.data(), say(r->kenarlar.size())));
     }
     if (const auto* p = tur.al<Tur::Pah>()) {
-        NETICE_DENE(pozitif(p->mesafe, "Mesafe"));
+        NETICE_DENE(pozitif(p->mesafe, mesaj::kMesafe));
         return sekil(
             om_pah(govde.tutamak(), p->mesafe, p->kenarlar.data(), say(p->kenarlar.size())));
     }
@@ -311,31 +312,25 @@ Netice<occ::Sekil> govde_ozelligi(const Durum& d, const Tur& tur) {
     return donustur(f, oteleme(t.oteleme));
 }
 
-#undef NETICE_AL
-#undef NETICE_DENE
-
 }  // namespace
 
 // ---------------------------------------------------------------- 4. Applying and rebuilding
 
 Netice<Adim> uygula(const Durum& durum, const Tur& tur, Ekler ekler) {
     if (arac_turu_mu(tur)) {
-        auto arac = arac_yap(tur, ekler);
-        if (!arac) return Hata{std::move(arac).hata()};
+        NETICE_AL(arac, arac_yap(tur, ekler));
         if (!durum.govde) {
             // Only an added tool (or an imported body) can start the body; both share the shape.
-            if (arac->second != Islem::Ekle) return Hata{kKesmeIcinGovde};
-            occ::Sekil govde = arac->first;
-            return Adim{std::move(govde), std::move(*arac)};
+            if (arac.second != Islem::Ekle) return Hata{kKesmeIcinGovde};
+            occ::Sekil govde = arac.first;
+            return Adim{std::move(govde), std::move(arac)};
         }
-        auto yeni = boole(*durum.govde, arac->first, arac->second);
-        if (!yeni) return Hata{std::move(yeni).hata()};
-        return Adim{std::move(*yeni), std::move(*arac)};
+        NETICE_AL(yeni, boole(*durum.govde, arac.first, arac.second));
+        return Adim{std::move(yeni), std::move(arac)};
     }
     if (!durum.govde) return Hata{kOzellikIcinGovde};
-    auto yeni = govde_ozelligi(durum, tur);
-    if (!yeni) return Hata{std::move(yeni).hata()};
-    return Adim{std::move(*yeni), std::nullopt};
+    NETICE_AL(yeni, govde_ozelligi(durum, tur));
+    return Adim{std::move(yeni), std::nullopt};
 }
 
 ParcaSonucu hesapla(const model::Parca& parca, Ekler ekler) {

@@ -35,7 +35,7 @@ model::Belge tam_belge() {
     return b;
 }
 
-TEST(BelgeJsonGidisDonus, ReadOfWriteIsEqualAndWritesTheSameBytes) {
+TEST(BelgeJsonGidisDonus, YazilaniOkumakEsitVeAyniBaytlariYazar) {
     const model::Belge x = tam_belge();
     ASSERT_TRUE(model::sonlu_mu(x));
     const std::string yazi = model::belge_yaz(x);
@@ -51,13 +51,13 @@ TEST(BelgeJsonGidisDonus, ReadOfWriteIsEqualAndWritesTheSameBytes) {
     EXPECT_TRUE(std::signbit(y.g[2]));
 }
 
-TEST(BelgeJsonGidisDonus, EmptyDocumentReadsBackEqual) {
+TEST(BelgeJsonGidisDonus, BosBelgeEsitOkunur) {
     auto n = model::belge_oku(model::belge_yaz(model::Belge{}));
     ASSERT_TRUE(n) << n.hata();
     EXPECT_EQ(*n, model::Belge{});
 }
 
-TEST(BelgeJsonGidisDonus, ReaderTakesCounterAndIdsUnchecked) {
+TEST(BelgeJsonGidisDonus, OkuyucuSayacVeKimlikleriDenetlemedenAlir) {
     auto n = model::belge_oku(
         "{\"surum\":0,\"ad\":\"a\",\"parcalar\":[{\"kimlik\":9,\"ad\":\"P\",\"renk\":[1,0,0],\"ozellikler\":["
         "{\"kimlik\":9,\"ad\":\"I\",\"tur\":{\"t\":\"IceAktarilan\",\"ek\":5,\"kaynak\":\"x.step\"}}]}],"
@@ -68,7 +68,7 @@ TEST(BelgeJsonGidisDonus, ReaderTakesCounterAndIdsUnchecked) {
     EXPECT_EQ(n->parcalar[0].ozellikler[0].kimlik, 9u);
 }
 
-TEST(BelgeJsonGidisDonus, DocumentEqualityComparesBufferContents) {
+TEST(BelgeJsonGidisDonus, BelgeEsitligiTamponIceriginiKarsilastirir) {
     model::Belge a, b;
     a.ekler.push_back(std::make_shared<const model::Baytlar>(model::Baytlar{1, 2, 3}));
     b.ekler.push_back(std::make_shared<const model::Baytlar>(model::Baytlar{1, 2, 3}));
@@ -81,7 +81,7 @@ TEST(BelgeJsonGidisDonus, DocumentEqualityComparesBufferContents) {
     EXPECT_NE(a, kopya);
 }
 
-TEST(BelgeSonlu, FindsNonFiniteNumbersAnywhereInTheDocument) {
+TEST(BelgeSonlu, BelgeninHerYerindeSonluOlmayanSayiyiBulur) {
     constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
     {
         model::Belge b = tam_belge();

@@ -47,7 +47,7 @@ std::string govde(std::string_view metin) {
     return h.substr(0, h.rfind(" at line "));
 }
 
-TEST(BelgeJsonOku, ReadsTheFixture) {
+TEST(BelgeJsonOku, FiksturuOkur) {
     auto n = model::belge_oku(P);
     ASSERT_TRUE(n) << n.hata();
     const model::Belge& b = *n;
@@ -81,7 +81,7 @@ HataDurumu konumlu(std::string ad, std::string girdi, std::string basi, int sati
 class BelgeOkumaKonumu : public ::testing::TestWithParam<HataDurumu> {};
 
 // Rows built by `konumlu`: the text begins with the part before \x01 and ends with the rest.
-TEST_P(BelgeOkumaKonumu, TextBeginningAndPosition) {
+TEST_P(BelgeOkumaKonumu, MetinBasiVeKonum) {
     const HataDurumu& d = GetParam();
     const std::string h = hata(d.girdi);
     const auto ayrac = d.beklenen.find('\x01');
@@ -109,12 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "missing field `surum`", 5, 1)),
     [](const auto& bilgi) { return bilgi.param.ad; });
 
-TEST(BelgeJsonOku, FloatRangeErrorNamesSinglePrecision) {
+TEST(BelgeJsonOku, FloatAralikHatasiTekDuyarligiAdlandirir) {
     const std::string h = hata(degistir(P, "[0.62, 0.7, 0.8]", "[1e300, 0, 0]"));
     EXPECT_NE(h.find("expected a finite single-precision number"), std::string::npos) << h;
 }
 
-TEST(BelgeJsonOku, AcceptedChanges) {
+TEST(BelgeJsonOku, KabulEdilenDegisiklikler) {
     {
         auto n = model::belge_oku(degistir(P, "\"surum\": 1", "\"surum\": 7"));
         ASSERT_TRUE(n) << n.hata();
@@ -177,7 +177,7 @@ struct TurHataDurumu {
 
 class TurOkumaHatasi : public ::testing::TestWithParam<TurHataDurumu> {};
 
-TEST_P(TurOkumaHatasi, Text) {
+TEST_P(TurOkumaHatasi, Metin) {
     std::string h;
     ASSERT_FALSE(tur_oku(GetParam().tur, &h));
     const auto at = h.rfind(" at line ");
@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
         TurHataDurumu{"oge_t_yok", ekst("{\"a\":[0,0],\"b\":[1,1]}"), "missing field `t`"}),
     [](const auto& bilgi) { return bilgi.param.ad; });
 
-TEST(TurOku, FeatureWithoutSuppressedFlagIsNotSuppressedAndPolygonAngleIsWrittenBack) {
+TEST(TurOku, BastirmaBayragiOlmayanOzellikBastirilmamisCokgenAcisiGeriYazilir) {
     auto n = model::belge_oku(kind_belgesi(ekst("{\"t\":\"Cokgen\",\"m\":[5,5],\"r\":3,\"kenar\":6}")));
     ASSERT_TRUE(n) << n.hata();
     EXPECT_FALSE(n->parcalar[0].ozellikler[0].bastirildi);
@@ -269,7 +269,7 @@ TEST(TurOku, FeatureWithoutSuppressedFlagIsNotSuppressedAndPolygonAngleIsWritten
               std::string::npos);
 }
 
-TEST(TurOku, UnknownDirectionWord) {
+TEST(TurOku, BilinmeyenYonKelimesi) {
     std::string h;
     ASSERT_FALSE(tur_oku(ekst("").substr(0, ekst("").size() - 1) + ",\"yon\":\"normal\"}", &h));
     EXPECT_EQ(h.substr(0, h.rfind(" at line ")),
@@ -284,7 +284,7 @@ struct TurDegerDurumu {
 
 class TurOkuma : public ::testing::TestWithParam<TurDegerDurumu> {};
 
-TEST_P(TurOkuma, Value) {
+TEST_P(TurOkuma, Deger) {
     std::string h;
     const auto t = tur_oku(GetParam().tur, &h);
     ASSERT_TRUE(t) << h;
@@ -339,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
                        Tur::IceAktarilan{18446744073709551615ull, "a.step"}}),
     [](const auto& bilgi) { return bilgi.param.ad; });
 
-TEST(TurOku, WrittenDefaultsAndLeftOutMembersReadTheSame) {
+TEST(TurOku, YazilmisVarsayilanlarVeEksikUyelerAyniOkunur) {
     const Tur turler[] = {Tur::Ekstruzyon{model::Taslak{}, 10.0},
                           Tur::DogrusalDesen{{1, 0, 0}, 30, 3, std::nullopt},
                           Tur::DaireselDesen{{0, 0, 0}, {0, 0, 1}, 4, 360, std::nullopt}};
@@ -360,7 +360,7 @@ TEST(TurOku, WrittenDefaultsAndLeftOutMembersReadTheSame) {
 // ---------------------------------------------------------------------------------------------
 // Records given as arrays.
 
-TEST(BelgeJsonOku, RecordsAsArrays) {
+TEST(BelgeJsonOku, DiziOlarakKayitlar) {
     const auto belge = [](const std::string& parca) {
         return "{\"surum\":1,\"ad\":\"a\",\"parcalar\":[" + parca + "],\"sonraki_kimlik\":3}";
     };
@@ -394,7 +394,7 @@ TEST(BelgeJsonOku, RecordsAsArrays) {
 // ---------------------------------------------------------------------------------------------
 // Malformed input: always a text, never a crash, never anything partial.
 
-TEST(BelgeJsonOku, SyntaxAndLimitTexts) {
+TEST(BelgeJsonOku, SozdizimiVeSinirMetinleri) {
     const struct {
         std::string girdi, basi;
     } durumlar[] = {
@@ -414,7 +414,7 @@ TEST(BelgeJsonOku, SyntaxAndLimitTexts) {
     EXPECT_NE(hata("").find(" at line 1 column 1"), std::string::npos) << hata("");
 }
 
-TEST(BelgeJsonOku, EveryPrefixAndByteFlipGivesATextOrADocument) {
+TEST(BelgeJsonOku, HerOnekVeBaytCevirmeMetinYaDaBelgeVerir) {
     model::Belge b;
     b.parcalar.push_back(model::Parca{1, "Parça", {0.5f, 0.25f, 1.0f}, true, {}});
     b.parcalar[0].ozellikler.push_back({2, "E", false, tek_ogeli(model::TaslakOge::Kanal{{0, 0}, {4, 1}, 2})});

@@ -19,14 +19,14 @@ std::string tur_metni(const Tur& t) {
     return s;
 }
 
-TEST(BelgeJsonYaz, EmptyDocument) {
+TEST(BelgeJsonYaz, BosBelge) {
     const std::string s = model::belge_yaz(model::Belge{});
     EXPECT_EQ(s, "{\"surum\":1,\"ad\":\"Adsız\",\"birim\":\"mm\",\"parcalar\":[],\"sonraki_kimlik\":1}");
     EXPECT_EQ(s.size(), 71u);
     EXPECT_EQ(model::Belge::varsayilan(), model::Belge{});
 }
 
-TEST(BelgeJsonYaz, DocumentWithAPartAndAnAnalysis) {
+TEST(BelgeJsonYaz, ParcaVeAnalizliBelge) {
     model::Belge b;
     b.parcalar.push_back(model::Parca{1, "Parça 1", {0.62f, 0.7f, 0.8f}, true, {}});
     b.sonraki_kimlik = 3;
@@ -47,7 +47,7 @@ TEST(BelgeJsonYaz, DocumentWithAPartAndAnAnalysis) {
     EXPECT_EQ(iki.substr(iki.size() - 4), "6}]}");
 }
 
-TEST(BelgeJsonYaz, SketchOnXyWithALineAndAHexagon) {
+TEST(BelgeJsonYaz, XyUzerindeCizgiVeAltigenliTaslak) {
     const model::Taslak t{model::Eksen{},
                           {model::TaslakOge::Cizgi{{0, 0}, {10, 0}}, model::TaslakOge::Cokgen{{5, 5}, 3, 6, 0}}};
     std::string s;
@@ -67,7 +67,7 @@ struct TurDurumu {
 
 class TurYaz : public ::testing::TestWithParam<TurDurumu> {};
 
-TEST_P(TurYaz, ExactBytes) { EXPECT_EQ(tur_metni(GetParam().tur), GetParam().beklenen); }
+TEST_P(TurYaz, TamBaytlar) { EXPECT_EQ(tur_metni(GetParam().tur), GetParam().beklenen); }
 
 const std::string kXy = "{\"o\":[0.0,0.0,0.0],\"n\":[0.0,0.0,1.0],\"x\":[1.0,0.0,0.0]}";
 
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "{\"t\":\"IceAktarilan\",\"ek\":0,\"kaynak\":\"a\\\"b\\\\c.step\"}"}),
     [](const auto& bilgi) { return bilgi.param.ad; });
 
-TEST(BelgeJsonYaz, SketchElementsOfEveryVariant) {
+TEST(BelgeJsonYaz, HerTurdenTaslakOgeleri) {
     using model::TaslakOge;
     const model::Taslak t{model::Eksen{},
                           {TaslakOge::Yay{{1, 2}, 3.5, 300, 30}, TaslakOge::Daire{{-4, 5.5}, 1},
@@ -129,7 +129,7 @@ TEST(BelgeJsonYaz, SketchElementsOfEveryVariant) {
                      "{\"t\":\"Kanal\",\"a\":[0.0,0.0],\"b\":[10.0,0.0],\"genislik\":4.0}]}");
 }
 
-TEST(BelgeJsonYaz, FeatureList) {
+TEST(BelgeJsonYaz, OzellikListesi) {
     const std::vector<model::Ozellik> liste{{2, "Kutu 1", false, Tur::Kutu{{}, 50, 30, 20}}};
     std::string s;
     model::ozellikleri_yaz(liste, s);
@@ -148,7 +148,7 @@ struct SayiDurumu {
     std::string metin;
 };
 
-TEST(BelgeJsonYaz, NumbersFollowTheSharedNumberRule) {
+TEST(BelgeJsonYaz, SayilarOrtakSayiKuralinaUyar) {
     const SayiDurumu durumlar[] = {
         {0.0, "0.0"},
         {-0.0, "-0.0"},
@@ -180,7 +180,7 @@ TEST(BelgeJsonYaz, NumbersFollowTheSharedNumberRule) {
             << d.metin;
 }
 
-TEST(BelgeJsonYaz, ColoursAreWrittenAsTheShortestSinglePrecisionDigits) {
+TEST(BelgeJsonYaz, RenklerEnKisaTekDuyarlikliBasamaklarlaYazilir) {
     model::Belge b;
     b.parcalar.push_back(model::Parca{1, "P", {0.62f, 0.7f, 0.8f}, true, {}});
     b.parcalar.push_back(model::Parca{2, "Q", {FLT_MAX, 0.0f, -0.0f}, false, {}});
@@ -192,7 +192,7 @@ TEST(BelgeJsonYaz, ColoursAreWrittenAsTheShortestSinglePrecisionDigits) {
 }
 
 // The shared string rule, seen through a feature name; invalid UTF-8 becomes U+FFFD.
-TEST(BelgeJsonYaz, StringsFollowTheSharedEscapeRule) {
+TEST(BelgeJsonYaz, MetinlerOrtakKacisKuralinaUyar) {
     const struct {
         std::string girdi, cikti;
     } durumlar[] = {

@@ -58,7 +58,7 @@ Ucluf renk(const GosterimVerisi& g, size_t kose) {
     return {g.yuzey[kose * kKose + 6], g.yuzey[kose * kKose + 7], g.yuzey[kose * kKose + 8]};
 }
 
-TEST(CaeGosterim, FieldGivesTitleUnitRangeNormalsAndColours) {
+TEST(CaeGosterim, AlanBaslikBirimAralikNormalVeRenkVerir) {
     Ayarlar ay;
     ay.alan = 2;
     const auto g = hazirla(statik(), ay);
@@ -79,7 +79,7 @@ TEST(CaeGosterim, FieldGivesTitleUnitRangeNormalsAndColours) {
     EXPECT_EQ(*g.tepe, (Ucluf{0, 1, 0}));
 }
 
-TEST(CaeGosterim, FieldIndexBeyondTheLastShowsTheLastField) {
+TEST(CaeGosterim, SondanSonrakiAlanSirasiSonAlaniGosterir) {
     Ayarlar ay;
     ay.alan = 99;
     const auto g = hazirla(statik(), ay);
@@ -90,7 +90,7 @@ TEST(CaeGosterim, FieldIndexBeyondTheLastShowsTheLastField) {
     for (size_t k = 0; k < 3; ++k) EXPECT_EQ(renk(g, k), (Ucluf{0, 0, 0}));
 }
 
-TEST(CaeGosterim, DeformationScalesTheLargestVectorToBaseTimesExaggerationTimesPhase) {
+TEST(CaeGosterim, SekilDegisimiEnBuyukVektoruTabanCarpiAbartiCarpiFazaOlcekler) {
     struct Durum {
         float taban, abarti, faz;
         Ucluf beklenen;
@@ -115,7 +115,7 @@ TEST(CaeGosterim, DeformationScalesTheLargestVectorToBaseTimesExaggerationTimesP
     EXPECT_EQ(konum(hazirla(statik(), {.alan = 2, .abarti = 2}), 0), (Ucluf{0, 0, 0}));
 }
 
-TEST(CaeGosterim, NothingToDeformByLeavesTheSurfaceAtRest) {
+TEST(CaeGosterim, SekilDegistirecekVeriYoksaYuzeyYerindeKalir) {
     Sonuc sifir = statik();
     sifir.vektor.assign(3, Ucluf{0, 0, 0});
     Sonuc isil = statik();
@@ -130,7 +130,7 @@ TEST(CaeGosterim, NothingToDeformByLeavesTheSurfaceAtRest) {
     }
 }
 
-TEST(CaeGosterim, ModalResultShowsTheClampedModeAndItsShapeLengths) {
+TEST(CaeGosterim, ModalSonucSinirlanmisModuVeSekilUzunluklariniGosterir) {
     const auto s = modlu(AnalizTuru::modal, {1, 2, 3, 4, 5, 123.4567});
     const auto g = hazirla(s, {.alan = 5, .mod = 9});
     EXPECT_EQ(g.baslik, "Mod 6 • 123.457 Hz");
@@ -150,7 +150,7 @@ TEST(CaeGosterim, ModalResultShowsTheClampedModeAndItsShapeLengths) {
     EXPECT_EQ(*d.tepe, konum(d, 0));
 }
 
-TEST(CaeGosterim, ModeTitles) {
+TEST(CaeGosterim, ModBasliklari) {
     struct Durum {
         AnalizTuru tur;
         double deger;
@@ -169,7 +169,7 @@ TEST(CaeGosterim, ModeTitles) {
     }
 }
 
-TEST(CaeGosterim, OutlinesOnlyForCompleteGroupsOfFour) {
+TEST(CaeGosterim, DisHatlarYalnizTamDortluGruplarIcin) {
     // The four sub-triangles of one quadratic triangle with corners 0, 1, 2 and mid-edge
     // nodes 3 (0–1), 4 (1–2), 5 (0–2), and one left-over triangle.
     Sonuc s;
@@ -192,7 +192,7 @@ TEST(CaeGosterim, OutlinesOnlyForCompleteGroupsOfFour) {
     EXPECT_TRUE(hazirla(s, {.cizgiler = true}).cizgiler.empty());
 }
 
-TEST(CaeGosterim, LargestValueInTheTotalOrderAndRangeIgnoringNaN) {
+TEST(CaeGosterim, TamSiradaEnBuyukDegerVeNaNYokSayanAralik) {
     struct Durum {
         std::vector<float> degerler;
         size_t tepe;
@@ -222,14 +222,14 @@ TEST(CaeGosterim, LargestValueInTheTotalOrderAndRangeIgnoringNaN) {
     }
 }
 
-TEST(CaeGosterim, DegenerateTriangleGetsAZeroNormal) {
+TEST(CaeGosterim, DejenereUcgenSifirNormalAlir) {
     Sonuc s = statik();
     s.noktalar = {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}};
     const auto g = hazirla(s, {});
     for (size_t k = 0; k < 3; ++k) EXPECT_EQ(normal(g, k), (Ucluf{0, 0, 0}));
 }
 
-TEST(CaeGosterim, ResultWithoutFieldsOrModesShowsZeros) {
+TEST(CaeGosterim, AlanVeModsuzSonucSifirlarGosterir) {
     Sonuc s = statik();
     s.alanlar.clear();
     const auto g = hazirla(s, {.alan = 3});
@@ -246,7 +246,7 @@ TEST(CaeGosterim, ResultWithoutFieldsOrModesShowsZeros) {
 }
 
 // Results the blob reader never returns must not be read out of bounds.
-TEST(CaeGosterim, InconsistentResultGivesEmptyDisplayData) {
+TEST(CaeGosterim, TutarsizSonucBosGosterimVerisiVerir) {
     auto bozuk = [](auto boz) {
         Sonuc s = statik();
         boz(s);
@@ -267,7 +267,7 @@ TEST(CaeGosterim, InconsistentResultGivesEmptyDisplayData) {
     }
 }
 
-TEST(CaeGosterim, BaseLengthFromTheBoundingBox) {
+TEST(CaeGosterim, SinirKutusundanTabanUzunlugu) {
     using cae_gosterim::Kutu;
     EXPECT_EQ(cae_gosterim::taban_uzunlugu(std::nullopt), 5.0f);
     EXPECT_EQ(cae_gosterim::taban_uzunlugu(Kutu{{0, 0, 0}, {1, 2, 2}}), 0.5f);  // diagonal 3 → 10

@@ -17,7 +17,7 @@ using namespace oturum_yardim;
 using tanim::Analiz;
 using tanim::AnalizTuru;
 
-TEST(CaeImza, GoldenValuesOfHandBuiltDocuments) {
+TEST(CaeImza, ElleKurulanBelgelerinAltinDegerleri) {
     model::Belge b;
     const Analiz a = Analiz::yeni(7, AnalizTuru::statik, 3);
     std::string json;
@@ -30,7 +30,7 @@ TEST(CaeImza, GoldenValuesOfHandBuiltDocuments) {
     EXPECT_EQ(cae_oturum::imza(b, a), 0x0f52ebfc5a5ade9aull);
 }
 
-TEST(CaeImza, GoldenValuesOfSessionDocuments) {
+TEST(CaeImza, OturumBelgelerininAltinDegerleri) {
     {
         Oturum o = Oturum::yeni();
         ASSERT_EQ(o.parca_ekle(std::nullopt), 1u);
@@ -73,7 +73,7 @@ struct Kurulum {
     }
 };
 
-TEST(CaeImza, WhichChangesKeepAStoredResultCurrent) {
+TEST(CaeImza, HangiDegisikliklerSaklananSonucuGuncelTutar) {
     struct Durum {
         const char* ad;
         std::function<void(Kurulum&)> degistir;
@@ -111,7 +111,7 @@ TEST(CaeImza, WhichChangesKeepAStoredResultCurrent) {
     }
 }
 
-TEST(CaeImza, DeletedPartLeavesNoBodyToSolve) {
+TEST(CaeImza, SilinenParcaCozulecekGovdeBirakmaz) {
     Kurulum k;
     Analiz a = k.o.belge.analizler.back();
     a.kosullar.push_back(tanim::Kosul::Sabit{{1}});
@@ -124,7 +124,7 @@ TEST(CaeImza, DeletedPartLeavesNoBodyToSolve) {
 }
 
 // Saving and reopening keeps every signature, so stored results stay current.
-TEST(CaeImza, SurvivesSavingAndReopening) {
+TEST(CaeImza, KayitVeYenidenAcmadanSagKalir) {
     Kurulum k;
     Analiz a = k.o.belge.analizler.back();
     a.kosullar = {tanim::Kosul::Sabit{{1, 4}}};

@@ -1,7 +1,7 @@
 // Analysis operations on the session: create, update, delete, copy settings, solve input and
 // storing a result; each edit one undo step, each failed lookup no change at all.
 #include "cae_oturum.h"
-#include "om_ic.h"
+#include "om_deneme.h"
 #include "oturum_yardim.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +76,7 @@ std::uint64_t yeni_analiz(Oturum& o, std::uint64_t parca, AnalizTuru tur) {
 
 // ---------------------------------------------------------------- create
 
-TEST(CaeAnalizEkle, NamesCountTheKindAcrossAllPartsAndTakeOneStep) {
+TEST(CaeAnalizEkle, AdlarTuruTumParcalardaSayarTekAdimAlir) {
     Oturum o = iki_parcali();
     const auto a = yeni_analiz(o, 1, AnalizTuru::modal);
     EXPECT_EQ(o.geri.size(), 1u);
@@ -96,7 +96,7 @@ TEST(CaeAnalizEkle, NamesCountTheKindAcrossAllPartsAndTakeOneStep) {
     EXPECT_EQ(o.belge.sonraki_kimlik, b);
 }
 
-TEST(CaeAnalizEkle, MissingPartChangesNothing) {
+TEST(CaeAnalizEkle, OlmayanParcaHicbirSeyiDegistirmez) {
     Oturum o = iki_parcali();
     // 2 is the box feature's id
     reddedilir(o, [](Oturum& x) { return cae_oturum::analiz_ekle(x, 2, AnalizTuru::statik); }, "parça bulunamadı");
@@ -104,7 +104,7 @@ TEST(CaeAnalizEkle, MissingPartChangesNothing) {
 
 // ---------------------------------------------------------------- update
 
-TEST(CaeAnalizGuncelle, EditsThatChangeNothingTakeNoStep) {
+TEST(CaeAnalizGuncelle, HicbirSeyiDegistirmeyenDuzenlemeAdimAlmaz) {
     Oturum o = iki_parcali();
     const auto id = yeni_analiz(o, 1, AnalizTuru::statik);
     Analiz a = analiz(o, id);
@@ -123,7 +123,7 @@ TEST(CaeAnalizGuncelle, EditsThatChangeNothingTakeNoStep) {
     }
 }
 
-TEST(CaeAnalizGuncelle, StoresSortedFaceListsInPlaceWithOneStep) {
+TEST(CaeAnalizGuncelle, SiraliYuzListeleriniTekAdimdaYerindeSaklar) {
     Oturum o = iki_parcali();
     const auto ilk = yeni_analiz(o, 1, AnalizTuru::isil);
     const auto id = yeni_analiz(o, 1, AnalizTuru::statik);
@@ -149,7 +149,7 @@ TEST(CaeAnalizGuncelle, StoresSortedFaceListsInPlaceWithOneStep) {
     EXPECT_TRUE(analiz(o, id).kosullar.empty());
 }
 
-TEST(CaeAnalizGuncelle, RefusalsComeBeforeAnyChange) {
+TEST(CaeAnalizGuncelle, RetlerHerDegisikliktenOnceGelir) {
     Oturum o = iki_parcali();
     const auto id = yeni_analiz(o, 1, AnalizTuru::statik);
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -182,7 +182,7 @@ TEST(CaeAnalizGuncelle, RefusalsComeBeforeAnyChange) {
 
 // ---------------------------------------------------------------- delete
 
-TEST(CaeAnalizSil, RemovesTheAnalysisAndItsResultsAndUndoRestoresBoth) {
+TEST(CaeAnalizSil, AnaliziVeSonuclariniSilerGeriAlmaIkisiniDeGetirir) {
     Oturum o = iki_parcali();
     const auto a = yeni_analiz(o, 1, AnalizTuru::statik);
     const auto b = yeni_analiz(o, 1, AnalizTuru::modal);
@@ -229,7 +229,7 @@ struct Kopya : testing::Test {
     }
 };
 
-TEST_F(Kopya, ToAnExistingModalAnalysisCopiesSupportsOnlyAndOnce) {
+TEST_F(Kopya, VarOlanModalAnalizeYalnizMesnetleriBirKezKopyalar) {
     const auto hedef = yeni_analiz(o, 1, AnalizTuru::modal);
     const std::size_t adim = o.geri.size();
     EXPECT_EQ(kopyala(hedef), (Kopyalama{hedef, 1, 2}));
@@ -245,14 +245,14 @@ TEST_F(Kopya, ToAnExistingModalAnalysisCopiesSupportsOnlyAndOnce) {
     EXPECT_EQ(analiz(o, hedef).kosullar.size(), 1u);
 }
 
-TEST_F(Kopya, ToAThermalAnalysisSkipsEveryStructuralCondition) {
+TEST_F(Kopya, IsilAnalizeHerYapisalKosuluAtlar) {
     const auto hedef = yeni_analiz(o, 1, AnalizTuru::isil);
     EXPECT_EQ(kopyala(hedef), (Kopyalama{hedef, 0, 3}));
     EXPECT_TRUE(analiz(o, hedef).kosullar.empty());
     EXPECT_EQ(analiz(o, hedef).malzeme, aluminyum);
 }
 
-TEST_F(Kopya, ToANewAnalysisTakesItsIdAfterTheCheckpoint) {
+TEST_F(Kopya, YeniAnalizKimliginiGeriNoktasindanSonraAlir) {
     const std::uint64_t sayac = o.belge.sonraki_kimlik;
     const std::size_t adim = o.geri.size();
     const Kopyalama k = kopyala(AnalizTuru::modal);
@@ -271,7 +271,7 @@ TEST_F(Kopya, ToANewAnalysisTakesItsIdAfterTheCheckpoint) {
     EXPECT_EQ(o.belge.sonraki_kimlik, sayac);
 }
 
-TEST_F(Kopya, EqualSourceConditionsAreCopiedOnce) {
+TEST_F(Kopya, EsitKaynakKosullariBirKezKopyalanir) {
     Analiz a = analiz(o, kaynak);
     a.kosullar.insert(a.kosullar.begin(), Kosul::Sabit{{1}});
     ASSERT_TRUE(cae_oturum::analiz_guncelle(o, a));  // two equal supports
@@ -279,7 +279,7 @@ TEST_F(Kopya, EqualSourceConditionsAreCopiedOnce) {
     EXPECT_EQ(o.belge.analizler.back().kosullar, (std::vector<Kosul>{Kosul::Sabit{{1}}}));
 }
 
-TEST_F(Kopya, RefusalsChangeNothing) {
+TEST_F(Kopya, RetlerHicbirSeyiDegistirmez) {
     const auto baska = yeni_analiz(o, 3, AnalizTuru::statik);
     struct Ret {
         std::uint64_t kaynak;
@@ -301,7 +301,7 @@ TEST_F(Kopya, RefusalsChangeNothing) {
 
 // ---------------------------------------------------------------- solve input
 
-TEST(CaeCozumGirdisi, ValidationComesBeforeTheBodyCheck) {
+TEST(CaeCozumGirdisi, DenetimGovdeDenetimindenOnceGelir) {
     Oturum o = iki_parcali();
     const auto statik = yeni_analiz(o, 1, AnalizTuru::statik);
     const auto bos = yeni_analiz(o, 3, AnalizTuru::statik);  // part 3 has no body either
@@ -327,7 +327,7 @@ TEST(CaeCozumGirdisi, AnaliziKopyalarGovdeyiDerinKopyalarGirdiyiImzalar) {
 
     // The body is a copy of its own, measuring as the session's …
     const occ::Sekil& govde = *o.parca_sonuclari.at(parca).govde;
-    EXPECT_FALSE(girdi.govde.tutamak()->sekil.IsSame(govde.tutamak()->sekil));
+    EXPECT_FALSE(om_deneme::sekil(girdi.govde.tutamak()).IsSame(om_deneme::sekil(govde.tutamak())));
     std::array<double, 11> asil{}, kopya{};
     ASSERT_EQ(om_ozellik(govde.tutamak(), asil.data()), 1);
     ASSERT_EQ(om_ozellik(girdi.govde.tutamak(), kopya.data()), 1);
@@ -355,7 +355,7 @@ TEST(CaeCozumGirdisi, KopyalanamayanGovdeCozumuBaslatmaz) {
     degismedi(o, d);
 }
 
-TEST(CaeCozumGirdisi, MissingBodyOrAnalysis) {
+TEST(CaeCozumGirdisi, OlmayanGovdeYaDaAnaliz) {
     Oturum o = iki_parcali();
     const auto id = yeni_analiz(o, 3, AnalizTuru::modal);
     auto g = cae_oturum::cozum_girdisi(o, id);
@@ -368,7 +368,7 @@ TEST(CaeCozumGirdisi, MissingBodyOrAnalysis) {
 
 // ---------------------------------------------------------------- storing a result
 
-TEST(CaeSonucKaydet, ReplacesTheAnalysisResultWithoutAnUndoStep) {
+TEST(CaeSonucKaydet, AnalizSonucunuGeriAlmaAdimiOlmadanDegistirir) {
     Oturum o = iki_parcali();
     const auto a = yeni_analiz(o, 1, AnalizTuru::statik);
     const auto b = yeni_analiz(o, 1, AnalizTuru::modal);
@@ -395,7 +395,7 @@ TEST(CaeSonucKaydet, ReplacesTheAnalysisResultWithoutAnUndoStep) {
     EXPECT_EQ(o.belge.sonuclar[1].imza, 0xdefu);
 }
 
-TEST(CaeSonucKaydet, UnknownAnalysisDropsTheResult) {
+TEST(CaeSonucKaydet, BilinmeyenAnalizSonucuAtar) {
     Oturum o = iki_parcali();
     yeni_analiz(o, 1, AnalizTuru::statik);
     o.degisti = false;
@@ -404,7 +404,7 @@ TEST(CaeSonucKaydet, UnknownAnalysisDropsTheResult) {
     degismedi(o, d);
 }
 
-TEST(CaeSonucKaydet, UndoReturnsToBeforeTheLastEditAndRedoBringsTheResultBack) {
+TEST(CaeSonucKaydet, GeriAlmaSonDuzenlemeOncesineDonerYinelemeSonucuGeriGetirir) {
     Oturum o = iki_parcali();
     const auto a = yeni_analiz(o, 1, AnalizTuru::statik);
     ASSERT_TRUE(o.sonuc_kaydet(a, 5, baytlar({5})));

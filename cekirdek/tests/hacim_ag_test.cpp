@@ -69,7 +69,7 @@ void kutu_denetle(const OmSekil* kutu, const Eslesme& s) {
     EXPECT_EQ(gorulen.size(), 6u);
 }
 
-TEST(HacimEslestirme, BoxBoundaryTrianglesGetTheirFaceNumbers) {
+TEST(HacimEslestirme, KutuSinirUcgenleriYuzNumaralariniAlir) {
     auto kutu = occ::Sekil::al(om_kutu(kXY, 50, 30, 20));
     ASSERT_TRUE(kutu);
     const occ::HacimAgi ilk = agla(*kutu);

@@ -22,7 +22,7 @@ const std::vector<double> kIkiUcgen = {0, 0, 0, 1, 0, 0, 0, 1, 0,  //
                                        0, 0, 5, 1, 0, 5, 0, 1, 5};
 const std::vector<uint32_t> kIkiYuz = {7, 9};
 
-TEST(HucreKoordinati, SaturatesInsteadOfOverflowing) {
+TEST(HucreKoordinati, TasmakYerineDoyar) {
     constexpr uint32_t enb = std::numeric_limits<uint32_t>::max();
     struct Durum {
         double v;
@@ -54,7 +54,7 @@ TEST(HucreKoordinati, SaturatesInsteadOfOverflowing) {
     EXPECT_EQ(hacim::hucre_koordinati(1.0, 1.0, 0.0, 5), 0u);
 }
 
-TEST(UzaklikKaresi, ExactForEveryRegionOfTheTriangle) {
+TEST(UzaklikKaresi, UcgeninHerBolgesiIcinKesin) {
     const double t[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     struct Durum {
         Nokta p;
@@ -77,7 +77,7 @@ TEST(UzaklikKaresi, ExactForEveryRegionOfTheTriangle) {
     }
 }
 
-TEST(UzaklikKaresi, ZeroAreaTrianglesGiveTheDistanceToTheirEdges) {
+TEST(UzaklikKaresi, AlansizUcgenlerKenarlarinaUzaklikVerir) {
     const double dogru[9] = {0, 0, 0, 1, 0, 0, 3, 0, 0};  // collinear corners
     EXPECT_DOUBLE_EQ(hacim::uzaklik_karesi({2, 1, 0}, dogru), 1.0);
     EXPECT_DOUBLE_EQ(hacim::uzaklik_karesi({5, 0, 0}, dogru), 4.0);
@@ -87,7 +87,7 @@ TEST(UzaklikKaresi, ZeroAreaTrianglesGiveTheDistanceToTheirEdges) {
     EXPECT_DOUBLE_EQ(hacim::uzaklik_karesi({1, 1, 0}, iki_kose), 1.0);
 }
 
-TEST(Eslestirici, TwoTrianglesAnswerTheNearestFirstExamined) {
+TEST(Eslestirici, IkiUcgendeEnYakinEsitlikteIlkIncelenenKazanir) {
     const auto e = Eslestirici::yeni(kIkiUcgen);
     struct Durum {
         Nokta p;
@@ -107,7 +107,7 @@ TEST(Eslestirici, TwoTrianglesAnswerTheNearestFirstExamined) {
     }
 }
 
-TEST(Eslestirici, NonFinitePointsStillGetAFaceNumber) {
+TEST(Eslestirici, SonluOlmayanNoktalarYineYuzNumarasiAlir) {
     const auto e = Eslestirici::yeni(kIkiUcgen);
     const Nokta noktalar[] = {{kNaN, kNaN, kNaN}, {kNaN, 0, 0},     {kSonsuz, 0, 0},
                               {0, -kSonsuz, 0},   {kSonsuz, kSonsuz, kSonsuz},
@@ -119,7 +119,7 @@ TEST(Eslestirici, NonFinitePointsStillGetAFaceNumber) {
     }
 }
 
-TEST(Eslestirici, NoSourceTrianglesGiveZero) {
+TEST(Eslestirici, KaynakUcgenYoksaSifir) {
     const std::vector<double> bos;
     const auto e = Eslestirici::yeni(bos);
     for (const Nokta& p : {Nokta{0, 0, 0}, Nokta{kNaN, 1, 2}, Nokta{kSonsuz, -kSonsuz, 0}, Nokta{1e300, 0, 0}})
@@ -129,7 +129,7 @@ TEST(Eslestirici, NoSourceTrianglesGiveZero) {
     EXPECT_EQ(Eslestirici::yeni(yarim).bul({1, 2, 3}, {}), 0u);
 }
 
-TEST(Eslestirici, SourceTrianglesWithNonFiniteCornersStayDefined) {
+TEST(Eslestirici, SonluOlmayanKoseliKaynakUcgenlerTanimliKalir) {
     const std::vector<double> kaynak = {kNaN, 0, 0, 1, 0, 0, 0, 1, 0,          //
                                         kSonsuz, 0, 0, 0, -kSonsuz, 0, 0, 0, 1,  //
                                         0, 0, 0, 1, 0, 0, 0, 1, 0};
@@ -143,7 +143,7 @@ TEST(Eslestirici, SourceTrianglesWithNonFiniteCornersStayDefined) {
     EXPECT_TRUE(y >= 1 && y <= 3) << y;
 }
 
-TEST(Eslestirici, FlatPartGetsOneCellAcrossAndStillMatches) {
+TEST(Eslestirici, DuzParcaKalinlikBoyuncaTekHucreAlirYineEslesir) {
     std::vector<double> kaynak;
     std::vector<uint32_t> yuzler;
     for (int i = 0; i < 10; ++i)
@@ -159,7 +159,7 @@ TEST(Eslestirici, FlatPartGetsOneCellAcrossAndStillMatches) {
     EXPECT_EQ(e.bul({32, 53, -7}, yuzler), 1u + 3 * 10 + 5);
 }
 
-TEST(Eslestirici, LargeTriangleAcrossManyCellsIsFoundFromAnywhereOnIt) {
+TEST(Eslestirici, CokHucreyiKaplayanBuyukUcgenHerNoktasindanBulunur) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> u(0.0, 1.0);
     std::vector<double> kaynak;
@@ -183,7 +183,7 @@ TEST(Eslestirici, LargeTriangleAcrossManyCellsIsFoundFromAnywhereOnIt) {
 
 // The distance from every query to the triangle found equals the smallest distance over all
 // triangles; ties may pick a different triangle at the same distance.
-TEST(Eslestirici, AgreesWithBruteForceOnRandomTriangles) {
+TEST(Eslestirici, RastgeleUcgenlerdeKabaKuvvetleUyusur) {
     std::mt19937 rng(20261217);
     std::uniform_real_distribution<double> u(0.0, 1.0);
     std::vector<double> kaynak;

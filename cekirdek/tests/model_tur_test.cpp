@@ -16,7 +16,7 @@ using model::Tur;
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-TEST(ModelTur, SixteenKindsInDeclarationOrder) {
+TEST(ModelTur, BildirimSirasindaOnAltiTur) {
     const auto turler = model_ornek::her_tur();
     ASSERT_EQ(turler.size(), 16u);
     for (std::size_t i = 0; i < turler.size(); ++i) {
@@ -27,7 +27,7 @@ TEST(ModelTur, SixteenKindsInDeclarationOrder) {
     EXPECT_EQ(static_cast<int>(model::Yon::Simetrik), 2);
 }
 
-TEST(ModelTur, DefaultsOfOperationAndDirection) {
+TEST(ModelTur, IslemVeYonVarsayilanlari) {
     const Tur::Ekstruzyon e;
     EXPECT_EQ(e.yon, model::Yon::Normal);
     EXPECT_EQ(e.islem, model::Islem::Ekle);
@@ -37,7 +37,7 @@ TEST(ModelTur, DefaultsOfOperationAndDirection) {
     EXPECT_EQ(model::mm(), "mm");
 }
 
-TEST(ModelTur, CopyIsIndependentOfItsSource) {
+TEST(ModelTur, KopyaKaynagindanBagimsiz) {
     Tur kaynak = Tur::Ekstruzyon{model_ornek::ornek_taslak(), 10.0};
     const Tur kopya = kaynak;
     EXPECT_EQ(kopya, kaynak);
@@ -57,7 +57,7 @@ TEST(ModelTur, CopyIsIndependentOfItsSource) {
     EXPECT_EQ(ice_kopya.al<Tur::IceAktarilan>()->kaynak, "a.step");
 }
 
-TEST(ModelSonlu, AcceptsEveryKindWithFiniteNumbers) {
+TEST(ModelSonlu, SonluSayilarlaHerTuruKabulEder) {
     for (const Tur& t : model_ornek::her_tur()) EXPECT_TRUE(model::sonlu_mu(t)) << t.kelime();
     EXPECT_TRUE(model::sonlu_mu(model_ornek::her_turlu_parca(1)));
 }
@@ -71,7 +71,7 @@ struct BozukDurum {
 class ModelSonluDegil : public ::testing::TestWithParam<BozukDurum> {};
 
 // Each row breaks one number deep inside a kind; the check must find it.
-TEST_P(ModelSonluDegil, FindsTheNonFiniteNumber) {
+TEST_P(ModelSonluDegil, SonluOlmayanSayiyiBulur) {
     Tur t = model_ornek::her_tur()[GetParam().tur_sirasi];
     ASSERT_TRUE(model::sonlu_mu(t));
     GetParam().boz(t);
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         BozukDurum{"tasi_aci", [](Tur& t) { t.al<Tur::Tasi>()->aci = kNan; }, 14}),
     [](const auto& bilgi) { return bilgi.param.ad; });
 
-TEST(ModelSonlu, PartColour) {
+TEST(ModelSonlu, ParcaRengi) {
     model::Parca p = model_ornek::her_turlu_parca(1);
     p.renk[1] = std::numeric_limits<float>::quiet_NaN();
     EXPECT_FALSE(model::sonlu_mu(p));

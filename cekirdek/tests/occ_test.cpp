@@ -1,6 +1,6 @@
 // The binding layer: errors, paths, owned shapes, the display mesh and its vertex points.
 #include "occ/occ.h"
-#include "om_ic.h"
+#include "om_deneme.h"
 
 #include <gtest/gtest.h>
 
@@ -30,34 +30,34 @@ double hacim(const Sekil& s) {
 
 }  // namespace
 
-TEST(SonHata, EmptyBridgeTextBecomesGeneric) {
-    om_ic::hata_koy("");
+TEST(SonHata, BosKopruMetniGenelHataOlur) {
+    om_deneme::hata_koy("");
     EXPECT_EQ(occ::son_hata(), "geometri hatası");
-    om_ic::hata_koy("sonuç şekli boş");
+    om_deneme::hata_koy("sonuç şekli boş");
     EXPECT_EQ(occ::son_hata(), "sonuç şekli boş");
 }
 
-TEST(SonHata, InvalidBytesAreReplaced) {
+TEST(SonHata, GecersizBaytlarDegistirilir) {
     EXPECT_EQ(occ::son_hata_coz("a\xff" "b"), "a\xef\xbf\xbd" "b");
     EXPECT_EQ(occ::son_hata_coz(nullptr), "geometri hatası");
 }
 
-TEST(SonHata, NullResultBecomesAnError) {
+TEST(SonHata, NullSonucHataOlur) {
     auto n = Sekil::al(om_kutu(XY.data(), 0, 10, 10));
     ASSERT_FALSE(n);
     EXPECT_EQ(n.hata().mesaj, "OCCT: Standard_DomainError");
     EXPECT_EQ(n.hata().ayiklama(), "OccHata(\"OCCT: Standard_DomainError\")");
 }
 
-TEST(YolC, NulByteIsRefusedWithoutCallingTheBridge) {
-    om_ic::hata_koy("önceki");
+TEST(YolC, NulBaytKopruyeGitmedenReddedilir) {
+    om_deneme::hata_koy("önceki");
     const auto n = occ::yol_c(std::filesystem::path(std::string("a\0b.step", 8)));
     ASSERT_FALSE(n);
     EXPECT_EQ(n.hata(), "dosya yolu geçersiz");
     EXPECT_STREQ(om_son_hata(), "önceki");
 }
 
-TEST(YolC, BytesPassUnchanged) {
+TEST(YolC, BaytlarAynenGecer) {
     for (const std::string& bayt : {std::string("/tmp/\xff\xfe"), std::string("/tmp/şekil.step")}) {
         const auto n = occ::yol_c(std::filesystem::path(bayt));
         ASSERT_TRUE(n);
@@ -66,7 +66,7 @@ TEST(YolC, BytesPassUnchanged) {
     }
 }
 
-TEST(SekilTest, CopyOutlivesTheOriginal) {
+TEST(OccSekil, KopyaAsliSilindiktenSonraYasar) {
     auto ilk = std::make_unique<Sekil>(sekil(om_kutu(XY.data(), 50, 30, 20)));
     Sekil kopya = *ilk;
     EXPECT_NE(kopya.tutamak(), ilk->tutamak());
@@ -77,7 +77,7 @@ TEST(SekilTest, CopyOutlivesTheOriginal) {
     EXPECT_NEAR(hacim(atanan), 30000, 1e-6);
 }
 
-TEST(SekilTest, BrepMatchesTheBridge) {
+TEST(OccSekil, BrepKopruninkiyleAyni) {
     const Sekil k = sekil(om_kutu(XY.data(), 50, 30, 20));
     size_t n = 0;
     unsigned char* ham = om_brep_yaz(k.tutamak(), &n);
@@ -89,17 +89,19 @@ TEST(SekilTest, BrepMatchesTheBridge) {
     EXPECT_EQ(*b, beklenen);
 }
 
-TEST(SekilDeathTest, FailingCopyStopsTheProgram) {
+TEST(OccSekilOlumu, BasarisizKopyaProgramiDurdurur) {
+    // The child re-runs this test alone, so the test's place in the run does not matter.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
-            const Sekil bos(new OmSekil{TopoDS_Shape()});
+            const Sekil bos(om_deneme::sar(TopoDS_Shape()));
             const Sekil kopya = bos;
             (void)kopya;
         },
         "şekil kopyalanamadı: OccHata\\(\"sonuç şekli boş\"\\)");
 }
 
-TEST(AgTest, VertexPointsOfPrimitives) {
+TEST(OccAg, IlkellerinKoseNoktalari) {
     struct Durum {
         const char* ad;
         OmSekil* sekil;
@@ -117,7 +119,7 @@ TEST(AgTest, VertexPointsOfPrimitives) {
     }
 }
 
-TEST(AgTest, BoxMeshThroughTheBinding) {
+TEST(OccAg, BaglamaKatmanindanKutuAgi) {
     const Sekil s = sekil(om_kutu(XY.data(), 50, 30, 20));
     const Ag ag = s.ag(0.05, 0.35);
     EXPECT_EQ(ag.konumlar.size(), 72u);
@@ -128,14 +130,14 @@ TEST(AgTest, BoxMeshThroughTheBinding) {
     EXPECT_EQ(ag.kenar_nolari.size(), 12u);
 }
 
-TEST(AgTest, FailingMeshIsEmpty) {
+TEST(OccAg, BasarisizAgBostur) {
     const Sekil s = sekil(om_kutu(XY.data(), 50, 30, 20));
     const Ag ag = s.ag(-1, 0.35);
     EXPECT_TRUE(ag.bos());
     EXPECT_TRUE(ag.ucgenler.empty());
 }
 
-TEST(AgTest, BuilderDerivesVertexPoints) {
+TEST(OccAg, KurucuKoseNoktalariniCikarir) {
     // Two triangles and no segments: no vertex points, triangles kept.
     const Ag yalniz_ucgen = occ::ag_kur({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0},
                                         std::vector<float>(12, 0.f), {0, 1, 2, 1, 3, 2}, {1, 1},

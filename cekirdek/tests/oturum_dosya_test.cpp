@@ -80,7 +80,7 @@ Oturum kutulu_oturum() {
 
 // ---- file kinds
 
-TEST(OturumDosya, FileKindFromTheName) {
+TEST(OturumDosya, AdindanDosyaTuru) {
     const std::vector<std::pair<const char*, std::optional<Bicim>>> durumlar = {
         {"PART.STP", Bicim::Step},      {"a.b.iges", Bicim::Iges},   {"x.BRP", Bicim::Brep},
         {"d/m.Step", Bicim::Step},      {"m.igs", Bicim::Iges},      {"m.brep", Bicim::Brep},
@@ -94,7 +94,7 @@ TEST(OturumDosya, FileKindFromTheName) {
 
 // ---- saving
 
-TEST(OturumDosya, SaveWritesTheImageAndMarksTheSessionSaved) {
+TEST(OturumDosya, KayitGoruntuyuYazarOturumuKaydedilmisIsaretler) {
     GeciciKlasor k;
     Oturum o = kutulu_oturum();
     o.degisti = true;
@@ -115,7 +115,7 @@ TEST(OturumDosya, SaveWritesTheImageAndMarksTheSessionSaved) {
     }
 }
 
-TEST(OturumDosya, FailedSaveChangesNothing) {
+TEST(OturumDosya, BasarisizKayitHicbirSeyiDegistirmez) {
     GeciciKlasor k;
     Oturum o = kutulu_oturum();
     const fs::path eski = k / "eski.tvn";
@@ -146,7 +146,7 @@ Baytlar kaydedip_oku(Oturum& o, const fs::path& yol) {
     return dosyadan(yol);
 }
 
-TEST(OturumDosya, ShortWriteLeavesTheOldFileAndTheSession) {
+TEST(OturumDosya, EksikYazmaEskiDosyayiVeOturumuBirakir) {
     GeciciKlasor k;
     Oturum o = kutulu_oturum();
     const fs::path ilk = k / "ilk.tvn", hedef = k / "model.tvn";
@@ -167,7 +167,7 @@ TEST(OturumDosya, ShortWriteLeavesTheOldFileAndTheSession) {
     EXPECT_EQ(dosyadan(hedef), eski);
 }
 
-TEST(OturumDosya, NonFiniteNumbersAreNeverSaved) {
+TEST(OturumDosya, SonluOlmayanSayilarAslaKaydedilmez) {
     GeciciKlasor k;
     Oturum o = kutulu_oturum();
     const fs::path hedef = k / "model.tvn";
@@ -188,7 +188,7 @@ TEST(OturumDosya, NonFiniteNumbersAreNeverSaved) {
 
 // ---- import
 
-TEST(OturumDosya, ImportThreeBodiesAsOneUndoStep) {
+TEST(OturumDosya, UcGovdeTekGeriAlmaAdimindaIceAktarilir) {
     GeciciKlasor k;
     const fs::path kaynak = k / "bracket.step";
     step_yaz(kutular({{10, 10, 10}, {20, 10, 10}, {30, 10, 10}}), kaynak);
@@ -229,7 +229,7 @@ TEST(OturumDosya, ImportThreeBodiesAsOneUndoStep) {
     EXPECT_EQ(o.belge.sonraki_kimlik, 7u);
 }
 
-TEST(OturumDosya, ImportNamesAndKinds) {
+TEST(OturumDosya, IceAktarmaAdlariVeTurleri) {
     GeciciKlasor k;
     const occ::Sekil iki = kutular({{10, 10, 10}, {20, 10, 10}});
     step_yaz(kutu_sekli(0, 10, 10, 10), k / "bracket.step");
@@ -270,7 +270,7 @@ TEST(OturumDosya, ImportNamesAndKinds) {
     EXPECT_EQ(o.belge.parcalar.back().ad, "yuz");
 }
 
-TEST(OturumDosya, InvalidBytesInTheNameBecomeReplacementCharacters) {
+TEST(OturumDosya, AddakiGecersizBaytlarYedekKarakterOlur) {
     GeciciKlasor k;
     // A BREP file: its bytes are read by the session, with the path passed on unchanged.
     const fs::path kaynak = k / "par\xff\xfe.brep";
@@ -283,7 +283,7 @@ TEST(OturumDosya, InvalidBytesInTheNameBecomeReplacementCharacters) {
               "par\xef\xbf\xbd\xef\xbf\xbd.brep");
 }
 
-TEST(OturumDosya, FailedImportsChangeNothing) {
+TEST(OturumDosya, BasarisizIceAktarmalarHicbirSeyiDegistirmez) {
     GeciciKlasor k;
     step_yaz(kutu_sekli(0, 1, 1, 1), k / "a.stl");  // refused by its name, whatever it holds
     dosyaya(k / "a.tvn", dosya::yaz_bellek(model::Belge{}));
@@ -316,7 +316,7 @@ TEST(OturumDosya, FailedImportsChangeNothing) {
     once.ayni_mi(o, "three random bytes");
 }
 
-TEST(OturumDosya, ConversionFailureAtALaterBodyChangesNothing) {
+TEST(OturumDosya, SonrakiGovdedeDonusumHatasiHicbirSeyiDegistirmez) {
     GeciciKlasor k;
     step_yaz(kutular({{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}), k / "uc.step");
     Oturum o = kutulu_oturum();
@@ -336,7 +336,7 @@ TEST(OturumDosya, ConversionFailureAtALaterBodyChangesNothing) {
     EXPECT_EQ(o.parca_sonuclari.size(), o.belge.parcalar.size());
 }
 
-TEST(OturumDosya, ImportedBodiesSurviveSaving) {
+TEST(OturumDosya, IceAktarilanGovdelerKayittanSagKalir) {
     GeciciKlasor k;
     step_yaz(kutu_sekli(0, 4, 5, 6), k / "kutu.step");
     Oturum o = Oturum::yeni();
@@ -356,7 +356,7 @@ TEST(OturumDosya, ImportedBodiesSurviveSaving) {
 
 // ---- export
 
-TEST(OturumDosya, ExportWithoutBodiesOrToRefusedKinds) {
+TEST(OturumDosya, GovdesizYaDaReddedilenTureDisaAktarma) {
     GeciciKlasor k;
     Oturum o = kutulu_oturum();
     o.parca_ekle(std::nullopt);  // an empty part: no body
@@ -385,7 +385,7 @@ TEST(OturumDosya, ExportWithoutBodiesOrToRefusedKinds) {
     EXPECT_TRUE(fs::is_empty(k.yol()));
 }
 
-TEST(OturumDosya, ExportedBodiesComeBackWithTheirVolumes) {
+TEST(OturumDosya, DisaAktarilanGovdelerHacimleriyleGeriGelir) {
     GeciciKlasor k;
     Oturum o = kutulu_oturum();
     oturum_yardim::ekle(
@@ -414,7 +414,7 @@ TEST(OturumDosya, ExportedBodiesComeBackWithTheirVolumes) {
     EXPECT_EQ(om_govde_sayisi(birlesik->tutamak()), 1);
 }
 
-TEST(OturumDosya, StlDeflectionFollowsTheBodySize) {
+TEST(OturumDosya, StlSapmasiGovdeBoyutunuIzler) {
     const struct {
         std::optional<double> kosegen;
         double sapma;
@@ -432,7 +432,7 @@ std::uint32_t stl_ucgenleri(const fs::path& yol) {
     return n;
 }
 
-TEST(OturumDosya, StlExportIsBinaryAndFinerForSmallerDeflection) {
+TEST(OturumDosya, StlDisaAktarmaIkiliVeKucukSapmadaDahaInce) {
     GeciciKlasor k;
     Oturum o = Oturum::yeni();
     oturum_yardim::ekle(o, std::nullopt, oturum_yardim::silindir(10, 20));
@@ -444,7 +444,7 @@ TEST(OturumDosya, StlExportIsBinaryAndFinerForSmallerDeflection) {
     EXPECT_GT(stl_ucgenleri(k / "ince.stl"), kaba);
 }
 
-TEST(OturumDosya, ExportToAMissingFolder) {
+TEST(OturumDosya, OlmayanKlasoreDisaAktarma) {
     GeciciKlasor k;
     Oturum o = kutulu_oturum();
     const Durum once(o);

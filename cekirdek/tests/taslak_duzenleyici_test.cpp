@@ -23,7 +23,7 @@ TaslakDuzenleyici duzenleyici(Arac arac, std::vector<Nokta> noktalar) {
     return d;
 }
 
-TEST(TaslakDuzenleyici, NewStateHasTheInitialValues) {
+TEST(TaslakDuzenleyici, YeniDurumBaslangicDegerlerinde) {
     model::Taslak t;
     t.duzlem.o = {1, 2, 3};
     t.ogeler.push_back(TaslakOge::Daire{{0, 0}, 1});
@@ -38,7 +38,7 @@ TEST(TaslakDuzenleyici, NewStateHasTheInitialValues) {
     EXPECT_EQ(d.taslak, t);
 }
 
-TEST(TaslakDuzenleyici, ToolLabels) {
+TEST(TaslakDuzenleyici, AracEtiketleri) {
     const std::pair<Arac, std::string> etiketler[] = {
         {Arac::Sec, "Seç"},
         {Arac::Cizgi, "Çizgi"},
@@ -80,7 +80,7 @@ void yakin_mi(const TaslakOge& a, const TaslakOge& b) {
     EXPECT_NEAR(ya->bit, yb->bit, 1e-12);
 }
 
-TEST_P(Olusacak, PreviewOfTheActiveTool) {
+TEST_P(Olusacak, EtkinAracinOnizlemesi) {
     const OnizlemeDurumu& d = GetParam();
     const TaslakDuzenleyici ed = duzenleyici(d.arac, d.noktalar);
     const TaslakDuzenleyici once = ed;
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         OnizlemeDurumu{"sec_iki_nokta", Arac::Sec, {{0, 0}, {1, 0}}, {3, 4}, std::nullopt}),
     [](const auto& bilgi) { return bilgi.param.ad; });
 
-TEST(TaslakDuzenleyici, ThreePointArcAlwaysPassesThroughTheCursor) {
+TEST(TaslakDuzenleyici, UcNoktaliYayHepImlectenGecer) {
     const Nokta p0{3, -1}, p1{-2, 4};
     for (const Nokta c : {Nokta{5, 5}, Nokta{-4, -4}, Nokta{0.5, 6}, Nokta{1, 1.2}}) {
         const auto o = duzenleyici(Arac::UcNoktaYay, {p0, p1}).olusacak(c);
@@ -148,7 +148,7 @@ TEST(TaslakDuzenleyici, ThreePointArcAlwaysPassesThroughTheCursor) {
 
 // ---------------------------------------------------------------------------------------------
 
-TEST(TaslakDuzenleyici, LineChainAddsLinesAndEndsOnARepeatedPoint) {
+TEST(TaslakDuzenleyici, CizgiZinciriCizgiEklerTekrarlananNoktadaBiter) {
     TaslakDuzenleyici d = duzenleyici(Arac::Cizgi, {});
     EXPECT_FALSE(d.tikla({0, 0}));
     EXPECT_TRUE(d.tikla({10, 0}));
@@ -171,7 +171,7 @@ struct TiklamaDurumu {
 
 class Tikla : public ::testing::TestWithParam<TiklamaDurumu> {};
 
-TEST_P(Tikla, CommitRule) {
+TEST_P(Tikla, KesinlestirmeKurali) {
     const TiklamaDurumu& d = GetParam();
     TaslakDuzenleyici ed = duzenleyici(d.arac, {});
     for (const Nokta c : d.tiklamalar) (void)ed.tikla(c);
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         TiklamaDurumu{"sec_hicbir_sey", Arac::Sec, {{0, 0}, {1, 1}, {2, 0}}, {}, {}}),
     [](const auto& bilgi) { return bilgi.param.ad; });
 
-TEST(TaslakDuzenleyici, DeletesTheSelectedElementAndClearsTheSelection) {
+TEST(TaslakDuzenleyici, SeciliOgeyiSilerSecimiTemizler) {
     const std::vector<TaslakOge> uc{TaslakOge::Daire{{0, 0}, 1}, TaslakOge::Daire{{1, 0}, 1},
                                     TaslakOge::Daire{{2, 0}, 1}};
     TaslakDuzenleyici d = TaslakDuzenleyici::yeni(model::Taslak{{}, uc});

@@ -25,7 +25,7 @@ struct AkisDurumu {
 
 class ProfilAkisi : public ::testing::TestWithParam<AkisDurumu> {};
 
-TEST_P(ProfilAkisi, EncodesElementsInListOrderWithExactDoubles) {
+TEST_P(ProfilAkisi, OgeleriListeSirasindaBirebirSayilarlaKodlar) {
     const AkisDurumu& d = GetParam();
     const std::vector<double> s = Taslak::profil_verisi(d.ogeler);
     ASSERT_EQ(s.size(), d.beklenen.size());
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {3, 3, 4, 3}}),
     [](const auto& bilgi) { return bilgi.param.ad; });
 
-TEST(ProfilAkisi, HexagonStartsAtItsFirstCornerOnTheCircumcircle) {
+TEST(ProfilAkisi, AltigenCevrelCemberdekiIlkKosesindenBaslar) {
     const auto s = Taslak::profil_verisi(std::vector<TaslakOge>{TaslakOge::Cokgen{{0, 0}, 10, 6, 0}});
     ASSERT_EQ(s.size(), 30u);
     const std::vector<double> ilk{1, 10, 0, 5.000000000000001, 8.660254037844386};
@@ -67,7 +67,7 @@ TEST(ProfilAkisi, HexagonStartsAtItsFirstCornerOnTheCircumcircle) {
     EXPECT_NEAR(s[29], 0.0, 1e-12);
 }
 
-TEST(ProfilAkisi, PolygonSideCountIsThreeBelowFourAndCappedAtOneThousand) {
+TEST(ProfilAkisi, CokgenKenarSayisiDorttenAzsaUcEnFazlaBin) {
     const struct {
         std::uint32_t kenar;
         std::size_t cizgi;
@@ -80,7 +80,7 @@ TEST(ProfilAkisi, PolygonSideCountIsThreeBelowFourAndCappedAtOneThousand) {
     }
 }
 
-TEST(ProfilAkisi, SlotAtTheCoincidenceLimitGivesFourRecords) {
+TEST(ProfilAkisi, CakismaSinirindakiKanalDortKayitVerir) {
     const auto s = Taslak::profil_verisi(std::vector<TaslakOge>{TaslakOge::Kanal{{0, 0}, {1e-9, 0}, 2}});
     ASSERT_EQ(s.size(), 22u);
     EXPECT_EQ(s[0], 1.0);
@@ -89,7 +89,7 @@ TEST(ProfilAkisi, SlotAtTheCoincidenceLimitGivesFourRecords) {
     EXPECT_EQ(s[16], 2.0);
 }
 
-TEST(ProfilAkisi, NegativeAndDegenerateSizesAreEncodedUnchanged) {
+TEST(ProfilAkisi, NegatifVeDejenereBoyutlarAynenKodlanir) {
     const auto s = Taslak::profil_verisi(
         std::vector<TaslakOge>{TaslakOge::Daire{{0, 0}, -2}, TaslakOge::Cizgi{{1, 1}, {1, 1}}});
     EXPECT_EQ(s, (std::vector<double>{3, 0, 0, -2, 1, 1, 1, 1, 1}));
@@ -105,7 +105,7 @@ struct ParcaDurumu {
 
 class GorunumParcalari : public ::testing::TestWithParam<ParcaDurumu> {};
 
-TEST_P(GorunumParcalari, SegmentCount) {
+TEST_P(GorunumParcalari, ParcaSayisi) {
     EXPECT_EQ(Taslak::cizgiler(GetParam().oge).size(), GetParam().sayi);
 }
 
@@ -132,12 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ParcaDurumu{"cokgen_sonsuz_aci", TaslakOge::Cokgen{{0, 0}, 1, 5, kInf}, 5}),
     [](const auto& bilgi) { return bilgi.param.ad; });
 
-TEST(GorunumParcalari, ArcFromAHugeAngleBackToZeroStaysBounded) {
+TEST(GorunumParcalari, DevAcidanSifiraDonenYaySinirliKalir) {
     const auto c = Taslak::cizgiler(TaslakOge::Yay{{0, 0}, 5, 1e300, 0});
     EXPECT_LE(c.size(), 1000u);
 }
 
-TEST(GorunumParcalari, CircleStartsAtAngleZeroAndClosesItsChain) {
+TEST(GorunumParcalari, DaireSifirAcidaBaslarZinciriniKapatir) {
     const auto c = Taslak::cizgiler(TaslakOge::Daire{{1, 2}, 3});
     ASSERT_EQ(c.size(), 63u);
     EXPECT_EQ(c.front().a, (Nokta{4, 2}));
@@ -146,7 +146,7 @@ TEST(GorunumParcalari, CircleStartsAtAngleZeroAndClosesItsChain) {
     EXPECT_NEAR(c.back().b.v, 2.0, 1e-12);
 }
 
-TEST(GorunumParcalari, ArcRunsCounterClockwiseThroughAngleZeroWhenEndIsSmaller) {
+TEST(GorunumParcalari, SonuKucukYaySaatTersineSifirAcidanGecer) {
     // 90° → 0° covers 270°: it starts at (0, 5) and passes through (−5, 0) and (0, −5).
     const auto c = Taslak::cizgiler(TaslakOge::Yay{{0, 0}, 5, 90, 0});
     ASSERT_EQ(c.size(), 48u);
@@ -157,7 +157,7 @@ TEST(GorunumParcalari, ArcRunsCounterClockwiseThroughAngleZeroWhenEndIsSmaller) 
     EXPECT_NEAR(c.back().b.v, 0.0, 1e-12);
 }
 
-TEST(GorunumParcalari, LineSegmentIsTheElementItself) {
+TEST(GorunumParcalari, CizgiParcasiOgeninKendisidir) {
     const auto c = Taslak::cizgiler(TaslakOge::Cizgi{{1, 2}, {3, 4}});
     ASSERT_EQ(c.size(), 1u);
     EXPECT_EQ(c[0], (model::DogruParcasi{{1, 2}, {3, 4}}));

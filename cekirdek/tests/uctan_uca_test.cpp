@@ -153,7 +153,7 @@ constexpr double kE = 210000.0, kNu = 0.3, kRho = 7.85e-9 /* t/mm³ */, kK = 50.
 // ---------------------------------------------------------------- static
 
 // A 100 × 10 × 10 mm cantilever, clamped at x = 0, 1000 N down at x = 100, automatic size.
-TEST(UctanUca, CantileverDeflectsAsABeamAndItsResultSurvivesSaveAndReopen) {
+TEST(UctanUca, KonsolKirisGibiEgilirSonucuKayitVeYenidenAcmadanSagKalir) {
     Kiris k(100, 10, 10, AnalizTuru::statik);
     constexpr double P = 1000.0, L = 100.0, b = 10.0;
     k.ayarla({Kosul::Sabit{{k.sol}}, Kosul::Kuvvet{{k.sag}, {0, 0, -P}}});
@@ -272,7 +272,7 @@ TEST(UctanUca, CantileverDeflectsAsABeamAndItsResultSurvivesSaveAndReopen) {
 // A bar with a hole along its length, pulled on one end and held on three orthogonal sliding
 // planes: a uniform axial stress F / A over the net section. The hole's faces come after a
 // cut, so their numbers are the cut body's; the curved hole is meshed with flat facets.
-TEST(UctanUca, BarWithAHoleOnSlidingSupportsStretchesUniformly) {
+TEST(UctanUca, KayarMesnetliDelikliCubukDuzgunUzar) {
     Kiris k(40, 20, 20, AnalizTuru::statik);
     ekle(k.o, k.parca, delik(eksen({40, 0, 0}, {1, 0, 0}, {0, 1, 0}), 10, 10, 8, 45));
     constexpr double F = 4000.0, L = 40.0;
@@ -315,7 +315,7 @@ TEST(UctanUca, BarWithAHoleOnSlidingSupportsStretchesUniformly) {
 
 // ---------------------------------------------------------------- modal
 
-TEST(UctanUca, ClampedBeamFirstBendingFrequencies) {
+TEST(UctanUca, AnkastreKirisinIlkEgilmeFrekanslari) {
     Kiris k(100, 10, 10, AnalizTuru::modal);
     k.ayarla({Kosul::Sabit{{k.sol}}}, 5.0, 2);
     const Cozum c = coz_ve_kaydet(k.o, k.analiz_id);
@@ -351,7 +351,7 @@ TEST(UctanUca, ClampedBeamFirstBendingFrequencies) {
 }
 
 // The same cantilever pressed along its axis buckles at Euler's load π² E I / (4 L²).
-TEST(UctanUca, CantileverColumnBucklesAtEulersLoad) {
+TEST(UctanUca, KonsolKolonEulerYukundeBurkulur) {
     Kiris k(100, 10, 10, AnalizTuru::burkulma);
     constexpr double P = 1000.0;
     k.ayarla({Kosul::Sabit{{k.sol}}, Kosul::Kuvvet{{k.sag}, {-P, 0, 0}}}, 5.0, 2);
@@ -369,7 +369,7 @@ TEST(UctanUca, CantileverColumnBucklesAtEulersLoad) {
 
 // 100 °C on one end, 20 °C on the other, nothing else: a linear field, which quadratic
 // elements hold exactly, and a uniform flux k ΔT / L.
-TEST(UctanUca, TwoEndTemperaturesGiveALinearField) {
+TEST(UctanUca, IkiUcSicakligiDogrusalAlanVerir) {
     Kiris k(40, 10, 10, AnalizTuru::isil);
     k.ayarla({Kosul::Sicaklik{{k.sol}, 100.0}, Kosul::Sicaklik{{k.sag}, 20.0}}, 5.0);
     const Cozum c = coz_ve_kaydet(k.o, k.analiz_id);
@@ -392,7 +392,7 @@ TEST(UctanUca, TwoEndTemperaturesGiveALinearField) {
 // ---------------------------------------------------------------- refusals
 
 // Each refusal reaches the caller as its sentence and stores nothing.
-TEST(UctanUca, RefusedSolvesStoreNothing) {
+TEST(UctanUca, ReddedilenCozumlerHicbirSeySaklamaz) {
     struct Durum {
         const char* ad;
         bool govdesiz;  // the analysis is on a part without a body
@@ -429,7 +429,7 @@ TEST(UctanUca, RefusedSolvesStoreNothing) {
 // A stored result belongs to the part as it was solved: an edit of the part makes it stale,
 // undoing the edit makes it current again. Storing took no undo step: one more undo goes back
 // to before the last analysis edit, where there was no result, and redo brings it back.
-TEST(UctanUca, EditingThePartMakesTheStoredResultStale) {
+TEST(UctanUca, ParcayiDuzenlemekSaklananSonucuEskitir) {
     Kiris k(20, 10, 10, AnalizTuru::isil);
     k.ayarla({Kosul::Sicaklik{{k.sol}, 50.0}, Kosul::Tasinim{{k.sag}, 10.0, 20.0}}, 5.0);
     const Cozum c = coz_ve_kaydet(k.o, k.analiz_id);

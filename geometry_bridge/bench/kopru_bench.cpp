@@ -1,9 +1,8 @@
 // Geometry bridge benchmarks. Every benchmark times the bridge and the same work straight on
 // the kernel in the same iteration and reports the ratio (counter "oran" = bridge / kernel);
 // run with repetitions to get medians.
-#include "kopru_orani.h"
-#include "occ/occ.h"
 #include "olcum.h"
+#include "oran.h"
 #include "om.h"
 #include "om_ic.h"
 
@@ -36,6 +35,7 @@
 
 namespace {
 
+using test_ortak::Oran;
 using test_ortak::sure;
 
 // 100 × 60 × 40 block minus a Ø30 through-hole, every edge filleted with r = 3.
@@ -84,8 +84,6 @@ const TopoDS_Shape& delikli_plaka() {
     return plaka;
 }
 
-const TopoDS_Shape& fikstur(int no) { return no == 0 ? radyuslu_blok() : delikli_plaka(); }
-
 // The modelling session's display deflection: 0.0015 × bounding-box diagonal in 0.002…5.
 double oturum_sapmasi(const TopoDS_Shape& s) {
     Bnd_Box kutu;
@@ -99,48 +97,9 @@ TopoDS_Shape taze_kopya(const TopoDS_Shape& s) {
     return BRepBuilderAPI_Copy(s, Standard_True, Standard_False).Shape();
 }
 
-// Display mesh on a fresh deep copy: Sekil::ag against BRepMesh_IncrementalMesh.
-void BM_GorunumAgi_Soguk(benchmark::State& st) {
-    const TopoDS_Shape& kaynak = fikstur(static_cast<int>(st.range(0)));
-    const double sapma = oturum_sapmasi(kaynak);
-    Oran o;
-    size_t ucgen = 0;
-    for (auto _ : st) {
-        const TopoDS_Shape a = taze_kopya(kaynak), b = taze_kopya(kaynak);
-        const occ::Sekil sekil(new OmSekil{a});
-        const double k = sure([&] { ucgen = sekil.ag(sapma, ACI).ucgenler.size() / 3; });
-        const double h = sure([&] { BRepMesh_IncrementalMesh m(b, sapma, false, ACI, true); });
-        st.SetIterationTime(k);
-        o.kopru += k;
-        o.ham += h;
-    }
-    o.yaz(st);
-    st.counters["ucgen"] = static_cast<double>(ucgen);
-}
-
-// The same body meshed a second time (the triangulation is already there).
-void BM_GorunumAgi_Ilik(benchmark::State& st) {
-    const TopoDS_Shape& kaynak = fikstur(static_cast<int>(st.range(0)));
-    const double sapma = oturum_sapmasi(kaynak);
-    const TopoDS_Shape a = taze_kopya(kaynak), b = taze_kopya(kaynak);
-    const occ::Sekil sekil(new OmSekil{a});
-    double soguk = sure([&] { (void)sekil.ag(sapma, ACI); });
-    { BRepMesh_IncrementalMesh m(b, sapma, false, ACI, true); }
-    Oran o;
-    for (auto _ : st) {
-        const double k = sure([&] { benchmark::DoNotOptimize(sekil.ag(sapma, ACI)); });
-        const double h = sure([&] { BRepMesh_IncrementalMesh m(b, sapma, false, ACI, true); });
-        st.SetIterationTime(k);
-        o.kopru += k;
-        o.ham += h;
-    }
-    o.yaz(st);
-    st.counters["soguk_ms"] = 1e3 * soguk;
-}
-
 // 100 holes cut one after another, each result simplified, as the hole pattern does.
-void BM_YuzDelik(benchmark::State& st) {
-    Oran o;
+void YuzDelik(benchmark::State& st) {
+    Oran o{"kopru_ms", "ham_ms"};
     double tek_kesme_suresi = 0;
     for (auto _ : st) {
         const double k = sure([&] {
@@ -171,11 +130,11 @@ void BM_YuzDelik(benchmark::State& st) {
             tek_kesme(kesme);
         });
         st.SetIterationTime(k);
-        o.kopru += k;
-        o.ham += h;
+        o.olculen += k;
+        o.taban += h;
     }
     o.yaz(st);
-    st.counters["tek_kesme_orani"] = o.kopru / tek_kesme_suresi;
+    st.counters["tek_kesme_orani"] = o.olculen / tek_kesme_suresi;
 }
 
 std::string gecici(const char* ad) {
@@ -185,10 +144,10 @@ std::string gecici(const char* ad) {
     return (klasor / ad).string();
 }
 
-void BM_StepYaz(benchmark::State& st) {
+void StepYaz(benchmark::State& st) {
     const OmSekil plaka{delikli_plaka()};
     const std::string yol = gecici("plaka.step"), ham_yol = gecici("plaka_ham.step");
-    Oran o;
+    Oran o{"kopru_ms", "ham_ms"};
     for (auto _ : st) {
         const double k = sure([&] { om_step_yaz(&plaka, yol.c_str()); });
         const double h = sure([&] {
@@ -199,17 +158,17 @@ void BM_StepYaz(benchmark::State& st) {
             w.Write(ham_yol.c_str());
         });
         st.SetIterationTime(k);
-        o.kopru += k;
-        o.ham += h;
+        o.olculen += k;
+        o.taban += h;
     }
     o.yaz(st);
 }
 
-void BM_StepOku(benchmark::State& st) {
+void StepOku(benchmark::State& st) {
     const OmSekil plaka{delikli_plaka()};
     const std::string yol = gecici("plaka_okunan.step");
     om_step_yaz(&plaka, yol.c_str());
-    Oran o;
+    Oran o{"kopru_ms", "ham_ms"};
     double onarim = 0;
     for (auto _ : st) {
         const double k = sure([&] { om_sil(om_step_oku(yol.c_str())); });
@@ -225,8 +184,8 @@ void BM_StepOku(benchmark::State& st) {
             f->Perform();
         });
         st.SetIterationTime(k);
-        o.kopru += k;
-        o.ham += okuma + iyilestirme;
+        o.olculen += k;
+        o.taban += okuma + iyilestirme;
         onarim += iyilestirme;
     }
     o.yaz(st);
@@ -234,7 +193,7 @@ void BM_StepOku(benchmark::State& st) {
 }
 
 // BREP bytes of the filleted block carrying its display triangulation, as a part's body does.
-void BM_BrepBaytlari(benchmark::State& st) {
+void BrepBaytlari(benchmark::State& st) {
     const OmSekil blok{taze_kopya(radyuslu_blok())};
     {
         BRepMesh_IncrementalMesh m(blok.sekil, oturum_sapmasi(blok.sekil), false, ACI, true);
@@ -244,7 +203,7 @@ void BM_BrepBaytlari(benchmark::State& st) {
     BinTools::Write(blok.sekil, ornek, true, false, BinTools_FormatVersion_VERSION_4);
     const std::string baytlar = ornek.str();
     const auto* veri = reinterpret_cast<const unsigned char*>(baytlar.data());
-    Oran o;
+    Oran o{"kopru_ms", "ham_ms"};
     for (auto _ : st) {
         double k, h;
         if (okuma) {
@@ -266,8 +225,8 @@ void BM_BrepBaytlari(benchmark::State& st) {
             });
         }
         st.SetIterationTime(k);
-        o.kopru += k;
-        o.ham += h;
+        o.olculen += k;
+        o.taban += h;
     }
     o.yaz(st);
     st.counters["bayt"] = static_cast<double>(baytlar.size());
@@ -275,17 +234,12 @@ void BM_BrepBaytlari(benchmark::State& st) {
 
 }  // namespace
 
-// 0 = filleted block, 1 = perforated plate.
-BENCHMARK(BM_GorunumAgi_Soguk)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)
+BENCHMARK(YuzDelik)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
     ->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_GorunumAgi_Ilik)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)
+BENCHMARK(StepYaz)->UseManualTime()->Unit(benchmark::kMillisecond)
     ->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_YuzDelik)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_StepYaz)->UseManualTime()->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_StepOku)->UseManualTime()->Unit(benchmark::kMillisecond)
+BENCHMARK(StepOku)->UseManualTime()->Unit(benchmark::kMillisecond)
     ->Repetitions(5)->ReportAggregatesOnly(true);
 // 0 = bytes out, 1 = bytes in.
-BENCHMARK(BM_BrepBaytlari)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)
+BENCHMARK(BrepBaytlari)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)
     ->Repetitions(5)->ReportAggregatesOnly(true);

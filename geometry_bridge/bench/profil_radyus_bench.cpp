@@ -1,8 +1,8 @@
 // Sketch profiles and fillets through the bridge against the same result built straight
 // with the kernel, timed in the same iteration; the counter "oran" is bridge / kernel.
 #include "../tests/govdeler.h"
-#include "kopru_orani.h"
 #include "olcum.h"
+#include "oran.h"
 #include "om.h"
 #include "om_ic.h"
 
@@ -19,6 +19,7 @@
 
 namespace {
 
+using test_ortak::Oran;
 using test_ortak::sure;
 
 // A 210 × 210 square with a 10 × 10 grid of Ø10 circles at a 20 mm pitch.
@@ -28,14 +29,14 @@ void IzgaraProfili(benchmark::State& st) {
     for (int i = 0; i < 10; ++i)
         for (int j = 0; j < 10; ++j) akis.insert(akis.end(), {3, 15.0 + 20 * i, 15.0 + 20 * j, 5});
     const double xy[9] = {0, 0, 0, 0, 0, 1, 1, 0, 0};
-    Oran o;
+    Oran o{"kopru_ms", "ham_ms"};
     for (auto _ : st) {
-        o.kopru += sure([&] {
+        o.olculen += sure([&] {
             OmSekil* s = om_profil(xy, akis.data(), int(akis.size()));
             if (!s) st.SkipWithError(om_son_hata());
             om_sil(s);
         });
-        o.ham += sure([&] {
+        o.taban += sure([&] {
             const gp_Pnt k[4] = {{0, 0, 0}, {210, 0, 0}, {210, 210, 0}, {0, 210, 0}};
             BRepBuilderAPI_MakeWire dis;
             for (int i = 0; i < 4; ++i) dis.Add(BRepBuilderAPI_MakeEdge(k[i], k[(i + 1) % 4]).Edge());
@@ -57,14 +58,14 @@ BENCHMARK(IzgaraProfili)->Repetitions(5)->Unit(benchmark::kMillisecond);
 void DelikliBlokRadyusu(benchmark::State& st) {
     static const OmSekil blok{radyussuz_blok()};
     const std::vector<TopoDS_Edge> kenarlar = om_ic::kenar_listesi(blok.sekil, nullptr, 0);
-    Oran o;
+    Oran o{"kopru_ms", "ham_ms"};
     for (auto _ : st) {
-        o.kopru += sure([&] {
+        o.olculen += sure([&] {
             OmSekil* s = om_radyus(&blok, 3, nullptr, 0);
             if (!s) st.SkipWithError(om_son_hata());
             om_sil(s);
         });
-        o.ham += sure([&] {
+        o.taban += sure([&] {
             BRepFilletAPI_MakeFillet radyus(blok.sekil, ChFi3d_Rational);
             for (const TopoDS_Edge& e : kenarlar) radyus.Add(3, e);
             radyus.Build();

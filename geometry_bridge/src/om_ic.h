@@ -43,6 +43,10 @@ namespace om_ic {
 // Stores `metin` as the calling thread's last-error text.
 void hata_koy(std::string metin);
 
+// The one way an entry refuses: ends the body running inside koru with `metin` as the
+// last-error text, unchanged (thrown as std::runtime_error, caught by koru).
+[[noreturn]] void reddet(const char* metin);
+
 // Removes the kernel's console printers, once per process (safe against concurrent first
 // calls). Every guarded entry calls it before its body.
 void sessiz();
@@ -50,7 +54,7 @@ void sessiz();
 // "OCCT: " + run-time type name [+ ": " + message when it has one].
 std::string occt_metni(const Standard_Failure& e);
 
-// A new handle holding `s`; null with "sonuç şekli boş" when `s` has no topology.
+// A new handle holding `s`; refuses "sonuç şekli boş" when `s` has no topology.
 OmSekil* yeni(const TopoDS_Shape& s);
 
 // Right-handed axis system of a nine-double plane frame: location = origin, main direction =
@@ -63,8 +67,8 @@ gp_Ax3 duzlem_ax3(const double* duzlem);
 std::vector<TopoDS_Edge> kenar_listesi(const TopoDS_Shape& s, const int* nolar, int n);
 
 // Runs `govde` with every failure captured into the last-error text; returns `basarisiz`
-// when `govde` throws. The body reports its own refusals through hata_koy and returns its
-// failure value itself.
+// when `govde` throws. The body refuses through reddet; the kernel's own exceptions and
+// any other thrown value become texts the same way.
 template <class R, class F>
 R koru(R basarisiz, F&& govde) noexcept {
     try {

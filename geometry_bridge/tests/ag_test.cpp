@@ -23,7 +23,7 @@ AgTutamak ag(const OmSekil* s, double dogrusal = 0.05, double acisal = 0.35) {
 
 }  // namespace
 
-TEST(GorunumAgi, BoxTrianglesNormalsAndEdges) {
+TEST(GorunumAgi, KutununUcgenleriNormalleriVeKenarlari) {
     Tutamak k = kutu(50, 30, 20);
     AgTutamak a = ag(k.get());
     ASSERT_NE(a, nullptr);
@@ -71,7 +71,7 @@ TEST(GorunumAgi, BoxTrianglesNormalsAndEdges) {
     EXPECT_EQ(*kenarlar.rbegin(), 12);
 }
 
-TEST(GorunumAgi, SphereSkipsPoleEdgesAndSamplesTheSeam) {
+TEST(GorunumAgi, KureKutupKenarlariniAtlarDikisiOrnekler) {
     Tutamak k(om_kure(XY.data(), 10));
     ASSERT_NE(k, nullptr);
     TopTools_IndexedMapOfShape kenarlar;
@@ -91,7 +91,7 @@ TEST(GorunumAgi, SphereSkipsPoleEdgesAndSamplesTheSeam) {
     for (int no : dikisler) EXPECT_GT(parca[no], 1) << "dikiş kenarı " << no;
 }
 
-TEST(GorunumAgi, EmptyShapeGivesEmptyMesh) {
+TEST(GorunumAgi, BosSekilBosAgVerir) {
     Tutamak bos = sar(TopoDS_Shape());
     AgTutamak a = ag(bos.get());
     ASSERT_NE(a, nullptr);
@@ -100,7 +100,7 @@ TEST(GorunumAgi, EmptyShapeGivesEmptyMesh) {
     EXPECT_EQ(om_ag_kenar(a.get()), 0);
 }
 
-TEST(GorunumAgi, InvalidDeflectionsAreRefusedBeforeMeshing) {
+TEST(GorunumAgi, GecersizSapmalarAglamadanOnceReddedilir) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double sonsuz = std::numeric_limits<double>::infinity();
     const std::pair<double, double> durumlar[] = {
@@ -113,7 +113,7 @@ TEST(GorunumAgi, InvalidDeflectionsAreRefusedBeforeMeshing) {
     }
 }
 
-TEST(GorunumAgi, TriangulationStaysInSharedTopology) {
+TEST(GorunumAgi, UcgenlemePaylasilanTopolojideKalir) {
     Tutamak k = kutu(10, 10, 10);
     Tutamak kopya(om_kopya(k.get()));
     ASSERT_NE(kopya, nullptr);

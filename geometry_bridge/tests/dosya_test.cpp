@@ -75,7 +75,7 @@ const char* const BOS_STEP =
 
 }  // namespace
 
-TEST(Step, BoxRoundTripDeclaresMillimetresAndAp214) {
+TEST(Step, KutuGidisDonusuMilimetreVeAp214Bildirir) {
     GeciciKlasor k;
     Tutamak kutu_ = kutu(50, 30, 20);
     const std::string yol = k.dosya("kutu.step");
@@ -88,7 +88,7 @@ TEST(Step, BoxRoundTripDeclaresMillimetresAndAp214) {
     kutu_mu(geri.get());
 }
 
-TEST(Step, EmptyDataSectionHasNoShape) {
+TEST(Step, BosVeriBolumundeSekilYok) {
     GeciciKlasor k;
     const std::string yol = k.dosya("bos.step");
     std::ofstream(yol) << BOS_STEP;
@@ -96,7 +96,7 @@ TEST(Step, EmptyDataSectionHasNoShape) {
     EXPECT_STREQ(om_son_hata(), "STEP dosyasında katı şekil yok");
 }
 
-TEST(Iges, BoxRoundTrip) {
+TEST(Iges, KutuGidisDonusu) {
     GeciciKlasor k;
     Tutamak kutu_ = kutu(50, 30, 20);
     const std::string yol = k.dosya("kutu.igs");
@@ -105,7 +105,7 @@ TEST(Iges, BoxRoundTrip) {
     kutu_mu(geri.get());
 }
 
-TEST(Degisim, MissingFilesAndFolders) {
+TEST(Degisim, OlmayanDosyaVeKlasorler) {
     GeciciKlasor k;
     Tutamak kutu_ = kutu(50, 30, 20);
     const std::string yok = k.dosya("yok/dosya");
@@ -122,7 +122,7 @@ TEST(Degisim, MissingFilesAndFolders) {
     EXPECT_STREQ(om_son_hata(), "IGES dosyası yazılamadı");
 }
 
-TEST(Stl, BinaryFileOfAPrivateCopy) {
+TEST(Stl, OzelKopyaninIkiliDosyasi) {
     GeciciKlasor k;
     Tutamak kutu_ = kutu(50, 30, 20);
     const auto once = brep(kutu_.get());
@@ -137,7 +137,7 @@ TEST(Stl, BinaryFileOfAPrivateCopy) {
     EXPECT_EQ(brep(kutu_.get()), once);
 }
 
-TEST(Stl, InvalidDeflectionIsRefused) {
+TEST(Stl, GecersizSapmaReddedilir) {
     GeciciKlasor k;
     Tutamak s(om_silindir(XY.data(), 10, 20));
     const std::string yol = k.dosya("s.stl");
@@ -149,7 +149,7 @@ TEST(Stl, InvalidDeflectionIsRefused) {
     EXPECT_FALSE(std::filesystem::exists(yol));
 }
 
-TEST(Brep, MeshedBodyRoundTripIsExact) {
+TEST(Brep, AglanmisGovdeGidisDonusuBirebir) {
     Tutamak a = kutu(10, 10, 10);
     Tutamak b(om_silindir(XY.data(), 3, 10));
     Tutamak govde(om_bool(a.get(), b.get(), 1));
@@ -179,7 +179,7 @@ TEST(Brep, MeshedBodyRoundTripIsExact) {
     EXPECT_EQ(om_kenar_sayisi(geri.get()), om_kenar_sayisi(govde.get()));
 }
 
-TEST(Brep, UnknownHeadersAreRefusedSilently) {
+TEST(Brep, BilinmeyenBasliklarSessizceReddedilir) {
     GeciciKlasor k;
     const std::string v9 = "\nOpen CASCADE Topology V9, (c) Open Cascade\n0123456789";
     const std::vector<std::string> durumlar = {std::string("\x13\x7f\xa0", 3), "", v9,
@@ -195,7 +195,7 @@ TEST(Brep, UnknownHeadersAreRefusedSilently) {
     for (const auto& m : metinler) EXPECT_EQ(m, "OCCT: Storage_StreamTypeMismatchError");
 }
 
-TEST(Brep, DamagedBytesAfterAKnownHeaderFail) {
+TEST(Brep, BilinenBasliktanSonraBozukBaytlarBasarisiz) {
     Tutamak k_ = kutu(10, 10, 10);
     auto baytlar = brep(k_.get());
     ASSERT_GT(baytlar.size(), 200u);
@@ -210,7 +210,7 @@ TEST(Brep, DamagedBytesAfterAKnownHeaderFail) {
     }
 }
 
-TEST(Degisim, InvalidUtf8PathsAreRefused) {
+TEST(Degisim, GecersizUtf8YollarReddedilir) {
     GeciciKlasor k;
     Tutamak kutu_ = kutu(5, 5, 5);
     const std::string yol = k.dosya("k\xe9.x");
@@ -235,7 +235,7 @@ TEST(Degisim, InvalidUtf8PathsAreRefused) {
     EXPECT_TRUE(std::filesystem::is_empty(k.yol()));
 }
 
-TEST(Degisim, NonAsciiUtf8PathsWork) {
+TEST(Degisim, AsciiDisiUtf8YollarCalisir) {
     GeciciKlasor k;
     Tutamak kutu_ = kutu(50, 30, 20);
     const std::string step = k.dosya("şekil.step");
@@ -251,7 +251,7 @@ TEST(Degisim, NonAsciiUtf8PathsWork) {
     kutu_mu(i.get());
 }
 
-TEST(Degisim, NothingReachesStandardOutput) {
+TEST(Degisim, StandartCiktiyaHicbirSeyGitmez) {
     GeciciKlasor k;
     Tutamak kutu_ = kutu(50, 30, 20);
     Tutamak uzak = kutu_konumda(100, 0, 0, 1, 1, 1);

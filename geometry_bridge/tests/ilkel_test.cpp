@@ -25,7 +25,7 @@ void kutu_sinirlari(const OmSekil* s, const std::array<double, 6>& beklenen, dou
 
 }  // namespace
 
-TEST(Ilkel, BoxFollowsTheFrame) {
+TEST(Ilkel, KutuCerceveyiIzler) {
     const double d[9] = {10, 0, 0, 0, 0, 1, 0, 1, 0};
     Tutamak k(om_kutu(d, 50, 30, 20));
     ASSERT_NE(k, nullptr) << om_son_hata();
@@ -33,7 +33,7 @@ TEST(Ilkel, BoxFollowsTheFrame) {
     kutu_sinirlari(k.get(), {-20, 0, 0, 10, 50, 20}, 1e-3);
 }
 
-TEST(Supurme, ExtrusionWithStartOffset) {
+TEST(Supurme, BaslangicKaymaliEkstruzyon) {
     Tutamak yuz = dikdortgen(gp_Ax3(gp::XOY()), 0, 10, 0, 10);
     const auto once = brep(yuz.get());
     for (double baslangic : {0.0, 5.0}) {
@@ -45,7 +45,7 @@ TEST(Supurme, ExtrusionWithStartOffset) {
     EXPECT_EQ(brep(yuz.get()), once);
 }
 
-TEST(Supurme, ZeroExtrusionVectorIsAKernelFailure) {
+TEST(Supurme, SifirEkstruzyonVektoruCekirdekHatasidir) {
     Tutamak yuz = dikdortgen(gp_Ax3(gp::XOY()), 0, 10, 0, 10);
     om_ic::hata_koy("");
     EXPECT_EQ(om_ekstruzyon(yuz.get(), 0, 0, 0, 5), nullptr);
@@ -56,7 +56,7 @@ TEST(Supurme, ZeroExtrusionVectorIsAKernelFailure) {
                  "OCCT: Standard_ConstructionError: BRepSweep_Translation::Constructor");
 }
 
-TEST(Supurme, Revolution) {
+TEST(Supurme, Dondurme) {
     // Face x 5…15, z 0…10 in the XZ plane.
     Tutamak yuz = dikdortgen(gp_Ax3(gp_Pnt(0, 0, 0), gp_Dir(0, -1, 0), gp_Dir(1, 0, 0)),
                              5, 15, 0, 10);
@@ -72,7 +72,7 @@ TEST(Supurme, Revolution) {
     EXPECT_EQ(brep(yuz.get()), once);
 }
 
-TEST(Bool, OtherOperationCodesMeanCommon) {
+TEST(Boole, DigerIslemKodlariKesisimDemek) {
     Tutamak a = kutu(10, 10, 10);
     Tutamak b = kutu_konumda(5, 0, 0, 10, 10, 10);
     for (int islem : {2, 3, -1}) {
@@ -83,7 +83,7 @@ TEST(Bool, OtherOperationCodesMeanCommon) {
     }
 }
 
-TEST(Bool, FuseOfTouchingBoxesIsSimplified) {
+TEST(Boole, DegenKutularinBirlesimiSadelesir) {
     Tutamak a = kutu(10, 10, 10);
     Tutamak b = kutu_konumda(10, 0, 0, 10, 10, 10);
     const auto a_once = brep(a.get());
@@ -100,7 +100,7 @@ TEST(Bool, FuseOfTouchingBoxesIsSimplified) {
     EXPECT_NEAR(hacim(a.get()), 1000, 1e-6);
 }
 
-TEST(Bool, CutLeavesInputsUnchanged) {
+TEST(Boole, KesmeGirdileriDegistirmez) {
     Tutamak a = kutu(10, 10, 10);
     Tutamak b(om_silindir(XY.data(), 2, 10));
     const auto a_once = brep(a.get());
@@ -112,7 +112,7 @@ TEST(Bool, CutLeavesInputsUnchanged) {
     EXPECT_EQ(brep(b.get()), b_once);
 }
 
-TEST(Bool, EmptyResultIsAFailure) {
+TEST(Boole, BosSonucBasarisizliktir) {
     Tutamak a = kutu(10, 10, 10);
     Tutamak uzak = kutu_konumda(20, 0, 0, 10, 10, 10);
     Tutamak buyuk = kutu_konumda(-1, -1, -1, 12, 12, 12);
@@ -128,7 +128,7 @@ TEST(Bool, EmptyResultIsAFailure) {
     EXPECT_NEAR(hacim(a.get()), 1000, 1e-6);
 }
 
-TEST(Govde, CompoundSkipsNullHandles) {
+TEST(Govde, BilesikNullTutamaklariAtlar) {
     Tutamak k = kutu(10, 10, 10);
     Tutamak s(om_silindir(XY.data(), 3, 5));
     const OmSekil* liste[] = {k.get(), nullptr, s.get()};
@@ -138,7 +138,7 @@ TEST(Govde, CompoundSkipsNullHandles) {
     EXPECT_EQ(om_yuz_sayisi(c.get()), 9);
 }
 
-TEST(Govde, CountsSolidsOrFreeShells) {
+TEST(Govde, KatilariYaDaSerbestKabuklariSayar) {
     BRep_Builder b;
     TopoDS_Compound kabuklar;
     b.MakeCompound(kabuklar);
@@ -153,7 +153,7 @@ TEST(Govde, CountsSolidsOrFreeShells) {
     EXPECT_EQ(ikinci->sekil.ShapeType(), TopAbs_SHELL);
 }
 
-TEST(Govde, PicksBodiesByIndex) {
+TEST(Govde, GovdeleriSirayaGoreSecer) {
     Tutamak a = kutu(10, 10, 10);
     Tutamak b = kutu_konumda(20, 0, 0, 5, 5, 5);
     const OmSekil* liste[] = {a.get(), b.get()};

@@ -29,7 +29,7 @@ OmSekil* yap(const HataDurumu& d) {
 
 }  // namespace
 
-TEST(Kurallar, KernelRefusalsGiveExactTexts) {
+TEST(Kurallar, CekirdekRetleriTamMetinVerir) {
     const HataDurumu durumlar[] = {
         {"x yönü normale eşit", {0, 0, 0, 0, 0, 1, 0, 0, 1}, 0, {10, 10, 10},
          "OCCT: Standard_ConstructionError: gp_Dir::CrossCross() - result vector has zero norm"},
@@ -49,7 +49,7 @@ TEST(Kurallar, KernelRefusalsGiveExactTexts) {
     }
 }
 
-TEST(Kurallar, SuccessKeepsThePreviousFailureText) {
+TEST(Kurallar, BasariOncekiHataMetniniKorur) {
     Tutamak kotu(om_kutu(XY.data(), 0, 10, 10));
     ASSERT_EQ(kotu, nullptr);
     Tutamak iyi = kutu(1, 2, 3);
@@ -57,7 +57,7 @@ TEST(Kurallar, SuccessKeepsThePreviousFailureText) {
     EXPECT_STREQ(om_son_hata(), "OCCT: Standard_DomainError");
 }
 
-TEST(Kurallar, NewThreadStartsWithEmptyText) {
+TEST(Kurallar, YeniIsParcacigiBosMetinleBaslar) {
     om_ic::hata_koy("bu iş parçacığının metni");
     const char* gorulen = nullptr;
     std::string metin;
@@ -69,7 +69,7 @@ TEST(Kurallar, NewThreadStartsWithEmptyText) {
     EXPECT_EQ(metin, "");
 }
 
-TEST(Kurallar, EachThreadReadsItsOwnText) {
+TEST(Kurallar, HerIsParcacigiKendiMetniniOkur) {
     int hatali[2] = {0, 0};
     auto calis = [&](int k) {
         for (int i = 0; i < 200; ++i) {
@@ -87,20 +87,20 @@ TEST(Kurallar, EachThreadReadsItsOwnText) {
     EXPECT_EQ(hatali[1], 0);
 }
 
-TEST(Kurallar, ReleasingNullDoesNothing) {
+TEST(Kurallar, NullBirakmakHicbirSeyYapmaz) {
     om_sil(nullptr);
     om_ag_sil(nullptr);
     om_bellek_sil(nullptr);
 }
 
-TEST(Kurallar, CopyOfEmptyShapeIsRefused) {
+TEST(Kurallar, BosSeklinKopyasiReddedilir) {
     Tutamak bos = sar(TopoDS_Shape());
     om_ic::hata_koy("");
     EXPECT_EQ(om_kopya(bos.get()), nullptr);
     EXPECT_STREQ(om_son_hata(), "sonuç şekli boş");
 }
 
-TEST(Kurallar, CopyOfEmptyCompoundIsAHandle) {
+TEST(Kurallar, BosBilesiginKopyasiTutamaktir) {
     Tutamak birlesik(om_birlesik(nullptr, 0));
     ASSERT_NE(birlesik, nullptr);
     Tutamak kopya(om_kopya(birlesik.get()));
@@ -109,7 +109,7 @@ TEST(Kurallar, CopyOfEmptyCompoundIsAHandle) {
     EXPECT_TRUE(kopya->sekil.IsSame(birlesik->sekil));
 }
 
-TEST(Kurallar, EmptinessOfHandles) {
+TEST(Kurallar, TutamaklarinBoslugu) {
     Tutamak bos = sar(TopoDS_Shape());
     Tutamak birlesik(om_birlesik(nullptr, 0));
     Tutamak k = kutu(1, 1, 1);
@@ -119,7 +119,7 @@ TEST(Kurallar, EmptinessOfHandles) {
     EXPECT_EQ(om_bos_mu(k.get()), 0);
 }
 
-TEST(Koruma, ThrownValuesBecomeTexts) {
+TEST(Koruma, FirlatilanDegerlerMetinOlur) {
     struct Durum {
         const char* ad;
         void (*firlat)();

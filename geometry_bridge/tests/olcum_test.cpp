@@ -7,7 +7,7 @@
 
 using namespace kopru_test;
 
-TEST(Olcum, BoxProperties) {
+TEST(Olcum, KutununOzellikleri) {
     Tutamak k = kutu(50, 30, 20);
     const auto o = ozellik(k.get());
     EXPECT_NEAR(o[0], 30000, 1e-6);
@@ -24,7 +24,7 @@ TEST(Olcum, BoxProperties) {
     }
 }
 
-TEST(Olcum, EmptyShapeMeasuresZero) {
+TEST(Olcum, BosSekilSifirOlcer) {
     Tutamak bos = sar(TopoDS_Shape());
     double o[11];
     for (double& d : o) d = 7;
@@ -34,13 +34,13 @@ TEST(Olcum, EmptyShapeMeasuresZero) {
     for (int i = 5; i < 11; ++i) EXPECT_EQ(o[i], 0) << i;
 }
 
-TEST(Olcum, Counts) {
+TEST(Olcum, Sayilar) {
     Tutamak k = kutu(50, 30, 20);
     EXPECT_EQ(om_yuz_sayisi(k.get()), 6);
     EXPECT_EQ(om_kenar_sayisi(k.get()), 12);
 }
 
-TEST(YuzDuzlemi, FaceNumberOutOfRange) {
+TEST(YuzDuzlemi, YuzNumarasiAralikDisinda) {
     Tutamak k = kutu(50, 30, 20);
     for (int no : {0, 7, -1}) {
         double o[9] = {};
@@ -50,7 +50,7 @@ TEST(YuzDuzlemi, FaceNumberOutOfRange) {
     }
 }
 
-TEST(YuzDuzlemi, CylinderSideAndCaps) {
+TEST(YuzDuzlemi, SilindirYanYuzuVeKapaklari) {
     Tutamak s(om_silindir(XY.data(), 5, 10));
     ASSERT_NE(s, nullptr);
     int duzlem_olmayan = 0, ust = 0, alt = 0;
@@ -80,7 +80,7 @@ TEST(YuzDuzlemi, CylinderSideAndCaps) {
     EXPECT_EQ(alt, 1);
 }
 
-TEST(YuzDuzlemi, BoxNormalsPointOutward) {
+TEST(YuzDuzlemi, KutuNormalleriDisaBakar) {
     const double d[9] = {10, 0, 0, 0, 0, 1, 0, 1, 0};
     Tutamak k(om_kutu(d, 50, 30, 20));
     const auto oz = ozellik(k.get());

@@ -126,6 +126,7 @@ double ortanca(std::vector<double> v) {
 struct Ortam {
     GLFWwindow* pencere = nullptr;
     GLuint fbo = 0, rb[2] = {};
+    ImGuiContext* gui = nullptr;
     Baglam baglam;
     SessizPencere kayit;
     KareGirdisi girdi;
@@ -144,7 +145,8 @@ struct Ortam {
             return;
         }
         fbo = cerceve_tamponu(kEn, kBoy, GL_DEPTH24_STENCIL8, rb);
-        ImGui::CreateContext();
+        gui = ImGui::CreateContext();
+        ImGui::SetCurrentContext(gui);
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
         io.DisplaySize = ImVec2(kEn, kBoy);
@@ -169,6 +171,7 @@ struct Ortam {
     }
     // One whole frame, rendered and finished; its seconds.
     double kare() {
+        ImGui::SetCurrentContext(gui);  // other benchmarks of the run have contexts of their own
         return test_ortak::sure(
             [&] { gui_karesi(fbo, kEn, kBoy, [&] { uyg->update(kayit, girdi); }); });
     }

@@ -1,6 +1,6 @@
 // cae_ortami.h — the application in headless frames with an analysed box part: the remote-job
-// hook recorded, repaint requests counted, drivers that wait at a gate, thread starts that are
-// held back, and waits for a running solve.
+// hook recorded, repaint requests counted, drivers that wait at a gate, thread starts counted
+// or held back, and waits for a running solve. No solve thread outlives its test.
 //
 //   CaeTest: kutu_kur(100, 60, 40) gives P (the box part), A (its static analysis
 //   "Doğrusal statik 1", held at x = 0 and pulled down at x = en), `sol`, `sag` (their faces).
@@ -101,14 +101,41 @@ protected:
         uyg->sunucu_kaydedici = [this](std::uint64_t a, const std::optional<std::string>& h) {
             kancalar.push_back({a, h});
         };
+        // The real start, counting the threads that have not ended yet.
+        uyg->is_baslatici = [s = suren](pthread_t* t, const pthread_attr_t* o,
+                                        void* (*govde)(void*), void* arg) {
+            auto* sarma = new Sarma{govde, arg, s};
+            ++*s;
+            const int e = pthread_create(t, o, &Sarma::calistir, sarma);
+            if (e != 0) {
+                --*s;
+                delete sarma;
+            }
+            return e;
+        };
         ekran.once = [this] { uyg->kare_oncesi(); };
     }
     ~CaeTest() override {
         // No solve of this test may run on into the next one.
-        if (uyg->cae && uyg->cae->cozum_isi) slotlar.push_back(uyg->cae->cozum_isi->sonuc);
         for (auto& [govde, arg] : bekletilen) std::thread([&] { govde(arg); }).join();
-        for (const auto& s : slotlar) EXPECT_TRUE(sonuc_gelsin(s));
+        const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (*suren > 0 && std::chrono::steady_clock::now() < son)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(*suren, 0) << "a solve thread outlived its test";
     }
+
+    // A started thread: the body, then one less running.
+    struct Sarma {
+        void* (*govde)(void*);
+        void* arg;
+        std::shared_ptr<std::atomic<int>> suren;
+        static void* calistir(void* p) {
+            std::unique_ptr<Sarma> s(static_cast<Sarma*>(p));
+            s->govde(s->arg);
+            --*s->suren;
+            return nullptr;
+        }
+    };
 
     Uygulama& u() { return *uyg; }
     const model::Belge& belge() const { return uyg->oturum.belge; }
@@ -222,6 +249,7 @@ protected:
     Ortam appdata_{"APPDATA", nullptr};
     Ortam home_{"HOME", klasor.c_str()};
     std::shared_ptr<std::atomic<int>> uyandirma = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::atomic<int>> suren = std::make_shared<std::atomic<int>>(0);
     Basliksiz ekran;
     Baglam baglam;
     KayitPencere pencere;

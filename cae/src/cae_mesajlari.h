@@ -1,4 +1,4 @@
-// mesajlar.h — the analysis library's error vocabulary: the internal-error exception and every
+// cae_mesajlari.h — the analysis library's error vocabulary: the internal-error exception and every
 // sentence that more than one place writes.
 #pragma once
 

@@ -1,0 +1,21 @@
+// mesajlar.h — the user texts the modelling core writes in more than one place, kept here so
+// that every place says exactly the same thing.
+#pragma once
+
+namespace mesaj {
+
+// ---- refusals
+inline constexpr const char* kSonsuzSayi = "Sonsuz ya da tanımsız sayı girilemez";
+inline constexpr const char* kParcaYok = "parça bulunamadı";
+inline constexpr const char* kOzellikYok = "özellik bulunamadı";
+
+// ---- names of values in "<ad> sıfırdan büyük olmalı"
+inline constexpr const char* kYukseklik = "Yükseklik";
+inline constexpr const char* kYaricap = "Yarıçap";
+inline constexpr const char* kMesafe = "Mesafe";
+
+// ---- labels
+// The label of the imported-body feature kind, and the name of such a feature on import.
+inline constexpr const char* kIceAktarilanGovde = "İçe aktarılan gövde";
+
+}  // namespace mesaj
