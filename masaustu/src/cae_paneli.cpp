@@ -196,6 +196,17 @@ float dugme_eni(std::string_view etiket) {
     return metin_eni(etiket) + 2 * ImGui::GetStyle().FramePadding.x;
 }
 
+// One line of text in a box `en` points wide, cut at its right edge (a long part name must not
+// push the row's button out of the panel); noted with its whole text.
+void kesik_yazi(std::string_view anahtar, std::string_view metin, float en) {
+    const ImVec2 bas = ImGui::GetCursorScreenPos();
+    const ImVec2 boyut(std::max(en, 1.0f), ImGui::GetTextLineHeight());
+    ImGui::Dummy(boyut);
+    ImGui::RenderTextClipped(bas, bas + boyut, metin.data(), metin.data() + metin.size(), nullptr,
+                             ImVec2(0, 0), nullptr);
+    bilesen::son_ogeyi_kaydet(anahtar, metin);
+}
+
 // Puts the next item of the row at its right end, `en` points wide.
 void saga_yasla(float en) {
     const float sag = ImGui::GetWindowContentRegionMax().x;
@@ -316,10 +327,12 @@ void panel(const Oturum& oturum, std::span<const form::Secim> secim, Cae& cae,
     ImGui::InputText("##ad", &kopya.ad);
     bilesen::son_ogeyi_kaydet("cae.ad", kopya.ad);
     // 5. Kind and part, with the copy menu at the row's right end
+    const float kopya_eni = dugme_eni("⧉ Kopyala");
     ImGui::PushStyleColor(ImGuiCol_Text, kIkincilRenk);
-    bilesen::yazi("cae.tur", fmt::format("{} • {}", tanim::ad(kopya.tur), parca_adi));
+    kesik_yazi("cae.tur", fmt::format("{} • {}", tanim::ad(kopya.tur), parca_adi),
+               ImGui::GetContentRegionAvail().x - kopya_eni - ImGui::GetStyle().ItemSpacing.x);
     ImGui::PopStyleColor();
-    saga_yasla(dugme_eni("⧉ Kopyala"));
+    saga_yasla(kopya_eni);
     if (bilesen::dugme("cae.kopyala", "⧉ Kopyala")) ImGui::OpenPopup("##kopya");
     ipucu("Bu analizin tanımlarını başka bir analize kopyala (ör. statikten modala)");
     if (ImGui::BeginPopup("##kopya")) {

@@ -207,6 +207,13 @@ TEST_F(CaePaneli, KullaniciMetniOldugeGibiCizilir) {
     EXPECT_EQ(metin("cae.kopyala.mevcut." + std::to_string(M)),
               "%d###x (Modal (doğal frekans))");
     EXPECT_TRUE(tum_eylemler().empty());
+    // a very long part name is cut before the copy button, which stays in the panel
+    ASSERT_TRUE(u().oturum.parca_ayarla(P, uzun, std::nullopt, std::nullopt));
+    ImGui::GetCurrentContext()->OpenPopupStack.resize(0);
+    pkare();
+    EXPECT_EQ(metin("cae.tur"), "Doğrusal statik • " + uzun);
+    EXPECT_LE(ekran.bul("cae.tur")->x1, ekran.bul("cae.kopyala")->x0);
+    EXPECT_LE(ekran.bul("cae.kopyala")->x1, 1280.0f);
 }
 
 // A driver that reports one stage, waits for the cancel flag (at most 30 s) and gives up.
