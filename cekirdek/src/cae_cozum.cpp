@@ -30,7 +30,8 @@ Netice<AgIstegi> ag_girdisi(const std::array<double, 11>& olcu, const tanim::AgA
     const double kosegen = std::hypot(olcu[8] - olcu[5], olcu[9] - olcu[6], olcu[10] - olcu[7]);
     istek.h = ayar.boyut > 0 ? ayar.boyut : kosegen / 20.0;
     // An infinite size is no size either: the mesher cannot work with it.
-    if (!(istek.h > 0 && std::isfinite(istek.h))) return Hata{"Eleman boyu sıfırdan büyük olmalı"};
+    if (!(istek.h > 0 && std::isfinite(istek.h)))
+        return Hata{"Eleman boyu sıfırdan büyük olmalı"};
     constexpr double kIncelik[6] = {0.0, 0.0, 0.25, 0.5, 0.75, 1.0};
     istek.incelik = kIncelik[std::min<unsigned>(ayar.incelik, 5)];
     istek.sapma = std::max(0.02 * istek.h, 0.0001);
@@ -46,7 +47,8 @@ DogrusalAg yuzlu_dogrusal_ag(const occ::HacimAgi& hacim) {
     const std::size_t n = hacim.dugum_sayisi();
     const double* x = hacim.dugumler();
     d.dugumler.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) d.dugumler.push_back({x[3 * i], x[3 * i + 1], x[3 * i + 2]});
+    for (std::size_t i = 0; i < n; ++i)
+        d.dugumler.push_back({x[3 * i], x[3 * i + 1], x[3 * i + 2]});
 
     // Node numbers pass unchanged (a negative one becomes a huge one); the quadratic
     // conversion refuses any that is out of range.
@@ -64,7 +66,8 @@ DogrusalAg yuzlu_dogrusal_ag(const occ::HacimAgi& hacim) {
     const std::size_t ks = hacim.kaynak_sayisi();
     const std::span<const double> kaynak(hacim.kaynak(), 9 * ks);
     std::vector<std::uint32_t> kaynak_yuz(ks);
-    for (std::size_t i = 0; i < ks; ++i) kaynak_yuz[i] = static_cast<std::uint32_t>(hacim.kaynak_yuz()[i]);
+    for (std::size_t i = 0; i < ks; ++i)
+        kaynak_yuz[i] = static_cast<std::uint32_t>(hacim.kaynak_yuz()[i]);
     const Eslestirici eslestirici = Eslestirici::yeni(kaynak);
     d.ucgen_yuzleri.reserve(d.sinir_ucgenleri.size());
     for (const auto& ucgen : d.sinir_ucgenleri) {

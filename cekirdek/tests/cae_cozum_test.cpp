@@ -131,7 +131,8 @@ TEST(CaeCozumle, AsamalarSiraylaVeIkinciDereceSayilar) {
     ASSERT_TRUE(s) << s.hata();
     ASSERT_GT(kayit.asamalar.size(), 2u);  // then the driver's own
     EXPECT_EQ(kayit.asamalar[0], "Ağ oluşturuluyor");
-    EXPECT_EQ(kayit.asamalar[1], fmt::format("Ağ: {} düğüm, {} eleman", verilen.dugum, verilen.eleman));
+    EXPECT_EQ(kayit.asamalar[1],
+              fmt::format("Ağ: {} düğüm, {} eleman", verilen.dugum, verilen.eleman));
     EXPECT_EQ(s->dugum_sayisi, verilen.dugum);
     EXPECT_EQ(s->eleman_sayisi, verilen.eleman);
 }

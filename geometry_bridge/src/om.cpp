@@ -190,7 +190,7 @@ OmSekil* om_kopya(const OmSekil* s) {
 OmSekil* om_derin_kopya(const OmSekil* s) {
     return koru<OmSekil*>(nullptr, [&] {
         if (s == nullptr || s->sekil.IsNull()) reddet("sonuç şekli boş");
-        const BRepBuilderAPI_Copy kopya(s->sekil, /*copyGeom=*/true, /*copyMesh=*/true);
+        BRepBuilderAPI_Copy kopya(s->sekil, /*copyGeom=*/true, /*copyMesh=*/true);
         return yeni(kopya.Shape());
     });
 }

@@ -27,6 +27,7 @@
 #include "cae_oturum.h"
 #include "cae_paneli.h"
 #include "dosya.h"
+#include "mesajlar.h"
 #include "uygulama.h"
 
 namespace {
@@ -40,6 +41,16 @@ const tanim::Analiz* analiz_bul(const model::Belge& belge, std::uint64_t kimlik)
     for (const tanim::Analiz& a : belge.analizler)
         if (a.kimlik == kimlik) return &a;
     return nullptr;
+}
+
+// The summary of a settings copy, as the message window shows it.
+std::string kopya_ozeti(const cae_oturum::Kopyalama& k) {
+    std::string ozet =
+        fmt::format("{} koşul kopyalandı (malzeme ve ağ ayarı dahil)", k.kopyalanan);
+    if (k.atlanan > 0)
+        ozet += fmt::format("; {} koşul hedef analiz türünde geçersiz olduğu için atlandı",
+                            k.atlanan);
+    return ozet;
 }
 
 // The first stored result of the analysis id, the one the workbench shows.
@@ -199,7 +210,8 @@ Netice<void> Cae::coz_baslat(cae_oturum::CozumGirdisi girdi, std::uint64_t imza,
         pthread_attr_destroy(&ozellik);
     }
     if (hata_no != 0)
-        return Hata{fmt::format("Çözüm başlatılamadı: {}", dosya::sistem_metni(hata_no))};
+        return Hata{
+            fmt::format("{}: {}", mesaj::kCozumBaslatilamadi, dosya::sistem_metni(hata_no))};
     (void)is.release();  // the thread owns it now
 
     yeni.baslangic = std::chrono::steady_clock::now();
@@ -336,12 +348,7 @@ void Uygulama::cae_eylemi(Eylem eylem) {
                 if (!cae) return;
                 auto k = cae_oturum::ayarlari_kopyala(oturum, cae->analiz, e.hedef);
                 if (!k) return hata(std::move(k).hata());
-                std::string ozet =
-                    fmt::format("{} koşul kopyalandı (malzeme ve ağ ayarı dahil)", k->kopyalanan);
-                if (k->atlanan > 0)
-                    ozet += fmt::format("; {} koşul hedef analiz türünde geçersiz olduğu için atlandı",
-                                        k->atlanan);
-                hata(std::move(ozet));
+                hata(kopya_ozeti(*k));
                 iptal_et();
                 cae.reset();
                 cae_ac(k->hedef);

@@ -351,7 +351,8 @@ TEST_F(CaeTest, TeslimAcilanBelgeninSonucunaDokunmaz) {
 // Which document commands start a new document.
 TEST_F(CaeTest, BelgeNumarasiYeniVeAcilanBelgedeDegisir) {
     kutu_kur(20, 10, 10, 5);
-    const fs::path tvn = klasor / "belge.tvn", step = klasor / "govde.step", bozuk = klasor / "bozuk.step";
+    const fs::path tvn = klasor / "belge.tvn", step = klasor / "govde.step";
+    const fs::path bozuk = klasor / "bozuk.step";
     ASSERT_TRUE(u().oturum.kaydet(tvn));
     ASSERT_TRUE(u().oturum.disa_aktar(step));
     std::ofstream(bozuk) << "ISO-10303-21; bozuk";

@@ -155,7 +155,8 @@ TEST_F(CaeTest, CozBaslayamayincaPanelVeSunucuHaberAlir) {
             id = *cae_oturum::analiz_ekle(u().oturum, P, AnalizTuru::statik);
         } else {
             model::Tur::Kutu bos;  // a box of no size fails
-            ASSERT_TRUE(u().oturum.ozellik_degistir(P, kutu_ozelligi, std::nullopt, model::Tur(bos)));
+            ASSERT_TRUE(
+                u().oturum.ozellik_degistir(P, kutu_ozelligi, std::nullopt, model::Tur(bos)));
             ASSERT_FALSE(u().oturum.parca_sonuclari.at(P).govde);
         }
         int baslatma = 0;
@@ -324,7 +325,8 @@ TEST_F(CaeTest, KopyalaReddiMesajaGiderTezgahDegismez) {
     k.en = k.boy = k.yukseklik = 5;
     auto baska = u().oturum.ozellik_ekle(std::nullopt, std::nullopt, model::Tur(k));
     ASSERT_TRUE(baska);
-    const auto baska_analiz = *cae_oturum::analiz_ekle(u().oturum, baska->first, AnalizTuru::statik);
+    const auto baska_analiz =
+        *cae_oturum::analiz_ekle(u().oturum, baska->first, AnalizTuru::statik);
     const std::pair<std::uint64_t, const char*> durumlar[] = {
         {A, "kaynak ve hedef aynı analiz"},
         {99, "hedef analiz bulunamadı"},
@@ -417,7 +419,8 @@ TEST_F(CaeTest, SonucBozukBaytlardaHataVerirOncekiOnbellekKalir) {
     };
     const Durum durumlar[] = {
         {"eight X", model::Baytlar(8, 'X'), "Sonuç verisi tanınmadı"},
-        {"first ten bytes", model::Baytlar(gecerli.begin(), gecerli.begin() + 10), "Sonuç verisi kısa"},
+        {"first ten bytes", model::Baytlar(gecerli.begin(), gecerli.begin() + 10),
+         "Sonuç verisi kısa"},
         {"first half", model::Baytlar(gecerli.begin(), gecerli.begin() + gecerli.size() / 2),
          "Sonuç verisi bozuk"},
     };
