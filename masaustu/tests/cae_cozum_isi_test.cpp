@@ -166,12 +166,13 @@ TEST_F(CaeTest, TeslimSonucuImzasiylaSaklar) {
     EXPECT_EQ(u().oturum.geri.size(), geri);
     EXPECT_TRUE(u().oturum.ileri.empty());
     EXPECT_EQ(u().cae->sekme, Sekme::Sonuc);
-    EXPECT_EQ(u().cae->gosterim_sayaci, 2u);  // the hand-off
+    // the hand-off, then the decode by the results tab the panel draws in the same frame
+    EXPECT_EQ(u().cae->gosterim_sayaci, 3u);
     EXPECT_FALSE(u().cae->hata);
     EXPECT_EQ(kancalar, (std::vector<Kanca>{{A, std::nullopt}}));
     EXPECT_GT(u().revizyon, rev);
     ASSERT_TRUE(u().cae->sonuc(belge()));
-    EXPECT_EQ(u().cae->gosterim_sayaci, 3u);  // the decode
+    EXPECT_EQ(u().cae->gosterim_sayaci, 3u);  // decoded once
 }
 
 TEST_F(CaeTest, TeslimIkiCozumdeTekKayit) {
@@ -292,10 +293,13 @@ TEST_F(CaeTest, TeslimGeriAlinanAnalizinSonucunuSaklamaz) {
     ASSERT_FALSE(analiz_var(*b));
     const bool degisti = u().oturum.degisti;
     kapi->ac();
-    ASSERT_TRUE(cozumu_bekle());
+    // The outcome waits in the slot before the next frame: that frame's hand-off takes it, then
+    // its panel, finding the analysis gone, closes the workbench.
+    ASSERT_TRUE(son_sonuc_gelsin());
+    kare();
     EXPECT_TRUE(belge().sonuclar.empty());
     EXPECT_EQ(u().oturum.degisti, degisti);
-    EXPECT_EQ(u().cae->sekme, Sekme::Sonuc);
+    EXPECT_FALSE(u().cae);
     EXPECT_EQ(kancalar, (std::vector<Kanca>{{*b, "Analiz modelde bulunamadı"}}));
 }
 
