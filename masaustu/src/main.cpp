@@ -4,7 +4,10 @@
 //
 // The process ends with `_Exit` right after the loop: detached workers (a solve, a web request)
 // may still be inside a library whose static state must not be torn down under them, and
-// nothing is saved implicitly anyway.
+// nothing is saved implicitly anyway. The HTTP library is set up once here, before any thread
+// starts, and never cleaned up.
+
+#include <curl/curl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +16,7 @@
 #include "uygulama.h"
 
 int main(int argc, char** argv) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
     const dongu::Secenekler secenekler;
     const int durum =
         dongu::calistir(secenekler, [&](Baglam& baglam) -> std::unique_ptr<KareIsleyici> {

@@ -46,9 +46,14 @@ Uygulama::Uygulama(Oturum o, Paylasilan<Cizici> c, Kamera k, Paylasilan<Hesap> h
       durum(std::move(d)) {}
 
 std::unique_ptr<Uygulama> Uygulama::olustur(Baglam& baglam, int argc, const char* const* argv) {
+    return olustur(baglam, argc, argv, SunucuAyarlari::ortamdan());
+}
+
+std::unique_ptr<Uygulama> Uygulama::olustur(Baglam& baglam, int argc, const char* const* argv,
+                                            SunucuAyarlari ayarlar) {
     acik_tema();
-    auto hesap = std::make_shared<Korumali<Hesap>>();
-    hesap::yenile(hesap, baglam);
+    auto hesap = std::make_shared<Korumali<Hesap>>(hesap::dosyadan(hesap::kayit_yolu()));
+    hesap::yenile(hesap, ayarlar, baglam.uyandirici);
     Oturum oturum = Oturum::yeni();
     auto cizici = std::make_shared<Korumali<Cizici>>();
     const bool perspektif = ayarlar::perspektif_oku();
@@ -57,6 +62,7 @@ std::unique_ptr<Uygulama> Uygulama::olustur(Baglam& baglam, int argc, const char
     std::unique_ptr<Uygulama> u(new Uygulama(std::move(oturum), std::move(cizici), kamera,
                                              std::move(hesap), std::move(durum)));
     u->baglam = &baglam;
+    u->sunucu_ayarlari = std::move(ayarlar);
     if (argc > 1 && argv[1]) u->dosya_ac(std::filesystem::path(argv[1]));
     return u;
 }

@@ -46,6 +46,7 @@
 #include "model_agaci.h"
 #include "oturum.h"
 #include "secim.h"
+#include "sunucu_ayarlari.h"
 #include "sunucu_isler.h"
 #include "taslak_duzenleyici.h"
 
@@ -72,10 +73,14 @@ struct AdlandirmaIstegi {
 class Uygulama : public KareIsleyici {
 public:
     // --- Creation and the frame -------------------------------------------------------------
-    // The creation step: theme, account state, session, renderer state, projection setting,
-    // camera, remote-job state, then the document named by the first argument (if any;
-    // further arguments are ignored).
+    // The creation step: theme, web-service settings from the environment and the account
+    // state read from its file (with its refresh started), session, renderer state, projection
+    // setting, camera, remote-job state, then the document named by the first argument (if
+    // any; further arguments are ignored).
     static std::unique_ptr<Uygulama> olustur(Baglam& baglam, int argc, const char* const* argv);
+    // The same with the web-service settings given (tests).
+    static std::unique_ptr<Uygulama> olustur(Baglam& baglam, int argc, const char* const* argv,
+                                             SunucuAyarlari ayarlar);
 
     // One frame (the fixed order of steps is in uygulama.cpp).
     void update(Pencere& pencere, const KareGirdisi& girdi) override;
@@ -186,6 +191,7 @@ public:
     Paylasilan<Hesap> hesap;
     Paylasilan<Durum> durum;
     Baglam* baglam = nullptr;
+    SunucuAyarlari sunucu_ayarlari;  // copied into every web-service worker
 
     // --- Seams of the analysis workbench (the program keeps the defaults) ------------------
     // Called by `sunucu_isini_bitir` with its arguments (empty: nothing).

@@ -101,6 +101,11 @@ TEST_F(UygulamaKaresi, IlkDegerler) {
     EXPECT_EQ(zemin.z, 247 / 255.0f);
     EXPECT_FALSE(
         u.hesap->ile([](const Hesap& h) { return h.islemde || h.kayit.jeton || h.mesaj; }));
+    // the account file is where the settings are; reading it created nothing
+    EXPECT_EQ(u.hesap->ile([](const Hesap& h) { return h.dosya; }),
+              klasor_ / "TavrinCAD" / "hesap.json");
+    EXPECT_FALSE(fs::exists(klasor_ / "TavrinCAD"));
+    EXPECT_EQ(hesap::isci_sayisi(), 0);
 }
 
 TEST_F(UygulamaKaresi, PerspektifAyariOkunur) {
