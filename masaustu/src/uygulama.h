@@ -140,6 +140,10 @@ public:
     // Carries out the workbench actions in list order, each seeing the effects of the ones
     // before it; `revizyon` +1 after every action.
     void cae_eylemleri(std::vector<Eylem> eylemler);
+    // The hand-off of a finished solve (frame step 10, before the panel): takes the outcome of
+    // the running solve over, if it has arrived. Public so that tests take it over without the
+    // panel, which closes a workbench whose analysis is gone in the same frame.
+    void cozum_yokla();
     // Ends the remote job whose analysis was being solved here: with no error after a stored
     // result, else with the failure text. Calls `sunucu_kaydedici` first.
     void sunucu_isini_bitir(std::uint64_t analiz, std::optional<std::string> hata);
@@ -233,8 +237,7 @@ private:
     void gorunumu_boya(const gorunum::Kare& k);
 
     // --- Analysis workbench (cae.cpp) -------------------------------------------------------
-    // The hand-off of a finished solve, then the panel (which returns the actions it queued).
-    void cozum_yokla();
+    // The panel; it returns the actions it queued.
     std::vector<Eylem> cae_paneli();
     // One action of `cae_eylemleri`.
     void cae_eylemi(Eylem eylem);

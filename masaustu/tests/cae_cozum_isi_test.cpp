@@ -99,39 +99,41 @@ TEST_F(CaeTest, FirlatanSurucununSonucuBirKezYazilir) {
     EXPECT_EQ(kancalar, (std::vector<Kanca>{{A, "Çözücü beklenmedik biçimde durdu"}}));
 }
 
-TEST_F(CaeTest, BaslatilamayanIsParcacigiBildirilir) {
-    kutu_kur(20, 10, 10, 5);
-    u().is_baslatici = [](pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) {
-        return EAGAIN;
+// A solve that cannot start: the thread start refused, or the body not copied.
+TEST_F(CaeTest, BaslayamayanCozumBildirilir) {
+    struct Durum {
+        const char* ad;
+        int baslatma_donusu;
+        bool kopya_basarisiz;
+        const char* metin;
+        int baslatma;
     };
-    u().cae_ac(A);
-    eylemler({Eylem::Coz{}});
-    const std::string metin = "Çözüm başlatılamadı: Kaynak geçici olarak kullanılamıyor";
-    EXPECT_EQ(u().cae->hata, metin);
-    EXPECT_EQ(kancalar, (std::vector<Kanca>{{A, metin}}));
-    EXPECT_FALSE(u().cae->cozum_isi);
-}
-
-TEST_F(CaeTest, KopyalanamayanGovdeBildirilir) {
-    kutu_kur(20, 10, 10, 5);
+    const Durum durumlar[] = {
+        {"thread start refused", EAGAIN, false,
+         "Çözüm başlatılamadı: Kaynak geçici olarak kullanılamıyor", 1},
+        {"body not copied", 0, true, "Çözüm başlatılamadı: OCCT: Standard_OutOfMemory", 0},
+    };
     struct Geri {
         ~Geri() { cae_oturum::govde_kopyalayici = nullptr; }
     } geri;
-    cae_oturum::govde_kopyalayici = [](const occ::Sekil&) -> Netice<occ::Sekil, occ::OccHata> {
-        return Hata{occ::OccHata{"OCCT: Standard_OutOfMemory"}};
-    };
-    int baslatma = 0;
-    u().is_baslatici = [&](pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) {
-        ++baslatma;
-        return 0;
-    };
-    u().cae_ac(A);
-    eylemler({Eylem::Coz{}});
-    const std::string metin = "Çözüm başlatılamadı: OCCT: Standard_OutOfMemory";
-    EXPECT_EQ(u().cae->hata, metin);
-    EXPECT_EQ(kancalar, (std::vector<Kanca>{{A, metin}}));
-    EXPECT_FALSE(u().cae->cozum_isi);
-    EXPECT_EQ(baslatma, 0);
+    kutu_kur(20, 10, 10, 5);
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        kancalar.clear();
+        cae_oturum::govde_kopyalayici = nullptr;
+        if (d.kopya_basarisiz)
+            cae_oturum::govde_kopyalayici =
+                [](const occ::Sekil&) -> Netice<occ::Sekil, occ::OccHata> {
+                return Hata{occ::OccHata{"OCCT: Standard_OutOfMemory"}};
+            };
+        const auto baslatma = baslatmalari_say(d.baslatma_donusu);
+        u().cae_ac(A);
+        eylemler({Eylem::Coz{}});
+        EXPECT_EQ(u().cae->hata, d.metin);
+        EXPECT_EQ(kancalar, (std::vector<Kanca>{{A, d.metin}}));
+        EXPECT_FALSE(u().cae->cozum_isi);
+        EXPECT_EQ(*baslatma, d.baslatma);
+    }
 }
 
 TEST(CaeUyandirici, DurdurulunacaHicbirSeyYapmaz) {
@@ -166,13 +168,14 @@ TEST_F(CaeTest, TeslimSonucuImzasiylaSaklar) {
     EXPECT_EQ(u().oturum.geri.size(), geri);
     EXPECT_TRUE(u().oturum.ileri.empty());
     EXPECT_EQ(u().cae->sekme, Sekme::Sonuc);
-    // the hand-off, then the decode by the results tab the panel draws in the same frame
-    EXPECT_EQ(u().cae->gosterim_sayaci, 3u);
+    // +1 from the hand-off, +1 from the decode (done by the 3D view in the same frame when it
+    // shows the results tab).
+    EXPECT_EQ(u().cae->gosterim_sayaci, u().cae->onbellek ? 3u : 2u);
     EXPECT_FALSE(u().cae->hata);
     EXPECT_EQ(kancalar, (std::vector<Kanca>{{A, std::nullopt}}));
     EXPECT_GT(u().revizyon, rev);
     ASSERT_TRUE(u().cae->sonuc(belge()));
-    EXPECT_EQ(u().cae->gosterim_sayaci, 3u);  // decoded once
+    EXPECT_EQ(u().cae->gosterim_sayaci, 3u);
 }
 
 TEST_F(CaeTest, TeslimIkiCozumdeTekKayit) {
@@ -293,13 +296,15 @@ TEST_F(CaeTest, TeslimGeriAlinanAnalizinSonucunuSaklamaz) {
     ASSERT_FALSE(analiz_var(*b));
     const bool degisti = u().oturum.degisti;
     kapi->ac();
-    // The outcome waits in the slot before the next frame: that frame's hand-off takes it, then
-    // its panel, finding the analysis gone, closes the workbench.
     ASSERT_TRUE(son_sonuc_gelsin());
-    kare();
+    // Taken over without a frame: in a frame the panel then closes the workbench at once.
+    const auto rev = u().revizyon;
+    u().cozum_yokla();
+    EXPECT_FALSE(u().cae->cozum_isi);
+    EXPECT_EQ(u().revizyon, rev + 1);
     EXPECT_TRUE(belge().sonuclar.empty());
     EXPECT_EQ(u().oturum.degisti, degisti);
-    EXPECT_FALSE(u().cae);
+    EXPECT_EQ(u().cae->sekme, Sekme::Sonuc);
     EXPECT_EQ(kancalar, (std::vector<Kanca>{{*b, "Analiz modelde bulunamadı"}}));
 }
 

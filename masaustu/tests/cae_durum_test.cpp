@@ -159,17 +159,13 @@ TEST_F(CaeTest, CozBaslayamayincaPanelVeSunucuHaberAlir) {
                 u().oturum.ozellik_degistir(P, kutu_ozelligi, std::nullopt, model::Tur(bos)));
             ASSERT_FALSE(u().oturum.parca_sonuclari.at(P).govde);
         }
-        int baslatma = 0;
-        u().is_baslatici = [&](pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) {
-            ++baslatma;
-            return 0;
-        };
+        const auto baslatma = baslatmalari_say();
         u().cae_ac(id);
         eylemler({Eylem::Coz{}});
         EXPECT_EQ(u().cae->hata, d.hata);
         EXPECT_EQ(kancalar, (std::vector<Kanca>{{id, d.hata}}));
         EXPECT_FALSE(u().cae->cozum_isi);
-        EXPECT_EQ(baslatma, 0);
+        EXPECT_EQ(*baslatma, 0);
     }
 }
 

@@ -231,6 +231,16 @@ protected:
     // The last solve's outcome waits in its slot.
     bool son_sonuc_gelsin() { return !slotlar.empty() && sonuc_gelsin(slotlar.back()); }
 
+    // Thread starts that only count and answer `donus` (0: as if started); nothing runs.
+    std::shared_ptr<int> baslatmalari_say(int donus = 0) {
+        auto sayi = std::make_shared<int>(0);
+        uyg->is_baslatici = [sayi, donus](pthread_t*, const pthread_attr_t*, void* (*)(void*),
+                                          void*) {
+            ++*sayi;
+            return donus;
+        };
+        return sayi;
+    }
     // Thread starts that are held back: recorded, run at the end of the test.
     void baslatmayi_beklet() {
         uyg->is_baslatici = [this](pthread_t*, const pthread_attr_t*, void* (*govde)(void*),
