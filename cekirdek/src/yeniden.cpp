@@ -13,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "mesajlar.h"
 #include "om.h"
@@ -185,9 +186,16 @@ Netice<Arac> delik(const Tur::Delik& d) {
 }
 
 Netice<Arac> ice_aktarilan(const Tur::IceAktarilan& i, Ekler ekler) {
-    if (i.ek >= ekler.size() || !ekler[i.ek]) return Hata{"içe aktarılan gövde verisi eksik"};
-    const auto& veri = *ekler[i.ek];
-    NETICE_AL(arac, sekil(om_brep_oku(veri.data(), veri.size())));
+    if (i.ek >= ekler.baytlar.size() || !ekler.baytlar[i.ek])
+        return Hata{"içe aktarılan gövde verisi eksik"};
+    const model::Baytlar* veri = ekler.baytlar[i.ek].get();
+    if (ekler.kayitlar) {
+        if (const auto k = ekler.kayitlar->find(veri); k != ekler.kayitlar->end()) {
+            if (!k->second.dogrulanan) return Hata{k->second.hata};
+            veri = k->second.dogrulanan.get();
+        }
+    }
+    NETICE_AL(arac, sekil(om_brep_oku(veri->data(), veri->size())));
     return Arac{std::move(arac), Islem::Ekle};
 }
 
@@ -246,6 +254,23 @@ bool arac_turu_mu(const Tur& tur) {
 
 // ---------------------------------------------------------------- 3. Body features
 
+// Up to this many instances a pattern accumulates its copies one Boolean at a time; the cost
+// of that chain grows with the square of the count. A larger fuse or cut pattern makes all its
+// copies first and combines them with the body in one Boolean, which numbers the faces and
+// edges of a fused result in another order: patterns up to this size (and every intersecting
+// pattern) keep the chain, so their bodies and numbering stay exactly as they were.
+constexpr std::uint32_t kZincirSiniri = 50;
+
+// One Boolean of the body with all copies.
+Netice<occ::Sekil> toplu_boole(const occ::Sekil& govde, const std::vector<occ::Sekil>& kopyalar,
+                               Islem islem) {
+    std::vector<const OmSekil*> araclar;
+    araclar.reserve(kopyalar.size());
+    for (const occ::Sekil& k : kopyalar) araclar.push_back(k.tutamak());
+    return sekil(om_bool_cok(govde.tutamak(), araclar.data(), say(araclar.size()),
+                             static_cast<int>(islem)));
+}
+
 // Copies of the referenced tool (combined by its operation) or of the body (fused), one per
 // transform i = 1 … adet − 1, accumulated onto a copy of the body.
 template <class Donusum>
@@ -260,6 +285,15 @@ Netice<occ::Sekil> desen(const Durum& d, std::optional<std::uint64_t> ozellik, s
             kaynak = &it->second.first;
             islem = it->second.second;
         }
+    }
+    if (adet > kZincirSiniri && islem != Islem::Kesisim) {
+        std::vector<occ::Sekil> kopyalar;
+        kopyalar.reserve(adet - 1);
+        for (std::uint32_t i = 1; i < adet; ++i) {
+            NETICE_AL(kopya, donustur(*kaynak, donusum(i)));
+            kopyalar.push_back(std::move(kopya));
+        }
+        return toplu_boole(*d.govde, kopyalar, islem);
     }
     occ::Sekil birikim = *d.govde;
     for (std::uint32_t i = 1; i < adet; ++i) {
@@ -371,7 +405,7 @@ occ::Ag gorunum_agi(const std::optional<occ::Sekil>& govde, double carpan, doubl
 void Oturum::parca_hesapla(std::uint64_t parca) {
     const model::Parca* p = parca_bul(parca);
     if (!p) return;
-    ParcaSonucu sonuc = yeniden::hesapla(*p, belge.ekler);
+    ParcaSonucu sonuc = yeniden::hesapla(*p, yeniden::Ekler(belge.ekler, &ek_kayitlari));
     aglar[parca] =
         std::make_shared<const occ::Ag>(yeniden::gorunum_agi(sonuc.govde, ag_carpani, ag_acisi));
     parca_sonuclari[parca] = std::move(sonuc);

@@ -194,17 +194,17 @@ TEST(Egrilestirme, DortyuzluyuTersCevirenKoseGeriAlinir) {
 TEST(Egrilestirme, SilindirinSinirDugumleriYuzeyeVeKenarlaraOturur) {
     const occ::Sekil s = egri_yardim::al(om_silindir(XY.data(), 50, 20));
     const std::uint32_t yan = egri_yardim::silindir_yuzu(s, 50);
-    const auto duz = egri_yardim::ag_kur(s, 10, 0.5, false);
-    const auto egri = egri_yardim::ag_kur(s, 10, 0.5, true);
+    const auto duz = egri_yardim::duz_ag_kur(s, 10);
+    const auto egri = egri_yardim::egri_ag_kur(s, 10);
     ASSERT_TRUE(duz && egri) << (duz ? "" : duz.hata()) << (egri ? "" : egri.hata());
     const HacimAgi& a = egri->ag;
     EXPECT_EQ(egri->ozet.duzlestirilen, 0u);
     EXPECT_GT(egri->ozet.kose, 0u);
     EXPECT_GT(egri->ozet.orta, 0u);
-    EXPECT_EQ(a.elemanlar, duz->ag.elemanlar);
-    EXPECT_EQ(a.sinir_ucgenleri, duz->ag.sinir_ucgenleri);
-    EXPECT_EQ(a.ucgen_yuzleri, duz->ag.ucgen_yuzleri);
-    ASSERT_EQ(a.dugumler.size(), duz->ag.dugumler.size());
+    EXPECT_EQ(a.elemanlar, duz->elemanlar);
+    EXPECT_EQ(a.sinir_ucgenleri, duz->sinir_ucgenleri);
+    EXPECT_EQ(a.ucgen_yuzleri, duz->ucgen_yuzleri);
+    ASSERT_EQ(a.dugumler.size(), duz->dugumler.size());
 
     // Every node of a triangle on the side face is on the cylinder, the ones on the end circles
     // too (edge projection); the straight mesh had its vertices on the facets, inside.
@@ -215,7 +215,7 @@ TEST(Egrilestirme, SilindirinSinirDugumleriYuzeyeVeKenarlaraOturur) {
         for (std::uint32_t d : a.sinir_ucgenleri[i]) {
             const auto& p = a.dugumler[d];
             EXPECT_NEAR(std::hypot(p[0], p[1]), 50.0, 1e-9) << p[0] << " " << p[1] << " " << p[2];
-            const auto& q = duz->ag.dugumler[d];
+            const auto& q = duz->dugumler[d];
             duz_en_kotu = std::max(duz_en_kotu, 50.0 - std::hypot(q[0], q[1]));
             ++yan_dugumu;
         }
@@ -227,27 +227,38 @@ TEST(Egrilestirme, SilindirinSinirDugumleriYuzeyeVeKenarlaraOturur) {
     const double tam = std::numbers::pi * 50 * 50 * 20;
     double v_egri = 0, v_duz = 0;
     for (const auto& e : a.elemanlar) v_egri += eleman::hacim(cozum::eleman_geo(a.dugumler, e));
-    for (const auto& e : duz->ag.elemanlar) v_duz += eleman::hacim(cozum::eleman_geo(duz->ag.dugumler, e));
+    for (const auto& e : duz->elemanlar) v_duz += eleman::hacim(cozum::eleman_geo(duz->dugumler, e));
     EXPECT_LT(std::fabs(v_egri / tam - 1), 1e-5);
     EXPECT_GT(std::fabs(v_duz / tam - 1), 1e-4);
 
     // The same body and mesh give the same bits again.
-    const auto tekrar = egri_yardim::ag_kur(s, 10, 0.5, true);
+    const auto tekrar = egri_yardim::egri_ag_kur(s, 10);
     ASSERT_TRUE(tekrar);
     ASSERT_EQ(tekrar->ag.dugumler.size(), a.dugumler.size());
     EXPECT_EQ(std::memcmp(tekrar->ag.dugumler.data(), a.dugumler.data(), a.dugumler.size() * sizeof(ag::Nokta)), 0);
 }
 
+TEST(Egrilestirme, DuzYuzluGovdeninAgiBitBitAyniKalir) {
+    // Planes are left, and nodes on straight edges are on them already.
+    const occ::Sekil s = egri_yardim::al(om_kutu(XY.data(), 40, 30, 20));
+    const auto duz = egri_yardim::duz_ag_kur(s, 8);
+    const auto egri = egri_yardim::egri_ag_kur(s, 8);
+    ASSERT_TRUE(duz && egri);
+    EXPECT_EQ(egri->ozet.kose + egri->ozet.orta + egri->ozet.duzlestirilen, 0u);
+    ASSERT_EQ(egri->ag.dugumler.size(), duz->dugumler.size());
+    EXPECT_EQ(std::memcmp(egri->ag.dugumler.data(), duz->dugumler.data(), duz->dugumler.size() * sizeof(ag::Nokta)), 0);
+}
+
 TEST(Egrilestirme, KoprununReddettigiIsteklerDugumuYerindeBirakir) {
     // A face number beyond the body's face map on every triangle: nothing moves, no error.
     const occ::Sekil s = egri_yardim::al(om_silindir(XY.data(), 50, 20));
-    auto a = egri_yardim::ag_kur(s, 10, 0.5, false);
+    auto a = egri_yardim::duz_ag_kur(s, 10);
     ASSERT_TRUE(a);
-    HacimAgi ag = a->ag;
+    HacimAgi ag = *a;
     for (auto& y : ag.ucgen_yuzleri) y = 99;
     const auto o = egri_ag::egrilestir(s, ag, 0.2);
     EXPECT_EQ(o.kose + o.orta + o.duzlestirilen, 0u);
-    EXPECT_EQ(std::memcmp(ag.dugumler.data(), a->ag.dugumler.data(), ag.dugumler.size() * sizeof(ag::Nokta)), 0);
+    EXPECT_EQ(std::memcmp(ag.dugumler.data(), a->dugumler.data(), ag.dugumler.size() * sizeof(ag::Nokta)), 0);
     // Face numbers past a 32-bit int reach the bridge as no face.
     for (auto& y : ag.ucgen_yuzleri) y = 0x80000001u;
     EXPECT_EQ(egri_ag::egrilestir(s, ag, 0.2).kose, 0u);

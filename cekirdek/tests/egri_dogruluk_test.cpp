@@ -1,5 +1,6 @@
-// Accuracy of the solve at curved boundaries, through the whole chain from the body: volume
-// mesh, face matching, quadratic conversion, curving onto the CAD faces, static solution.
+// Accuracy of the solve at curved boundaries, through the whole chain from the body as the
+// solve thread runs it (`cae_cozum::cozumle`: volume mesh, face matching, quadratic
+// conversion, curving onto the CAD faces), then the static solution of the mesh it hands on.
 //
 //   Thick cylinder (Lamé): a = 50, b = 100, 20 long, a quarter; 100 MPa in the bore; sliding
 //   supports on x = 0, y = 0, z = 0; steel. Closed form: σθ(a) = 166.667 MPa,
@@ -71,7 +72,7 @@ LameOlcumu lame(double h) {
     const auto a = celik({Kosul::Kayar{{egri_yardim::duzlem_yuzu(g, 0, 0)}},
                           Kosul::Kayar{{egri_yardim::duzlem_yuzu(g, 1, 0)}},
                           Kosul::Kayar{{egri_yardim::duzlem_yuzu(g, 2, 0)}}, Kosul::Basinc{{delik}, kP}});
-    auto m = egri_yardim::ag_kur(g, h, 0.5, true);
+    auto m = egri_yardim::egri_ag_kur(g, h);
     EXPECT_TRUE(m) << (m ? "" : m.hata());
     if (!m) return o;
     const HacimAgi& ag = m->ag;
@@ -185,7 +186,7 @@ TEST(EgriDogruluk, EliptikZarDNoktasindaTekduzeYakinsar) {
                           Kosul::Basinc{{egri_yardim::en_distaki_egri_yuz(g)}, -10}});
     std::vector<Le1Olcumu> olcumler;
     for (const double h : {250.0, 125.0, 62.5, 31.25}) {
-        auto m = egri_yardim::ag_kur(g, h, 0.5, true);
+        auto m = egri_yardim::egri_ag_kur(g, h);
         ASSERT_TRUE(m) << m.hata();
         const HacimAgi& ag = m->ag;
         const cozum::StatikCozum s = statik(a, ag);

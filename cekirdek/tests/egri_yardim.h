@@ -1,6 +1,6 @@
 // Fixtures of the curved-mesh tests: bodies built through the bridge or the kernel, their face
 // numbers by surface kind, and the mesh the solve thread makes of a body (measure, volume-mesh,
-// face-match, quadratic, curve).
+// face-match, quadratic, curve), caught on its way to the driver.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include <gp_Pln.hxx>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -28,8 +29,8 @@
 #include <vector>
 
 #include "ag.h"
+#include "cae_cozum.h"
 #include "egri_ag.h"
-#include "hacim.h"
 #include "netice.h"
 #include "occ/occ.h"
 #include "om.h"
@@ -119,48 +120,35 @@ inline occ::Sekil eliptik_zar(double kalinlik) {
     return occ::Sekil(om_deneme::sar(BRepPrimAPI_MakePrism(yuz, gp_Vec(0, 0, kalinlik)).Shape()));
 }
 
-struct HacimSil {
-    void operator()(OmHacimAgi* m) const { om_hacim_sil(m); }
-};
-
 // The quadratic mesh the solve thread hands to the driver, with the curving's summary.
 struct Ag {
     HacimAgi ag;
     egri_ag::Ozet ozet;
 };
 
-// The body volume-meshed with element size h, fineness and deflection 0.02·h; the boundary
-// triangles numbered by face; the mesh made quadratic and, when `egri`, curved.
-inline Netice<Ag> ag_kur(const occ::Sekil& g, double h, double incelik, bool egri) {
-    const double sapma = std::max(0.02 * h, 1e-4);
-    const std::unique_ptr<OmHacimAgi, HacimSil> m(om_hacim_agi(g.tutamak(), h, incelik, sapma));
-    if (!m) return Hata{"Hacim ağı üretilemedi"};
-    if (*om_hacim_hata(m.get())) return Hata{occ::son_hata_coz(om_hacim_hata(m.get()))};
-    DogrusalAg d;
-    const double* x = om_hacim_dugumler(m.get());
-    for (int i = 0; i < om_hacim_dugum_sayisi(m.get()); ++i)
-        d.dugumler.push_back({x[3 * i], x[3 * i + 1], x[3 * i + 2]});
-    const int* t = om_hacim_tetler(m.get());
-    for (int i = 0; i < om_hacim_tet_sayisi(m.get()); ++i)
-        d.tetler.push_back({std::uint32_t(t[4 * i]), std::uint32_t(t[4 * i + 1]), std::uint32_t(t[4 * i + 2]),
-                            std::uint32_t(t[4 * i + 3])});
-    const int* u = om_hacim_yuzeyler(m.get());
-    for (int i = 0; i < om_hacim_yuzey_sayisi(m.get()); ++i)
-        d.sinir_ucgenleri.push_back({std::uint32_t(u[3 * i]), std::uint32_t(u[3 * i + 1]), std::uint32_t(u[3 * i + 2])});
-    const int ks = om_hacim_kaynak_sayisi(m.get());
-    const std::vector<double> kaynak(om_hacim_kaynak(m.get()), om_hacim_kaynak(m.get()) + 9 * ks);
-    const std::vector<std::uint32_t> kaynak_yuz(om_hacim_kaynak_yuz(m.get()), om_hacim_kaynak_yuz(m.get()) + ks);
-    const auto e = Eslestirici::yeni(kaynak);
-    for (const auto& ucgen : d.sinir_ucgenleri) {
-        std::array<double, 3> merkez{};
-        for (std::uint32_t k : ucgen)
-            for (int j = 0; j < 3; ++j) merkez[j] += d.dugumler[k][j] / 3.0;
-        d.ucgen_yuzleri.push_back(e.bul(merkez, kaynak_yuz));
-    }
-    NETICE_AL(q, d.ikinci_derece());
-    Ag a{std::move(q), {}};
-    if (egri) a.ozet = egri_ag::egrilestir(g, a.ag, sapma);
+// The mesh of the analysis's body as `cae_cozum::cozumle` hands it to the driver (size h, the
+// given fineness level, deflection 0.02·h, curved), caught by a driver that only keeps it.
+inline Netice<Ag> egri_ag_kur(const occ::Sekil& g, double h, std::uint8_t incelik = 3) {
+    tanim::Analiz analiz = tanim::Analiz::yeni(1, tanim::AnalizTuru::statik, 1);
+    analiz.ag.boyut = h;
+    analiz.ag.incelik = incelik;
+    const std::atomic<bool> iptal{false};
+    const cozum::Ilerleme il{{}, iptal};
+    Ag a;
+    egri_ag::deneme::ozet_kancasi = [&](const egri_ag::Ozet& o) { a.ozet = o; };
+    const auto s = cae_cozum::cozumle({analiz, g}, il, [&](const tanim::Analiz&, const HacimAgi& m, const cozum::Ilerleme&) {
+        a.ag = m;
+        return Netice<Sonuc>(Sonuc{});
+    });
+    egri_ag::deneme::ozet_kancasi = nullptr;
+    if (!s) return Hata{s.hata()};
     return a;
+}
+
+// The same mesh before curving: volume mesh, face numbers, quadratic conversion.
+inline Netice<HacimAgi> duz_ag_kur(const occ::Sekil& g, double h, double incelik = 0.5) {
+    NETICE_AL(hacim, occ::HacimAgi::olustur(g, h, incelik, std::max(0.02 * h, 1e-4)));
+    return cae_cozum::yuzlu_dogrusal_ag(hacim).ikinci_derece();
 }
 
 }  // namespace egri_yardim

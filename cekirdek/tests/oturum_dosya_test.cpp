@@ -5,6 +5,7 @@
 #include "oturum_yardim.h"
 
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
 
 #include <cmath>
 
@@ -165,6 +166,46 @@ TEST(OturumDosya, EksikYazmaEskiDosyayiVeOturumuBirakir) {
         eski.size() + 16);
     EXPECT_EQ(sonuc, "dosya hatası: Dosya çok büyük yol degisti");
     EXPECT_EQ(dosyadan(hedef), eski);
+    EXPECT_FALSE(fs::exists(k / "model.tvn.yaziliyor"));
+}
+
+TEST(OturumDosya, DoluDiskteKayitGeciciDosyaBirakmaz) {
+    // A 2 MiB disk that holds an earlier save: saving a 5 MB document fails for want of room.
+    // The old file stays, and the partial temporary file is removed, so the disk has its room
+    // back (a leftover used to keep it 100 % full).
+    GeciciKlasor k;
+    const fs::path disk = k / "disk";
+    fs::create_directory(disk);
+    const std::string sonuc = tmpfs_cocukta(disk, 2u << 20, [&] {
+        Oturum o = kutulu_oturum();
+        const fs::path hedef = disk / "model.tvn";
+        const Baytlar eski = kaydedip_oku(o, hedef);
+        auto bos_yer = [&] {
+            struct statvfs b {};
+            ::statvfs(disk.c_str(), &b);
+            return std::uint64_t{b.f_bavail} * b.f_frsize;
+        };
+        const std::uint64_t once = bos_yer();
+        Baytlar blob(5'000'000);
+        std::uint64_t x = 88172645463325252ull;  // incompressible bytes
+        for (std::uint8_t& c : blob) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            c = static_cast<std::uint8_t>(x);
+        }
+        o.belge.ekler.push_back(std::make_shared<const Baytlar>(std::move(blob)));
+        o.degisti = true;
+        auto r = o.kaydet(hedef);
+        std::string m = r ? std::string("kaydedildi") : r.hata();
+        if (dosyadan(hedef) != eski) m += " | eski dosya bozuldu";
+        if (fs::exists(disk / "model.tvn.yaziliyor")) m += " | geçici dosya kaldı";
+        if (bos_yer() != once) m += " | yer geri gelmedi";
+        if (!o.degisti || o.yol != hedef) m += " | oturum değişti";
+        return m;
+    });
+    if (sonuc.starts_with("bağlanamadı") && ::geteuid() != 0) GTEST_SKIP() << sonuc;
+    EXPECT_EQ(sonuc, "dosya hatası: Diskte yer kalmadı");
 }
 
 TEST(OturumDosya, SonluOlmayanSayilarAslaKaydedilmez) {
@@ -316,22 +357,20 @@ TEST(OturumDosya, BasarisizIceAktarmalarHicbirSeyiDegistirmez) {
     once.ayni_mi(o, "three random bytes");
 }
 
-TEST(OturumDosya, SonrakiGovdedeDonusumHatasiHicbirSeyiDegistirmez) {
+TEST(OturumDosya, SonrakiGovdelerGelmedenKesilenYanitHicbirSeyiDegistirmez) {
+    // The reader's answer stops in the middle of the bodies: the bodies already received are
+    // discarded with the rest.
     GeciciKlasor k;
     step_yaz(kutular({{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}), k / "uc.step");
     Oturum o = kutulu_oturum();
     oturum_yardim::ekle(o, std::nullopt, oturum_yardim::kutu(1, 2, 3));
     o.geri_al();
     const Durum once(o);
-    Oturum::brep_cevirici = [](const occ::Sekil& s,
-                               std::size_t i) -> Netice<std::vector<std::uint8_t>, occ::OccHata> {
-        if (i == 1) return Hata{occ::OccHata{"OCCT: ikinci gövde yazılamadı"}};
-        return s.brep();
-    };
-    auto r = o.ice_aktar(k / "uc.step");
-    Oturum::brep_cevirici = nullptr;
+    okuyucu::Ayarlar kesik;
+    kesik.deneme = okuyucu::Deneme::KesikYanit;
+    auto r = o.ice_aktar(k / "uc.step", kesik);
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.hata(), "OCCT: ikinci gövde yazılamadı");
+    EXPECT_EQ(r.hata(), okuyucu::kDurdu);
     once.ayni_mi(o, "second body");
     EXPECT_EQ(o.parca_sonuclari.size(), o.belge.parcalar.size());
 }
@@ -458,6 +497,37 @@ TEST(OturumDosya, OlmayanKlasoreDisaAktarma) {
     ASSERT_FALSE(brep);
     EXPECT_EQ(brep.hata(), "Böyle bir dosya ya da klasör yok");
     once.ayni_mi(o, "missing folder");
+}
+
+// ---- document number
+
+// Every created or installed document gets a number of its own; edits, undo, redo, save and
+// import stay in the same document.
+TEST(OturumBelgeNo, YeniVeKurulanBelgeNumaraAlirDuzenlemelerKorur) {
+    GeciciKlasor k;
+    const fs::path kaynak = k / "iki.step";
+    step_yaz(kutular({{10, 10, 10}, {20, 10, 10}}), kaynak);
+
+    Oturum o = Oturum::yeni();
+    const Oturum diger = Oturum::yeni();
+    EXPECT_NE(o.belge_no, 0u);
+    EXPECT_NE(o.belge_no, diger.belge_no);
+
+    const std::uint64_t ilk = o.belge_no;
+    oturum_yardim::ekle(o, std::nullopt, oturum_yardim::kutu(1, 1, 1));
+    o.geri_al();
+    o.yinele();
+    ASSERT_TRUE(o.ice_aktar(kaynak));
+    ASSERT_TRUE(o.kaydet(k / "belge.tvn"));
+    EXPECT_EQ(o.belge_no, ilk);
+
+    o.belgeyi_kur(o.belge, std::nullopt);
+    const std::uint64_t kurulan = o.belge_no;
+    EXPECT_NE(kurulan, ilk);
+    EXPECT_NE(kurulan, diger.belge_no);
+    o.yeni_belge();
+    EXPECT_NE(o.belge_no, kurulan);
+    EXPECT_NE(o.belge_no, ilk);
 }
 
 }  // namespace

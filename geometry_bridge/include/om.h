@@ -34,11 +34,17 @@ const char* om_son_hata(void);
 void om_sil(OmSekil* s);
 /* A new handle sharing the shape's topology; null with "sonuç şekli boş" for an empty shape. */
 OmSekil* om_kopya(const OmSekil* s);
+/* A new handle on an independent copy of the shape: its own topology, geometry and
+ * triangulations, so meshing either shape leaves the other unchanged; null with the kernel's
+ * text on failure ("sonuç şekli boş" for an empty shape). */
+OmSekil* om_derin_kopya(const OmSekil* s);
 /* 1 when the handle is null or its shape has no topology, else 0. */
 int om_bos_mu(const OmSekil* s);
 
 /* ---- primitives, sweeps, Booleans, bodies -------------------------------------------- */
 
+/* The five primitives refuse a size or a frame value that is not a finite number with
+ * "geometri verisi geçersiz (sonlu olmayan sayı)". */
 OmSekil* om_kutu(const double* duzlem, double dx, double dy, double dz);
 OmSekil* om_silindir(const double* duzlem, double r, double h);
 OmSekil* om_koni(const double* duzlem, double r1, double r2, double h);
@@ -52,6 +58,11 @@ OmSekil* om_dondur(const OmSekil* profil, const double* eksen, double aci);
 
 /* islem: 0 fuse (a ∪ b), 1 cut (a − b), anything else common (a ∩ b). */
 OmSekil* om_bool(const OmSekil* a, const OmSekil* b, int islem);
+/* One Boolean of `govde` with all n tools at once: islem 0 fuses them onto it, 1 cuts them
+ * out of it; other codes are refused. Null tools are skipped; with none left the result
+ * shares the body. The result is simplified as om_bool's is; its face and edge order may
+ * differ from that of a chain of om_bool calls. */
+OmSekil* om_bool_cok(const OmSekil* govde, const OmSekil* const* araclar, int n, int islem);
 /* A compound of the non-null, non-empty shapes of the list (never fused). */
 OmSekil* om_birlesik(const OmSekil* const* sekiller, int n);
 /* Number of solids; when there is none, number of free shells. */
@@ -67,7 +78,9 @@ OmSekil* om_profil(const double* duzlem, const double* kayitlar, int n);
 
 /* ---- fillets, chamfers, shells, transforms ------------------------------------------- */
 
-/* Edge and face numbers; a count below 1 means every (non-degenerate) edge. */
+/* Edge and face numbers; a count below 1 means every (non-degenerate) edge. A fillet or
+ * chamfer whose result is not a valid body of positive volume within the input's bounding box
+ * is refused; a shell is healed once and refused when still invalid. */
 OmSekil* om_radyus(const OmSekil* s, double r, const int* kenarlar, int n);
 OmSekil* om_pah(const OmSekil* s, double mesafe, const int* kenarlar, int n);
 OmSekil* om_kabuk(const OmSekil* s, double kalinlik, const int* yuzler, int n);
@@ -138,6 +151,22 @@ double* om_hlr(const OmSekil* s, const double* gorus, int gizli_de, double sapma
                size_t* uzunluk);
 void om_dizi_sil(double* dizi);
 
+/* ---- start-up: the safety net for kernel faults ---------------------------------------- */
+
+/* The program's signal set-up; call it once in main before any thread starts. Kernel faults
+ * (SIGSEGV, SIGBUS, SIGILL, SIGFPE) inside a bridge entry then make that entry fail with a
+ * text such as "OCCT: OSD_SIGSEGV: …" instead of ending the process; a fault anywhere else
+ * still ends it (exit status 1). SIGHUP, SIGINT and SIGQUIT keep the dispositions they had;
+ * SIGSEGV and SIGBUS run on an alternate stack, so a stack overflow inside an entry is caught
+ * too; the calling thread gets that stack here (64 KiB). SIGXFSZ is ignored, so a write past
+ * the file-size limit fails with EFBIG instead of killing the program. Floating-point traps
+ * stay off. Returns 1, or 0 when the alternate stack could not be set up. */
+int om_sinyalleri_kur(void);
+/* Gives the calling thread its own 64 KiB alternate signal stack (alternate stacks are per
+ * thread); a thread that calls bridge entries calls it first. Released when the thread ends.
+ * Returns 1, or 0 on failure. */
+int om_sinyal_yigini_kur(void);
+
 /* ---- projection onto faces and edges ------------------------------------------------- */
 
 /* Moves n points onto the body's faces, or onto the edges where two of its faces meet, in
@@ -149,7 +178,8 @@ void om_dizi_sil(double* dizi);
  * point, the longest move accepted. tasindi: 1 per point, set to 1 when the point moved, else 0.
  * A point stays where it is, without an error, for a face number 0 or beyond the face map, a
  * plane, a face without a surface, faces that share no edge, no projection found, a move longer
- * than its limit, or a coordinate that is not finite.
+ * than its limit or within the kernel's tolerance (1e-7 mm: the point is there already), or a
+ * coordinate that is not finite.
  * Returns the number of points moved; -1 with the last error for a null or empty shape, n < 0,
  * or a null array with n > 0. */
 int om_yuzeye_izdusur(const OmSekil* s, int n, const int* yuzler, const double* sinirlar,

@@ -7,11 +7,17 @@
 // cannot be placed is left where it is and the others go on.
 #include "om_ic.h"
 
+// A kernel fault inside a projection fails the entry instead of ending the process.
+#if !defined(OCC_CONVERT_SIGNALS)
+#error "izdusum.cpp must be compiled with OCC_CONVERT_SIGNALS"
+#endif
+
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Precision.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
 #include <TopExp.hxx>
@@ -147,15 +153,10 @@ extern "C" {
 int om_yuzeye_izdusur(const OmSekil* s, int n, const int* yuzler, const double* sinirlar,
                       double* noktalar, unsigned char* tasindi) {
     return om_ic::koru<int>(-1, [&] {
-        if (s == nullptr || s->sekil.IsNull()) {
-            om_ic::hata_koy("Şekil boş");
-            return -1;
-        }
+        if (s == nullptr || s->sekil.IsNull()) om_ic::reddet("Şekil boş");
         if (n < 0 || (n > 0 && (yuzler == nullptr || sinirlar == nullptr || noktalar == nullptr ||
-                                tasindi == nullptr))) {
-            om_ic::hata_koy("izdüşüm girdisi geçersiz");
-            return -1;
-        }
+                                tasindi == nullptr)))
+            om_ic::reddet("izdüşüm girdisi geçersiz");
         Izdusurucu izdusurucu(s->sekil);
         int tasinan = 0;
         for (int i = 0; i < n; ++i) {
@@ -170,8 +171,10 @@ int om_yuzeye_izdusur(const OmSekil* s, int n, const int* yuzler, const double* 
                 continue;  // a projection the kernel cannot do leaves the point
             }
             if (!q || !std::isfinite(q->X()) || !std::isfinite(q->Y()) || !std::isfinite(q->Z())) continue;
-            if (!(p.Distance(*q) <= sinirlar[i])) continue;
-            if (q->X() == x[0] && q->Y() == x[1] && q->Z() == x[2]) continue;
+            const double d = p.Distance(*q);
+            // Beyond its limit: refused. Within the kernel's tolerance: on the face or edge
+            // already (a node on a straight edge or a planar facet stays bit for bit).
+            if (!(d <= sinirlar[i]) || d <= Precision::Confusion()) continue;
             x[0] = q->X();
             x[1] = q->Y();
             x[2] = q->Z();

@@ -93,6 +93,7 @@ TEST(YuzeyeIzdusum, SilindirYuzuKenariVeDuzlemler) {
         {"two faces that share no edge", {10, 5, 10}, c.alt, c.ust, 100.0},
         {"coordinate not a number", {nan, 0, 10}, c.yan, 0, 1.0},
         {"limit not a number", kutupsal(49.95, 30, 12), c.yan, 0, nan},
+        {"within the kernel's tolerance of the face: there already", kutupsal(50 + 1e-8, 30, 12), c.yan, 0, 1.0},
     };
     int n = 0;
     const auto cikti = izdusur(c.s.get(), istekler, &n);
@@ -116,7 +117,7 @@ TEST(YuzeyeIzdusum, SilindirYuzuKenariVeDuzlemler) {
     EXPECT_NEAR(cikti[5].p[2], 12.0, 1e-9);
 
     // Every other point is exactly where it was.
-    for (std::size_t i : {1, 2, 6, 7, 8, 9, 10, 11, 12, 13}) {
+    for (std::size_t i : {1, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14}) {
         EXPECT_FALSE(cikti[i].tasindi) << istekler[i].ad;
         for (int k = 0; k < 3; ++k) {
             if (std::isnan(istekler[i].p[k])) continue;

@@ -1,7 +1,7 @@
 // ayarlar.h — the per-user settings folder and the projection setting file in it.
 //
-// Folder: $APPDATA/TavrinCAD, else $HOME/.config/TavrinCAD, else ./TavrinCAD. The file
-// `perspektif` holds one character: "1" perspective, "0" orthographic.
+// Folder: $APPDATA/TavrinCAD, else $HOME/.config/TavrinCAD, else ./TavrinCAD, created private to
+// the user. The file `perspektif` holds one character: "1" perspective, "0" orthographic.
 #pragma once
 
 #include <filesystem>
@@ -18,8 +18,12 @@ std::filesystem::path perspektif_yolu();
 // Anything else (missing, a folder, unreadable, binary, other text) reads as orthographic.
 bool perspektif_oku();
 
-// Creates the folder with its parents and replaces the file by "1" or "0". Failures are ignored:
-// the running program keeps the new projection either way.
+// Creates the folder with its parents (`klasor_olustur`) and replaces the file by "1" or "0".
+// Failures are ignored: the running program keeps the new projection either way.
 void perspektif_yaz(bool acik);
+
+// Creates the missing folders of `yol`, each private to the user (mode 0700 whatever the
+// umask); folders that exist are left as they are. True when `yol` is a folder afterwards.
+bool klasor_olustur(const std::filesystem::path& yol);
 
 }  // namespace ayarlar

@@ -1,6 +1,7 @@
 #include "dosya_secici.h"
 
 #include "dosya.h"
+#include "surec_eylemleri.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -51,21 +52,13 @@ private:
 
 // The child's file actions: standard output into the pipe, standard input and error on
 // /dev/null (the dialog toolkit's warnings never reach our standard error).
-class Eylemler {
+class Eylemler : public SurecEylemleri {
 public:
     explicit Eylemler(int yazma_ucu) {
-        posix_spawn_file_actions_init(&e_);
-        posix_spawn_file_actions_addopen(&e_, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&e_, yazma_ucu, 1);
-        posix_spawn_file_actions_addopen(&e_, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(ptr(), 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(ptr(), yazma_ucu, 1);
+        posix_spawn_file_actions_addopen(ptr(), 2, "/dev/null", O_WRONLY, 0);
     }
-    ~Eylemler() { posix_spawn_file_actions_destroy(&e_); }
-    Eylemler(const Eylemler&) = delete;
-    Eylemler& operator=(const Eylemler&) = delete;
-    const posix_spawn_file_actions_t* ptr() const { return &e_; }
-
-private:
-    posix_spawn_file_actions_t e_;
 };
 
 std::vector<std::string> argumanlar(const DosyaIstegi& istek,

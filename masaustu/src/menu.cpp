@@ -208,14 +208,12 @@ void Uygulama::menu() {
             bilesen::yazi("menu.hesap.durum", "Oturum açılmadı");
             if (oge("menu.hesap.giris", "Google ile oturum aç", nullptr, !islemde))
                 eylem = [this] {
-                    if (baglam) hesap::giris(hesap, *baglam);
+                    if (baglam) hesap::giris(hesap, sunucu_ayarlari, baglam->uyandirici);
                 };
         } else {
             bilesen::yazi("menu.hesap.durum", "Oturum: " + *eposta);
             if (oge("menu.hesap.cikis", "Oturumu kapat"))
-                eylem = [this] {
-                    if (baglam) hesap::cikis(hesap, *baglam);
-                };
+                eylem = [this] { hesap::cikis(hesap, sunucu_ayarlari); };
         }
         ImGui::EndMenu();
     }

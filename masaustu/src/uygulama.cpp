@@ -18,6 +18,7 @@
 #include <limits>
 
 #include "ayarlar.h"
+#include "cekirdek_metni.h"
 #include "durum_cubugu.h"
 #include "girdi.h"
 
@@ -46,9 +47,14 @@ Uygulama::Uygulama(Oturum o, Paylasilan<Cizici> c, Kamera k, Paylasilan<Hesap> h
       durum(std::move(d)) {}
 
 std::unique_ptr<Uygulama> Uygulama::olustur(Baglam& baglam, int argc, const char* const* argv) {
+    return olustur(baglam, argc, argv, SunucuAyarlari::ortamdan());
+}
+
+std::unique_ptr<Uygulama> Uygulama::olustur(Baglam& baglam, int argc, const char* const* argv,
+                                            SunucuAyarlari ayarlar) {
     acik_tema();
-    auto hesap = std::make_shared<Korumali<Hesap>>();
-    hesap::yenile(hesap, baglam);
+    auto hesap = std::make_shared<Korumali<Hesap>>(hesap::dosyadan(hesap::kayit_yolu()));
+    hesap::yenile(hesap, ayarlar, baglam.uyandirici);
     Oturum oturum = Oturum::yeni();
     auto cizici = std::make_shared<Korumali<Cizici>>();
     const bool perspektif = ayarlar::perspektif_oku();
@@ -57,6 +63,7 @@ std::unique_ptr<Uygulama> Uygulama::olustur(Baglam& baglam, int argc, const char
     std::unique_ptr<Uygulama> u(new Uygulama(std::move(oturum), std::move(cizici), kamera,
                                              std::move(hesap), std::move(durum)));
     u->baglam = &baglam;
+    u->sunucu_ayarlari = std::move(ayarlar);
     if (argc > 1 && argv[1]) u->dosya_ac(std::filesystem::path(argv[1]));
     return u;
 }
@@ -137,9 +144,10 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
         cozum_yokla();
         if (cae) {
             const Sekme onceki = cae->sekme;
-            cerceveler.sag_panel("cae", sag_cae, [&] { cae_paneli(); });
+            std::vector<Eylem> eylemler;
+            cerceveler.sag_panel("cae", sag_cae, [&] { eylemler = cae_paneli(); });
             if (cae && cae->sekme != onceki) ++revizyon;
-            cae_eylemleri();
+            cae_eylemleri(std::move(eylemler));
         }
     }
 
@@ -162,7 +170,18 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
 void Uygulama::kare_oncesi() { form::virgulu_noktaya(); }
 
 bool Uygulama::surekli_ciz() const {
+    if (cae && cae->cozum_isi) return true;  // the stage text and its seconds
+    if (cae_canlandiriyor()) return true;
     return hesap->ile([](const Hesap& h) { return h.islemde; });
+}
+
+bool Uygulama::cae_canlandiriyor() const {
+    if (!cae || cae->sekme != Sekme::Sonuc || !cae->canlandir || !cae->onbellek) return false;
+    // The cached result is the one shown: the first stored result of the analysis.
+    for (const model::AnalizSonucu& s : oturum.belge.sonuclar)
+        if (s.analiz == cae->analiz)
+            return s.veri == cae->onbellek->kaynak && !cae->onbellek->sonuc->modlar.empty();
+    return false;
 }
 
 // ============================================================================================
@@ -287,7 +306,7 @@ void Uygulama::yeniden_adlandirma() {
     }
 }
 
-void Uygulama::hata(std::string metin) { mesaj = std::move(metin); }
+void Uygulama::hata(std::string metin) { mesaj = cekirdek_metni::goster(metin); }
 
 std::optional<std::string> Uygulama::jeton() const {
     return hesap->ile([](const Hesap& h) { return h.kayit.jeton; });

@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,7 @@
 #include "model_agaci.h"
 #include "oturum.h"
 #include "secim.h"
+#include "sunucu_ayarlari.h"
 #include "sunucu_isler.h"
 #include "taslak_duzenleyici.h"
 
@@ -71,10 +73,14 @@ struct AdlandirmaIstegi {
 class Uygulama : public KareIsleyici {
 public:
     // --- Creation and the frame -------------------------------------------------------------
-    // The creation step: theme, account state, session, renderer state, projection setting,
-    // camera, remote-job state, then the document named by the first argument (if any;
-    // further arguments are ignored).
+    // The creation step: theme, web-service settings from the environment and the account
+    // state read from its file (with its refresh started), session, renderer state, projection
+    // setting, camera, remote-job state, then the document named by the first argument (if
+    // any; further arguments are ignored).
     static std::unique_ptr<Uygulama> olustur(Baglam& baglam, int argc, const char* const* argv);
+    // The same with the web-service settings given (tests).
+    static std::unique_ptr<Uygulama> olustur(Baglam& baglam, int argc, const char* const* argv,
+                                             SunucuAyarlari ayarlar);
 
     // One frame (the fixed order of steps is in uygulama.cpp).
     void update(Pencere& pencere, const KareGirdisi& girdi) override;
@@ -84,7 +90,8 @@ public:
     // --- Commands shared by the keyboard, the menus and the toolbar -------------------------
     void geri_al();
     void yinele();
-    // Replaces the message window's text.
+    // Replaces the message window's text; a kernel text is shown as cekirdek_metni::goster
+    // makes it.
     void hata(std::string mesaj);
     // Frames the visible parts.
     void sigdir();
@@ -131,10 +138,25 @@ public:
     // --- Analysis workbench -----------------------------------------------------------------
     // (cae.cpp) Opens the workbench on an analysis of the document.
     void cae_ac(std::uint64_t analiz);
-    // The part whose analysis result is drawn in its place (left out of the part hand-over).
-    std::optional<std::uint64_t> sonucu_gosterilen_parca() const;
+    // Carries out the workbench actions in list order, each seeing the effects of the ones
+    // before it; `revizyon` +1 after every action.
+    void cae_eylemleri(std::vector<Eylem> eylemler);
+    // The hand-off of a finished solve (frame step 10, before the panel): takes the outcome of
+    // the running solve over, if it has arrived. Public so that tests take it over without the
+    // panel, which closes a workbench whose analysis is gone in the same frame.
+    void cozum_yokla();
+    // Ends the remote job whose analysis was being solved here: with no error after a stored
+    // result, else with the failure text. Calls `sunucu_kaydedici` first.
+    void sunucu_isini_bitir(std::uint64_t analiz, std::optional<std::string> hata);
+    // The part whose analysis result is drawn in its place (left out of the part hand-over):
+    // the analysed part while the results tab shows a decodable result of an existing
+    // analysis. Decided once per frame by the view, before the part hand-over; the same
+    // decoded result is kept for `sonuc_gosterimi`.
+    std::optional<std::uint64_t> sonucu_gosterilen_parca();
     // The analysis result display; with the workbench closed it removes a shown surface.
     void sonuc_gosterimi();
+    // True while the results tab animates the mode shape of the shown result.
+    bool cae_canlandiriyor() const;
 
     // --- Fields: the model ------------------------------------------------------------------
     Oturum oturum;
@@ -174,6 +196,15 @@ public:
     Paylasilan<Hesap> hesap;
     Paylasilan<Durum> durum;
     Baglam* baglam = nullptr;
+    SunucuAyarlari sunucu_ayarlari;  // copied into every web-service worker
+
+    // --- Seams of the analysis workbench (the program keeps the defaults) ------------------
+    // Called by `sunucu_isini_bitir` with its arguments (empty: nothing).
+    std::function<void(std::uint64_t, const std::optional<std::string>&)> sunucu_kaydedici;
+    // The analysis driver of the solve thread.
+    cae_cozum::Surucu cozum_surucusu = cozum::coz;
+    // Starts the solve thread.
+    IsParcacigiBaslatici is_baslatici = pthread_create;
 
 private:
     Uygulama(Oturum oturum, Paylasilan<Cizici> cizici, Kamera kamera, Paylasilan<Hesap> hesap,
@@ -207,9 +238,10 @@ private:
     void gorunumu_boya(const gorunum::Kare& k);
 
     // --- Analysis workbench (cae.cpp) -------------------------------------------------------
-    void cozum_yokla();
-    void cae_paneli();
-    void cae_eylemleri();
+    // The panel; it returns the actions it queued.
+    std::vector<Eylem> cae_paneli();
+    // One action of `cae_eylemleri`.
+    void cae_eylemi(Eylem eylem);
 
     // --- Remote jobs (sunucu_isler.cpp) -----------------------------------------------------
     void sunucu_isini_yukle(IndirilenIs is);
@@ -239,4 +271,8 @@ private:
         std::optional<std::pair<double, double>> hacim_alan;
     };
     std::optional<Olcu> olcu_;
+    // The view's decision of this frame (`sonucu_gosterilen_parca`): the result it shows.
+    std::shared_ptr<const Sonuc> gosterilen_sonuc_;
+    // The part left out of the last part hand-over; a change hands the parts over again.
+    std::optional<std::uint64_t> teslim_haric_;
 };

@@ -14,6 +14,7 @@
 #include "belge_komutlari.h"
 #include "dosya.h"
 #include "komut_ortami.h"
+#include "siradan_kullanici.h"
 
 using namespace komut_test;
 
@@ -59,46 +60,6 @@ struct Anlik {
         EXPECT_EQ(u.oturum.aglar, aglar) << ne;  // the same cached meshes, not rebuilt
     }
 };
-
-// Runs `f` with the rights of an ordinary user and returns its text. Without root it runs here;
-// as root (which reads every file whatever its mode) it runs in a child process that first
-// becomes the user and group 65534 ("nobody"), and its text comes back through a pipe. A child
-// that cannot drop its rights or dies returns a text that says so.
-std::string siradan_kullanici_ile(const std::function<std::string()>& f) {
-    if (::geteuid() != 0) return f();
-    int boru[2];
-    if (::pipe(boru) != 0) return std::string("pipe: ") + std::strerror(errno);
-    const pid_t cocuk = ::fork();
-    if (cocuk < 0) return std::string("fork: ") + std::strerror(errno);
-    if (cocuk == 0) {
-        ::close(boru[0]);
-        std::string metin;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-            metin = std::string("setuid: ") + std::strerror(errno);
-        else
-            metin = f();
-        const char* p = metin.data();
-        std::size_t kalan = metin.size();
-        while (kalan > 0) {
-            const ssize_t n = ::write(boru[1], p, kalan);
-            if (n <= 0) break;
-            p += n;
-            kalan -= static_cast<std::size_t>(n);
-        }
-        ::_exit(0);
-    }
-    ::close(boru[1]);
-    std::string metin;
-    char tampon[256];
-    ssize_t n;
-    while ((n = ::read(boru[0], tampon, sizeof tampon)) > 0)
-        metin.append(tampon, static_cast<std::size_t>(n));
-    ::close(boru[0]);
-    int durum = 0;
-    ::waitpid(cocuk, &durum, 0);
-    if (!WIFEXITED(durum) || WEXITSTATUS(durum) != 0) return "çocuk süreç başarısız";
-    return metin;
-}
 
 class KomutBelge : public KomutTest {
 protected:
@@ -298,6 +259,14 @@ TEST_F(KomutBelge, AcmaHatalariHicbirSeyiDegistirmez) {
     yaz(klasor / "notlar.txt", "x");
     yaz(klasor / "README", "x");
     fs::create_directories(klasor / "klasor.tvn");
+    ASSERT_EQ(mkfifo((klasor / "boru.tvn").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((klasor / "boru.step").c_str(), 0600), 0);
+    // A STEP file that faults the geometry kernel: its reader dies, the program does not.
+    yaz(klasor / "durduran.step",
+        "ISO;\nHEADER;I\nENDSEC;\nDATA;\n#1 = SHAPE_DEFINITION_REPRESENTATION(#4,#10)\n"
+        "#4 = PRODUCT_DEFINITION_SHAPE('',#5);\n#5 =PRODUCT_DEFINITION('eesn')\n"
+        "#10 = ADVANCED_BREP_SHAPE_REPRESENTATION('',(#11,#15),13)#11 = AXIS2_PLACEMENT_3D(''))"
+        "#15 = MANIFOLD_SOLID_BREP('',#16);ENDSEC;END-ISO1030;");
     dolu_durum();
     uyg->oturum.yol = klasor / "eski.tvn";
     uyg->oturum.geri_al();  // something on both stacks
@@ -314,6 +283,11 @@ TEST_F(KomutBelge, AcmaHatalariHicbirSeyiDegistirmez) {
         {"eksik.tvn", "dosya hatası: Böyle bir dosya ya da klasör yok"},
         {"klasor.tvn", "dosya hatası: Bu bir klasör"},
         {"bozuk.step", ""},  // the kernel's own text
+        {"boru.tvn", "dosya hatası: sıradan bir dosya değil"},
+        {"boru.step",
+         "Dosya okunamadı: sıradan bir dosya değil (klasör, aygıt ya da adlandırılmış boru)"},
+        {"durduran.step",
+         "Dosya okunamadı: geometri çekirdeği dosyayı işlerken durdu (dosya bozuk olabilir)"},
     };
     for (const Durum& d : durumlar) {
         const Anlik once(*uyg);
@@ -333,7 +307,7 @@ TEST_F(KomutBelge, OkunamayanDosya) {
     tvn_yaz(klasor / "kilitli.tvn", 1);
     fs::permissions(klasor / "kilitli.tvn", fs::perms::none);
     // the message and the document's name after the attempt, as an ordinary user
-    const std::string sonuc = siradan_kullanici_ile([&] {
+    const std::string sonuc = test_ortak::siradan_kullanici_ile([&] {
         uyg->dosya_ac(klasor / "kilitli.tvn");
         return uyg->mesaj.value_or("(mesaj yok)") + " | " + uyg->oturum.belge.ad;
     });

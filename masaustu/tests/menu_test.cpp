@@ -438,6 +438,10 @@ TEST_F(MenuCubugu, HesapSatirlari) {
     ASSERT_TRUE(tikla("menu.hesap.cikis"));
     kare();
     EXPECT_EQ(metin("mesaj.metin"), "Oturum kapatıldı.");
+    // the cleared record is saved; without a token no notice goes out
+    EXPECT_EQ(dosya_metni(klasor / ".config" / "TavrinCAD" / "hesap.json"),
+              "{\n  \"jeton\": null,\n  \"eposta\": null\n}");
+    EXPECT_EQ(hesap::isci_sayisi(), 0);
     ac("menu.hesap");
     EXPECT_EQ(kayit("menu.hesap.durum").metin, "Oturum açılmadı");
     EXPECT_TRUE(cizildi("menu.hesap.giris"));

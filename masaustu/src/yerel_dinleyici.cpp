@@ -1,0 +1,241 @@
+#include "yerel_dinleyici.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <openssl/crypto.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "dosya.h"
+#include "metin.h"
+
+namespace yerel_dinleyici {
+namespace {
+
+using Saat = std::chrono::steady_clock;
+
+// Milliseconds left until `son` (0 when it has passed), for poll.
+int kalan_ms(Zaman son) {
+    const auto k = std::chrono::ceil<std::chrono::milliseconds>(son - Saat::now()).count();
+    return static_cast<int>(std::clamp<long long>(k, 0, 60'000));
+}
+
+// Waits until the socket is ready for `olay` or `son` passes.
+bool hazir(int fd, short olay, Zaman son) {
+    for (;;) {
+        const int ms = kalan_ms(son);
+        if (ms <= 0) return false;
+        pollfd p{fd, olay, 0};
+        const int r = ::poll(&p, 1, ms);
+        if (r < 0 && errno == EINTR) continue;
+        return r > 0;
+    }
+}
+
+// Sends the reply and closes gracefully: our side is shut, and whatever the client still sends
+// is read and dropped until it closes, so that the reply is not lost to a reset. Sending and
+// draining together take at most a second and never pass the flow's deadline `son`; failures
+// are ignored.
+void gonder_ve_kapat(int fd, std::string_view b, Zaman son) {
+    const Zaman kapanis = std::min(son, Saat::now() + std::chrono::seconds(1));
+    while (!b.empty()) {
+        const ssize_t n = ::send(fd, b.data(), b.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            b.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            if (!hazir(fd, POLLOUT, kapanis)) break;
+        } else {
+            break;
+        }
+    }
+    ::shutdown(fd, SHUT_WR);
+    char cop[4096];
+    while (hazir(fd, POLLIN, kapanis)) {
+        const ssize_t n = ::recv(fd, cop, sizeof cop, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) break;
+    }
+    ::close(fd);
+}
+
+// The request's first line up to and including the first line feed, or what arrived of it
+// until the reads failed, ran out of time or filled `sinir` bytes. `tam` tells whether a line
+// feed came.
+std::string ilk_satir(int fd, Zaman son, std::size_t sinir, bool& tam) {
+    std::string t(sinir, '\0');
+    std::size_t n = 0;
+    tam = false;
+    while (n < sinir && hazir(fd, POLLIN, son)) {
+        const ssize_t r = ::recv(fd, t.data() + n, sinir - n, MSG_DONTWAIT);
+        if (r < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (r <= 0) break;
+        const char* lf = static_cast<const char*>(std::memchr(t.data() + n, '\n', std::size_t(r)));
+        n += static_cast<std::size_t>(r);
+        if (lf) {
+            n = static_cast<std::size_t>(lf - t.data()) + 1;
+            tam = true;
+            break;
+        }
+    }
+    t.resize(n);
+    return t;
+}
+
+// The query of the line's request target: the second of its words, after its first "?".
+std::string_view hedef_sorgusu(std::string_view satir) {
+    const auto bosluk = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    };
+    std::size_t i = 0;
+    for (int kelime = 0; kelime < 2; ++kelime) {
+        while (i < satir.size() && bosluk(satir[i])) ++i;
+        const std::size_t bas = i;
+        while (i < satir.size() && !bosluk(satir[i])) ++i;
+        if (kelime == 1) {
+            const std::string_view hedef = satir.substr(bas, i - bas);
+            const std::size_t soru = hedef.find('?');
+            return soru == std::string_view::npos ? std::string_view() : hedef.substr(soru + 1);
+        }
+    }
+    return {};
+}
+
+int onaltilik(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool esit(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> sorgu_degeri(std::string_view sorgu, std::string_view ad) {
+    std::size_t i = 0;
+    while (i <= sorgu.size()) {
+        std::size_t son = sorgu.find('&', i);
+        if (son == std::string_view::npos) son = sorgu.size();
+        const std::string_view parca = sorgu.substr(i, son - i);
+        i = son + 1;
+        const std::size_t esittir = parca.find('=');
+        if (esittir == std::string_view::npos || parca.substr(0, esittir) != ad) continue;
+        const std::string_view ham = parca.substr(esittir + 1);
+        std::string d;
+        d.reserve(ham.size());
+        for (std::size_t k = 0; k < ham.size(); ++k) {
+            if (ham[k] == '+') {
+                d += ' ';
+            } else if (ham[k] == '%' && k + 2 < ham.size() && onaltilik(ham[k + 1]) >= 0 &&
+                       onaltilik(ham[k + 2]) >= 0) {
+                d += static_cast<char>(onaltilik(ham[k + 1]) * 16 + onaltilik(ham[k + 2]));
+                k += 2;
+            } else {
+                d += ham[k];
+            }
+        }
+        return metin::utf8_onar(d);
+    }
+    return std::nullopt;
+}
+
+// ============================================================================================
+// Connection
+// ============================================================================================
+
+Baglanti::Baglanti(int fd, std::string sorgu, Zaman son)
+    : fd_(fd), sorgu_(std::move(sorgu)), son_(son) {}
+
+Baglanti::~Baglanti() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+Baglanti::Baglanti(Baglanti&& o) noexcept
+    : fd_(std::exchange(o.fd_, -1)), sorgu_(std::move(o.sorgu_)), son_(o.son_) {}
+
+void Baglanti::yanitla(std::string_view baytlar) {
+    if (fd_ < 0) return;
+    gonder_ve_kapat(std::exchange(fd_, -1), baytlar, son_);
+}
+
+// ============================================================================================
+// Listener
+// ============================================================================================
+
+Netice<Dinleyici> Dinleyici::ac() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return Hata{"yerel port açılamadı: " + dosya::sistem_metni(errno)};
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return Hata{"yerel port açılamadı: " + dosya::sistem_metni(e)};
+    }
+    socklen_t boy = sizeof a;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &boy) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return Hata{dosya::sistem_metni(e)};
+    }
+    return Dinleyici(fd, ntohs(a.sin_port));
+}
+
+Dinleyici::~Dinleyici() { kapat(); }
+
+Dinleyici::Dinleyici(Dinleyici&& o) noexcept : fd_(std::exchange(o.fd_, -1)), port_(o.port_) {}
+
+void Dinleyici::kapat() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+Netice<std::optional<Baglanti>> Dinleyici::bekle(std::string_view durum, Zaman son,
+                                                 const Sinirlar& s) {
+    if (fd_ < 0) return std::optional<Baglanti>();
+    const int bayraklar = ::fcntl(fd_, F_GETFL);
+    if (bayraklar >= 0) ::fcntl(fd_, F_SETFL, bayraklar | O_NONBLOCK);
+    for (;;) {
+        const Zaman simdi = Saat::now();
+        if (simdi > son) return std::optional<Baglanti>();
+        const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c < 0) {
+            const int e = errno;
+            if (e != EAGAIN && e != EWOULDBLOCK && e != EINTR && e != ECONNABORTED)
+                return Hata{dosya::sistem_metni(e)};
+            // nothing pending: wait at most one poll interval for the next connection
+            pollfd p{fd_, POLLIN, 0};
+            ::poll(&p, 1, std::min<int>(kalan_ms(son), static_cast<int>(s.yoklama.count())));
+            continue;
+        }
+        const Zaman bag_son = std::min(son, simdi + s.baglanti);
+        bool tam = false;
+        const std::string satir = ilk_satir(c, bag_son, s.ilk_satir, tam);
+        std::optional<std::string> gelen;
+        std::string sorgu;
+        if (tam || satir.size() < s.ilk_satir) {
+            sorgu = std::string(hedef_sorgusu(satir));
+            gelen = sorgu_degeri(sorgu, "state");
+        }
+        if (!gelen || !esit(*gelen, durum)) {
+            gonder_ve_kapat(c, bulunamadi, son);
+            continue;
+        }
+        return std::optional<Baglanti>(Baglanti(c, std::move(sorgu), son));
+    }
+}
+
+}  // namespace yerel_dinleyici
