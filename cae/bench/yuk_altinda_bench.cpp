@@ -86,7 +86,8 @@ void yuk_altinda(benchmark::State& st, unsigned mesgul) {
                 const std::size_t a = (j + tur) % AYARLAR.size();
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 const std::string sayi = std::to_string(AYARLAR[a]);
-                const test_ortak::Ortam ortam("OPENBLAS_NUM_THREADS", AYARLAR[a] > 0 ? sayi.c_str() : nullptr);
+                const test_ortak::Ortam ortam("OPENBLAS_NUM_THREADS",
+                                              AYARLAR[a] > 0 ? sayi.c_str() : nullptr);
                 const auto bas = Saat::now();
                 auto f = y.K.faktor();
                 if (!f) {
@@ -104,7 +105,8 @@ void yuk_altinda(benchmark::State& st, unsigned mesgul) {
         int en_iyi_sayi = 0;
         for (std::size_t a = 0; a < AYARLAR.size(); ++a) {
             const double m = medyan(sureler[a]);
-            st.counters[AYARLAR[a] == 0 ? "varsayilan_s" : "is" + std::to_string(AYARLAR[a]) + "_s"] = m;
+            st.counters[AYARLAR[a] == 0 ? "varsayilan_s"
+                                        : "is" + std::to_string(AYARLAR[a]) + "_s"] = m;
             if (AYARLAR[a] > 0 && m < en_iyi) en_iyi = m, en_iyi_sayi = AYARLAR[a];
         }
         st.SetIterationTime(medyan(sureler[0]));
@@ -119,7 +121,8 @@ void yuk_altinda(benchmark::State& st, unsigned mesgul) {
 const int kayit = [] {
     const unsigned P = std::max(1u, std::thread::hardware_concurrency());
     for (unsigned n : {0u, P})
-        benchmark::RegisterBenchmark(("YukAltinda/kiris_50x6x6/mesgul:" + std::to_string(n)).c_str(), yuk_altinda, n)
+        benchmark::RegisterBenchmark(
+            ("YukAltinda/kiris_50x6x6/mesgul:" + std::to_string(n)).c_str(), yuk_altinda, n)
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kSecond);

@@ -318,7 +318,8 @@ std::vector<double> yuk_vektoru(const Analiz& analiz, const HacimAgi& ag) {
             for (size_t i = 0; i < m; ++i)
                 if (yuz_listede(k->yuzler, ag.ucgen_yuzleri[i])) {
                     const auto x = egri_ucgen(ag, i);
-                    toplam += x ? eleman::ucgen_integralleri(*x).alan : ag.ucgen_alan_normal(i).first;
+                    toplam +=
+                        x ? eleman::ucgen_integralleri(*x).alan : ag.ucgen_alan_normal(i).first;
                 }
             if (!(toplam > 0.0)) continue;
             for (size_t i = 0; i < m; ++i) {
@@ -327,7 +328,8 @@ std::vector<double> yuk_vektoru(const Analiz& analiz, const HacimAgi& ag) {
                     const auto s = eleman::ucgen_integralleri(*x);
                     for (int n = 0; n < 6; ++n)
                         for (int c = 0; c < 3; ++c)
-                            f[3 * size_t{ag.sinir_ucgenleri[i][n]} + c] += k->f[c] * s.pay[n] / toplam;
+                            f[3 * size_t{ag.sinir_ucgenleri[i][n]} + c] +=
+                                k->f[c] * s.pay[n] / toplam;
                     continue;
                 }
                 const double a = ag.ucgen_alan_normal(i).first;
@@ -391,7 +393,8 @@ Netice<StatikCozum> statik_coz(const Analiz& analiz, const HacimAgi& ag, const Y
     StatikCozum s{genislet(h, x), {}, {}, {}, std::move(faktor)};
     if (!devam(ilerleme, "Gerilmeler hesaplanıyor")) return Hata{IPTAL_EDILDI};
 
-    Gerilmeler g = gerilmeler(ag, elastisite(analiz.malzeme.e, analiz.malzeme.nu), s.yer_degistirme);
+    Gerilmeler g =
+        gerilmeler(ag, elastisite(analiz.malzeme.e, analiz.malzeme.nu), s.yer_degistirme);
     s.gerilme = std::move(g.dugum);
     s.gauss = std::move(g.gauss);
     s.von_mises.resize(s.gerilme.size());
@@ -580,7 +583,8 @@ Netice<Sonuc> modal(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il
             const auto ki = eleman::kutle_integrali(geo);  // ∫ Ni Nj dV
             for (int i = 0; i < 10; ++i)
                 for (int j = 0; j < 10; ++j)
-                    for (int c = 0; c < 3; ++c) me[30 * (3 * i + c) + 3 * j + c] = rho * ki[10 * i + j];
+                    for (int c = 0; c < 3; ++c)
+                        me[30 * (3 * i + c) + 3 * j + c] = rho * ki[10 * i + j];
         } else {
             const double v = geo.duz.hacim;
             for (int i = 0; i < 10; ++i)

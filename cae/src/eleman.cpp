@@ -50,7 +50,8 @@ Vektor3 capraz(const Vektor3& a, const Vektor3& b) {
 std::array<double, 10> sekil(const Barisentrik& L) {
     std::array<double, 10> N;
     for (std::size_t i = 0; i < 4; ++i) N[i] = L[i] * (2 * L[i] - 1);
-    for (std::size_t e = 0; e < 6; ++e) N[4 + e] = 4 * L[TET_KENARLARI[e].first] * L[TET_KENARLARI[e].second];
+    for (std::size_t e = 0; e < 6; ++e)
+        N[4 + e] = 4 * L[TET_KENARLARI[e].first] * L[TET_KENARLARI[e].second];
     return N;
 }
 
@@ -140,7 +141,8 @@ template <std::size_t N>
 bool ortalar_yerinde(const std::array<ag::Nokta, N>& x,
                      const std::pair<unsigned, unsigned>* kenarlar, std::size_t kose) {
     for (std::size_t e = 0; e + kose < N; ++e)
-        if (x[kose + e] != ag::orta_nokta(x[kenarlar[e].first], x[kenarlar[e].second])) return false;
+        if (x[kose + e] != ag::orta_nokta(x[kenarlar[e].first], x[kenarlar[e].second]))
+            return false;
     return true;
 }
 
@@ -184,7 +186,8 @@ TetGeo tet_geo(const std::vector<ag::Nokta>& dugumler, std::span<const std::uint
     return geo;
 }
 
-eleman::ElemanGeo eleman_geo(const std::vector<ag::Nokta>& dugumler, const std::array<std::uint32_t, 10>& eleman) {
+eleman::ElemanGeo eleman_geo(const std::vector<ag::Nokta>& dugumler,
+                             const std::array<std::uint32_t, 10>& eleman) {
     for (std::uint32_t d : eleman)
         if (d >= dugumler.size()) throw cozum::IcHata(cozum::ic::DUGUM_ARALIK_DISI);
     eleman::ElemanGeo geo;
@@ -205,14 +208,17 @@ NoktaGeo ElemanGeo::noktada(const Barisentrik& L) const {
 
 bool duz_mu(const Koordinatlar& x) { return ortalar_yerinde(x, TET_KENARLARI.data(), 4); }
 
-bool ucgen_duz_mu(const UcgenKoordinatlari& x) { return ortalar_yerinde(x, UCGEN_KENARLARI.data(), 3); }
+bool ucgen_duz_mu(const UcgenKoordinatlari& x) {
+    return ortalar_yerinde(x, UCGEN_KENARLARI.data(), 3);
+}
 
 NoktaGeo izoparametrik(const Koordinatlar& x, const Barisentrik& L) {
     const Jakobiyen j = jakobiyen_kur(x, L);
     const auto& J = j.J;
     const double det = determinant(J);
     // Rows of J⁻¹ are ∇ξk: the cofactors of J's columns, divided by det.
-    const Vektor3 s0{J[0][0], J[1][0], J[2][0]}, s1{J[0][1], J[1][1], J[2][1]}, s2{J[0][2], J[1][2], J[2][2]};
+    const Vektor3 s0{J[0][0], J[1][0], J[2][0]}, s1{J[0][1], J[1][1], J[2][1]},
+        s2{J[0][2], J[1][2], J[2][2]};
     const Vektor3 c12 = capraz(s1, s2), c20 = capraz(s2, s0), c01 = capraz(s0, s1);
     std::array<Vektor3, 3> gxi;
     for (std::size_t m = 0; m < 3; ++m) {
@@ -223,14 +229,19 @@ NoktaGeo izoparametrik(const Koordinatlar& x, const Barisentrik& L) {
     NoktaGeo n{};
     for (std::size_t i = 0; i < 10; ++i)
         for (std::size_t m = 0; m < 3; ++m)
-            n.dn[i][m] = j.dxi[i][0] * gxi[0][m] + j.dxi[i][1] * gxi[1][m] + j.dxi[i][2] * gxi[2][m];
+            n.dn[i][m] =
+                j.dxi[i][0] * gxi[0][m] + j.dxi[i][1] * gxi[1][m] + j.dxi[i][2] * gxi[2][m];
     n.hacim = det / 6;
     return n;
 }
 
-double jakobiyen(const Koordinatlar& x, const Barisentrik& L) { return determinant(jakobiyen_kur(x, L).J); }
+double jakobiyen(const Koordinatlar& x, const Barisentrik& L) {
+    return determinant(jakobiyen_kur(x, L).J);
+}
 
-Rijitlik rijitlik(const TetGeo& geo, const Malzeme& D) { return rijitlik(ElemanGeo{geo, false, {}}, D); }
+Rijitlik rijitlik(const TetGeo& geo, const Malzeme& D) {
+    return rijitlik(ElemanGeo{geo, false, {}}, D);
+}
 
 Rijitlik rijitlik(const ElemanGeo& geo, const Malzeme& D) {
     Rijitlik K{};

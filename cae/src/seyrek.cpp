@@ -142,7 +142,8 @@ std::optional<int> ortam_sayisi(const char* ortam) {
     return std::nullopt;
 }
 
-int is_parcacigi_sayisi(unsigned islemci, double flop, const char* ortam, std::optional<double> bos) {
+int is_parcacigi_sayisi(unsigned islemci, double flop, const char* ortam,
+                        std::optional<double> bos) {
     if (const auto n = ortam_sayisi(ortam)) return *n;
     if (flop < 1e9) return 1;
     const int sakin = std::clamp(int(islemci) - 3, 1, 12);
@@ -162,7 +163,8 @@ std::vector<double> sayilar(std::string_view s, std::size_t en_cok) {
         if (i >= s.size() || s[i] == '\n') break;
         unsigned long long x = 0;
         const auto [son, hata] = std::from_chars(s.data() + i, s.data() + s.size(), x);
-        if (hata != std::errc() || (son != s.data() + s.size() && *son != ' ' && *son != '\t' && *son != '\n'))
+        if (hata != std::errc() ||
+            (son != s.data() + s.size() && *son != ' ' && *son != '\t' && *son != '\n'))
             break;
         v.push_back(double(x));
         i = std::size_t(son - s.data());
@@ -208,7 +210,8 @@ std::optional<IslemciSayaci> sayac_oku(std::string_view proc_stat, std::string_v
     return s;
 }
 
-std::optional<double> bos_islemci(unsigned islemci, const IslemciSayaci& once, const IslemciSayaci& sonra) {
+std::optional<double> bos_islemci(unsigned islemci, const IslemciSayaci& once,
+                                  const IslemciSayaci& sonra) {
     const double toplam = sonra.toplam - once.toplam;
     const double bos = (sonra.bos - once.bos) + (sonra.kendi - once.kendi);
     if (!(toplam > 0) || !(bos >= 0) || !std::isfinite(bos)) return std::nullopt;

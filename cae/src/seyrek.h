@@ -113,7 +113,8 @@ std::optional<int> ortam_sayisi(const char* ortam);
 //   4. a loaded one: clamp(⌊I / 2⌋, 1, 12).
 // Busy BLAS workers wait for each other by spinning, so a factorisation given more threads
 // than idle processors slows down by tens of times; half the idle ones leaves room for them.
-int is_parcacigi_sayisi(unsigned islemci, double flop, const char* ortam, std::optional<double> bos);
+int is_parcacigi_sayisi(unsigned islemci, double flop, const char* ortam,
+                        std::optional<double> bos);
 
 // Processor time counters at one moment, in clock ticks: the machine's idle + iowait and
 // total time (the aggregate "cpu" line of /proc/stat, user to steal) and this process's own
@@ -134,8 +135,8 @@ std::optional<double> bos_islemci(unsigned islemci, const IslemciSayaci& once,
 
 // Two readings of /proc `aralik` apart; nothing when a file cannot be read or gives no usable
 // numbers.
-std::optional<double> bos_islemci_olc(unsigned islemci,
-                                      std::chrono::milliseconds aralik = std::chrono::milliseconds(50));
+std::optional<double> bos_islemci_olc(
+    unsigned islemci, std::chrono::milliseconds aralik = std::chrono::milliseconds(50));
 
 // The 32-bit limits of the solver interface: dimension and stored entries.
 Netice<void> sinir_denetimi(std::size_t boyut, std::size_t girdi_sayisi);

@@ -284,7 +284,9 @@ ModKosusu zincir_modlari(const char* is_sayisi) {
         for (std::size_t i = 0; i < n; ++i)
             y[i] = 2.0 / 3 * x[i] + ((i > 0 ? x[i - 1] : 0.0) + (i + 1 < n ? x[i + 1] : 0.0)) / 6;
     };
-    cozum::deneme::is_parcacigi_kancasi = [&](std::size_t s) { k.en_cok_is = std::max(k.en_cok_is, s); };
+    cozum::deneme::is_parcacigi_kancasi = [&](std::size_t s) {
+        k.en_cok_is = std::max(k.en_cok_is, s);
+    };
     Kayit kayit;
     auto s = cozum::altuzay(F, kutle, 6, kayit.ilerleme, ETIKET);
     cozum::deneme::is_parcacigi_kancasi = nullptr;
@@ -304,17 +306,20 @@ TEST(Altuzay, BuyukBloklarIsParcacigiSayisindanBagimsizVeSinirinAltindaKalir) {
     ASSERT_EQ(tek.ciftler.size(), 6u);
     ASSERT_EQ(sekiz.ciftler.size(), 6u);
     for (std::size_t m = 0; m < 6; ++m) {
-        EXPECT_EQ(std::memcmp(&tek.ciftler[m].lambda, &sekiz.ciftler[m].lambda, sizeof(double)), 0) << m;
+        EXPECT_EQ(std::memcmp(&tek.ciftler[m].lambda, &sekiz.ciftler[m].lambda, sizeof(double)), 0)
+            << m;
         EXPECT_TRUE(tek.ciftler[m].vektor == sekiz.ciftler[m].vektor) << m;
     }
-    // The lowest pair: λ of the smallest diagonal entry, 1 / (2/3) when its neighbours barely couple.
+    // The lowest pair: λ of the smallest diagonal entry, 1 / (2/3) when its neighbours barely
+    // couple.
     EXPECT_GT(tek.ciftler[0].lambda, 1.0);
     EXPECT_LT(tek.ciftler[0].lambda, 3.0);
     // Three threads allowed: still eight ranges, still the same bits.
     const ModKosusu uc = zincir_modlari("3");
     EXPECT_EQ(uc.en_cok_is, 3u);
     ASSERT_EQ(uc.ciftler.size(), 6u);
-    for (std::size_t m = 0; m < 6; ++m) EXPECT_TRUE(uc.ciftler[m].vektor == tek.ciftler[m].vektor) << m;
+    for (std::size_t m = 0; m < 6; ++m)
+        EXPECT_TRUE(uc.ciftler[m].vektor == tek.ciftler[m].vektor) << m;
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ TEST(EgriEleman, EgriYuzeyYuklerininBileskesiTamdir) {
     bool kose_yuklu = false;
     for (std::size_t n = 0; n < ag.dugumler.size(); ++n) {
         for (int c = 0; c < 3; ++c) toplam[c] += f[3 * n + c];
-        if (n < (2 + 1) * (6 + 1) * (2 + 1) && (f[3 * n] != 0 || f[3 * n + 1] != 0)) kose_yuklu = true;
+        if (n < (2 + 1) * (6 + 1) * (2 + 1) && (f[3 * n] != 0 || f[3 * n + 1] != 0))
+            kose_yuklu = true;
     }
     EXPECT_NEAR(toplam[0], 100.0 * kA * kL, 1e-9 * 100.0 * kA * kL);
     EXPECT_NEAR(toplam[1], 100.0 * kA * kL, 1e-9 * 100.0 * kA * kL);
@@ -73,7 +74,8 @@ TEST(EgriEleman, EgriYuzeyYuklerininBileskesiTamdir) {
     EXPECT_TRUE(kose_yuklu);  // a curved face loads its corner nodes too
 
     // A force shared by the curved bore: the shares add up to the force.
-    const auto k = cozum::yuk_vektoru(analiz(AnalizTuru::statik, {kuvvet({1, 2}, 300, -200, 100)}), ag);
+    const auto k =
+        cozum::yuk_vektoru(analiz(AnalizTuru::statik, {kuvvet({1, 2}, 300, -200, 100)}), ag);
     std::array<double, 3> kt{};
     for (std::size_t n = 0; n < ag.dugumler.size(); ++n)
         for (int c = 0; c < 3; ++c) kt[c] += k[3 * n + c];
@@ -85,7 +87,8 @@ TEST(EgriEleman, EgriYuzeyYuklerininBileskesiTamdir) {
 // Hoop stress tᵀσt at the bore nodes of a Lamé ring under 100 MPa, relative to the closed form
 // p (a² + b²) / (b² − a²), as the smallest and largest error.
 std::pair<double, double> cevre_hatasi(const HacimAgi& ag) {
-    const Analiz a = analiz(AnalizTuru::statik, {kayar({3}), kayar({4}), kayar({5}), basinc({1}, 100)});
+    const Analiz a =
+        analiz(AnalizTuru::statik, {kayar({3}), kayar({4}), kayar({5}), basinc({1}, 100)});
     std::atomic<bool> iptal{false};
     cozum::Ilerleme il{{}, iptal};
     auto y = cozum::yapisal_kur(a, ag, ag.komsuluk(), il);
@@ -153,7 +156,8 @@ double sicaklik_hatasi(const HacimAgi& ag) {
 }
 
 TEST(EgriEleman, HalkadaIsiIletimiEgriElemanlarlaDahaDogrudur) {
-    const double duz = sicaklik_hatasi(duz_halka(3, 6, 1)), egri = sicaklik_hatasi(egri_halka(3, 6, 1));
+    const double duz = sicaklik_hatasi(duz_halka(3, 6, 1)),
+                 egri = sicaklik_hatasi(egri_halka(3, 6, 1));
     EXPECT_LT(egri, 2e-3);
     EXPECT_LT(egri, duz / 2) << duz;
 }

@@ -198,14 +198,17 @@ TEST(Eleman, IzoparametrikYolDuzElemandaAfinYolunSonucunuVerir) {
     const eleman::UcgenKoordinatlari t{p[0], p[1], p[2], p[4], p[5], p[6]};
     ASSERT_TRUE(eleman::ucgen_duz_mu(t));
     const auto s = eleman::ucgen_integralleri(t);
-    const Eigen::Vector3d n = (Eigen::Vector3d(p[1][0], p[1][1], p[1][2]) - Eigen::Vector3d(p[0][0], p[0][1], p[0][2]))
-                                  .cross(Eigen::Vector3d(p[2][0], p[2][1], p[2][2]) - Eigen::Vector3d(p[0][0], p[0][1], p[0][2]));
+    const Eigen::Vector3d n =
+        (Eigen::Vector3d(p[1][0], p[1][1], p[1][2]) - Eigen::Vector3d(p[0][0], p[0][1], p[0][2]))
+            .cross(Eigen::Vector3d(p[2][0], p[2][1], p[2][2]) -
+                   Eigen::Vector3d(p[0][0], p[0][1], p[0][2]));
     const double A = n.norm() / 2;
     EXPECT_NEAR(s.alan, A, 1e-13 * A);
     const auto P6 = eleman::carpim_integrali(3);
     for (int i = 0; i < 6; ++i) {
         EXPECT_NEAR(s.pay[i], i < 3 ? 0.0 : A / 3, 1e-13 * A) << i;
-        for (int c = 0; c < 3; ++c) EXPECT_NEAR(s.normal[i][c], (i < 3 ? 0.0 : 1.0 / 6) * n[c], 1e-13 * A) << i;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(s.normal[i][c], (i < 3 ? 0.0 : 1.0 / 6) * n[c], 1e-13 * A) << i;
         for (int j = 0; j < 6; ++j) EXPECT_NEAR(s.carpim[6 * i + j], A * P6[6 * i + j], 1e-13 * A);
     }
 
@@ -237,11 +240,12 @@ TEST(Eleman, EgriElemaninHacmiVeIntegralleriYuzeyIntegralleriyleTutar) {
 
     // V = (1/3) ∮ x · n dA over the four curved faces, each by the triangle rule: two rules on
     // different domains that agree only when both are exact (det J is cubic, x · n dA quartic).
-    constexpr std::array<std::array<int, 6>, 4> yuzler{{// corners, then edges 0-1, 1-2, 0-2 of the face
-                                                        {1, 2, 3, 5, 9, 8},
-                                                        {0, 3, 2, 7, 9, 6},
-                                                        {0, 1, 3, 4, 8, 7},
-                                                        {0, 2, 1, 6, 5, 4}}};
+    constexpr std::array<std::array<int, 6>, 4> yuzler{
+        {// corners, then edges 0-1, 1-2, 0-2 of the face
+         {1, 2, 3, 5, 9, 8},
+         {0, 3, 2, 7, 9, 6},
+         {0, 1, 3, 4, 8, 7},
+         {0, 2, 1, 6, 5, 4}}};
     double aki = 0;
     for (const auto& y : yuzler) {
         eleman::UcgenKoordinatlari t;

@@ -346,7 +346,8 @@ TEST(Faktor, BosIslemciOrnegiKendiZamaniniBosSayar) {
     ASSERT_TRUE(I);
     EXPECT_DOUBLE_EQ(*I, 15.0 * (300 + 60 + 150) / 1500);
     // Our own spinning never reads as more than every processor idle.
-    const auto tavan = seyrek::bos_islemci(15, *once, {sonra->bos + 1000, sonra->toplam, sonra->kendi + 1000});
+    const auto tavan =
+        seyrek::bos_islemci(15, *once, {sonra->bos + 1000, sonra->toplam, sonra->kendi + 1000});
     EXPECT_EQ(tavan, 15.0);
 
     // Odd readings give no sample (and so the quiet-machine rule): nothing elapsed, counters
@@ -388,7 +389,8 @@ TEST(Faktor, CanliOrnekKendiMesgulIsParcaciklarimiziBosSayar) {
     while (basladi < k) std::this_thread::yield();
     const auto oku = [] {
         std::ifstream a("/proc/stat"), b("/proc/self/stat");
-        std::string s((std::istreambuf_iterator<char>(a)), {}), t((std::istreambuf_iterator<char>(b)), {});
+        std::string s((std::istreambuf_iterator<char>(a)), {}),
+            t((std::istreambuf_iterator<char>(b)), {});
         return seyrek::sayac_oku(s, t);
     };
     const auto once = oku();

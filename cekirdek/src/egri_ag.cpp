@@ -72,7 +72,8 @@ struct Istekler {
 
     // Runs the projection and writes the moved points into the mesh; returns the moved nodes'
     // flags over the whole node list.
-    void uygula(const Izdusum& izdusum, std::vector<ag::Nokta>& dugumler, std::vector<bool>& tasinan) {
+    void uygula(const Izdusum& izdusum, std::vector<ag::Nokta>& dugumler,
+                std::vector<bool>& tasinan) {
         tasindi.assign(dugum.size(), 0);
         if (!dugum.empty()) izdusum(nokta, yuz, sinir, tasindi);
         for (std::size_t i = 0; i < dugum.size(); ++i)
@@ -153,7 +154,8 @@ std::size_t donen_koseleri_geri_al(HacimAgi& ag, const std::vector<ag::Nokta>& i
 void ortalara_koy(HacimAgi& ag) {
     for (const auto& e : ag.elemanlar)
         for (int k = 0; k < 6; ++k)
-            ag.dugumler[e[4 + k]] = ag::orta_nokta(ag.dugumler[e[KENAR[k][0]]], ag.dugumler[e[KENAR[k][1]]]);
+            ag.dugumler[e[4 + k]] =
+                ag::orta_nokta(ag.dugumler[e[KENAR[k][0]]], ag.dugumler[e[KENAR[k][1]]]);
 }
 
 // Step 4: mid-edge nodes of boundary triangles onto their face or edge; returns the moved
@@ -167,13 +169,15 @@ std::vector<bool> ortalari_tasi(HacimAgi& ag, const Izdusum& izdusum) {
         const auto& u = ag.sinir_ucgenleri[i];
         for (int k = 0; k < 3; ++k) {
             kume[u[3 + k]].ekle(ag.ucgen_yuzleri[i]);
-            kenar_boyu[u[3 + k]] = uzaklik(ag.dugumler[u[UCGEN_KENARI[k][0]]], ag.dugumler[u[UCGEN_KENARI[k][1]]]);
+            kenar_boyu[u[3 + k]] =
+                uzaklik(ag.dugumler[u[UCGEN_KENARI[k][0]]], ag.dugumler[u[UCGEN_KENARI[k][1]]]);
         }
     }
     Istekler istek;
     for (std::uint32_t d = 0; d < n; ++d) {
         std::array<std::uint32_t, 2> y;
-        if (kenar_boyu[d] >= 0 && kume[d].istek(y)) istek.ekle(d, ag.dugumler[d], y, 0.25 * kenar_boyu[d]);
+        if (kenar_boyu[d] >= 0 && kume[d].istek(y))
+            istek.ekle(d, ag.dugumler[d], y, 0.25 * kenar_boyu[d]);
     }
     std::vector<bool> tasinan(n, false);
     istek.uygula(izdusum, ag.dugumler, tasinan);
@@ -206,8 +210,8 @@ std::size_t bozuklari_duzlestir(HacimAgi& ag, std::vector<bool>& orta_tasindi) {
 }
 
 // The figures of the summary that describe the curved mesh.
-void olc(const HacimAgi& ag, const std::vector<ag::Nokta>& duz_ortalar, const std::vector<bool>& orta_tasindi,
-         Ozet& o) {
+void olc(const HacimAgi& ag, const std::vector<ag::Nokta>& duz_ortalar,
+         const std::vector<bool>& orta_tasindi, Ozet& o) {
     for (const auto& e : ag.elemanlar) {
         const eleman::ElemanGeo geo = cozum::eleman_geo(ag.dugumler, e);
         if (!geo.egri) continue;
@@ -219,8 +223,10 @@ void olc(const HacimAgi& ag, const std::vector<ag::Nokta>& duz_ortalar, const st
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t d = u[3 + k];
             if (!orta_tasindi[d]) continue;
-            const double boy = uzaklik(ag.dugumler[u[UCGEN_KENARI[k][0]]], ag.dugumler[u[UCGEN_KENARI[k][1]]]);
-            o.en_buyuk_orta_tasima = std::max(o.en_buyuk_orta_tasima, uzaklik(ag.dugumler[d], duz_ortalar[d]) / boy);
+            const double boy =
+                uzaklik(ag.dugumler[u[UCGEN_KENARI[k][0]]], ag.dugumler[u[UCGEN_KENARI[k][1]]]);
+            o.en_buyuk_orta_tasima =
+                std::max(o.en_buyuk_orta_tasima, uzaklik(ag.dugumler[d], duz_ortalar[d]) / boy);
         }
 }
 
@@ -270,7 +276,8 @@ Ozet egrilestir(const occ::Sekil& govde, HacimAgi& ag, double sapma) {
             for (int k = 0; k < 3; ++k) xyz[3 * i + k] = noktalar[i][k];
         }
         tasindi.assign(n, 0);
-        if (om_yuzeye_izdusur(govde.tutamak(), int(n), y.data(), sinirlar.data(), xyz.data(), tasindi.data()) < 0) {
+        if (om_yuzeye_izdusur(govde.tutamak(), int(n), y.data(), sinirlar.data(), xyz.data(),
+                              tasindi.data()) < 0) {
             tasindi.assign(n, 0);
             return;
         }

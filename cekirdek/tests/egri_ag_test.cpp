@@ -69,13 +69,21 @@ TEST(Egrilestirme, HangiDugumHangiYuzuIster) {
     };
     const Y yok{0, 0};
     const std::vector<Durum> tablo{
-        {"one face everywhere", {7, 7, 7, 7}, {Y{7, 0}, Y{7, 0}, Y{7, 0}, Y{7, 0}},
+        {"one face everywhere",
+         {7, 7, 7, 7},
+         {Y{7, 0}, Y{7, 0}, Y{7, 0}, Y{7, 0}},
          {Y{7, 0}, Y{7, 0}, Y{7, 0}, Y{7, 0}, Y{7, 0}, Y{7, 0}}},
-        {"corner 0 on one face, the others on an edge", {5, 6, 6, 6}, {Y{6, 0}, Y{5, 6}, Y{5, 6}, Y{5, 6}},
+        {"corner 0 on one face, the others on an edge",
+         {5, 6, 6, 6},
+         {Y{6, 0}, Y{5, 6}, Y{5, 6}, Y{5, 6}},
          {Y{6, 0}, Y{5, 6}, Y{6, 0}, Y{6, 0}, Y{5, 6}, Y{5, 6}}},
-        {"three faces at every corner", {4, 3, 2, 1}, {yok, yok, yok, yok},
+        {"three faces at every corner",
+         {4, 3, 2, 1},
+         {yok, yok, yok, yok},
          {Y{1, 2}, Y{1, 4}, Y{1, 3}, Y{2, 3}, Y{2, 4}, Y{3, 4}}},
-        {"a triangle without a face", {0, 6, 6, 6}, {Y{6, 0}, yok, yok, yok},
+        {"a triangle without a face",
+         {0, 6, 6, 6},
+         {Y{6, 0}, yok, yok, yok},
          {Y{6, 0}, yok, Y{6, 0}, Y{6, 0}, yok, yok}},
     };
     const int kenar[6][2] = {{0, 1}, {1, 2}, {0, 2}, {0, 3}, {1, 3}, {2, 3}};
@@ -139,7 +147,9 @@ TEST(Egrilestirme, KoseTasininOrtalariTasirVeNumaralarDegismez) {
     // Every other mid-edge node at the exact midpoint of its (possibly moved) corners.
     const int kenar[6][2] = {{0, 1}, {1, 2}, {0, 2}, {0, 3}, {1, 3}, {2, 3}};
     for (int k = 1; k < 6; ++k)
-        EXPECT_EQ(ag.dugumler[e[4 + k]], ag::orta_nokta(ag.dugumler[e[kenar[k][0]]], ag.dugumler[e[kenar[k][1]]])) << k;
+        EXPECT_EQ(ag.dugumler[e[4 + k]],
+                  ag::orta_nokta(ag.dugumler[e[kenar[k][0]]], ag.dugumler[e[kenar[k][1]]]))
+            << k;
     EXPECT_TRUE(cozum::eleman_geo(ag.dugumler, e).egri);
     // Only coordinates change.
     EXPECT_EQ(ag.dugumler.size(), once.dugumler.size());
@@ -227,7 +237,8 @@ TEST(Egrilestirme, SilindirinSinirDugumleriYuzeyeVeKenarlaraOturur) {
     const double tam = std::numbers::pi * 50 * 50 * 20;
     double v_egri = 0, v_duz = 0;
     for (const auto& e : a.elemanlar) v_egri += eleman::hacim(cozum::eleman_geo(a.dugumler, e));
-    for (const auto& e : duz->elemanlar) v_duz += eleman::hacim(cozum::eleman_geo(duz->dugumler, e));
+    for (const auto& e : duz->elemanlar)
+        v_duz += eleman::hacim(cozum::eleman_geo(duz->dugumler, e));
     EXPECT_LT(std::fabs(v_egri / tam - 1), 1e-5);
     EXPECT_GT(std::fabs(v_duz / tam - 1), 1e-4);
 
@@ -235,7 +246,9 @@ TEST(Egrilestirme, SilindirinSinirDugumleriYuzeyeVeKenarlaraOturur) {
     const auto tekrar = egri_yardim::egri_ag_kur(s, 10);
     ASSERT_TRUE(tekrar);
     ASSERT_EQ(tekrar->ag.dugumler.size(), a.dugumler.size());
-    EXPECT_EQ(std::memcmp(tekrar->ag.dugumler.data(), a.dugumler.data(), a.dugumler.size() * sizeof(ag::Nokta)), 0);
+    EXPECT_EQ(std::memcmp(tekrar->ag.dugumler.data(), a.dugumler.data(),
+                          a.dugumler.size() * sizeof(ag::Nokta)),
+              0);
 }
 
 TEST(Egrilestirme, DuzYuzluGovdeninAgiBitBitAyniKalir) {
@@ -246,7 +259,9 @@ TEST(Egrilestirme, DuzYuzluGovdeninAgiBitBitAyniKalir) {
     ASSERT_TRUE(duz && egri);
     EXPECT_EQ(egri->ozet.kose + egri->ozet.orta + egri->ozet.duzlestirilen, 0u);
     ASSERT_EQ(egri->ag.dugumler.size(), duz->dugumler.size());
-    EXPECT_EQ(std::memcmp(egri->ag.dugumler.data(), duz->dugumler.data(), duz->dugumler.size() * sizeof(ag::Nokta)), 0);
+    EXPECT_EQ(std::memcmp(egri->ag.dugumler.data(), duz->dugumler.data(),
+                          duz->dugumler.size() * sizeof(ag::Nokta)),
+              0);
 }
 
 TEST(Egrilestirme, KoprununReddettigiIsteklerDugumuYerindeBirakir) {
@@ -258,7 +273,9 @@ TEST(Egrilestirme, KoprununReddettigiIsteklerDugumuYerindeBirakir) {
     for (auto& y : ag.ucgen_yuzleri) y = 99;
     const auto o = egri_ag::egrilestir(s, ag, 0.2);
     EXPECT_EQ(o.kose + o.orta + o.duzlestirilen, 0u);
-    EXPECT_EQ(std::memcmp(ag.dugumler.data(), a->dugumler.data(), ag.dugumler.size() * sizeof(ag::Nokta)), 0);
+    EXPECT_EQ(
+        std::memcmp(ag.dugumler.data(), a->dugumler.data(), ag.dugumler.size() * sizeof(ag::Nokta)),
+        0);
     // Face numbers past a 32-bit int reach the bridge as no face.
     for (auto& y : ag.ucgen_yuzleri) y = 0x80000001u;
     EXPECT_EQ(egri_ag::egrilestir(s, ag, 0.2).kose, 0u);

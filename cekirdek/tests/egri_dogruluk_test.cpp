@@ -5,8 +5,8 @@
 //   Thick cylinder (Lamé): a = 50, b = 100, 20 long, a quarter; 100 MPa in the bore; sliding
 //   supports on x = 0, y = 0, z = 0; steel. Closed form: σθ(a) = 166.667 MPa,
 //   u_r(a) = 0.046825 mm, u_r(b) = 0.031746 mm.
-//   Elliptic membrane (NAFEMS LE1): 50 mm (half of the plate), −10 MPa on the outer ellipse;
-//   σyy at D (2000, 0) against the plane reference 92.7 MPa.
+//   Elliptic membrane (the classic plane-stress benchmark): 50 mm (half of the plate), −10 MPa
+//   on the outer ellipse; σyy at D (2000, 0) against the plane reference 92.7 MPa.
 #include "egri_yardim.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,8 @@ constexpr double kA = 50, kB = 100, kL = 20, kP = 100, kE = 210000, kNu = 0.3;
 
 // Plane stress (the ends are free): u_r = ((1 − ν) A r + (1 + ν) B / r) / E.
 double lame_ur(double r) {
-    const double A = kP * kA * kA / (kB * kB - kA * kA), B = kP * kA * kA * kB * kB / (kB * kB - kA * kA);
+    const double A = kP * kA * kA / (kB * kB - kA * kA),
+                 B = kP * kA * kA * kB * kB / (kB * kB - kA * kA);
     return ((1 - kNu) * A * r + (1 + kNu) * B / r) / kE;
 }
 constexpr double kCevre = kP * (kA * kA + kB * kB) / (kB * kB - kA * kA);  // σθ(a)
@@ -68,10 +69,12 @@ struct LameOlcumu {
 LameOlcumu lame(double h) {
     LameOlcumu o;
     const occ::Sekil g = egri_yardim::ceyrek_halka(kA, kB, kL);
-    const std::uint32_t delik = egri_yardim::silindir_yuzu(g, kA), dis = egri_yardim::silindir_yuzu(g, kB);
-    const auto a = celik({Kosul::Kayar{{egri_yardim::duzlem_yuzu(g, 0, 0)}},
-                          Kosul::Kayar{{egri_yardim::duzlem_yuzu(g, 1, 0)}},
-                          Kosul::Kayar{{egri_yardim::duzlem_yuzu(g, 2, 0)}}, Kosul::Basinc{{delik}, kP}});
+    const std::uint32_t delik = egri_yardim::silindir_yuzu(g, kA),
+                        dis = egri_yardim::silindir_yuzu(g, kB);
+    const auto a =
+        celik({Kosul::Kayar{{egri_yardim::duzlem_yuzu(g, 0, 0)}},
+               Kosul::Kayar{{egri_yardim::duzlem_yuzu(g, 1, 0)}},
+               Kosul::Kayar{{egri_yardim::duzlem_yuzu(g, 2, 0)}}, Kosul::Basinc{{delik}, kP}});
     auto m = egri_yardim::egri_ag_kur(g, h);
     EXPECT_TRUE(m) << (m ? "" : m.hata());
     if (!m) return o;
@@ -112,7 +115,8 @@ LameOlcumu lame(double h) {
     for (std::size_t d = 0; d < kose.size(); ++d) {
         if (!kose[d]) continue;
         ++o.kose;
-        o.yuzeydeki_kose += std::fabs(std::hypot(ag.dugumler[d][0], ag.dugumler[d][1]) - kA) <= 1e-9;
+        o.yuzeydeki_kose +=
+            std::fabs(std::hypot(ag.dugumler[d][0], ag.dugumler[d][1]) - kA) <= 1e-9;
     }
     for (const auto& e : ag.elemanlar) o.hacim += eleman::hacim(cozum::eleman_geo(ag.dugumler, e));
     o.u = s.yer_degistirme;
@@ -130,14 +134,14 @@ class LameDogrulugu : public testing::TestWithParam<LameSatiri> {};
 TEST_P(LameDogrulugu, DelikDugumlerindeCevreGerilmesiVeYerDegistirme) {
     const LameSatiri& satir = GetParam();
     const LameOlcumu o = lame(satir.h);
-    std::printf("Lamé h = %g: hoop %+.3f … %+.3f %%, mean %+.3f %%; mean u_r(a) %+.4f %%, u_r(b) %+.4f %% "
-                "(single nodes up to %.3f %%, %.3f %%); "
-                "bore corners %zu, on r = a %zu; volume %.3f; straightened %zu; smallest det J ratio %.3f; "
-                "largest mid-node move %.3f of its edge\n",
-                satir.h, 100 * o.en_kucuk, 100 * o.en_buyuk, 100 * o.ortalama, 100 * o.ur_a, 100 * o.ur_b,
-                100 * o.ur_a_uc, 100 * o.ur_b_uc,
-                o.kose, o.yuzeydeki_kose, o.hacim, o.ozet.duzlestirilen, o.ozet.en_kucuk_oran,
-                o.ozet.en_buyuk_orta_tasima);
+    std::printf(
+        "Lamé h = %g: hoop %+.3f … %+.3f %%, mean %+.3f %%; mean u_r(a) %+.4f %%, u_r(b) %+.4f %% "
+        "(single nodes up to %.3f %%, %.3f %%); "
+        "bore corners %zu, on r = a %zu; volume %.3f; straightened %zu; smallest det J ratio %.3f; "
+        "largest mid-node move %.3f of its edge\n",
+        satir.h, 100 * o.en_kucuk, 100 * o.en_buyuk, 100 * o.ortalama, 100 * o.ur_a, 100 * o.ur_b,
+        100 * o.ur_a_uc, 100 * o.ur_b_uc, o.kose, o.yuzeydeki_kose, o.hacim, o.ozet.duzlestirilen,
+        o.ozet.en_kucuk_oran, o.ozet.en_buyuk_orta_tasima);
     EXPECT_GE(o.en_kucuk, satir.alt);
     EXPECT_LE(o.en_buyuk, satir.ust);
     EXPECT_LT(std::fabs(o.ortalama), 0.005);
@@ -152,9 +156,12 @@ TEST_P(LameDogrulugu, DelikDugumlerindeCevreGerilmesiVeYerDegistirme) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, LameDogrulugu,
-                         testing::Values(LameSatiri{"h10", 10, -0.022, 0.016}, LameSatiri{"h5", 5, -0.01, 0.01},
+                         testing::Values(LameSatiri{"h10", 10, -0.022, 0.016},
+                                         LameSatiri{"h5", 5, -0.01, 0.01},
                                          LameSatiri{"h2_5", 2.5, -0.005, 0.005}),
-                         [](const testing::TestParamInfo<LameSatiri>& i) { return std::string(i.param.ad); });
+                         [](const testing::TestParamInfo<LameSatiri>& i) {
+                             return std::string(i.param.ad);
+                         });
 
 TEST(EgriDogruluk, AyniGovdeVeAyarlarAyniBitleriVerir) {
     const LameOlcumu a = lame(10), b = lame(10);
@@ -202,10 +209,11 @@ TEST(EgriDogruluk, EliptikZarDNoktasindaTekduzeYakinsar) {
         }
         ASSERT_GT(o.dugum, 1u) << h;
         o.ortalama /= double(o.dugum);
-        std::printf("LE1 h = %g: σyy(D) %.2f MPa (%+.2f %%), %.2f … %.2f over %zu nodes; straightened %zu; "
-                    "smallest det J ratio %.3f\n",
-                    h, o.ortalama, 100 * (o.ortalama / 92.7 - 1), o.en_kucuk, o.en_buyuk, o.dugum,
-                    m->ozet.duzlestirilen, m->ozet.en_kucuk_oran);
+        std::printf(
+            "LE1 h = %g: σyy(D) %.2f MPa (%+.2f %%), %.2f … %.2f over %zu nodes; straightened %zu; "
+            "smallest det J ratio %.3f\n",
+            h, o.ortalama, 100 * (o.ortalama / 92.7 - 1), o.en_kucuk, o.en_buyuk, o.dugum,
+            m->ozet.duzlestirilen, m->ozet.en_kucuk_oran);
         EXPECT_EQ(m->ozet.duzlestirilen, 0u) << h;
         olcumler.push_back(o);
     }

@@ -109,8 +109,10 @@ inline std::uint32_t en_distaki_egri_yuz(const occ::Sekil& g) {
 inline occ::Sekil eliptik_zar(double kalinlik) {
     const gp_Ax2 eksen(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0));
     const double ceyrek = 1.5707963267948966;
-    const Handle(Geom_TrimmedCurve) ic = GC_MakeArcOfEllipse(gp_Elips(eksen, 2000, 1000), 0, ceyrek, true).Value();
-    const Handle(Geom_TrimmedCurve) dis = GC_MakeArcOfEllipse(gp_Elips(eksen, 3250, 2750), 0, ceyrek, true).Value();
+    const Handle(Geom_TrimmedCurve) ic =
+        GC_MakeArcOfEllipse(gp_Elips(eksen, 2000, 1000), 0, ceyrek, true).Value();
+    const Handle(Geom_TrimmedCurve) dis =
+        GC_MakeArcOfEllipse(gp_Elips(eksen, 3250, 2750), 0, ceyrek, true).Value();
     BRepBuilderAPI_MakeWire tel;
     tel.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(2000, 0, 0), gp_Pnt(3250, 0, 0)).Edge());
     tel.Add(BRepBuilderAPI_MakeEdge(dis).Edge());
@@ -136,10 +138,11 @@ inline Netice<Ag> egri_ag_kur(const occ::Sekil& g, double h, std::uint8_t inceli
     const cozum::Ilerleme il{{}, iptal};
     Ag a;
     egri_ag::deneme::ozet_kancasi = [&](const egri_ag::Ozet& o) { a.ozet = o; };
-    const auto s = cae_cozum::cozumle({analiz, g}, il, [&](const tanim::Analiz&, const HacimAgi& m, const cozum::Ilerleme&) {
-        a.ag = m;
-        return Netice<Sonuc>(Sonuc{});
-    });
+    const auto s = cae_cozum::cozumle(
+        {analiz, g}, il, [&](const tanim::Analiz&, const HacimAgi& m, const cozum::Ilerleme&) {
+            a.ag = m;
+            return Netice<Sonuc>(Sonuc{});
+        });
     egri_ag::deneme::ozet_kancasi = nullptr;
     if (!s) return Hata{s.hata()};
     return a;

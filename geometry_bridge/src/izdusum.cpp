@@ -103,7 +103,8 @@ private:
             std::vector<int> nolar;
             for (const TopoDS_Shape& f : kenar_yuz(i)) {
                 const int no = yuzler_.FindIndex(f);
-                if (no > 0 && std::find(nolar.begin(), nolar.end(), no) == nolar.end()) nolar.push_back(no);
+                if (no > 0 && std::find(nolar.begin(), nolar.end(), no) == nolar.end())
+                    nolar.push_back(no);
             }
             if (nolar.size() < 2) continue;
             double bas = 0, son = 0;
@@ -111,7 +112,8 @@ private:
             if (egri.IsNull()) continue;
             for (std::size_t x = 0; x < nolar.size(); ++x)
                 for (std::size_t y = x + 1; y < nolar.size(); ++y) {
-                    auto& liste = ortak_[{std::min(nolar[x], nolar[y]), std::max(nolar[x], nolar[y])}];
+                    auto& liste =
+                        ortak_[{std::min(nolar[x], nolar[y]), std::max(nolar[x], nolar[y])}];
                     Kenar k{egri, bas, son, std::make_unique<GeomAPI_ProjectPointOnCurve>()};
                     k.izdusum->Init(egri, bas, son);
                     liste.push_back(std::move(k));
@@ -166,11 +168,13 @@ int om_yuzeye_izdusur(const OmSekil* s, int n, const int* yuzler, const double* 
             const gp_Pnt p(x[0], x[1], x[2]);
             std::optional<gp_Pnt> q;
             try {
-                q = izdusurucu.izdusur(p, yuzler[2 * std::size_t(i)], yuzler[2 * std::size_t(i) + 1]);
+                q = izdusurucu.izdusur(p, yuzler[2 * std::size_t(i)],
+                                       yuzler[2 * std::size_t(i) + 1]);
             } catch (const Standard_Failure&) {
                 continue;  // a projection the kernel cannot do leaves the point
             }
-            if (!q || !std::isfinite(q->X()) || !std::isfinite(q->Y()) || !std::isfinite(q->Z())) continue;
+            if (!q || !std::isfinite(q->X()) || !std::isfinite(q->Y()) || !std::isfinite(q->Z()))
+                continue;
             const double d = p.Distance(*q);
             // Beyond its limit: refused. Within the kernel's tolerance: on the face or edge
             // already (a node on a straight edge or a planar facet stays bit for bit).

@@ -39,7 +39,8 @@ struct Cikti {
     bool tasindi;
 };
 
-std::vector<Cikti> izdusur(const OmSekil* s, const std::vector<Istek>& istekler, int* donus = nullptr) {
+std::vector<Cikti> izdusur(const OmSekil* s, const std::vector<Istek>& istekler,
+                           int* donus = nullptr) {
     std::vector<double> noktalar, sinirlar;
     std::vector<int> yuzler;
     for (const auto& i : istekler) {
@@ -79,11 +80,14 @@ TEST(YuzeyeIzdusum, SilindirYuzuKenariVeDuzlemler) {
     const auto a0 = kutupsal(50, 0, 0), b0 = kutupsal(50, 10, 0);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<Istek> istekler{
-        {"mid-node of a boundary edge on the curved face", orta(a, b), c.yan, 0, 0.25 * uzunluk(a, b)},
+        {"mid-node of a boundary edge on the curved face", orta(a, b), c.yan, 0,
+         0.25 * uzunluk(a, b)},
         {"mid-node on the end plane", {10, 5, 20}, c.ust, 0, 1.0},
         {"a point off a plane is still left", {10, 5, 20.01}, c.ust, c.ust, 1.0},
-        {"mid-node of an edge between the curved face and z = 0", orta(a0, b0), c.yan, c.alt, 0.25 * uzunluk(a0, b0)},
-        {"the same with the faces the other way round", orta(a0, b0), c.alt, c.yan, 0.25 * uzunluk(a0, b0)},
+        {"mid-node of an edge between the curved face and z = 0", orta(a0, b0), c.yan, c.alt,
+         0.25 * uzunluk(a0, b0)},
+        {"the same with the faces the other way round", orta(a0, b0), c.alt, c.yan,
+         0.25 * uzunluk(a0, b0)},
         {"corner 0.05 mm inside the curved face", kutupsal(49.95, 30, 12), c.yan, 0, 0.2},
         {"corner 1 mm away, deflection 0.2 mm: refused", kutupsal(49, 30, 12), c.yan, 0, 0.2},
         {"face number 0", kutupsal(49.95, 30, 12), 0, 0, 1.0},
@@ -93,7 +97,8 @@ TEST(YuzeyeIzdusum, SilindirYuzuKenariVeDuzlemler) {
         {"two faces that share no edge", {10, 5, 10}, c.alt, c.ust, 100.0},
         {"coordinate not a number", {nan, 0, 10}, c.yan, 0, 1.0},
         {"limit not a number", kutupsal(49.95, 30, 12), c.yan, 0, nan},
-        {"within the kernel's tolerance of the face: there already", kutupsal(50 + 1e-8, 30, 12), c.yan, 0, 1.0},
+        {"within the kernel's tolerance of the face: there already", kutupsal(50 + 1e-8, 30, 12),
+         c.yan, 0, 1.0},
     };
     int n = 0;
     const auto cikti = izdusur(c.s.get(), istekler, &n);
@@ -108,7 +113,8 @@ TEST(YuzeyeIzdusum, SilindirYuzuKenariVeDuzlemler) {
     for (int i : {3, 4}) {
         EXPECT_TRUE(cikti[i].tasindi) << istekler[i].ad;
         EXPECT_NEAR(std::hypot(cikti[i].p[0], cikti[i].p[1]), 50.0, 1e-9) << istekler[i].ad;
-        EXPECT_NEAR(std::atan2(cikti[i].p[1], cikti[i].p[0]) / kDerece, 5.0, 1e-9) << istekler[i].ad;
+        EXPECT_NEAR(std::atan2(cikti[i].p[1], cikti[i].p[0]) / kDerece, 5.0, 1e-9)
+            << istekler[i].ad;
         EXPECT_NEAR(cikti[i].p[2], 0.0, 1e-9) << istekler[i].ad;
     }
     EXPECT_TRUE(cikti[5].tasindi);
