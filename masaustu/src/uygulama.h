@@ -41,6 +41,7 @@
 #include "form.h"
 #include "gorunum.h"
 #include "hesap.h"
+#include "isler_penceresi.h"
 #include "kamera.h"
 #include "model_agaci.h"
 #include "oturum.h"
@@ -141,6 +142,11 @@ public:
     // The analysis result display; with the workbench closed it removes a shown surface.
     void sonuc_gosterimi();
 
+    // --- Remote jobs ------------------------------------------------------------------------
+    // (sunucu_isler.cpp) Carries out what the jobs window asked for, in order: close, sign in,
+    // then with a token refresh, download, deletion (each under the transfer start rule).
+    void is_isteklerini_yap(isler_penceresi::Istekler istekler);
+
     // --- Fields: the model ------------------------------------------------------------------
     Oturum oturum;
     std::optional<std::uint64_t> aktif_parca;
@@ -218,6 +224,9 @@ private:
     void cae_eylemleri();
 
     // --- Remote jobs (sunucu_isler.cpp) -----------------------------------------------------
+    // Frame step 9: a waiting upload started when no transfer runs and a token is stored; then
+    // the take-over of a downloaded job.
+    void bekleyen_yuklemeyi_baslat();
     void sunucu_isini_yukle(IndirilenIs is);
     void isler_penceresi();
 
