@@ -23,13 +23,14 @@ std::string tarih(std::uint64_t saniye) {
     // 400 years (146,097 days); every quantity stays non-negative and far inside 64 bits.
     const std::uint64_t z = saniye / 86'400 + 719'468;
     const std::uint64_t cag = z / 146'097;
-    const std::uint64_t gun_cagda = z - cag * 146'097;                                // [0, 146096]
+    const std::uint64_t gun_cagda = z - cag * 146'097;  // [0, 146096]
     const std::uint64_t yil_cagda =
-        (gun_cagda - gun_cagda / 1'460 + gun_cagda / 36'524 - gun_cagda / 146'096) / 365;  // [0, 399]
+        (gun_cagda - gun_cagda / 1'460 + gun_cagda / 36'524 - gun_cagda / 146'096) /
+        365;  // [0, 399]
     const std::uint64_t gun_yilda =
-        gun_cagda - (365 * yil_cagda + yil_cagda / 4 - yil_cagda / 100);  // [0, 365], from March
-    const std::uint64_t ay_marttan = (5 * gun_yilda + 2) / 153;              // [0, 11]
-    const std::uint64_t gun = gun_yilda - (153 * ay_marttan + 2) / 5 + 1;    // [1, 31]
+        gun_cagda - (365 * yil_cagda + yil_cagda / 4 - yil_cagda / 100);   // [0, 365], from March
+    const std::uint64_t ay_marttan = (5 * gun_yilda + 2) / 153;            // [0, 11]
+    const std::uint64_t gun = gun_yilda - (153 * ay_marttan + 2) / 5 + 1;  // [1, 31]
     const std::uint64_t ay = ay_marttan < 10 ? ay_marttan + 3 : ay_marttan - 9;  // [1, 12]
     const std::uint64_t yil = yil_cagda + cag * 400 + (ay <= 2 ? 1 : 0);
     return fmt::format("{:02}.{:02}.{}", gun, ay, yil);
@@ -87,7 +88,8 @@ Istekler ciz(const Gorunum& g) {
     ImGui::SetNextWindowPos(ImVec2(ekran.x * 0.5f, ekran.y * 0.5f), ImGuiCond_FirstUseEver,
                             ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(ImVec2(kEn, kBoy), ImGuiCond_FirstUseEver);
-    if (ImGui::Begin(kBaslik, &acik, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
+    if (ImGui::Begin(kBaslik, &acik,
+                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
         ImGui::PushTextWrapPos(0.0f);
         bilesen::yazi("isler.tanitim", kTanitim);
         ImGui::PopTextWrapPos();
@@ -113,7 +115,8 @@ Istekler ciz(const Gorunum& g) {
             }
             ImGui::Separator();
             if (g.yuklendi && g.isler.empty()) bilesen::yazi("isler.bos", "Bekleyen istek yok.");
-            if (!g.isler.empty() && ImGui::BeginTable("isler.tablo", 4, ImGuiTableFlags_SizingFixedFit)) {
+            if (!g.isler.empty() &&
+                ImGui::BeginTable("isler.tablo", 4, ImGuiTableFlags_SizingFixedFit)) {
                 ImGui::TableSetupColumn("ad", ImGuiTableColumnFlags_WidthStretch);
                 for (std::size_t i = 0; i < g.isler.size(); ++i) satir(g, i, istek);
                 ImGui::EndTable();

@@ -22,7 +22,7 @@
 namespace isler_penceresi {
 
 inline constexpr const char* kBaslik = "Sunucudaki çözüm istekleri";
-inline constexpr float kEn = 520.0f;  // starting width, points
+inline constexpr float kEn = 520.0f;   // starting width, points
 inline constexpr float kBoy = 300.0f;  // starting height: the intro and a few rows
 inline constexpr const char* kTanitim =
     "Android uygulamasında \"Windows'ta çöz\" ile gönderilen analizler. \"Aç ve çöz\" modeli "
@@ -51,11 +51,11 @@ struct Gorunum {
 
 // What the user asked for in one frame.
 struct Istekler {
-    bool kapat = false;                      // the close button
-    bool giris = false;                      // "Google ile oturum aç"
-    bool yenile = false;                     // "Yenile"
-    std::optional<sunucu_isler::Is> ac;      // "Aç ve çöz" of this job
-    std::optional<std::string> sil;          // "Sil" of this job id
+    bool kapat = false;                  // the close button
+    bool giris = false;                  // "Google ile oturum aç"
+    bool yenile = false;                 // "Yenile"
+    std::optional<sunucu_isler::Is> ac;  // "Aç ve çöz" of this job
+    std::optional<std::string> sil;      // "Sil" of this job id
 };
 
 // Draws the window (starting width 520, closable, not collapsible, resizable) and returns the

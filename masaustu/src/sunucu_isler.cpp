@@ -130,13 +130,15 @@ std::optional<Is> is_oku(const json& o) {
     if (k.empty() || k == "." || k == "..") return std::nullopt;
     const std::optional<std::uint64_t> a = analiz_oku(analiz->get_ref<const std::string&>());
     if (!a) return std::nullopt;
-    return Is{k,
-              metin_uye(o, "ad"),
-              metin_uye(o, "durum"),
-              metin_uye(o, "hata"),
-              *a,
-              sayi_uye(o, "olusturma"),
-              sayi_uye(o, "silinme")};
+    Is is;
+    is.kimlik = k;
+    is.ad = metin_uye(o, "ad");
+    is.durum = metin_uye(o, "durum");
+    is.hata = metin_uye(o, "hata");
+    is.analiz = *a;
+    is.olusturma = sayi_uye(o, "olusturma");
+    is.silinme = sayi_uye(o, "silinme");
+    return is;
 }
 
 }  // namespace
@@ -157,12 +159,17 @@ Netice<std::vector<Is>> liste_al(const SunucuAyarlari& ayar, const std::string& 
 Netice<void> durum_bildir(const SunucuAyarlari& ayar, const std::string& jeton,
                           const std::string& is, std::string_view durum, std::string_view hata) {
     std::string govde;
-    jsonk::Yazici(govde).nesne_ac().anahtar("durum").metin(durum).anahtar("hata").metin(hata)
+    jsonk::Yazici(govde)
+        .nesne_ac()
+        .anahtar("durum")
+        .metin(durum)
+        .anahtar("hata")
+        .metin(hata)
         .nesne_kapa();
-    NETICE_DENE(gonder(ayar, jeton,
-                       Talep{"POST", is_yolu(is) + "/durum",
-                             web::Govde{"application/json", std::move(govde)},
-                             ayar.sinirlar.is_istegi, std::nullopt, false}));
+    NETICE_DENE(gonder(
+        ayar, jeton,
+        Talep{"POST", is_yolu(is) + "/durum", web::Govde{"application/json", std::move(govde)},
+              ayar.sinirlar.is_istegi, std::nullopt, false}));
     return {};
 }
 
@@ -174,29 +181,70 @@ namespace {
 
 using Islem = std::function<std::optional<std::string>()>;
 
-// The upload's operation: the document sent, then the list fetched again.
-Islem yukleme(const Paylasilan<Durum>& durum, const SunucuAyarlari& ayar, const std::string& jeton,
-              std::shared_ptr<BekleyenYukleme> y) {
-    return [durum, ayar, jeton, y]() -> std::optional<std::string> {
-        std::string belge = std::move(y->belge);
-        auto s = gonder(ayar, jeton,
-                        Talep{"PUT", is_yolu(y->is) + "/sonuc",
-                              web::Govde{"application/octet-stream", std::move(belge)},
-                              ayar.sinirlar.yukleme, std::nullopt, false});
-        if (!s) return std::move(s).hata();
-        auto liste = liste_al(ayar, jeton);  // its failure is not shown: the upload succeeded
-        durum->ile([&](Durum& d) {
-            if (liste) d.isler = std::move(*liste);
-            d.mesaj = kGonderildi;
-        });
-        return std::nullopt;
-    };
+// --- The operations, on their worker: each stores its own success and returns its error ----
+
+std::optional<std::string> listeleme(const Paylasilan<Durum>& durum, const SunucuAyarlari& ayar,
+                                     const std::string& jeton) {
+    auto liste = liste_al(ayar, jeton);
+    if (!liste) return std::move(liste).hata();
+    durum->ile([&](Durum& d) {
+        d.isler = std::move(*liste);
+        d.yuklendi = true;
+    });
+    return std::nullopt;
 }
 
-// The start rule of every transfer. Under the lock: a running transfer drops the request; a
-// waiting upload is started in its place; without a request (`istenen` empty) and without a
-// waiting upload nothing starts. Otherwise `mesgul` is set and `mesaj` cleared, and the worker
-// starts. False when nothing started.
+std::optional<std::string> indirme(const Paylasilan<Durum>& durum, const SunucuAyarlari& ayar,
+                                   const std::string& jeton, const Is& is) {
+    auto yanit = gonder(ayar, jeton,
+                        Talep{"GET", is_yolu(is.kimlik) + "/model", std::nullopt,
+                              ayar.sinirlar.indirme, ayar.sinirlar.is_belgesi, true});
+    if (!yanit) return std::move(yanit).hata();
+    // a longer document was cut at the limit: its checksum fails at the take-over
+    std::vector<std::uint8_t> belge(yanit->govde.begin(), yanit->govde.end());
+    yanit->govde = std::string();
+    (void)durum_bildir(ayar, jeton, is.kimlik, "cozuluyor", "");  // before the job is stored
+    durum->ile([&](Durum& d) {
+        d.indirilen = IndirilenIs{is.kimlik, is.analiz, std::move(belge)};
+        const auto ayni = [&](const Is& x) { return x.kimlik == is.kimlik; };
+        if (auto ilk = std::find_if(d.isler.begin(), d.isler.end(), ayni); ilk != d.isler.end())
+            ilk->durum = "cozuluyor";
+    });
+    return std::nullopt;
+}
+
+std::optional<std::string> silme(const Paylasilan<Durum>& durum, const SunucuAyarlari& ayar,
+                                 const std::string& jeton, const std::string& is) {
+    auto s = gonder(
+        ayar, jeton,
+        Talep{"DELETE", is_yolu(is), std::nullopt, ayar.sinirlar.is_istegi, std::nullopt, false});
+    if (!s) return std::move(s).hata();
+    durum->ile(
+        [&](Durum& d) { std::erase_if(d.isler, [&](const Is& x) { return x.kimlik == is; }); });
+    return std::nullopt;
+}
+
+std::optional<std::string> yukleme(const Paylasilan<Durum>& durum, const SunucuAyarlari& ayar,
+                                   const std::string& jeton, BekleyenYukleme y) {
+    auto s = gonder(ayar, jeton,
+                    Talep{"PUT", is_yolu(y.is) + "/sonuc",
+                          web::Govde{"application/octet-stream", std::move(y.belge)},
+                          ayar.sinirlar.yukleme, std::nullopt, false});
+    if (!s) return std::move(s).hata();
+    auto liste = liste_al(ayar, jeton);  // its failure is not shown: the upload succeeded
+    durum->ile([&](Durum& d) {
+        if (liste) d.isler = std::move(*liste);
+        d.mesaj = kGonderildi;
+    });
+    return std::nullopt;
+}
+
+// --- The start rule and the worker frame ----------------------------------------------------
+
+// Starts a transfer. Under the lock: a running transfer drops the request; a waiting upload is
+// started in its place; without a request (`istenen` empty) and without a waiting upload nothing
+// starts. Otherwise `mesgul` is set and `mesaj` cleared, and the worker starts with its own
+// copies. False when nothing started.
 bool baslat(const Paylasilan<Durum>& durum, const std::string& jeton, const SunucuAyarlari& ayar,
             const std::shared_ptr<Uyandirici>& uyandirici, Islem istenen) {
     std::shared_ptr<BekleyenYukleme> bekleyen;
@@ -213,7 +261,11 @@ bool baslat(const Paylasilan<Durum>& durum, const std::string& jeton, const Sunu
         return true;
     });
     if (!basla) return false;
-    Islem islem = bekleyen ? yukleme(durum, ayar, jeton, bekleyen) : std::move(istenen);
+    Islem islem = std::move(istenen);
+    if (bekleyen)
+        islem = [durum, ayar, jeton, bekleyen] {
+            return yukleme(durum, ayar, jeton, std::move(*bekleyen));
+        };
     const bool basladi = isci::baslat(calisan, [durum, uyandirici, islem = std::move(islem)] {
         arka_plan(durum, uyandirici, islem);
     });
@@ -227,7 +279,8 @@ bool baslat(const Paylasilan<Durum>& durum, const std::string& jeton, const Sunu
     return basladi;
 }
 
-// `mesgul` cleared with the error and a repaint, whatever way the worker ends.
+// `mesgul` cleared and the error stored in one lock, then a repaint, whatever way the worker
+// ends.
 class Bitis {
 public:
     Bitis(const Paylasilan<Durum>& d, const std::shared_ptr<Uyandirici>& u) : d_(d), u_(u) {}
@@ -269,72 +322,41 @@ void arka_plan(const Paylasilan<Durum>& durum, const std::shared_ptr<Uyandirici>
 void yenile(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
             std::shared_ptr<Uyandirici> uyandirici) {
     baslat(durum, jeton, ayar, uyandirici,
-           [durum, ayar, jeton]() -> std::optional<std::string> {
-               auto liste = liste_al(ayar, jeton);
-               if (!liste) return std::move(liste).hata();
-               durum->ile([&](Durum& d) {
-                   d.isler = std::move(*liste);
-                   d.yuklendi = true;
-               });
-               return std::nullopt;
-           });
+           [durum, ayar, jeton] { return listeleme(durum, ayar, jeton); });
 }
 
 void indir(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
            std::shared_ptr<Uyandirici> uyandirici, Is is) {
     baslat(durum, jeton, ayar, uyandirici,
-           [durum, ayar, jeton, is = std::move(is)]() -> std::optional<std::string> {
-               auto yanit = gonder(ayar, jeton,
-                                   Talep{"GET", is_yolu(is.kimlik) + "/model", std::nullopt,
-                                         ayar.sinirlar.indirme, ayar.sinirlar.is_belgesi, true});
-               if (!yanit) return std::move(yanit).hata();
-               // a longer document is cut at the limit: its checksum then fails at the take-over
-               std::vector<std::uint8_t> belge(yanit->govde.begin(), yanit->govde.end());
-               yanit->govde = std::string();
-               (void)durum_bildir(ayar, jeton, is.kimlik, "cozuluyor", "");
-               durum->ile([&](Durum& d) {
-                   d.indirilen = IndirilenIs{is.kimlik, is.analiz, std::move(belge)};
-                   const auto ilk = std::find_if(d.isler.begin(), d.isler.end(),
-                                                 [&](const Is& x) { return x.kimlik == is.kimlik; });
-                   if (ilk != d.isler.end()) ilk->durum = "cozuluyor";
-               });
-               return std::nullopt;
-           });
+           [durum, ayar, jeton, is] { return indirme(durum, ayar, jeton, is); });
 }
 
 void sil(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
          std::shared_ptr<Uyandirici> uyandirici, std::string is) {
     baslat(durum, jeton, ayar, uyandirici,
-           [durum, ayar, jeton, is = std::move(is)]() -> std::optional<std::string> {
-               auto s = gonder(ayar, jeton,
-                               Talep{"DELETE", is_yolu(is), std::nullopt, ayar.sinirlar.is_istegi,
-                                     std::nullopt, false});
-               if (!s) return std::move(s).hata();
-               durum->ile([&](Durum& d) {
-                   std::erase_if(d.isler, [&](const Is& x) { return x.kimlik == is; });
-               });
-               return std::nullopt;
-           });
+           [durum, ayar, jeton, is] { return silme(durum, ayar, jeton, is); });
 }
 
 void sonuc_gonder(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
                   std::shared_ptr<Uyandirici> uyandirici, std::string is, std::string belge) {
     // It waits (replacing an earlier waiting one) and starts at once when no transfer runs;
     // else the next transfer start or the next idle frame starts it.
-    durum->ile([&](Durum& d) { d.bekleyen_yukleme = BekleyenYukleme{std::move(is), std::move(belge)}; });
+    durum->ile([&](Durum& d) {
+        d.bekleyen_yukleme = BekleyenYukleme{std::move(is), std::move(belge)};
+    });
     baslat(durum, jeton, ayar, uyandirici, nullptr);
 }
 
-bool bekleyeni_baslat(const Paylasilan<Durum>& durum, std::string jeton,
-                      const SunucuAyarlari& ayar, std::shared_ptr<Uyandirici> uyandirici) {
+bool bekleyeni_baslat(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
+                      std::shared_ptr<Uyandirici> uyandirici) {
     return baslat(durum, jeton, ayar, uyandirici, nullptr);
 }
 
 void hata_bildir(const SunucuAyarlari& ayar, std::string jeton, std::string is, std::string hata) {
-    (void)isci::baslat(calisan, [ayar, jeton = std::move(jeton), is = std::move(is),
-                                 hata = std::move(hata)] {
-        (void)durum_bildir(ayar, jeton, is, "hata", hata);
-    });
+    (void)isci::baslat(
+        calisan, [ayar, jeton = std::move(jeton), is = std::move(is), hata = std::move(hata)] {
+            (void)durum_bildir(ayar, jeton, is, "hata", hata);
+        });
 }
 
 int isci_sayisi() { return calisan.load(); }
@@ -361,7 +383,8 @@ void Uygulama::bekleyen_yuklemeyi_baslat() {
     if (!bekliyor) return;
     // signed out it keeps waiting
     if (auto j = jeton())
-        sunucu_isler::bekleyeni_baslat(durum, std::move(*j), sunucu_ayarlari, uyandirici_al(baglam));
+        sunucu_isler::bekleyeni_baslat(durum, std::move(*j), sunucu_ayarlari,
+                                       uyandirici_al(baglam));
 }
 
 void Uygulama::sunucu_isini_yukle(IndirilenIs) {}
@@ -386,7 +409,8 @@ void Uygulama::is_isteklerini_yap(isler_penceresi::Istekler istek) {
     // each start tests the busy flag again: the first request of the frame wins
     if (istek.yenile) sunucu_isler::yenile(durum, *j, sunucu_ayarlari, uyandirici_al(baglam));
     if (istek.ac)
-        sunucu_isler::indir(durum, *j, sunucu_ayarlari, uyandirici_al(baglam), std::move(*istek.ac));
+        sunucu_isler::indir(durum, *j, sunucu_ayarlari, uyandirici_al(baglam),
+                            std::move(*istek.ac));
     if (istek.sil)
         sunucu_isler::sil(durum, *j, sunucu_ayarlari, uyandirici_al(baglam), std::move(*istek.sil));
 }

@@ -88,8 +88,8 @@ struct SunucuIsi {
 // A solved document whose upload found another transfer running; started by the next transfer
 // start or the next frame that finds the client idle and a token stored.
 struct BekleyenYukleme {
-    std::string is;      // job id
-    std::string belge;   // the document file
+    std::string is;     // job id
+    std::string belge;  // the document file
 };
 
 // The job state, shared by the UI and the workers behind its mutex.
@@ -165,8 +165,8 @@ void sonuc_gonder(const Paylasilan<Durum>& durum, std::string jeton, const Sunuc
                   std::shared_ptr<Uyandirici> uyandirici, std::string is, std::string belge);
 
 // Starts a waiting upload when no transfer runs (with this token). False when nothing started.
-bool bekleyeni_baslat(const Paylasilan<Durum>& durum, std::string jeton,
-                      const SunucuAyarlari& ayar, std::shared_ptr<Uyandirici> uyandirici);
+bool bekleyeni_baslat(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
+                      std::shared_ptr<Uyandirici> uyandirici);
 
 // Reports the state "hata" with `hata` on a worker of its own and drops the outcome; returns at
 // once. Does not look at or change `mesgul`.

@@ -1,6 +1,7 @@
 #include "basliksiz.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "yazi_tipleri.h"
 
@@ -100,6 +101,22 @@ bool Basliksiz::tikla(std::string_view anahtar, const std::function<void()>& gov
     kare(govde);
     fare_basili = false;
     kare(govde);
+    kare(govde);
+    return true;
+}
+
+bool Basliksiz::kapat_dugmesi(const char* baslik, const std::function<void()>& govde) {
+    ImGuiWindow* w = ImGui::FindWindowByName(baslik);
+    if (!w || !w->Active) return false;
+    const ImGuiStyle& s = ImGui::GetStyle();
+    const float boy = ImGui::GetFontSize();
+    fare_x = w->Pos.x + w->Size.x - s.FramePadding.x - boy / 2;
+    fare_y = w->Pos.y + s.FramePadding.y + boy / 2;
+    fare_basili = false;
+    kare(govde);
+    fare_basili = true;
+    kare(govde);
+    fare_basili = false;
     kare(govde);
     return true;
 }

@@ -20,18 +20,6 @@ namespace {
 
 constexpr std::size_t MiB = 1u << 20;
 
-sahte::Is sahte_is(std::string kimlik, std::string durum = "bekliyor", std::string belge = "belge") {
-    std::string ad = "İş " + kimlik;
-    return sahte::Is{.kimlik = std::move(kimlik),
-                     .ad = std::move(ad),
-                     .durum = std::move(durum),
-                     .hata = {},
-                     .analiz = std::string(1, '3'),
-                     .olusturma = 1700000000,
-                     .silinme = 1700604800,
-                     .belge = std::move(belge)};
-}
-
 class IsIstemcisi : public WebTest {
 protected:
     IsIstemcisi() { sunucu.hesap_ekle("T", "a@b.c"); }
@@ -104,7 +92,8 @@ TEST_F(IsIstemcisi, AnalizKimligiElleOkunur) {
     std::vector<Is> beklenen;
     for (std::size_t i = 0; i < durumlar.size(); ++i) {
         liste.push_back({{"kimlik", std::to_string(i)}, {"analiz", durumlar[i].first}});
-        if (durumlar[i].second) beklenen.push_back(Is{std::to_string(i), "", "", "", *durumlar[i].second, 0, 0});
+        if (durumlar[i].second)
+            beklenen.push_back(Is{std::to_string(i), "", "", "", *durumlar[i].second, 0, 0});
     }
     liste_govdesi(nlohmann::json{{"isler", liste}}.dump());
     yenile();
@@ -231,7 +220,7 @@ TEST_F(IsIstemcisi, IkinciYenilemeDuser) {
 }
 
 TEST_F(IsIstemcisi, BekleyenYuklemeIlkBaslangictaGider) {
-    sunucu.is_ekle("a@b.c", sahte_is("j1", "cozuluyor"));
+    sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
     sunucu.is_ekle("a@b.c", sahte_is("j2"));
     sunucu.ayarla(sahte::Uc::IsListesi, {.kapi = true});
     sunucu_isler::yenile(durum, "T", ayarlar(), sayac.uyandirici);
@@ -260,7 +249,7 @@ TEST_F(IsIstemcisi, BekleyenYuklemeIlkBaslangictaGider) {
 }
 
 TEST_F(IsIstemcisi, BosIstemcideBekleyenYuklemeBaslar) {
-    sunucu.is_ekle("a@b.c", sahte_is("j1", "cozuluyor"));
+    sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
     durum->ile([](Durum& d) { d.bekleyen_yukleme = BekleyenYukleme{"j1", "bekleyen"}; });
     EXPECT_TRUE(bekleyeni_baslat());
     ASSERT_TRUE(bos());
@@ -294,8 +283,12 @@ TEST_F(IsIstemcisi, TeldekiBaytlar) {
     EXPECT_EQ(sunucu.is_bul("j1")->hata, "İptal edildi");
 
     // invalid UTF-8 in an error text is sent replaced
-    EXPECT_TRUE(sunucu_isler::durum_bildir(ayarlar(), "T", "j1", "hata", "a\xFF" "b"));
-    EXPECT_EQ(sunucu.istekler().back().govde, "{\"durum\":\"hata\",\"hata\":\"a\xEF\xBF\xBD" "b\"}");
+    EXPECT_TRUE(sunucu_isler::durum_bildir(ayarlar(), "T", "j1", "hata",
+                                           "a\xFF"
+                                           "b"));
+    EXPECT_EQ(sunucu.istekler().back().govde,
+              "{\"durum\":\"hata\",\"hata\":\"a\xEF\xBF\xBD"
+              "b\"}");
 
     // the id as one encoded segment
     sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"a b/ç", "", "", "", 3, 0, 0});
@@ -310,7 +303,8 @@ TEST_F(IsIstemcisi, TeldekiBaytlar) {
 
     // a 20 MiB upload arrives byte for byte
     std::string belge(20 * MiB, '\0');
-    for (std::size_t i = 0; i < belge.size(); ++i) belge[i] = static_cast<char>(i * 2654435761u >> 13);
+    for (std::size_t i = 0; i < belge.size(); ++i)
+        belge[i] = static_cast<char>(i * 2654435761u >> 13);
     sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", belge);
     ASSERT_TRUE(bos());
     ASSERT_EQ(istekler("PUT").size(), 1u);
@@ -351,7 +345,7 @@ TEST_F(IsIstemcisi, IndirmeSinirdaKesilir) {
 }
 
 TEST_F(IsIstemcisi, OrtasindaKopanIndirme) {
-    sunucu.is_ekle("a@b.c", sahte_is("j1", "bekliyor", std::string(100'000, 'b')));
+    sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "bekliyor", std::string(100'000, 'b')));
     sunucu.ayarla(sahte::Uc::IsModeli, {.kes = sahte::Ayar::Kes::Ortada});
     sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0});
     ASSERT_TRUE(bos());
@@ -363,7 +357,7 @@ TEST_F(IsIstemcisi, OrtasindaKopanIndirme) {
 }
 
 TEST_F(IsIstemcisi, IndirmeOnceDurumuBildirir) {
-    sunucu.is_ekle("a@b.c", sahte_is("j1", "bekliyor", "BELGE"));
+    sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "bekliyor", "BELGE"));
     durum->ile([](Durum& d) {
         d.isler = {Is{"j0", "", "bekliyor", "", 1, 0, 0}, Is{"j1", "", "hata", "x", 3, 0, 0},
                    Is{"j1", "", "bekliyor", "", 3, 0, 0}};
@@ -421,7 +415,7 @@ TEST_F(IsIstemcisi, SilmeAyniKimlikliHepsiniKaldirir) {
 }
 
 TEST_F(IsIstemcisi, YuklemeListeyiYeniler) {
-    sunucu.is_ekle("a@b.c", sahte_is("j1", "cozuluyor"));
+    sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
     durum->ile([](Durum& d) { d.isler = {Is{"j1", "", "cozuluyor", "", 3, 0, 0}}; });
     sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", "SONUÇ");
     ASSERT_TRUE(bos());
@@ -429,18 +423,19 @@ TEST_F(IsIstemcisi, YuklemeListeyiYeniler) {
     EXPECT_EQ(sunucu.is_bul("j1")->belge, "SONUÇ");
     ASSERT_EQ(d.isler.size(), 1u);
     EXPECT_EQ(d.isler[0].durum, "bitti");
-    EXPECT_EQ(d.isler[0].ad, "İş j1");
+    EXPECT_EQ(d.isler[0].ad, "Kutu analizi");
     EXPECT_FALSE(d.yuklendi);  // only a refresh sets it
     ASSERT_TRUE(d.mesaj);
     EXPECT_EQ(*d.mesaj, sunucu_isler::kGonderildi);
     EXPECT_EQ(d.mesaj->size(), 112u);
-    EXPECT_EQ(*d.mesaj,
-              "Sonuç sunucuya gönderildi. Android uygulamasında analiz ekranından \"Sonucu al\" ile "
-              "görüntüleyebilirsiniz.");
+    EXPECT_EQ(
+        *d.mesaj,
+        "Sonuç sunucuya gönderildi. Android uygulamasında analiz ekranından \"Sonucu al\" ile "
+        "görüntüleyebilirsiniz.");
 }
 
 TEST_F(IsIstemcisi, BasarisizYuklemeListeyiDegistirmez) {
-    sunucu.is_ekle("a@b.c", sahte_is("j1", "cozuluyor"));
+    sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
     const std::vector<std::pair<sahte::Ayar, std::string>> durumlar = {
         {{.durum = 409}, "Hesabın sunucu depolama sınırı dolu; eski istekleri silin."},
         {{.durum = 413}, "Dosya sunucu sınırı için çok büyük."},
@@ -479,7 +474,7 @@ TEST_F(IsIstemcisi, BasarisizYuklemeListeyiDegistirmez) {
 // ============================================================================================
 
 TEST_F(IsIstemcisi, HataBildirimiAktarimaBakmaz) {
-    sunucu.is_ekle("a@b.c", sahte_is("j1", "cozuluyor"));
+    sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
     sunucu.ayarla(sahte::Uc::IsListesi, {.kapi = true});
     sunucu_isler::yenile(durum, "T", ayarlar(), sayac.uyandirici);
     ASSERT_TRUE(sunucu.kapida_bekle(sahte::Uc::IsListesi));
@@ -513,7 +508,8 @@ TEST_F(IsIstemcisi, CerceveIstisnayiYakalar) {
 
     // the same frame with an error and with a success
     durum->ile([](Durum& x) { x.mesgul = true; });
-    sunucu_isler::arka_plan(durum, sayac.uyandirici, [] { return std::optional<std::string>("e"); });
+    sunucu_isler::arka_plan(durum, sayac.uyandirici,
+                            [] { return std::optional<std::string>("e"); });
     EXPECT_EQ(su_an().mesaj, "e");
     durum->ile([](Durum& x) { x.mesgul = true; });
     sunucu_isler::arka_plan(durum, nullptr, [] { return std::optional<std::string>(); });

@@ -62,6 +62,19 @@ inline void yaz(const fs::path& yol, const std::string& metin) {
     std::ofstream(yol, std::ios::binary | std::ios::trunc) << metin;
 }
 
+// A job of the stand-in: analysis "3", created 14.11.2023, deleted a week later.
+inline sahte::Is sahte_is(std::string kimlik, std::string ad = "Kutu analizi",
+                          std::string durum = "bekliyor", std::string belge = "belge") {
+    return sahte::Is{.kimlik = std::move(kimlik),
+                     .ad = std::move(ad),
+                     .durum = std::move(durum),
+                     .hata = {},
+                     .analiz = std::string(1, '3'),
+                     .olusturma = 1700000000,
+                     .silinme = 1700604800,
+                     .belge = std::move(belge)};
+}
+
 // The HTTP library is set up before any thread, as the program does.
 inline void http_hazirla() {
     static const bool hazir = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
