@@ -223,7 +223,7 @@ namespace {
 
 // zlib counts input and output in 32-bit fields: buffers are fed in pieces of at most this.
 constexpr std::size_t kZlibParcasi = std::size_t{1} << 30;
-// Output space handed to the decoder per call.
+// Room an output buffer grows by once its first size is used up.
 constexpr std::size_t kAcmaParcasi = std::size_t{64} << 10;
 
 constexpr const char* kAkisBitti = "sıkıştırma: unexpected end of deflate stream";
@@ -267,40 +267,43 @@ struct AcmaAkisi {
     AcmaAkisi& operator=(const AcmaAkisi&) = delete;
 };
 
-// Output grows in a single buffer, a piece at a time, so that no pages beyond what was
-// written are touched and nothing is copied at the end. Its first capacity is a guess of twice
-// the payload (incompressible data does not grow at all), never above the limit; larger output
-// grows the buffer by doubling.
-class Cikti {
-public:
-    Cikti(std::size_t girdi, std::uint64_t sinir) {
-        const std::uint64_t tahmin =
-            std::max<std::uint64_t>(kAcmaParcasi, std::uint64_t{girdi} * 2);
-        try {
-            veri_.reserve(static_cast<std::size_t>(std::min(tahmin, sinir) + 1));
-        } catch (const std::bad_alloc&) {
-            // Only a guess: the buffer grows as output comes.
-        }
-    }
-    // Room for at most `en_cok` (> 0) more bytes after those written.
-    std::span<std::uint8_t> yer(std::size_t en_cok) {
-        if (dolu_ == veri_.size()) {
-            const std::size_t bos = veri_.capacity() - dolu_;
-            veri_.resize(dolu_ + std::min(en_cok, bos > 0 ? bos : en_cok));
-        }
-        return {veri_.data() + dolu_, std::min(veri_.size() - dolu_, en_cok)};
-    }
-    void ekle(std::size_t n) { dolu_ += n; }
-    std::uint64_t toplam() const { return dolu_; }
-    std::vector<std::uint8_t> al() {
-        veri_.resize(dolu_);
-        return std::move(veri_);
-    }
+// Scratch output of the counting pass: the only memory a section costs before its size is known.
+constexpr std::size_t kSayimTamponu = std::size_t{1} << 20;
 
-private:
-    std::vector<std::uint8_t> veri_;
-    std::size_t dolu_ = 0;
-};
+// One run of the decoder over the whole payload. `yer(toplam)` gives the room for the output
+// that follows the first `toplam` bytes (never empty); `say(toplam, uretilen)` sees the running
+// total after every step and may end the run with a sentence. Returns the number of bytes the
+// stream decodes to.
+template <class Yer, class Say>
+Netice<std::uint64_t> acma_turu(std::span<const std::uint8_t> girdi, Yer&& yer, Say&& say) {
+    AcmaAkisi akis;
+    if (akis.durum == Z_MEM_ERROR) return Hata{kBellekYetmedi};
+    if (akis.durum != Z_OK) return Hata{kAkisBozuk};
+    z_stream& z = akis.z;
+    GirdiBesleyici besleyici{girdi.data(), girdi.size()};
+    std::uint64_t toplam = 0;
+    for (;;) {
+        besleyici.besle(z);
+        std::span<std::uint8_t> bos = yer(toplam);
+        bos = bos.first(std::min(bos.size(), kZlibParcasi));
+        z.next_out = bos.data();
+        z.avail_out = static_cast<uInt>(bos.size());
+        const int r = inflate(&z, Z_NO_FLUSH);
+        const std::size_t uretilen = bos.size() - z.avail_out;
+        toplam += uretilen;
+        NETICE_DENE(say(toplam, uretilen));
+        switch (r) {
+            case Z_STREAM_END: return toplam;
+            case Z_OK: break;
+            case Z_BUF_ERROR:
+                // Output space was free, so the decoder starved for input.
+                if (besleyici.bitti(z)) return Hata{kAkisBitti};
+                return Hata{kAkisBozuk};
+            case Z_MEM_ERROR: return Hata{kBellekYetmedi};
+            default: return Hata{kAkisBozuk};
+        }
+    }
+}
 
 // Appends one raw DEFLATE stream of `girdi` to `cikti`.
 void sikistir_ekle(std::vector<std::uint8_t>& cikti, std::span<const std::uint8_t> girdi) {
@@ -334,40 +337,41 @@ std::vector<std::uint8_t> sikistir(std::span<const std::uint8_t> girdi) {
 
 Netice<std::vector<std::uint8_t>> ac(std::span<const std::uint8_t> girdi, std::uint64_t sinir,
                                      Butce* butce) {
-    AcmaAkisi akis;
-    if (akis.durum == Z_MEM_ERROR) return Hata{kBellekYetmedi};
-    if (akis.durum != Z_OK) return Hata{kAkisBozuk};
-    z_stream& z = akis.z;
-    GirdiBesleyici besleyici{girdi.data(), girdi.size()};
-    Cikti cikti(girdi.size(), sinir);
-    for (;;) {
-        besleyici.besle(z);
-        // At most one byte past the limit is ever asked for.
-        const std::uint64_t izin = sinir - cikti.toplam();
-        const std::size_t istek =
-            izin >= kAcmaParcasi ? kAcmaParcasi : static_cast<std::size_t>(izin) + 1;
-        const std::span<std::uint8_t> yer = cikti.yer(istek);
-        z.next_out = yer.data();
-        z.avail_out = static_cast<uInt>(yer.size());
-        const int r = inflate(&z, Z_NO_FLUSH);
-        const std::size_t uretilen = yer.size() - z.avail_out;
-        cikti.ekle(uretilen);
-        if (cikti.toplam() > sinir) return Hata{"bölüm çok büyük"};
+    // The format stores no inflated size. A first pass counts the output into a scratch
+    // buffer, stopping one byte past the limit and charging the whole file's budget; only
+    // then is the output given one buffer of exactly its size, and decoded a second time.
+    std::vector<std::uint8_t> karalama(kSayimTamponu);
+    const auto sayim_yeri = [&](std::uint64_t toplam) {
+        const std::uint64_t izin = sinir - std::min(toplam, sinir) + 1;  // at most cap + 1
+        return std::span(karalama).first(static_cast<std::size_t>(
+            std::min<std::uint64_t>(izin, karalama.size())));
+    };
+    const auto sayim = [&](std::uint64_t toplam, std::size_t uretilen) -> Netice<void> {
+        if (toplam > sinir) return Hata{"bölüm çok büyük"};
         if (butce != nullptr) {
             butce->kullanilan += uretilen;
             if (butce->kullanilan > butce->sinir) return Hata{kBellekYetmedi};
         }
-        switch (r) {
-            case Z_STREAM_END: return cikti.al();
-            case Z_OK: break;
-            case Z_BUF_ERROR:
-                // Output space was free, so the decoder starved for input.
-                if (besleyici.bitti(z)) return Hata{kAkisBitti};
-                return Hata{kAkisBozuk};
-            case Z_MEM_ERROR: return Hata{kBellekYetmedi};
-            default: return Hata{kAkisBozuk};
-        }
-    }
+        return {};
+    };
+    NETICE_AL(boy, acma_turu(girdi, sayim_yeri, sayim));
+    karalama = {};
+
+    std::vector<std::uint8_t> cikti(static_cast<std::size_t>(boy));
+    // Past the end the decoder gets one spare byte: the stream's end marker may still be due,
+    // and output landing there would mean the two passes disagree.
+    std::uint8_t fazla = 0;
+    const auto cikti_yeri = [&](std::uint64_t toplam) {
+        if (toplam >= cikti.size()) return std::span<std::uint8_t>(&fazla, 1);
+        return std::span(cikti).subspan(static_cast<std::size_t>(toplam));
+    };
+    const auto denetim = [&](std::uint64_t toplam, std::size_t) -> Netice<void> {
+        if (toplam > boy) return Hata{kAkisBozuk};
+        return {};
+    };
+    NETICE_AL(ikinci, acma_turu(girdi, cikti_yeri, denetim));
+    if (ikinci != boy) return Hata{kAkisBozuk};
+    return cikti;
 }
 
 std::uint32_t crc32(std::span<const std::uint8_t> baytlar) {
@@ -423,11 +427,14 @@ bool yol_dogru(const std::filesystem::path& yol) {
     return yol.native().find('\0') == std::string::npos;
 }
 
-Netice<void, DosyaHatasi> yazip_kapat(const std::filesystem::path& yol,
-                                      std::span<const std::uint8_t> baytlar, bool diske_indir) {
-    if (!yol_dogru(yol)) return Hata{DosyaHatasi::sistemden(EINVAL)};
-    Tanimlayici dosya(::open(yol.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (dosya.fd() < 0) return Hata{DosyaHatasi::sistemden(errno)};
+// Creates (or truncates) a file for writing; the descriptor is negative on failure.
+Tanimlayici yazmaya_ac(const std::filesystem::path& yol) {
+    return Tanimlayici(::open(yol.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+}
+
+// Writes every byte to an open file, flushes it to the disk when asked, and closes it.
+Netice<void, DosyaHatasi> yazip_kapat(Tanimlayici& dosya, std::span<const std::uint8_t> baytlar,
+                                      bool diske_indir) {
     if (!hepsini_yaz(dosya.fd(), baytlar)) return Hata{DosyaHatasi::sistemden(errno)};
     if (diske_indir && ::fsync(dosya.fd()) != 0) return Hata{DosyaHatasi::sistemden(errno)};
     if (!dosya.kapat()) return Hata{DosyaHatasi::sistemden(errno)};
@@ -463,7 +470,10 @@ Netice<std::vector<std::uint8_t>, DosyaHatasi> dosya_oku(const std::filesystem::
 
 Netice<void, DosyaHatasi> dosya_yaz(const std::filesystem::path& yol,
                                     std::span<const std::uint8_t> baytlar) {
-    return yazip_kapat(yol, baytlar, false);
+    if (!yol_dogru(yol)) return Hata{DosyaHatasi::sistemden(EINVAL)};
+    Tanimlayici dosya = yazmaya_ac(yol);
+    if (dosya.fd() < 0) return Hata{DosyaHatasi::sistemden(errno)};
+    return yazip_kapat(dosya, baytlar, false);
 }
 
 std::filesystem::path gecici_yol(const std::filesystem::path& hedef) {
@@ -476,8 +486,19 @@ Netice<void, DosyaHatasi> yerine_yaz(const std::filesystem::path& hedef,
                                      std::span<const std::uint8_t> baytlar) {
     if (!yol_dogru(hedef)) return Hata{DosyaHatasi::sistemden(EINVAL)};
     const std::filesystem::path gecici = gecici_yol(hedef);
-    NETICE_DENE(yazip_kapat(gecici, baytlar, true));
-    if (::rename(gecici.c_str(), hedef.c_str()) != 0) return Hata{DosyaHatasi::sistemden(errno)};
+    Tanimlayici dosya = yazmaya_ac(gecici);
+    if (dosya.fd() < 0) return Hata{DosyaHatasi::sistemden(errno)};
+    // From here on the temporary file exists. A failed write or rename removes it: the target is
+    // untouched either way, and a leftover would only hold a half-written image (or one of a
+    // document still open) and keep its room on the disk. Its removal may fail unnoticed.
+    auto yazildi = yazip_kapat(dosya, baytlar, true);
+    if (yazildi && ::rename(gecici.c_str(), hedef.c_str()) != 0)
+        yazildi = Hata{DosyaHatasi::sistemden(errno)};
+    if (!yazildi) {
+        if (dosya.fd() >= 0) dosya.kapat();
+        ::unlink(gecici.c_str());
+        return yazildi;
+    }
     // The new file is in place; flushing the folder makes the rename survive a power cut.
     const std::filesystem::path klasor = hedef.has_parent_path() ? hedef.parent_path() : ".";
     const int fd = ::open(klasor.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

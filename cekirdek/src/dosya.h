@@ -77,13 +77,15 @@ private:
 inline constexpr std::uint64_t kBelgeSiniri = 268'435'456;  // inflated document JSON, 256 MiB
 inline constexpr std::uint64_t kEkSiniri = 1'073'741'824;   // each blob and each result, 1 GiB
 
-// Physical memory in bytes, read once; the bound of all inflated sections together.
+// Physical memory in bytes, read once.
 std::uint64_t fiziksel_bellek();
 
 struct Sinirlar {
     std::uint64_t belge = kBelgeSiniri;
     std::uint64_t ek = kEkSiniri;  // "EK  " and "SONC" payloads
-    std::uint64_t toplam = fiziksel_bellek();
+    // All inflated sections together: half of physical memory, so that a document can never
+    // take what the rest of the program and the system need.
+    std::uint64_t toplam = fiziksel_bellek() / 2;
 };
 
 // The reader's sentence when memory runs out or the inflated total passes Sinirlar::toplam.
@@ -119,6 +121,10 @@ struct Butce {
 // than `sinir` bytes would come out (exactly `sinir` are accepted), "sıkıştırma: …" when the
 // stream is damaged or ends early, kBellekYetmedi when memory or the budget runs out. Bytes
 // after the end of the stream are ignored.
+// The payload is decoded twice: first into a 1 MiB scratch buffer only to count its output
+// (refusing one byte past `sinir`, charging the budget), then into one buffer of exactly that
+// size. A section never costs more than its own size and 1 MiB, and a refused one only the
+// scratch buffer.
 Netice<std::vector<std::uint8_t>> ac(std::span<const std::uint8_t> girdi, std::uint64_t sinir,
                                      Butce* butce = nullptr);
 
@@ -141,7 +147,8 @@ std::filesystem::path gecici_yol(const std::filesystem::path& hedef);
 
 // Writes the bytes to gecici_yol(hedef), flushes them to the disk and renames the file over the
 // target; then flushes the folder (a failure of that last step is not reported). On any failure
-// the target is untouched, and a temporary file already created stays in place.
+// the target is untouched, and a temporary file this call created or truncated is closed and
+// removed (a failure to remove it is ignored; the error returned is the write's or rename's).
 Netice<void, DosyaHatasi> yerine_yaz(const std::filesystem::path& hedef,
                                      std::span<const std::uint8_t> baytlar);
 

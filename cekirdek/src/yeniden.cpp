@@ -13,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "mesajlar.h"
 #include "om.h"
@@ -246,6 +247,23 @@ bool arac_turu_mu(const Tur& tur) {
 
 // ---------------------------------------------------------------- 3. Body features
 
+// Up to this many instances a pattern accumulates its copies one Boolean at a time; the cost
+// of that chain grows with the square of the count. A larger fuse or cut pattern makes all its
+// copies first and combines them with the body in one Boolean, which numbers the faces and
+// edges of a fused result in another order: patterns up to this size (and every intersecting
+// pattern) keep the chain, so their bodies and numbering stay exactly as they were.
+constexpr std::uint32_t kZincirSiniri = 50;
+
+// One Boolean of the body with all copies.
+Netice<occ::Sekil> toplu_boole(const occ::Sekil& govde, const std::vector<occ::Sekil>& kopyalar,
+                               Islem islem) {
+    std::vector<const OmSekil*> araclar;
+    araclar.reserve(kopyalar.size());
+    for (const occ::Sekil& k : kopyalar) araclar.push_back(k.tutamak());
+    return sekil(om_bool_cok(govde.tutamak(), araclar.data(), say(araclar.size()),
+                             static_cast<int>(islem)));
+}
+
 // Copies of the referenced tool (combined by its operation) or of the body (fused), one per
 // transform i = 1 … adet − 1, accumulated onto a copy of the body.
 template <class Donusum>
@@ -260,6 +278,15 @@ Netice<occ::Sekil> desen(const Durum& d, std::optional<std::uint64_t> ozellik, s
             kaynak = &it->second.first;
             islem = it->second.second;
         }
+    }
+    if (adet > kZincirSiniri && islem != Islem::Kesisim) {
+        std::vector<occ::Sekil> kopyalar;
+        kopyalar.reserve(adet - 1);
+        for (std::uint32_t i = 1; i < adet; ++i) {
+            NETICE_AL(kopya, donustur(*kaynak, donusum(i)));
+            kopyalar.push_back(std::move(kopya));
+        }
+        return toplu_boole(*d.govde, kopyalar, islem);
     }
     occ::Sekil birikim = *d.govde;
     for (std::uint32_t i = 1; i < adet; ++i) {

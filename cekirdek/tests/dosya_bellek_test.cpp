@@ -2,6 +2,7 @@
 #include "dosya.h"
 #include "dosya_ornek.h"
 #include "model_ornek.h"
+#include "olcum.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -328,8 +329,47 @@ TEST(DosyaBellek, EkVeSonucSinirlariParametredir) {
     }
 }
 
-TEST(DosyaBellek, VarsayilanToplamFizikselBellektir) {
-    EXPECT_EQ(dosya::Sinirlar{}.toplam, dosya::fiziksel_bellek());
+TEST(DosyaBellek, BombalarYalnizSayimTamponuylaReddedilir) {
+    // A section one byte over its limit is refused while its output is only being counted:
+    // the peak resident memory grows by little more than the 1 MiB scratch buffer (before,
+    // the output itself was kept up to the limit: about 547 MB and 2.1 GB).
+    struct Durum {
+        const char* ad;
+        Bolum bolum;
+    };
+    const Durum durumlar[] = {
+        {"belge", {"BELG", bomba(kBosBelge, ' ', dosya::kBelgeSiniri + 1)}},
+        {"ek", {"EK  ", bomba("", 0, dosya::kEkSiniri + 1)}},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        std::vector<Bolum> bolumler{belge_bolumu(kBosBelge), d.bolum};
+        const Baytlar g = goruntu(bolumler);
+        test_ortak::tepeyi_sifirla();
+        const double once = test_ortak::bellek("VmRSS:");
+        EXPECT_EQ(okuma_hatasi(g), "bölüm çok büyük");
+        EXPECT_LT(test_ortak::bellek("VmHWM:") - once, 32e6);
+    }
+}
+
+TEST(DosyaBellek, ButceAsilinincaBolumAcilmadanReddedilir) {
+    // Four blobs of 16 MiB against a budget of three: the fourth is refused while it is being
+    // counted, so no more than the three accepted blobs (and the scratch buffer) are held.
+    const std::uint64_t boy = std::uint64_t{16} << 20;
+    const Bolum ek{"EK  ", bomba("", 7, boy)};
+    const Baytlar g = goruntu({belge_bolumu(kBosBelge), ek, ek, ek, ek});
+    dosya::Sinirlar s;
+    s.toplam = 3 * boy;
+    test_ortak::tepeyi_sifirla();
+    const double once = test_ortak::bellek("VmRSS:");
+    EXPECT_EQ(okuma_hatasi(g, s), "bellek yetmedi (dosya çok büyük ya da bozuk)");
+    EXPECT_LT(test_ortak::bellek("VmHWM:") - once, 3.0 * boy + 16e6);
+    s.toplam = 4 * boy + kBosBelge.size();  // the document's JSON counts too
+    EXPECT_EQ(okuma_hatasi(g, s), "(okundu)");
+}
+
+TEST(DosyaBellek, VarsayilanToplamFizikselBelleginYarisidir) {
+    EXPECT_EQ(dosya::Sinirlar{}.toplam, dosya::fiziksel_bellek() / 2);
     EXPECT_GT(dosya::fiziksel_bellek(), std::uint64_t{1} << 26);
 }
 

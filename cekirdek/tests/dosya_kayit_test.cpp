@@ -61,15 +61,16 @@ TEST(DosyaKayit, HatalarHedefeDokunmaz) {
     EXPECT_FALSE(fs::exists(k / "model"));
 }
 
-TEST(DosyaKayit, AdDegistirmeHatasiGeciciDosyayiBirakir) {
+TEST(DosyaKayit, AdDegistirmeHatasiGeciciDosyayiSiler) {
     GeciciKlasor k;
-    // The target is a non-empty folder: the temporary file is written, the rename refused.
+    // The target is a non-empty folder: the temporary file is written, the rename refused, and
+    // the temporary file removed again.
     const fs::path hedef = k / "model";
     fs::create_directories(hedef / "icinde");
     auto r = dosya::yerine_yaz(hedef, baytlar("yeni"));
     ASSERT_FALSE(r);
     EXPECT_EQ(r.hata().metin(), "dosya hatası: Bu bir klasör");
-    EXPECT_EQ(dosyadan(k / "model.tvn.yaziliyor"), baytlar("yeni"));
+    EXPECT_FALSE(fs::exists(k / "model.tvn.yaziliyor"));
     EXPECT_TRUE(fs::is_directory(hedef / "icinde"));
 }
 
@@ -88,8 +89,8 @@ TEST(DosyaKayit, KisaYazmaHatadirVeEskiDosyaKalir) {
         4096);
     EXPECT_EQ(sonuc, "dosya hatası: Dosya çok büyük");
     EXPECT_EQ(dosyadan(hedef), eski);
-    // The temporary file holds what fitted under the limit and stays in place.
-    EXPECT_EQ(fs::file_size(k / "model.tvn.yaziliyor"), 4096u);
+    // The temporary file held what fitted under the limit; it is removed.
+    EXPECT_FALSE(fs::exists(k / "model.tvn.yaziliyor"));
 }
 
 TEST(DosyaKayit, DosyalarButunOlarakOkunurVeYazilir) {

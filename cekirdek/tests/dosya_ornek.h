@@ -5,17 +5,22 @@
 #include "gecici_klasor.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -128,19 +133,18 @@ inline void dosyaya(const std::filesystem::path& yol, std::span<const std::uint8
     c.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
-// Runs `is` in a forked child whose files may not grow past `sinir` bytes (SIGXFSZ ignored, so
-// a write stops short and the next one fails with EFBIG). The limit applies to every file of the
-// child, its log included, so the text `is` returns comes back through a pipe.
-inline std::string sinirli_cocukta(const std::function<std::string()>& is, rlim_t sinir) {
+// Runs `is` in a forked child, after `hazirla` (also in the child), and returns the text `is`
+// returns, through a pipe. When `hazirla` returns a text, the child reports it instead of
+// running `is`. The child must end normally.
+inline std::string cocukta(const std::function<std::optional<std::string>()>& hazirla,
+                           const std::function<std::string()>& is) {
     int boru[2];
     if (::pipe(boru) != 0) return "pipe";
     const pid_t cocuk = ::fork();
     if (cocuk == 0) {
         ::close(boru[0]);
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit r{sinir, sinir};
-        ::setrlimit(RLIMIT_FSIZE, &r);
-        const std::string metin = is();
+        const std::optional<std::string> engel = hazirla();
+        const std::string metin = engel ? *engel : is();
         [[maybe_unused]] auto n = ::write(boru[1], metin.data(), metin.size());
         ::_exit(0);
     }
@@ -154,6 +158,41 @@ inline std::string sinirli_cocukta(const std::function<std::string()>& is, rlim_
     ::waitpid(cocuk, &durum, 0);
     EXPECT_TRUE(WIFEXITED(durum) && WEXITSTATUS(durum) == 0);
     return metin;
+}
+
+// Runs `is` in a forked child whose files may not grow past `sinir` bytes (SIGXFSZ ignored, so
+// a write stops short and the next one fails with EFBIG). The limit applies to every file of the
+// child, its log included, so the text `is` returns comes back through a pipe.
+inline std::string sinirli_cocukta(const std::function<std::string()>& is, rlim_t sinir) {
+    return cocukta(
+        [&]() -> std::optional<std::string> {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit r{sinir, sinir};
+            ::setrlimit(RLIMIT_FSIZE, &r);
+            return std::nullopt;
+        },
+        is);
+}
+
+// Runs `is` in a forked child that has a mount namespace of its own, with a tmpfs of `boyut`
+// bytes mounted on `klasor` (it disappears with the child; nothing outside ever sees it). When
+// mounting is not permitted, the text starts with "bağlanamadı: ".
+inline std::string tmpfs_cocukta(const std::filesystem::path& klasor, std::size_t boyut,
+                                 const std::function<std::string()>& is) {
+    return cocukta(
+        [&]() -> std::optional<std::string> {
+            auto hata = [](const char* adim) {
+                return std::string("bağlanamadı: ") + adim + ": " + std::strerror(errno);
+            };
+            if (::unshare(CLONE_NEWNS) != 0) return hata("unshare");
+            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                return hata("mount /");
+            const std::string secenek = "size=" + std::to_string(boyut);
+            if (::mount("tmpfs", klasor.c_str(), "tmpfs", 0, secenek.c_str()) != 0)
+                return hata("mount tmpfs");
+            return std::nullopt;
+        },
+        is);
 }
 
 using test_ortak::GeciciKlasor;

@@ -112,8 +112,21 @@ TEST(DosyaSikistirma, OrtakButceIkinciYukteDurdurur) {
     auto ikinci = dosya::ac(akis, 500'000, &butce);
     ASSERT_FALSE(ikinci);
     EXPECT_EQ(ikinci.hata(), dosya::kBellekYetmedi);
-    // Checked as the output grows: it stopped within one output piece past the budget.
-    EXPECT_LE(butce.kullanilan, 640'000u + (64u << 10));
+    // Checked as the output is counted: it stopped within one scratch buffer past the budget.
+    EXPECT_LE(butce.kullanilan, 640'000u + (1u << 20));
+}
+
+TEST(DosyaSikistirma, CiktiTamBoyundaTekTampondur) {
+    // The second pass writes into one buffer of exactly the counted size.
+    for (const std::uint64_t boy : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{3} << 20,
+                                    (std::uint64_t{3} << 20) + 7}) {
+        auto r = dosya::ac(bomba("ab", 'c', boy + 2), boy + 2);
+        ASSERT_TRUE(r) << r.hata();
+        EXPECT_EQ(r->size(), boy + 2);
+        EXPECT_EQ(r->capacity(), r->size());
+        EXPECT_EQ((*r)[0], 'a');
+        EXPECT_EQ(r->back(), boy > 0 ? 'c' : 'b');
+    }
 }
 
 TEST(DosyaSikistirma, BombaSinirinBirBaytOtesindeDurur) {

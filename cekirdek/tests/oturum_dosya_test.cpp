@@ -5,6 +5,7 @@
 #include "oturum_yardim.h"
 
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
 
 #include <cmath>
 
@@ -165,6 +166,46 @@ TEST(OturumDosya, EksikYazmaEskiDosyayiVeOturumuBirakir) {
         eski.size() + 16);
     EXPECT_EQ(sonuc, "dosya hatası: Dosya çok büyük yol degisti");
     EXPECT_EQ(dosyadan(hedef), eski);
+    EXPECT_FALSE(fs::exists(k / "model.tvn.yaziliyor"));
+}
+
+TEST(OturumDosya, DoluDiskteKayitGeciciDosyaBirakmaz) {
+    // A 2 MiB disk that holds an earlier save: saving a 5 MB document fails for want of room.
+    // The old file stays, and the partial temporary file is removed, so the disk has its room
+    // back (a leftover used to keep it 100 % full).
+    GeciciKlasor k;
+    const fs::path disk = k / "disk";
+    fs::create_directory(disk);
+    const std::string sonuc = tmpfs_cocukta(disk, 2u << 20, [&] {
+        Oturum o = kutulu_oturum();
+        const fs::path hedef = disk / "model.tvn";
+        const Baytlar eski = kaydedip_oku(o, hedef);
+        auto bos_yer = [&] {
+            struct statvfs b {};
+            ::statvfs(disk.c_str(), &b);
+            return std::uint64_t{b.f_bavail} * b.f_frsize;
+        };
+        const std::uint64_t once = bos_yer();
+        Baytlar blob(5'000'000);
+        std::uint64_t x = 88172645463325252ull;  // incompressible bytes
+        for (std::uint8_t& c : blob) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            c = static_cast<std::uint8_t>(x);
+        }
+        o.belge.ekler.push_back(std::make_shared<const Baytlar>(std::move(blob)));
+        o.degisti = true;
+        auto r = o.kaydet(hedef);
+        std::string m = r ? std::string("kaydedildi") : r.hata();
+        if (dosyadan(hedef) != eski) m += " | eski dosya bozuldu";
+        if (fs::exists(disk / "model.tvn.yaziliyor")) m += " | geçici dosya kaldı";
+        if (bos_yer() != once) m += " | yer geri gelmedi";
+        if (!o.degisti || o.yol != hedef) m += " | oturum değişti";
+        return m;
+    });
+    if (sonuc.starts_with("bağlanamadı") && ::geteuid() != 0) GTEST_SKIP() << sonuc;
+    EXPECT_EQ(sonuc, "dosya hatası: Diskte yer kalmadı");
 }
 
 TEST(OturumDosya, SonluOlmayanSayilarAslaKaydedilmez) {

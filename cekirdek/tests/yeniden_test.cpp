@@ -3,9 +3,16 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+
 #include "om.h"
+#include "om_deneme.h"
 #include "oturum_yardim.h"
 
 namespace {
@@ -226,6 +233,115 @@ TEST(Yeniden, EkstruzyonYonleri) {
         EXPECT_NEAR(m[7], d.z_min, 1e-3);
         EXPECT_NEAR(m[10], d.z_max, 1e-3);
     }
+}
+
+TEST(Yeniden, GecersizRadyusReddedilirSonrakiOzellikDevamEder) {
+    // r = 6 on a 10 mm cube: the kernel reports a fillet done with an invalid body; it is
+    // refused, and the next box is fused onto the cube as it was.
+    Oturum o = Oturum::yeni();
+    const auto [p, _] = ekle(o, std::nullopt, kutu(10, 10, 10));
+    const auto [__, radyus] = ekle(o, p, Tur::Radyus{6, {}});
+    ekle(o, p, kutu(10, 10, 10, Islem::Ekle, eksen({10, 0, 0})));
+    EXPECT_EQ(o.hatalar(p), (std::vector<OzellikHatasi>{
+                                {radyus, "radyus uygulanamadı (yarıçap çok büyük olabilir)"}}));
+    hacim_bekle(o, p, 2000);
+}
+
+// ---------------------------------------------------------------- patterns
+
+// Face centroids of a body in face-number order.
+std::vector<gp_Pnt> yuz_merkezleri(const occ::Sekil& s) {
+    TopTools_IndexedMapOfShape yuzler;
+    TopExp::MapShapes(om_deneme::sekil(s.tutamak()), TopAbs_FACE, yuzler);
+    std::vector<gp_Pnt> m;
+    for (int i = 1; i <= yuzler.Extent(); ++i) {
+        GProp_GProps g;
+        BRepGProp::SurfaceProperties(yuzler(i), g);
+        m.push_back(g.CentreOfMass());
+    }
+    return m;
+}
+
+TEST(YenidenDesen, BuyukDesenlerHacimleriTutar) {
+    // Boxes 10 mm apart along x, holes through a plate 10 mm apart, and boxes that overlap.
+    struct Durum {
+        const char* ad;
+        std::uint32_t adet;
+        double hacim;
+        int yuz;  // 0: not checked
+    };
+    const double delik_hacmi = M_PI * 4 * 5;
+    const Durum kutular[] = {{"kutu 50", 50, 50000, 300},
+                             {"kutu 200", 200, 200000, 1200},
+                             {"kutu 400", 400, 400000, 2400},
+                             {"ortusen 3", 3, 2400, 6},
+                             {"ortusen 10", 10, 7300, 6},
+                             {"ortusen 50", 50, 35300, 6},
+                             {"ortusen 120", 120, 100 * (7 * 119 + 10), 6}};
+    for (const Durum& d : kutular) {
+        SCOPED_TRACE(d.ad);
+        const bool ortusen = std::string_view(d.ad).starts_with("ortusen");
+        Oturum o = Oturum::yeni();
+        const auto [p, _] = ekle(o, std::nullopt, kutu(10, 10, 10));
+        ekle(o, p, dogrusal({1, 0, 0}, ortusen ? 7 : 20, d.adet));
+        EXPECT_TRUE(o.hatalar(p).empty());
+        hacim_bekle(o, p, d.hacim);
+        const auto& govde = o.parca_sonuclari.at(p).govde;
+        ASSERT_TRUE(govde);
+        EXPECT_EQ(om_yuz_sayisi(govde->tutamak()), d.yuz);
+    }
+    const Durum delikler[] = {{"delik 50", 50, 47858.4073, 0},
+                              {"delik 200", 200, 188433.6294, 0},
+                              {"delik 400", 400, 375867.2588, 0}};
+    for (const Durum& d : delikler) {
+        SCOPED_TRACE(d.ad);
+        Oturum o = Oturum::yeni();
+        const auto [p, _] = ekle(o, std::nullopt, kutu(10.0 * d.adet + 10, 20, 5));
+        ekle(o, p, delik(eksen({0, 0, 5}), 10, 10, 4, 5));
+        ekle(o, p, dogrusal({1, 0, 0}, 10, d.adet));
+        EXPECT_TRUE(o.hatalar(p).empty());
+        hacim_bekle(o, p, d.hacim);
+        EXPECT_NEAR(d.hacim, (10.0 * d.adet + 10) * 100 - d.adet * delik_hacmi, 1e-4);
+    }
+}
+
+TEST(YenidenDesen, KucukDesenZincirleAyniNumaralariVerir) {
+    // Up to 50 instances the copies are fused one at a time: the body, face for face in
+    // number order, is that of the chain of single Booleans.
+    for (const std::uint32_t adet : {3u, 10u, 50u}) {
+        SCOPED_TRACE(adet);
+        Oturum o = Oturum::yeni();
+        const auto [p, _] = ekle(o, std::nullopt, kutu(10, 10, 10));
+        ekle(o, p, dogrusal({1, 0, 0}, 20, adet));
+        const auto& govde = o.parca_sonuclari.at(p).govde;
+        ASSERT_TRUE(govde);
+
+        const std::array<double, 9> xy{0, 0, 0, 0, 0, 1, 1, 0, 0};
+        occ::Sekil zincir(om_kutu(xy.data(), 10, 10, 10));
+        const occ::Sekil kaynak(om_kopya(zincir.tutamak()));
+        for (std::uint32_t i = 1; i < adet; ++i) {
+            const double m[12] = {1, 0, 0, 20.0 * i, 0, 1, 0, 0, 0, 0, 1, 0};
+            const occ::Sekil kopya(om_donustur(kaynak.tutamak(), m));
+            zincir = occ::Sekil(om_bool(zincir.tutamak(), kopya.tutamak(), 0));
+        }
+        const std::vector<gp_Pnt> beklenen = yuz_merkezleri(zincir);
+        const std::vector<gp_Pnt> bulunan = yuz_merkezleri(*govde);
+        ASSERT_EQ(bulunan.size(), beklenen.size());
+        for (std::size_t i = 0; i < beklenen.size(); ++i)
+            EXPECT_LT(bulunan[i].Distance(beklenen[i]), 1e-9) << "yüz " << i + 1;
+        EXPECT_EQ(om_kenar_sayisi(govde->tutamak()), om_kenar_sayisi(zincir.tutamak()));
+    }
+}
+
+TEST(YenidenDesen, KesisimDesenleriZincirleKalir) {
+    // An intersecting tool patterned 60 times: each copy, shifted by one more millimetre,
+    // trims the body further (the single Boolean has no intersecting form).
+    Oturum o = Oturum::yeni();
+    const auto [p, _] = ekle(o, std::nullopt, kutu(1000, 10, 10));
+    ekle(o, p, kutu(1000, 10, 10, Islem::Kesisim));
+    ekle(o, p, dogrusal({1, 0, 0}, 1, 60));
+    EXPECT_TRUE(o.hatalar(p).empty());
+    hacim_bekle(o, p, (1000 - 59) * 100);
 }
 
 // ---------------------------------------------------------------- errors

@@ -1,7 +1,8 @@
 // Volume-meshing rate of the bridge on the filleted block, split into the kernel's share
 // (copy, triangulation, curvature limits) and the whole call; also the memory Netgen
 // keeps per call and whether a repeated mesh gives the same counts. Run with
-// --benchmark_repetitions=5 (the default here) and read the medians.
+// --benchmark_repetitions=5 (the default here) and read the medians. Last, the memory kept
+// per mesh over 100 meshes of one cylinder.
 #include "../tests/govdeler.h"
 #include "hacim_agi.h"
 #include "om.h"
@@ -12,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -83,5 +85,27 @@ BENCHMARK(RadyusluBlokHacimAgi)
     ->Arg(80)->Arg(40)->Arg(25)
     ->Iterations(2)->Repetitions(5)
     ->UseManualTime()->Unit(benchmark::kSecond);
+
+// 100 volume meshes of a cylinder r10 h30 (h = 2, fineness 0.5) in one process: the growth
+// of the resident size and of the heap in use per mesh after the first 10 (KB). The STL
+// geometries of each mesh are freed; what still grows is what Netgen keeps of its own.
+void SilindirYuzAgBellegi(benchmark::State& st) {
+    const double xy[9] = {0, 0, 0, 0, 0, 1, 1, 0, 0};
+    OmSekil* sil = om_silindir(xy, 10, 30);
+    for (auto _ : st) {
+        double rss0 = 0, yigin0 = 0;
+        for (int i = 0; i < 100; ++i) {
+            if (i == 10) {
+                rss0 = rss_mb();
+                yigin0 = double(mallinfo2().uordblks);
+            }
+            om_hacim_sil(om_hacim_agi(sil, 2, 0.5, 0.04));
+        }
+        st.counters["rss_kb_ag"] = (rss_mb() - rss0) * 1024.0 / 90;
+        st.counters["yigin_kb_ag"] = (double(mallinfo2().uordblks) - yigin0) / 1024.0 / 90;
+    }
+    om_sil(sil);
+}
+BENCHMARK(SilindirYuzAgBellegi)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

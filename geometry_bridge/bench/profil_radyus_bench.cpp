@@ -54,7 +54,9 @@ void IzgaraProfili(benchmark::State& st) {
 }
 BENCHMARK(IzgaraProfili)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
-// Every edge of the 100 × 60 × 40 block with the Ø30 hole rounded with r = 3.
+// Every edge of the 100 × 60 × 40 block with the Ø30 hole rounded with r = 3. The bridge also
+// checks the result (validity, volume against the input's bounding box): about half the
+// kernel's own time on this block, so "oran" is about 1.5.
 void DelikliBlokRadyusu(benchmark::State& st) {
     static const OmSekil blok{radyussuz_blok()};
     const std::vector<TopoDS_Edge> kenarlar = om_ic::kenar_listesi(blok.sekil, nullptr, 0);

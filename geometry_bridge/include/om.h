@@ -39,6 +39,8 @@ int om_bos_mu(const OmSekil* s);
 
 /* ---- primitives, sweeps, Booleans, bodies -------------------------------------------- */
 
+/* The five primitives refuse a size or a frame value that is not a finite number with
+ * "geometri verisi geçersiz (sonlu olmayan sayı)". */
 OmSekil* om_kutu(const double* duzlem, double dx, double dy, double dz);
 OmSekil* om_silindir(const double* duzlem, double r, double h);
 OmSekil* om_koni(const double* duzlem, double r1, double r2, double h);
@@ -52,6 +54,11 @@ OmSekil* om_dondur(const OmSekil* profil, const double* eksen, double aci);
 
 /* islem: 0 fuse (a ∪ b), 1 cut (a − b), anything else common (a ∩ b). */
 OmSekil* om_bool(const OmSekil* a, const OmSekil* b, int islem);
+/* One Boolean of `govde` with all n tools at once: islem 0 fuses them onto it, 1 cuts them
+ * out of it; other codes are refused. Null tools are skipped; with none left the result
+ * shares the body. The result is simplified as om_bool's is; its face and edge order may
+ * differ from that of a chain of om_bool calls. */
+OmSekil* om_bool_cok(const OmSekil* govde, const OmSekil* const* araclar, int n, int islem);
 /* A compound of the non-null, non-empty shapes of the list (never fused). */
 OmSekil* om_birlesik(const OmSekil* const* sekiller, int n);
 /* Number of solids; when there is none, number of free shells. */
@@ -67,7 +74,9 @@ OmSekil* om_profil(const double* duzlem, const double* kayitlar, int n);
 
 /* ---- fillets, chamfers, shells, transforms ------------------------------------------- */
 
-/* Edge and face numbers; a count below 1 means every (non-degenerate) edge. */
+/* Edge and face numbers; a count below 1 means every (non-degenerate) edge. A fillet or
+ * chamfer whose result is not a valid body of positive volume within the input's bounding box
+ * is refused; a shell is healed once and refused when still invalid. */
 OmSekil* om_radyus(const OmSekil* s, double r, const int* kenarlar, int n);
 OmSekil* om_pah(const OmSekil* s, double mesafe, const int* kenarlar, int n);
 OmSekil* om_kabuk(const OmSekil* s, double kalinlik, const int* yuzler, int n);

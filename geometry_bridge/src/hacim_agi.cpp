@@ -40,6 +40,11 @@ extern int printmessage_importance;
 extern std::ostream *mycout, *myerr;
 }  // namespace netgen
 
+// nglib has no call that frees an STL geometry. The class's deleting destructor is exported by
+// libstl (which nglib uses); declared here under its symbol, it takes the object as its one
+// argument and frees it as `delete` would.
+void stl_geometrisini_sil(void* geometri) __asm__("_ZN6netgen11STLGeometryD0Ev");
+
 namespace {
 
 std::mutex ng_kilit;
@@ -55,6 +60,21 @@ struct AgHatasi {
 struct NgAgi {
     nglib::Ng_Mesh* ag = nglib::Ng_NewMesh();
     ~NgAgi() { nglib::Ng_DeleteMesh(ag); }
+};
+
+// Frees one Netgen STL geometry on every path out. Made and destroyed under ng_kilit.
+class StlGeometrisi {
+public:
+    explicit StlGeometrisi(nglib::Ng_STL_Geometry* g) : g_(g) {}
+    ~StlGeometrisi() {
+        if (g_ != nullptr) stl_geometrisini_sil(g_);
+    }
+    StlGeometrisi(const StlGeometrisi&) = delete;
+    StlGeometrisi& operator=(const StlGeometrisi&) = delete;
+    nglib::Ng_STL_Geometry* get() const { return g_; }
+
+private:
+    nglib::Ng_STL_Geometry* g_;
 };
 
 // Once per process, under the lock: start Netgen and point its messages at a stream that
@@ -176,8 +196,9 @@ void hacim_agi_kur(OmHacimAgi& m, const OmSekil* s, double h, double incelik, do
     netgen_hazirla();
     // Netgen never empties its global edge list; loading an empty file clears it and the
     // triangle list, so no edge of an earlier body reaches this one.
-    nglib::Ng_STL_LoadGeometry("/dev/null", 0);
-    nglib::Ng_STL_Geometry* geo = nglib::Ng_STL_NewGeometry();
+    const StlGeometrisi bos(nglib::Ng_STL_LoadGeometry("/dev/null", 0));
+    const StlGeometrisi geometri(nglib::Ng_STL_NewGeometry());
+    nglib::Ng_STL_Geometry* const geo = geometri.get();
     kaynak_ucgenler(geo, yuzler, m);
     oznitelik_kenarlari(geo, kopya);
     if (nglib::Ng_STL_InitSTLGeometry(geo) != nglib::NG_OK)

@@ -6,7 +6,7 @@
 //                                        helpers shared by later sections; om_son_hata,
 //                                        om_sil, om_kopya, om_bos_mu
 //   2. Primitives, sweeps, Booleans    — om_kutu … om_simit, om_ekstruzyon, om_dondur, om_bool,
-//      and bodies                        om_birlesik, om_govde_sayisi, om_govde
+//      and bodies                        om_bool_cok, om_birlesik, om_govde_sayisi, om_govde
 //   3. Sketch profile to faces         — closed loops, nesting, outer faces; om_profil
 //   4. Fillets, chamfers, shells,      — edge lists, closed shells; om_radyus, om_pah,
 //      transforms                        om_kabuk, om_donustur
@@ -103,6 +103,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -170,6 +171,19 @@ void sonlu_olmali(const double* d, int n) {
         if (!std::isfinite(d[i])) reddet("geometri verisi geçersiz (sonlu olmayan sayı)");
 }
 
+// The shape healed by the kernel's general fixer (read files, shells).
+TopoDS_Shape iyilestir(const TopoDS_Shape& s) {
+    Handle(ShapeFix_Shape) onarici = new ShapeFix_Shape(s);
+    onarici->Perform();
+    return onarici->Shape();
+}
+
+double hacim(const TopoDS_Shape& s) {
+    GProp_GProps g;
+    BRepGProp::VolumeProperties(s, g);
+    return g.Mass();
+}
+
 // A mesh deflection (display mesh, STL) must be a positive number.
 void sapma_denetle(double d) {
     if (!(std::isfinite(d) && d > 0)) reddet("ağ sapması geçersiz");
@@ -195,7 +209,11 @@ int om_bos_mu(const OmSekil* s) { return (s == nullptr || s->sekil.IsNull()) ? 1
 
 namespace {
 
-gp_Ax2 eksen_takimi(const double* duzlem) {
+// The axis system of a primitive. Its frame and sizes must be finite numbers: the kernel
+// builds a shape of no volume (or an absurd one) from a NaN or an infinity.
+gp_Ax2 eksen_takimi(const double* duzlem, std::initializer_list<double> boyutlar) {
+    sonlu_olmali(duzlem, 9);
+    for (double b : boyutlar) sonlu_olmali(&b, 1);
     const gp_Ax3 a = duzlem_ax3(duzlem);
     return gp_Ax2(a.Location(), a.Direction(), a.XDirection());
 }
@@ -217,41 +235,71 @@ std::vector<TopoDS_Shape> govdeler(const TopoDS_Shape& s) {
     return liste;
 }
 
+// The Boolean of one shape with a list of tools: 0 fuse, 1 cut, anything else common. The
+// result is simplified (faces on one surface and edges on one curve merged).
+TopoDS_Shape boole(const TopoDS_Shape& govde, const TopTools_ListOfShape& araclar, int islem) {
+    std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
+    const char* basarisiz;
+    if (islem == 0) {
+        op = std::make_unique<BRepAlgoAPI_Fuse>();
+        basarisiz = "birleştirme başarısız";
+    } else if (islem == 1) {
+        op = std::make_unique<BRepAlgoAPI_Cut>();
+        basarisiz = "kesme başarısız";
+    } else {
+        op = std::make_unique<BRepAlgoAPI_Common>();
+        basarisiz = "kesişim başarısız";
+    }
+    TopTools_ListOfShape nesneler;
+    nesneler.Append(govde);
+    op->SetArguments(nesneler);
+    op->SetTools(araclar);
+    // The operands may be shared with other handles (and another thread): the
+    // operation must not raise their tolerances or add curves to them.
+    op->SetNonDestructive(Standard_True);
+    op->Build();
+    if (!op->IsDone() || op->HasErrors()) reddet(basarisiz);
+    op->SimplifyResult(Standard_True, Standard_True, 1e-12);
+    const TopoDS_Shape& sonuc = op->Shape();
+    if (!alt_sekli_var(sonuc)) reddet("sonuç şekli boş");
+    return sonuc;
+}
+
 }  // namespace
 
 extern "C" {
 
 OmSekil* om_kutu(const double* duzlem, double dx, double dy, double dz) {
     return koru<OmSekil*>(nullptr, [&] {
-        BRepPrimAPI_MakeBox yapici(eksen_takimi(duzlem), dx, dy, dz);
+        BRepPrimAPI_MakeBox yapici(eksen_takimi(duzlem, {dx, dy, dz}), dx, dy, dz);
         return yeni(yapici.Shape());
     });
 }
 
 OmSekil* om_silindir(const double* duzlem, double r, double h) {
     return koru<OmSekil*>(nullptr, [&] {
-        BRepPrimAPI_MakeCylinder yapici(eksen_takimi(duzlem), r, h);
+        BRepPrimAPI_MakeCylinder yapici(eksen_takimi(duzlem, {r, h}), r, h);
         return yeni(yapici.Shape());
     });
 }
 
 OmSekil* om_koni(const double* duzlem, double r1, double r2, double h) {
     return koru<OmSekil*>(nullptr, [&] {
-        BRepPrimAPI_MakeCone yapici(eksen_takimi(duzlem), r1, r2, h);
+        BRepPrimAPI_MakeCone yapici(eksen_takimi(duzlem, {r1, r2, h}), r1, r2, h);
         return yeni(yapici.Shape());
     });
 }
 
 OmSekil* om_kure(const double* duzlem, double r) {
     return koru<OmSekil*>(nullptr, [&] {
-        BRepPrimAPI_MakeSphere yapici(eksen_takimi(duzlem), r);
+        BRepPrimAPI_MakeSphere yapici(eksen_takimi(duzlem, {r}), r);
         return yeni(yapici.Shape());
     });
 }
 
 OmSekil* om_simit(const double* duzlem, double R, double r) {
     return koru<OmSekil*>(nullptr, [&] {
-        BRepPrimAPI_MakeTorus yapici(eksen_takimi(duzlem), R, r);
+        BRepPrimAPI_MakeTorus yapici(eksen_takimi(duzlem, {R, r}), R, r);
         return yeni(yapici.Shape());
     });
 }
@@ -292,32 +340,23 @@ OmSekil* om_dondur(const OmSekil* profil, const double* eksen, double aci) {
 
 OmSekil* om_bool(const OmSekil* a, const OmSekil* b, int islem) {
     return koru<OmSekil*>(nullptr, [&] {
-        std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
-        const char* basarisiz;
-        if (islem == 0) {
-            op = std::make_unique<BRepAlgoAPI_Fuse>();
-            basarisiz = "birleştirme başarısız";
-        } else if (islem == 1) {
-            op = std::make_unique<BRepAlgoAPI_Cut>();
-            basarisiz = "kesme başarısız";
-        } else {
-            op = std::make_unique<BRepAlgoAPI_Common>();
-            basarisiz = "kesişim başarısız";
-        }
-        TopTools_ListOfShape nesneler, araclar;
-        nesneler.Append(a->sekil);
+        TopTools_ListOfShape araclar;
         araclar.Append(b->sekil);
-        op->SetArguments(nesneler);
-        op->SetTools(araclar);
-        // The operands may be shared with other handles (and another thread): the
-        // operation must not raise their tolerances or add curves to them.
-        op->SetNonDestructive(Standard_True);
-        op->Build();
-        if (!op->IsDone() || op->HasErrors()) reddet(basarisiz);
-        op->SimplifyResult(Standard_True, Standard_True, 1e-12);
-        const TopoDS_Shape& sonuc = op->Shape();
-        if (!alt_sekli_var(sonuc)) reddet("sonuç şekli boş");
-        return yeni(sonuc);
+        return yeni(boole(a->sekil, araclar, islem));
+    });
+}
+
+OmSekil* om_bool_cok(const OmSekil* govde, const OmSekil* const* araclar, int n, int islem) {
+    return koru<OmSekil*>(nullptr, [&] {
+        if (islem != 0 && islem != 1)
+            reddet("toplu Boole işlemi yalnızca birleştirme ya da kesme olabilir");
+        TopTools_ListOfShape liste;
+        for (int i = 0; i < n; ++i)
+            if (araclar[i] != nullptr && !araclar[i]->sekil.IsNull())
+                liste.Append(araclar[i]->sekil);
+        // Nothing to combine: the body itself.
+        if (liste.IsEmpty()) return yeni(govde->sekil);
+        return yeni(boole(govde->sekil, liste, islem));
     });
 }
 
@@ -571,6 +610,25 @@ std::vector<TopoDS_Edge> kenar_listesi(const TopoDS_Shape& s, const int* nolar, 
 
 namespace {
 
+// A fillet or chamfer that the kernel reports as done can still be wrong: an invalid body, or
+// one whose volume is not a positive number or exceeds the input's bounding box (r = 5.2 on
+// all edges of a 10 mm cube gives 1159.5 mm³). Such a result is refused with `olmadi`. The
+// bound is the bounding box, not the input's volume: rounding a concave edge adds material.
+// A surface body (no solid) has no volume to check.
+void kenar_sonucunu_denetle(const TopoDS_Shape& girdi, const TopoDS_Shape& sonuc,
+                            const char* olmadi) {
+    if (!BRepCheck_Analyzer(sonuc).IsValid()) reddet(olmadi);
+    if (!TopExp_Explorer(girdi, TopAbs_SOLID).More()) return;
+    Bnd_Box kutu;
+    BRepBndLib::Add(girdi, kutu, Standard_False);
+    if (kutu.IsVoid()) reddet(olmadi);
+    double x0, y0, z0, x1, y1, z1;
+    kutu.Get(x0, y0, z0, x1, y1, z1);
+    const double sinir = (x1 - x0) * (y1 - y0) * (z1 - z0) * (1.0 + 1e-9);
+    const double v = hacim(sonuc);
+    if (!(std::isfinite(v) && v > 0 && v <= sinir)) reddet(olmadi);
+}
+
 // Adds every listed edge with the one size to a fillet or chamfer builder and builds it.
 template <class Yapici>
 TopoDS_Shape kenarlara_uygula(Yapici& yapici, const TopoDS_Shape& s, double boyut,
@@ -581,16 +639,12 @@ TopoDS_Shape kenarlara_uygula(Yapici& yapici, const TopoDS_Shape& s, double boyu
     for (const TopoDS_Edge& e : liste) yapici.Add(boyut, e);
     yapici.Build();
     if (!yapici.IsDone()) reddet(olmadi);
-    return yapici.Shape();
+    const TopoDS_Shape sonuc = yapici.Shape();
+    kenar_sonucunu_denetle(s, sonuc, olmadi);
+    return sonuc;
 }
 
 const char* const kabuk_olmadi = "kabuk oluşturulamadı (kalınlık çok büyük olabilir)";
-
-double hacim(const TopoDS_Shape& s) {
-    GProp_GProps g;
-    BRepGProp::VolumeProperties(s, g);
-    return g.Mass();
-}
 
 // A solid hollowed all round: its own shell(s) plus the inward offset shell(s), reversed.
 TopoDS_Solid kapali_kabuk(const TopoDS_Solid& govde, double t) {
@@ -663,10 +717,14 @@ OmSekil* om_kabuk(const OmSekil* s, double kalinlik, const int* yuzler, int n) {
         yapici.MakeThickSolidByJoin(kopya, acik, -t, 1e-3, BRepOffset_Skin, false, false,
                                     GeomAbs_Arc, false);
         yapici.Build();
-        // The kernel reports some too-thick walls as done with an invalid solid.
-        if (!yapici.IsDone() || yapici.Shape().IsNull() || !BRepCheck_Analyzer(yapici.Shape()).IsValid())
-            reddet(kabuk_olmadi);
-        return yeni(yapici.Shape());
+        if (!yapici.IsDone() || yapici.Shape().IsNull()) reddet(kabuk_olmadi);
+        // Walls along rounded edges come out with small faults the fixer mends; the kernel
+        // also reports some too-thick walls as done with an invalid solid, which stays so.
+        const TopoDS_Shape sonuc = iyilestir(yapici.Shape());
+        if (sonuc.IsNull() || !BRepCheck_Analyzer(sonuc).IsValid()) reddet(kabuk_olmadi);
+        const double v = hacim(sonuc);
+        if (!(std::isfinite(v) && v > 0)) reddet(kabuk_olmadi);
+        return yeni(sonuc);
     });
 }
 
@@ -813,12 +871,6 @@ bool utf8_gecerli(const char* yol) {
 // Paths must be strict UTF-8 (the bridge does not depend on the shared text module).
 void yol_denetle(const char* yol) {
     if (yol == nullptr || !utf8_gecerli(yol)) reddet("dosya yolu geçersiz");
-}
-
-TopoDS_Shape iyilestir(const TopoDS_Shape& s) {
-    Handle(ShapeFix_Shape) onarici = new ShapeFix_Shape(s);
-    onarici->Perform();
-    return onarici->Shape();
 }
 
 template <class Okuyucu>

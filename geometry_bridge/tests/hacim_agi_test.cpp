@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -289,6 +290,22 @@ TEST(HacimAgi, NetgenBirKezBaslatilir) {
     Tutamak kupum = kup();
     for (int i = 0; i < 5; ++i) ASSERT_STREQ(om_hacim_hata(ag_yap(kupum.get(), 5, 0.5, 0.1).get()), "");
     EXPECT_EQ(om_ic::ng_baslatma_sayisi(), 1);
+}
+
+TEST(HacimAgi, TekrarlananAglarGeometrileriBirakir) {
+    // Each call frees the two STL geometries it makes; they used to stay behind, about 156 KB
+    // of heap a mesh of this cylinder. What Netgen itself still keeps per mesh (tables its
+    // geometry's destructor does not free, about 35 KB here) stays under half of that.
+    Tutamak sil(om_silindir(XY.data(), 10, 30));
+    auto kullanilan = [] { return double(mallinfo2().uordblks); };
+    double ilk = 0;
+    constexpr int kIlk = 5, kToplam = 45;
+    for (int i = 0; i < kToplam; ++i) {
+        if (i == kIlk) ilk = kullanilan();
+        ASSERT_STREQ(om_hacim_hata(ag_yap(sil.get(), 10, 0.5, 0.04).get()), "") << i;
+    }
+    const double ag_basina = (kullanilan() - ilk) / (kToplam - kIlk);
+    EXPECT_LT(ag_basina, 75e3) << "heap bytes kept per mesh";
 }
 
 TEST(HacimAgi, CagiraninSekliDegismez) {

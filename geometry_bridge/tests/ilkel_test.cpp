@@ -8,6 +8,10 @@
 #include <gp_Pln.hxx>
 
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <utility>
+#include <vector>
 
 using namespace kopru_test;
 
@@ -31,6 +35,37 @@ TEST(Ilkel, KutuCerceveyiIzler) {
     ASSERT_NE(k, nullptr) << om_son_hata();
     EXPECT_NEAR(hacim(k.get()), 30000, 1e-6);
     kutu_sinirlari(k.get(), {-20, 0, 0, 10, 50, 20}, 1e-3);
+}
+
+TEST(Ilkel, SonluOlmayanBoyutVeCerceveReddedilir) {
+    // The kernel builds a shape of no volume from a NaN and an absurd one from an infinity
+    // (a cylinder of infinite height measures 2e100); both are refused before it runs.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double sonsuz = std::numeric_limits<double>::infinity();
+    std::array<double, 9> nan_merkez = XY;
+    nan_merkez[0] = nan;
+    std::array<double, 9> sonsuz_yon = XY;
+    sonsuz_yon[7] = -sonsuz;
+    const std::pair<const char*, std::function<OmSekil*()>> durumlar[] = {
+        {"kutu en NaN", [&] { return om_kutu(XY.data(), nan, 1, 1); }},
+        {"kutu boy sonsuz", [&] { return om_kutu(XY.data(), 1, sonsuz, 1); }},
+        {"silindir yukseklik sonsuz", [&] { return om_silindir(XY.data(), 1, sonsuz); }},
+        {"koni r2 NaN", [&] { return om_koni(XY.data(), 2, nan, 3); }},
+        {"kure NaN", [&] { return om_kure(XY.data(), nan); }},
+        {"simit kucuk NaN", [&] { return om_simit(XY.data(), 5, nan); }},
+        {"kutu merkez x NaN", [&] { return om_kutu(nan_merkez.data(), 1, 1, 1); }},
+        {"kure x yonu sonsuz", [&] { return om_kure(sonsuz_yon.data(), 1); }},
+    };
+    for (const auto& [ad, yap] : durumlar) {
+        om_ic::hata_koy("");
+        Tutamak s(yap());
+        EXPECT_EQ(s, nullptr) << ad;
+        EXPECT_STREQ(om_son_hata(), "geometri verisi geçersiz (sonlu olmayan sayı)") << ad;
+    }
+    // Finite values still build (the check is no blanket refusal).
+    Tutamak k(om_kutu(XY.data(), 1, 2, 3));
+    ASSERT_NE(k, nullptr) << om_son_hata();
+    EXPECT_NEAR(hacim(k.get()), 6, 1e-9);
 }
 
 TEST(Supurme, BaslangicKaymaliEkstruzyon) {
@@ -166,4 +201,106 @@ TEST(Govde, GovdeleriSirayaGoreSecer) {
         EXPECT_EQ(om_govde(c.get(), kotu), nullptr) << kotu;
         EXPECT_STREQ(om_son_hata(), "gövde sırası geçersiz") << kotu;
     }
+}
+
+// ---- one Boolean of a body with many tools
+
+namespace {
+
+// The body and `n` copies of `arac` moved by i·adim along x (i = 1 … n), as handles.
+struct TopluGirdi {
+    std::vector<Tutamak> kopyalar;
+    std::vector<const OmSekil*> araclar;
+};
+TopluGirdi kopyalar(const OmSekil* arac, int n, double adim) {
+    TopluGirdi g;
+    for (int i = 1; i <= n; ++i) {
+        const double m[12] = {1, 0, 0, i * adim, 0, 1, 0, 0, 0, 0, 1, 0};
+        g.kopyalar.emplace_back(om_donustur(arac, m));
+        EXPECT_NE(g.kopyalar.back(), nullptr) << om_son_hata();
+        g.araclar.push_back(g.kopyalar.back().get());
+    }
+    return g;
+}
+
+}  // namespace
+
+TEST(TopluBoole, BirlesimVeKesmeZincirleAyniHacmiVerir) {
+    struct Durum {
+        const char* ad;
+        double adim;
+        int adet;  // instances, the body included
+        int islem;
+        double hacim;
+        int yuz;  // 0: not checked
+    };
+    // Overlapping boxes fuse into one box of 6 faces (the result is simplified); disjoint boxes
+    // stay apart; holes cut through a plate.
+    const Durum durumlar[] = {
+        {"ortusen kutular 3", 7, 3, 0, 2400, 6},
+        {"ortusen kutular 10", 7, 10, 0, 7300, 6},
+        {"ortusen kutular 50", 7, 50, 0, 35300, 6},
+        {"ayrik kutular 50", 20, 50, 0, 50000, 300},
+        {"delikler 50", 10, 50, 1, 51000 - 50 * M_PI * 4 * 5, 0},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        Tutamak govde, arac;
+        if (d.islem == 0) {
+            govde = kutu(10, 10, 10);
+            arac = kutu(10, 10, 10);
+        } else {
+            govde = kutu(10.0 * d.adet + 10, 20, 5);
+            const double merkez[9] = {10, 10, -1, 0, 0, 1, 1, 0, 0};
+            Tutamak ilk(om_silindir(merkez, 2, 7));
+            govde.reset(om_bool(govde.get(), ilk.get(), 1));
+            arac = std::move(ilk);
+        }
+        ASSERT_NE(govde, nullptr) << om_son_hata();
+        const auto govde_once = brep(govde.get());
+        const auto arac_once = brep(arac.get());
+        TopluGirdi g = kopyalar(arac.get(), d.adet - 1, d.adim);
+        Tutamak toplu(om_bool_cok(govde.get(), g.araclar.data(), d.adet - 1, d.islem));
+        ASSERT_NE(toplu, nullptr) << om_son_hata();
+        EXPECT_NEAR(hacim(toplu.get()), d.hacim, 1e-6 * d.hacim);
+        if (d.yuz) {
+            EXPECT_EQ(om_yuz_sayisi(toplu.get()), d.yuz);
+        }
+        // The chain of single Booleans gives the same volume and counts.
+        Tutamak zincir(om_kopya(govde.get()));
+        for (const OmSekil* k : g.araclar) zincir.reset(om_bool(zincir.get(), k, d.islem));
+        ASSERT_NE(zincir, nullptr) << om_son_hata();
+        EXPECT_NEAR(hacim(zincir.get()), d.hacim, 1e-6 * d.hacim);
+        EXPECT_EQ(om_yuz_sayisi(zincir.get()), om_yuz_sayisi(toplu.get()));
+        EXPECT_EQ(om_kenar_sayisi(zincir.get()), om_kenar_sayisi(toplu.get()));
+        // The inputs are untouched. A disjoint body is taken into the result as it is, which
+        // clears the "free" flag its bytes carry (om_bool does the same); nothing else changes.
+        if (d.adim > 10 && d.islem == 0) {
+            EXPECT_NEAR(hacim(govde.get()), 1000, 1e-9);
+            EXPECT_EQ(om_kenar_sayisi(govde.get()), 12);
+        } else {
+            EXPECT_EQ(brep(govde.get()), govde_once);
+        }
+        EXPECT_EQ(brep(arac.get()), arac_once);
+    }
+}
+
+TEST(TopluBoole, KesisimReddedilirBosListeGovdedir) {
+    Tutamak a = kutu(10, 10, 10);
+    Tutamak b = kutu_konumda(5, 0, 0, 10, 10, 10);
+    const OmSekil* araclar[] = {b.get()};
+    for (int islem : {2, -1}) {
+        om_ic::hata_koy("");
+        EXPECT_EQ(om_bool_cok(a.get(), araclar, 1, islem), nullptr) << islem;
+        EXPECT_STREQ(om_son_hata(), "toplu Boole işlemi yalnızca birleştirme ya da kesme olabilir");
+    }
+    const OmSekil* bos[] = {nullptr};
+    Tutamak ayni(om_bool_cok(a.get(), bos, 1, 0));
+    ASSERT_NE(ayni, nullptr) << om_son_hata();
+    EXPECT_EQ(brep(ayni.get()), brep(a.get()));
+    // Failures keep om_bool's texts: cutting everything away leaves nothing.
+    Tutamak buyuk = kutu_konumda(-1, -1, -1, 12, 12, 12);
+    const OmSekil* hepsi[] = {buyuk.get()};
+    EXPECT_EQ(om_bool_cok(a.get(), hepsi, 1, 1), nullptr);
+    EXPECT_STREQ(om_son_hata(), "sonuç şekli boş");
 }

@@ -40,6 +40,17 @@ inline Tutamak kutu_konumda(double x, double y, double z, double dx, double dy, 
 // A handle built around a kernel shape (single faces, free shells, empty shapes).
 inline Tutamak sar(const TopoDS_Shape& s) { return Tutamak(new OmSekil{s}); }
 
+// The L-bracket, 100 × 60 × 40 overall: a 100 × 60 × 10 base, a 10 × 60 × 30 upright on it
+// at x = 0…10, and a Ø16 hole through the base at (55, 30). V = 75989.3807; its one concave
+// edge runs along y at x = 10, z = 10.
+inline Tutamak kosebent() {
+    Tutamak taban = kutu(100, 60, 10), dik = kutu_konumda(0, 0, 10, 10, 60, 30);
+    Tutamak l(om_bool(taban.get(), dik.get(), 0));
+    const double eksen[9] = {55, 30, -1, 0, 0, 1, 1, 0, 0};
+    Tutamak delik(om_silindir(eksen, 8, 12));
+    return Tutamak(om_bool(l.get(), delik.get(), 1));
+}
+
 inline double hacim(const OmSekil* s) {
     double o[11] = {};
     EXPECT_EQ(om_ozellik(s, o), 1) << om_son_hata();

@@ -1,10 +1,13 @@
 // Fillets, chamfers, shells and transforms on picked edge and face numbers.
 #include "sekil_olcu.h"
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Shell.hxx>
 #include <TopExp.hxx>
+#include <TopoDS.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <gtest/gtest.h>
 
@@ -56,6 +59,84 @@ TEST(Pah, YalnizBirinciKenar) {
     EXPECT_EQ(say(s.get(), TopAbs_FACE), 7);
     EXPECT_TRUE(gecerli(s.get()));
     EXPECT_LT(hacim(s.get()), 30000);
+}
+
+// The number of the edge whose curve passes through p at its middle; 0 when none does.
+int kenar_no(const OmSekil* s, const gp_Pnt& p) {
+    TopTools_IndexedMapOfShape kenarlar;
+    TopExp::MapShapes(s->sekil, TopAbs_EDGE, kenarlar);
+    for (int i = 1; i <= kenarlar.Extent(); ++i) {
+        const BRepAdaptor_Curve c(TopoDS::Edge(kenarlar(i)));
+        if (c.Value((c.FirstParameter() + c.LastParameter()) / 2).Distance(p) < 1e-9) return i;
+    }
+    return 0;
+}
+
+const char* const radyus_olmadi = "radyus uygulanamadı (yarıçap çok büyük olabilir)";
+
+TEST(Radyus, KupunTumKenarlariSonucDenetimi) {
+    // Past r = 5 the kernel reports some fillets as done with a wrong body (r = 5.2: V = 1159.5,
+    // more than the cube; r = 5.5 and 6: invalid, with areas of −2e32 and −6.6e143).
+    struct Durum {
+        double r;
+        double hacim;  // 0: refused
+    };
+    const Durum durumlar[] = {{1, 975.5870}, {4.9, 539.2488}, {4.99, 525.1690}, {5, 0}, {5.2, 0},
+                              {5.5, 0},      {6, 0},          {8, 0},           {12, 0}};
+    Tutamak kup = kutu(10, 10, 10);
+    for (const Durum& d : durumlar) {
+        om_ic::hata_koy("");
+        Tutamak s(om_radyus(kup.get(), d.r, nullptr, 0));
+        if (d.hacim > 0) {
+            ASSERT_NE(s, nullptr) << d.r << ": " << om_son_hata();
+            EXPECT_NEAR(hacim(s.get()), d.hacim, 1e-4) << d.r;
+            EXPECT_TRUE(gecerli(s.get())) << d.r;
+        } else {
+            EXPECT_EQ(s, nullptr) << d.r;
+            EXPECT_STREQ(om_son_hata(), radyus_olmadi) << d.r;
+        }
+    }
+}
+
+TEST(Radyus, IcKoseyeMalzemeEkleyenRadyusKabulEdilir) {
+    // Rounding the bracket's concave edge adds (1 − π/4)·r²·60 mm³: more than the input's
+    // volume, still inside its bounding box. A chamfer there adds r²/2·60.
+    Tutamak k = kosebent();
+    ASSERT_NE(k, nullptr) << om_son_hata();
+    EXPECT_NEAR(hacim(k.get()), 75989.3807, 1e-4);
+    const int ic = kenar_no(k.get(), gp_Pnt(10, 30, 10));
+    ASSERT_GT(ic, 0);
+    Tutamak r3(om_radyus(k.get(), 3, &ic, 1));
+    ASSERT_NE(r3, nullptr) << om_son_hata();
+    EXPECT_NEAR(hacim(r3.get()), 76105.2657, 1e-4);
+    EXPECT_NEAR(hacim(r3.get()) - hacim(k.get()), (1 - M_PI / 4) * 9 * 60, 1e-6);
+    Tutamak p3(om_pah(k.get(), 3, &ic, 1));
+    ASSERT_NE(p3, nullptr) << om_son_hata();
+    EXPECT_NEAR(hacim(p3.get()) - hacim(k.get()), 4.5 * 60, 1e-6);
+    EXPECT_TRUE(gecerli(p3.get()));
+    Tutamak hepsi(om_radyus(k.get(), 1, nullptr, 0));
+    ASSERT_NE(hepsi, nullptr) << om_son_hata();
+    EXPECT_NEAR(hacim(hepsi.get()), 75797.2304, 1e-4);
+    EXPECT_TRUE(gecerli(hepsi.get()));
+}
+
+TEST(Radyus, YuzeyGovdesindeHacimDenetimiYoktur) {
+    // An imported surface body (a shell without a solid) has no volume to check; its fillets
+    // pass on validity alone, as before.
+    Tutamak kup = kutu(10, 10, 10);
+    BRep_Builder insaat;
+    TopoDS_Shell acik;
+    insaat.MakeShell(acik);
+    TopTools_IndexedMapOfShape yuzler;
+    TopExp::MapShapes(kup->sekil, TopAbs_FACE, yuzler);
+    for (int i = 1; i < yuzler.Extent(); ++i) insaat.Add(acik, yuzler(i));  // the last one open
+    Tutamak yuzey = sar(acik);
+    const int kenar = 1;
+    Tutamak r(om_radyus(yuzey.get(), 1, &kenar, 1));
+    ASSERT_NE(r, nullptr) << om_son_hata();
+    EXPECT_TRUE(gecerli(r.get()));
+    EXPECT_EQ(say(r.get(), TopAbs_SOLID), 0);
+    EXPECT_EQ(say(r.get(), TopAbs_FACE), 6);
 }
 
 struct RedDurumu {
@@ -159,6 +240,36 @@ TEST(Kabuk, AcikYuzluKalinlikIsaretindenBagimsiz) {
         EXPECT_NEAR(hacim(s.get()), 30000 - 46 * 26 * 18, 1e-3) << t;
         kutu_ayni(sinirlar(s.get()), kutu_siniri);
         EXPECT_TRUE(gecerli(s.get()));
+    }
+}
+
+TEST(Kabuk, RadyusluKutuOnarilarakKabuklanir) {
+    // The wall along the rounded edges comes out invalid from the kernel; healed, it is a
+    // valid body of 52 faces.
+    struct Durum {
+        double r, t, hacim;
+    };
+    const Durum durumlar[] = {{2, 1, 5156.0353}, {2, 0.5, 2651.8451}, {2, 1.5, 7515.7123},
+                              {5, 0.5, 2453.1415}, {5, 1, 4768.0529}, {5, 1.5, 6947.8758}};
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(testing::Message() << "r = " << d.r << ", t = " << d.t);
+        Tutamak k = kutu(50, 30, 20);
+        Tutamak yuvarlak(om_radyus(k.get(), d.r, nullptr, 0));
+        ASSERT_NE(yuvarlak, nullptr) << om_son_hata();
+        int ust = 0;
+        for (int i = 1; i <= om_yuz_sayisi(yuvarlak.get()) && ust == 0; ++i) {
+            double d9[9];
+            const bool duzlem = om_yuz_duzlemi(yuvarlak.get(), i, d9) == 1;
+            if (duzlem && d9[5] > 0.999 && std::fabs(d9[2] - 20) < 1e-9) ust = i;
+        }
+        ASSERT_GT(ust, 0);
+        const auto once = brep(yuvarlak.get());
+        Tutamak s(om_kabuk(yuvarlak.get(), d.t, &ust, 1));
+        ASSERT_NE(s, nullptr) << om_son_hata();
+        EXPECT_NEAR(hacim(s.get()), d.hacim, 1e-3);
+        EXPECT_TRUE(gecerli(s.get()));
+        EXPECT_EQ(om_yuz_sayisi(s.get()), 52);
+        EXPECT_EQ(brep(yuvarlak.get()), once);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <fmt/format.h>
 
 #include "bilesen.h"
+#include "cekirdek_metni.h"
 #include "metin.h"
 #include "oturum.h"
 #include "uygulama.h"
@@ -433,7 +434,7 @@ Sonuc ciz(Form& f, std::span<const Secim> secim, const std::optional<std::string
         ImGui::Separator();
         ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(220, 70, 60, 255));
         ImGui::PushTextWrapPos(0.0f);
-        bilesen::yazi("form.hata", "⚠ " + *hata);
+        bilesen::yazi("form.hata", "⚠ " + cekirdek_metni::goster(*hata));
         ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
     }

@@ -19,6 +19,7 @@
 #include <fmt/format.h>
 
 #include "bilesen.h"
+#include "cekirdek_metni.h"
 #include "cae_oturum.h"
 #include "form.h"
 #include "oturum.h"
@@ -37,7 +38,7 @@ SatirGorunumu satir_gorunumu(const model::Ozellik& oz, const std::vector<Ozellik
     for (const auto& [kimlik, mesaj] : hatalar) {
         if (kimlik != oz.kimlik) continue;
         g.renk = std::array{210, 50, 40};
-        g.ipucu = mesaj;
+        g.ipucu = cekirdek_metni::goster(mesaj);
         return g;
     }
     if (oz.bastirildi) g.renk = std::array{160, 160, 160};

@@ -59,8 +59,9 @@ struct SatirGorunumu {
     bool egik = false;
     std::string ipucu;
 };
-// A failing feature is red with its message, even when suppressed; a suppressed one is grey;
-// otherwise the hover text is the kind's label. Suppressed rows are italic.
+// A failing feature is red with its message (a kernel text as cekirdek_metni::goster shows it),
+// even when suppressed; a suppressed one is grey; otherwise the hover text is the kind's label.
+// Suppressed rows are italic.
 SatirGorunumu satir_gorunumu(const model::Ozellik& ozellik,
                              const std::vector<OzellikHatasi>& hatalar);
 

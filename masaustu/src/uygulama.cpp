@@ -18,6 +18,7 @@
 #include <limits>
 
 #include "ayarlar.h"
+#include "cekirdek_metni.h"
 #include "durum_cubugu.h"
 #include "girdi.h"
 
@@ -294,7 +295,7 @@ void Uygulama::yeniden_adlandirma() {
     }
 }
 
-void Uygulama::hata(std::string metin) { mesaj = std::move(metin); }
+void Uygulama::hata(std::string metin) { mesaj = cekirdek_metni::goster(metin); }
 
 std::optional<std::string> Uygulama::jeton() const {
     return hesap->ile([](const Hesap& h) { return h.kayit.jeton; });
