@@ -8,17 +8,16 @@
 #include <memory>
 
 #include "olcum.h"
+#include "ornek_parca.h"
 #include "oturum.h"
 
 namespace {
 
-using model::Eksen;
 using model::Islem;
 using model::Tur;
 
+using test_ortak::ornek_parca;
 using test_ortak::sure;
-
-Eksen ust(double z) { return Eksen{{0, 0, z}, {0, 0, 1}, {1, 0, 0}}; }
 
 // A document of 10 parts with 10 box features each.
 model::Belge ornek_belge() {
@@ -51,45 +50,6 @@ void GeriNoktasiBuyukEk(benchmark::State& st) {
     st.counters["ekli_us"] = 1e6 * t_ekli / n;
     st.counters["eksiz_us"] = 1e6 * t_eksiz / n;
     st.counters["oran"] = t_eksiz > 0 ? t_ekli / t_eksiz : 0;
-}
-
-// A plate with holes, pockets, a boss, sweeps and patterns: 30 features.
-model::Parca ornek_parca() {
-    model::Parca p;
-    p.kimlik = 1;
-    p.ad = "Örnek";
-    std::uint64_t k = 2;
-    const auto ekle = [&](Tur t) { p.ozellikler.push_back({k++, "Ö", false, std::move(t)}); };
-    ekle(Tur::Kutu{{}, 200, 100, 20, Islem::Ekle});                                   // 1
-    for (int i = 0; i < 8; ++i) ekle(Tur::Delik{ust(20), 15.0 + 10 * i, 10, 5, 25});  // 2–9
-    ekle(Tur::DogrusalDesen{{0, 1, 0}, 80, 2, std::nullopt});                         // 10
-    ekle(Tur::Silindir{{{150, 50, 20}, {0, 0, 1}, {1, 0, 0}}, 20, 15, Islem::Ekle});  // 11
-    ekle(Tur::Delik{ust(35), 150, 50, 10, 40});                                       // 12
-    ekle(Tur::Delik{ust(35), 165, 50, 4, 10});                                        // 13
-    ekle(Tur::DaireselDesen{{150, 50, 0}, {0, 0, 1}, 6, 360, std::nullopt});          // 14
-    for (int i = 0; i < 4; ++i)                                                       // 15–18
-        ekle(Tur::Kutu{ust(12), 20, 15, 10, Islem::Cikar});
-    for (int i = 0; i < 4; ++i)
-        p.ozellikler[p.ozellikler.size() - 4 + i].tur.al<Tur::Kutu>()->konum.o = {20.0 + 25 * i, 40,
-                                                                                  12};
-    model::Taslak kanal{ust(20), {model::TaslakOge::Kanal{{20, 75}, {90, 75}, 8}}};
-    ekle(Tur::Ekstruzyon{kanal, 6, model::Yon::Ters, Islem::Cikar});  // 19
-    model::Taslak cikinti{ust(20), {model::TaslakOge::Dikdortgen{{110, 5}, {130, 25}}}};
-    ekle(Tur::Ekstruzyon{cikinti, 8, model::Yon::Normal, Islem::Ekle});  // 20
-    model::Taslak cokgen{ust(28), {model::TaslakOge::Cokgen{{120, 15}, 6, 6, 0}}};
-    ekle(Tur::Ekstruzyon{cokgen, 5, model::Yon::Ters, Islem::Cikar});  // 21
-    model::Taslak halka{Eksen{{0, 0, 0}, {0, -1, 0}, {1, 0, 0}},
-                        {model::TaslakOge::Dikdortgen{{185, 0}, {195, 5}}}};
-    ekle(Tur::Dondurme{halka, {170, 0}, {0, 1}, 90, Islem::Ekle});                  // 22
-    ekle(Tur::Kure{{{60, 50, 20}, {0, 0, 1}, {1, 0, 0}}, 8, Islem::Cikar});         // 23
-    ekle(Tur::Koni{{{100, 80, 20}, {0, 0, 1}, {1, 0, 0}}, 6, 2, 10, Islem::Ekle});  // 24
-    ekle(Tur::Silindir{{{30, 90, 0}, {0, 0, 1}, {1, 0, 0}}, 3, 20, Islem::Cikar});  // 25
-    ekle(Tur::DogrusalDesen{{1, 0, 0}, 20, 5, std::nullopt});                       // 26
-    ekle(Tur::Simit{{{150, 50, 20}, {0, 0, 1}, {1, 0, 0}}, 24, 2, Islem::Ekle});    // 27
-    ekle(Tur::Delik{ust(20), 100, 50, 8, 30});                                      // 28
-    ekle(Tur::Ayna{Eksen{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}}});                        // 29
-    ekle(Tur::Tasi{{10, 0, 0}, {0, 0, 1}, 15});                                     // 30
-    return p;
 }
 
 void HepsiniHesapla30Ozellik(benchmark::State& st) {

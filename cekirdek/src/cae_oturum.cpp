@@ -137,8 +137,13 @@ Netice<std::pair<CozumGirdisi, std::uint64_t>> cozum_girdisi(const Oturum& oturu
     NETICE_DENE(kopya.denetle());
     const auto ps = oturum.parca_sonuclari.find(kopya.parca);
     if (ps == oturum.parca_sonuclari.end() || !ps->second.govde) return Hata{kGovdeYok};
+    const occ::Sekil& govde = *ps->second.govde;
+    auto govde_kopyasi = govde_kopyalayici ? govde_kopyalayici(govde) : govde.derin_kopya();
+    if (!govde_kopyasi)
+        return Hata{fmt::format("{}: {}", mesaj::kCozumBaslatilamadi, govde_kopyasi.hata().mesaj)};
     const std::uint64_t i = imza(oturum.belge, kopya);
-    return std::pair<CozumGirdisi, std::uint64_t>{CozumGirdisi{std::move(kopya), *ps->second.govde}, i};
+    return std::pair<CozumGirdisi, std::uint64_t>{
+        CozumGirdisi{std::move(kopya), std::move(*govde_kopyasi)}, i};
 }
 
 std::uint64_t imza(const model::Belge& belge, const tanim::Analiz& analiz) {

@@ -22,8 +22,9 @@
 
 namespace cae_oturum {
 
-// What the solve thread receives and owns: a copy of the analysis and a handle on the part's
-// body that shares its kernel shape (the shape is only read there).
+// What the solve thread receives and owns: a copy of the analysis and a deep copy of the part's
+// body. The copy shares no kernel topology with the session's body, so the UI thread may go on
+// meshing and measuring its own while the solve thread reads the copy.
 struct CozumGirdisi {
     tanim::Analiz analiz;
     occ::Sekil govde;
@@ -57,9 +58,15 @@ Netice<void> analiz_sil(Oturum& oturum, std::uint64_t analiz);
 // analysis on the source's part named "<kind> (<source name>)".
 Netice<Kopyalama> ayarlari_kopyala(Oturum& oturum, std::uint64_t kaynak, KopyaHedefi hedef);
 
-// The validated copy of the analysis with a shared handle on its part's body, and the input
-// signature at this moment. Changes nothing.
+// The validated copy of the analysis with a deep copy of its part's body, and the input
+// signature at this moment; or "analiz bulunamadı", the first rule the analysis breaks,
+// "parçanın katı gövdesi yok", or "Çözüm başlatılamadı: {kernel text}" when the body cannot be
+// copied. Changes nothing.
 Netice<std::pair<CozumGirdisi, std::uint64_t>> cozum_girdisi(const Oturum& oturum, std::uint64_t analiz);
+
+// Test seam: copies the body for `cozum_girdisi` in place of `occ::Sekil::derin_kopya`.
+using GovdeKopyalayici = Netice<occ::Sekil, occ::OccHata> (*)(const occ::Sekil&);
+inline GovdeKopyalayici govde_kopyalayici = nullptr;
 
 // FNV-1a 64 over the analysis JSON, the feature-list JSON of its part (when the document has
 // that part) and the number of imported-body blobs as 8 little-endian bytes. Never fails.

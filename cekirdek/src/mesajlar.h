@@ -8,6 +8,8 @@ namespace mesaj {
 inline constexpr const char* kSonsuzSayi = "Sonsuz ya da tanımsız sayı girilemez";
 inline constexpr const char* kParcaYok = "parça bulunamadı";
 inline constexpr const char* kOzellikYok = "özellik bulunamadı";
+// A solve that cannot start (its body not copied, its thread not started): "{}: {reason}".
+inline constexpr const char* kCozumBaslatilamadi = "Çözüm başlatılamadı";
 
 // ---- names of values in "<ad> sıfırdan büyük olmalı"
 inline constexpr const char* kYukseklik = "Yükseklik";

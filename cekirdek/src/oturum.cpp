@@ -9,6 +9,7 @@
 #include "oturum.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <variant>
@@ -59,9 +60,26 @@ std::string tur_etiketi(const model::Tur& tur) { return etiket(tur); }
 
 // ---------------------------------------------------------------- 2. Creation, installation, undo
 
-Oturum Oturum::yeni() { return Oturum{}; }
+namespace {
 
-void Oturum::belgeyi_kur(model::Belge yeni_belge, std::optional<std::filesystem::path> yeni_yol) {
+// The next document number of the process; the first is 1.
+std::uint64_t sonraki_belge_no() {
+    static std::atomic<std::uint64_t> sayac{0};
+    return sayac.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+}  // namespace
+
+Oturum Oturum::yeni() {
+    Oturum o{};
+    o.belge_no = sonraki_belge_no();
+    return o;
+}
+
+void Oturum::belgeyi_kur(model::Belge yeni_belge, std::optional<std::filesystem::path> yeni_yol,
+                         const okuyucu::Ayarlar& ayarlar) {
+    ek_kayitlari = okuyucu::govdeleri_dogrula(yeni_belge, ayarlar, ag_carpani, ag_acisi);
+    belge_no = sonraki_belge_no();
     belge = std::move(yeni_belge);
     yol = std::move(yeni_yol);
     degisti = false;

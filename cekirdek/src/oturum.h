@@ -22,6 +22,7 @@
 #include "model.h"
 #include "netice.h"
 #include "occ/occ.h"
+#include "okuyucu.h"
 #include "secim.h"
 #include "yeniden.h"
 
@@ -55,14 +56,25 @@ struct Oturum {
     double ag_carpani = 0.0015;  // display deflection per mm of bounding-box diagonal
     double ag_acisi = 0.35;      // angular display deflection, radians
     bool degisti = false;
+    // Which document this is: a new number, unique in the process, for every created or
+    // installed document (`yeni`, `belgeyi_kur`, so also `yeni_belge`); undo, redo, import and
+    // save keep it. A solve started in one document recognises another by it.
+    std::uint64_t belge_no = 0;
+    // What the geometry reader made of the blobs that the installed document's imported-body
+    // features refer to; regeneration decodes the verified bytes or reports the refusal. Blobs
+    // made by an import are the reader's own output and need no record.
+    okuyucu::EkKayitlari ek_kayitlari;
 
     static constexpr std::size_t kEnFazlaGeri = 60;
 
     // ---- creation and installation
     static Oturum yeni();
-    // Installs a document: drops both stacks, clears `degisti`, raises the id counter above
-    // every id in the document, and regenerates every part.
-    void belgeyi_kur(model::Belge belge, std::optional<std::filesystem::path> yol);
+    // Installs a document: has the geometry reader verify the blobs its imported-body features
+    // refer to (okuyucu::govdeleri_dogrula, under `ayarlar`), drops both stacks, clears
+    // `degisti`, raises the id counter above every id in the document, and regenerates every
+    // part. A refused blob fails its features; the document is installed all the same.
+    void belgeyi_kur(model::Belge belge, std::optional<std::filesystem::path> yol,
+                     const okuyucu::Ayarlar& ayarlar = {});
     void yeni_belge();
 
     // ---- undo and redo
@@ -110,9 +122,15 @@ struct Oturum {
     // path and `degisti` is cleared. A failure leaves the target file, `yol` and `degisti` as
     // they were.
     Netice<void> kaydet(const std::filesystem::path& hedef);
+    // Opens a native document file as the document (the desktop's Open): reads it (a regular
+    // file only), decodes it and installs it with belgeyi_kur. The failure text is shown as it
+    // is ("dosya hatası: …", "dosya biçimi hatalı: …"); a failure changes nothing.
+    Netice<void> belge_ac(const std::filesystem::path& yol, const okuyucu::Ayarlar& ayarlar = {});
     // Imports the bodies of a STEP, IGES or BREP file as new parts, in one undo step; returns
-    // the number of bodies. A failure changes nothing.
-    Netice<std::size_t> ice_aktar(const std::filesystem::path& kaynak);
+    // the number of bodies. The file is read by the geometry reader (okuyucu::dosya_oku, under
+    // `ayarlar`). A failure changes nothing.
+    Netice<std::size_t> ice_aktar(const std::filesystem::path& kaynak,
+                                  const okuyucu::Ayarlar& ayarlar = {});
     // Writes the visible parts' bodies to a STEP, IGES, STL or BREP file; changes nothing.
     Netice<void> disa_aktar(const std::filesystem::path& hedef) const;
     // The visible parts' bodies as one shape: the body itself when there is one, else a
@@ -121,10 +139,6 @@ struct Oturum {
     // The chordal deflection of an STL export: half the display deflection of a body whose
     // bounding-box diagonal is `kosegen` (none: the body could not be measured).
     static double stl_sapmasi(std::optional<double> kosegen, double ag_carpani);
-    // Test seam: turns the i-th imported body into BREP bytes in place of Sekil::brep.
-    using BrepCevirici = Netice<std::vector<std::uint8_t>, occ::OccHata> (*)(const occ::Sekil&,
-                                                                            std::size_t i);
-    static inline BrepCevirici brep_cevirici = nullptr;
 
     // --- analyses ---
     // Stores the bytes of a finished solve as the one stored result of analysis `analiz`, with

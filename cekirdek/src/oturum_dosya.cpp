@@ -3,9 +3,11 @@
 // Index
 //   1. File kinds
 //   2. Saving
-//   3. Import
+//   3. Opening a native document, import
 //   4. Export
 #include "oturum.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -62,66 +64,39 @@ Netice<void> Oturum::kaydet(const std::filesystem::path& hedef) {
     return {};
 }
 
-// ---------------------------------------------------------------- 3. Import
+// ---------------------------------------------------------------- 3. Opening and import
 
-namespace {
-
-// Reads the exchange file into one shape.
-Netice<occ::Sekil> dosyadan_sekil(const std::filesystem::path& kaynak, Bicim bicim) {
-    NETICE_AL(c_yol, occ::yol_c(kaynak));
-    OmSekil* sonuc = nullptr;
-    if (bicim == Bicim::Brep) {
-        auto baytlar = dosya::dosya_oku(kaynak);
-        if (!baytlar) return Hata{baytlar.hata().ayrinti()};
-        sonuc = om_brep_oku(baytlar->data(), baytlar->size());
-    } else {
-        sonuc = bicim == Bicim::Step ? om_step_oku(c_yol.c_str()) : om_iges_oku(c_yol.c_str());
-    }
-    auto sekil = occ::Sekil::al(sonuc);
-    if (!sekil) return Hata{sekil.hata().mesaj};
-    return std::move(*sekil);
+Netice<void> Oturum::belge_ac(const std::filesystem::path& yol, const okuyucu::Ayarlar& ayarlar) {
+    // A named pipe or a device would block the read, or never end it. (A folder fails the
+    // read at once, with the system's own text.)
+    struct stat st{};
+    if (stat(yol.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return Hata{dosya::DosyaHatasi::girdi_cikti("sıradan bir dosya değil").metin()};
+    auto baytlar = dosya::dosya_oku(yol);
+    if (!baytlar) return Hata{baytlar.hata().metin()};
+    auto okunan = dosya::oku_bellek(*baytlar);
+    if (!okunan) return Hata{okunan.hata().metin()};
+    baytlar->clear();
+    baytlar->shrink_to_fit();
+    belgeyi_kur(std::move(*okunan), yol, ayarlar);
+    return {};
 }
 
-// The bodies of a shape: its solids, else its free shells, else the shape itself.
-Netice<std::vector<occ::Sekil>> govdeler(occ::Sekil sekil) {
-    const int n = om_govde_sayisi(sekil.tutamak());
-    std::vector<occ::Sekil> cikti;
-    if (n <= 0) {
-        cikti.push_back(std::move(sekil));
-        return cikti;
-    }
-    cikti.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        auto govde = occ::Sekil::al(om_govde(sekil.tutamak(), i));
-        if (!govde) return Hata{govde.hata().mesaj};
-        cikti.push_back(std::move(*govde));
-    }
-    return cikti;
-}
-
-}  // namespace
-
-Netice<std::size_t> Oturum::ice_aktar(const std::filesystem::path& kaynak) {
+Netice<std::size_t> Oturum::ice_aktar(const std::filesystem::path& kaynak,
+                                      const okuyucu::Ayarlar& ayarlar) {
     const std::optional<Bicim> bicim = Bicim::uzantidan(kaynak);
     if (!bicim) return Hata{"desteklenmeyen dosya türü (STEP, IGES veya BREP seçin)"};
     if (*bicim == Bicim::Yerel) return Hata{"Tavrin CAD dosyasını Aç ile açın"};
     if (*bicim == Bicim::Stl) return Hata{"STL üçgen ağıdır, katı model olarak içe aktarılamaz"};
 
-    NETICE_AL(sekil, dosyadan_sekil(kaynak, *bicim));
-    NETICE_AL(parcalar, govdeler(std::move(sekil)));
-
-    // Every body becomes BREP bytes before anything changes: a failure at any body leaves the
-    // document, both stacks and `degisti` as they were.
-    std::vector<model::PaylasilanBaytlar> ekler;
-    ekler.reserve(parcalar.size());
-    for (std::size_t i = 0; i < parcalar.size(); ++i) {
-        const occ::Sekil& govde = parcalar[i];
-        auto baytlar = brep_cevirici ? brep_cevirici(govde, i) : govde.brep();
-        if (!baytlar) return Hata{baytlar.hata().mesaj};
-        ekler.push_back(std::make_shared<const model::Baytlar>(std::move(*baytlar)));
-    }
-    const std::size_t n = ekler.size();
-    parcalar.clear();
+    // Every body arrives as the reader's BREP bytes before anything changes: a failure leaves
+    // the document, both stacks and `degisti` as they were.
+    NETICE_DENE(occ::yol_c(kaynak));
+    const okuyucu::DosyaTuru tur = *bicim == Bicim::Step   ? okuyucu::DosyaTuru::Step
+                                   : *bicim == Bicim::Iges ? okuyucu::DosyaTuru::Iges
+                                                           : okuyucu::DosyaTuru::Brep;
+    NETICE_AL(govdeler, okuyucu::dosya_oku(kaynak, tur, ayarlar));
+    const std::size_t n = govdeler.size();
 
     const std::string dosya_adi = metin::utf8_onar(kaynak.filename().native());
     std::string taban = metin::utf8_onar(kaynak.stem().native());
@@ -131,7 +106,7 @@ Netice<std::size_t> Oturum::ice_aktar(const std::filesystem::path& kaynak) {
     std::vector<std::uint64_t> yeni_parcalar;
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint64_t ek = belge.ekler.size();
-        belge.ekler.push_back(std::move(ekler[i]));
+        belge.ekler.push_back(std::make_shared<const model::Baytlar>(std::move(govdeler[i])));
         const std::uint64_t kimlik = belge.sonraki_kimlik;
         belge.sonraki_kimlik += 2;
         model::Parca parca;

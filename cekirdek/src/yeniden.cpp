@@ -186,9 +186,16 @@ Netice<Arac> delik(const Tur::Delik& d) {
 }
 
 Netice<Arac> ice_aktarilan(const Tur::IceAktarilan& i, Ekler ekler) {
-    if (i.ek >= ekler.size() || !ekler[i.ek]) return Hata{"içe aktarılan gövde verisi eksik"};
-    const auto& veri = *ekler[i.ek];
-    NETICE_AL(arac, sekil(om_brep_oku(veri.data(), veri.size())));
+    if (i.ek >= ekler.baytlar.size() || !ekler.baytlar[i.ek])
+        return Hata{"içe aktarılan gövde verisi eksik"};
+    const model::Baytlar* veri = ekler.baytlar[i.ek].get();
+    if (ekler.kayitlar) {
+        if (const auto k = ekler.kayitlar->find(veri); k != ekler.kayitlar->end()) {
+            if (!k->second.dogrulanan) return Hata{k->second.hata};
+            veri = k->second.dogrulanan.get();
+        }
+    }
+    NETICE_AL(arac, sekil(om_brep_oku(veri->data(), veri->size())));
     return Arac{std::move(arac), Islem::Ekle};
 }
 
@@ -398,7 +405,7 @@ occ::Ag gorunum_agi(const std::optional<occ::Sekil>& govde, double carpan, doubl
 void Oturum::parca_hesapla(std::uint64_t parca) {
     const model::Parca* p = parca_bul(parca);
     if (!p) return;
-    ParcaSonucu sonuc = yeniden::hesapla(*p, belge.ekler);
+    ParcaSonucu sonuc = yeniden::hesapla(*p, yeniden::Ekler(belge.ekler, &ek_kayitlari));
     aglar[parca] =
         std::make_shared<const occ::Ag>(yeniden::gorunum_agi(sonuc.govde, ag_carpani, ag_acisi));
     parca_sonuclari[parca] = std::move(sonuc);

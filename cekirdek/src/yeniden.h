@@ -21,6 +21,7 @@
 #include "model.h"
 #include "netice.h"
 #include "occ/occ.h"
+#include "okuyucu.h"
 
 // One failed feature: (feature id, message).
 using OzellikHatasi = std::pair<std::uint64_t, std::string>;
@@ -33,7 +34,20 @@ struct ParcaSonucu {
 
 namespace yeniden {
 
-using Ekler = std::span<const std::shared_ptr<const std::vector<std::uint8_t>>>;
+// The document's imported-body blobs as regeneration reads them: the blob list and, when
+// given, what the geometry reader made of each (Oturum::ek_kayitlari). A blob with a record is
+// decoded from its verified bytes, or fails with the record's refusal text; a blob without one
+// was made by this program (an import's bodies are the reader's output) and is decoded as it is.
+struct Ekler {
+    std::span<const model::PaylasilanBaytlar> baytlar;
+    const okuyucu::EkKayitlari* kayitlar = nullptr;
+
+    Ekler() = default;  // no blobs
+    Ekler(std::span<const model::PaylasilanBaytlar> b, const okuyucu::EkKayitlari* k = nullptr)
+        : baytlar(b), kayitlar(k) {}
+    Ekler(const std::vector<model::PaylasilanBaytlar>& b, const okuyucu::EkKayitlari* k = nullptr)
+        : baytlar(b), kayitlar(k) {}
+};
 
 // State of one regeneration.
 struct Durum {

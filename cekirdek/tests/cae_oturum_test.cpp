@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
@@ -310,9 +312,11 @@ TEST(CaeCozumGirdisi, DenetimGovdeDenetimindenOnceGelir) {
     }
 }
 
-TEST(CaeCozumGirdisi, AnaliziKopyalarGovdeyiPaylasirGirdileriImzalar) {
-    Oturum o = iki_parcali();
-    const auto id = yeni_analiz(o, 1, AnalizTuru::modal);
+TEST(CaeCozumGirdisi, AnaliziKopyalarGovdeyiDerinKopyalarGirdiyiImzalar) {
+    // A curved body: a finer display mesh changes its triangulation.
+    Oturum o = Oturum::yeni();
+    const auto parca = ekle(o, std::nullopt, silindir(10, 20)).first;
+    const auto id = yeni_analiz(o, parca, AnalizTuru::modal);
     const Durum d = durum(o);
     auto g = cae_oturum::cozum_girdisi(o, id);
     ASSERT_TRUE(g) << g.hata();
@@ -320,10 +324,35 @@ TEST(CaeCozumGirdisi, AnaliziKopyalarGovdeyiPaylasirGirdileriImzalar) {
     auto& [girdi, imza] = *g;
     EXPECT_EQ(girdi.analiz, analiz(o, id));
     EXPECT_EQ(imza, cae_oturum::imza(o.belge, analiz(o, id)));
-    const occ::Sekil& govde = *o.parca_sonuclari.at(1).govde;
-    EXPECT_NE(girdi.govde.tutamak(), govde.tutamak());  // its own handle …
-    EXPECT_TRUE(om_deneme::sekil(girdi.govde.tutamak())
-                    .IsSame(om_deneme::sekil(govde.tutamak())));  // … on the same shape
+
+    // The body is a copy of its own, measuring as the session's …
+    const occ::Sekil& govde = *o.parca_sonuclari.at(parca).govde;
+    EXPECT_FALSE(om_deneme::sekil(girdi.govde.tutamak()).IsSame(om_deneme::sekil(govde.tutamak())));
+    std::array<double, 11> asil{}, kopya{};
+    ASSERT_EQ(om_ozellik(govde.tutamak(), asil.data()), 1);
+    ASSERT_EQ(om_ozellik(girdi.govde.tutamak(), kopya.data()), 1);
+    for (int i = 0; i < 11; ++i) EXPECT_NEAR(kopya[i], asil[i], 1e-12 * std::fabs(asil[i])) << i;
+    // … and untouched when the session meshes its body anew.
+    const auto once = girdi.govde.brep();
+    ASSERT_TRUE(once);
+    const auto oturumun = govde.brep();
+    EXPECT_FALSE(govde.ag(0.001, 0.05).bos());
+    EXPECT_NE(*govde.brep(), *oturumun);  // the session's own body did change
+    EXPECT_EQ(*girdi.govde.brep(), *once);
+}
+
+TEST(CaeCozumGirdisi, KopyalanamayanGovdeCozumuBaslatmaz) {
+    Oturum o = iki_parcali();
+    tanim::Analiz a = analiz(o, yeni_analiz(o, 1, AnalizTuru::modal));
+    const Durum d = durum(o);
+    cae_oturum::govde_kopyalayici = [](const occ::Sekil&) -> Netice<occ::Sekil, occ::OccHata> {
+        return Hata{occ::OccHata{"OCCT: Standard_OutOfMemory"}};
+    };
+    const auto g = cae_oturum::cozum_girdisi(o, a.kimlik);
+    cae_oturum::govde_kopyalayici = nullptr;
+    ASSERT_FALSE(g);
+    EXPECT_EQ(g.hata(), "Çözüm başlatılamadı: OCCT: Standard_OutOfMemory");
+    degismedi(o, d);
 }
 
 TEST(CaeCozumGirdisi, OlmayanGovdeYaDaAnaliz) {

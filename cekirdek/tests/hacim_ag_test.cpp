@@ -1,13 +1,14 @@
 // Face matching end to end: a box meshed by the volume mesher gets its CAD face numbers on
-// every boundary triangle, also after another body was meshed in the same process.
-#include "hacim.h"
+// every boundary triangle as the solve reads them, also after another body was meshed in the
+// same process.
+#include "cae_cozum.h"
+#include "occ/occ.h"
 #include "om.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
-#include <memory>
 #include <set>
 #include <vector>
 
@@ -15,19 +16,10 @@ namespace {
 
 constexpr double kXY[9] = {0, 0, 0, 0, 0, 1, 1, 0, 0};
 
-struct SekilSil {
-    void operator()(OmSekil* s) const { om_sil(s); }
-};
-struct HacimSil {
-    void operator()(OmHacimAgi* m) const { om_hacim_sil(m); }
-};
-using Sekil = std::unique_ptr<OmSekil, SekilSil>;
-using Hacim = std::unique_ptr<OmHacimAgi, HacimSil>;
-
-Hacim agla(const OmSekil* s) {
-    Hacim m(om_hacim_agi(s, 5.0, 0.5, 0.1));
-    EXPECT_STREQ(om_hacim_hata(m.get()), "");
-    return m;
+occ::HacimAgi agla(const occ::Sekil& s) {
+    auto m = occ::HacimAgi::olustur(s, 5.0, 0.5, 0.1);
+    EXPECT_TRUE(m) << m.hata();
+    return std::move(*m);
 }
 
 struct Eslesme {
@@ -35,22 +27,17 @@ struct Eslesme {
     std::vector<uint32_t> yuzler;                  // matched face per boundary triangle
 };
 
-// The solve thread's use: build once, one query per boundary triangle in the mesher's order.
-Eslesme eslestir(const OmHacimAgi* m) {
-    const int ks = om_hacim_kaynak_sayisi(m);
-    const std::span<const double> kaynak(om_hacim_kaynak(m), size_t(ks) * 9);
-    const std::vector<uint32_t> kaynak_yuz(om_hacim_kaynak_yuz(m), om_hacim_kaynak_yuz(m) + ks);
-    const auto e = Eslestirici::yeni(kaynak);
-    const double* d = om_hacim_dugumler(m);
-    const int* u = om_hacim_yuzeyler(m);
+// The solve's own reading of the mesh, with the centroid of every boundary triangle.
+Eslesme eslestir(const occ::HacimAgi& m) {
+    const DogrusalAg d = cae_cozum::yuzlu_dogrusal_ag(m);
     Eslesme s;
-    for (int t = 0; t < om_hacim_yuzey_sayisi(m); ++t) {
+    for (const auto& u : d.sinir_ucgenleri) {
         std::array<double, 3> g{};
-        for (int k = 0; k < 3; ++k)
-            for (int x = 0; x < 3; ++x) g[x] += d[3 * u[3 * t + k] + x] / 3.0;
+        for (const uint32_t k : u)
+            for (int x = 0; x < 3; ++x) g[x] += d.dugumler[k][x] / 3.0;
         s.merkezler.push_back(g);
-        s.yuzler.push_back(e.bul(g, kaynak_yuz));
     }
+    s.yuzler = d.ucgen_yuzleri;
     return s;
 }
 
@@ -83,21 +70,21 @@ void kutu_denetle(const OmSekil* kutu, const Eslesme& s) {
 }
 
 TEST(HacimEslestirme, KutuSinirUcgenleriYuzNumaralariniAlir) {
-    Sekil kutu(om_kutu(kXY, 50, 30, 20));
+    auto kutu = occ::Sekil::al(om_kutu(kXY, 50, 30, 20));
     ASSERT_TRUE(kutu);
-    const Hacim ilk = agla(kutu.get());
-    const Eslesme once = eslestir(ilk.get());
-    kutu_denetle(kutu.get(), once);
+    const occ::HacimAgi ilk = agla(*kutu);
+    const Eslesme once = eslestir(ilk);
+    kutu_denetle(kutu->tutamak(), once);
 
     // Another body meshed in between must leave nothing behind that changes the result.
-    Sekil kup(om_kutu(kXY, 10, 10, 10));
+    auto kup = occ::Sekil::al(om_kutu(kXY, 10, 10, 10));
     ASSERT_TRUE(kup);
-    const Hacim kup_agi = agla(kup.get());
-    kutu_denetle(kup.get(), eslestir(kup_agi.get()));
+    const occ::HacimAgi kup_agi = agla(*kup);
+    kutu_denetle(kup->tutamak(), eslestir(kup_agi));
 
-    const Hacim ikinci = agla(kutu.get());
-    const Eslesme sonra = eslestir(ikinci.get());
-    kutu_denetle(kutu.get(), sonra);
+    const occ::HacimAgi ikinci = agla(*kutu);
+    const Eslesme sonra = eslestir(ikinci);
+    kutu_denetle(kutu->tutamak(), sonra);
     EXPECT_EQ(sonra.yuzler, once.yuzler);
 }
 

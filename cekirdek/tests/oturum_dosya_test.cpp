@@ -357,22 +357,20 @@ TEST(OturumDosya, BasarisizIceAktarmalarHicbirSeyiDegistirmez) {
     once.ayni_mi(o, "three random bytes");
 }
 
-TEST(OturumDosya, SonrakiGovdedeDonusumHatasiHicbirSeyiDegistirmez) {
+TEST(OturumDosya, SonrakiGovdelerGelmedenKesilenYanitHicbirSeyiDegistirmez) {
+    // The reader's answer stops in the middle of the bodies: the bodies already received are
+    // discarded with the rest.
     GeciciKlasor k;
     step_yaz(kutular({{1, 1, 1}, {2, 2, 2}, {3, 3, 3}}), k / "uc.step");
     Oturum o = kutulu_oturum();
     oturum_yardim::ekle(o, std::nullopt, oturum_yardim::kutu(1, 2, 3));
     o.geri_al();
     const Durum once(o);
-    Oturum::brep_cevirici = [](const occ::Sekil& s,
-                               std::size_t i) -> Netice<std::vector<std::uint8_t>, occ::OccHata> {
-        if (i == 1) return Hata{occ::OccHata{"OCCT: ikinci gövde yazılamadı"}};
-        return s.brep();
-    };
-    auto r = o.ice_aktar(k / "uc.step");
-    Oturum::brep_cevirici = nullptr;
+    okuyucu::Ayarlar kesik;
+    kesik.deneme = okuyucu::Deneme::KesikYanit;
+    auto r = o.ice_aktar(k / "uc.step", kesik);
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.hata(), "OCCT: ikinci gövde yazılamadı");
+    EXPECT_EQ(r.hata(), okuyucu::kDurdu);
     once.ayni_mi(o, "second body");
     EXPECT_EQ(o.parca_sonuclari.size(), o.belge.parcalar.size());
 }
@@ -499,6 +497,37 @@ TEST(OturumDosya, OlmayanKlasoreDisaAktarma) {
     ASSERT_FALSE(brep);
     EXPECT_EQ(brep.hata(), "Böyle bir dosya ya da klasör yok");
     once.ayni_mi(o, "missing folder");
+}
+
+// ---- document number
+
+// Every created or installed document gets a number of its own; edits, undo, redo, save and
+// import stay in the same document.
+TEST(OturumBelgeNo, YeniVeKurulanBelgeNumaraAlirDuzenlemelerKorur) {
+    GeciciKlasor k;
+    const fs::path kaynak = k / "iki.step";
+    step_yaz(kutular({{10, 10, 10}, {20, 10, 10}}), kaynak);
+
+    Oturum o = Oturum::yeni();
+    const Oturum diger = Oturum::yeni();
+    EXPECT_NE(o.belge_no, 0u);
+    EXPECT_NE(o.belge_no, diger.belge_no);
+
+    const std::uint64_t ilk = o.belge_no;
+    oturum_yardim::ekle(o, std::nullopt, oturum_yardim::kutu(1, 1, 1));
+    o.geri_al();
+    o.yinele();
+    ASSERT_TRUE(o.ice_aktar(kaynak));
+    ASSERT_TRUE(o.kaydet(k / "belge.tvn"));
+    EXPECT_EQ(o.belge_no, ilk);
+
+    o.belgeyi_kur(o.belge, std::nullopt);
+    const std::uint64_t kurulan = o.belge_no;
+    EXPECT_NE(kurulan, ilk);
+    EXPECT_NE(kurulan, diger.belge_no);
+    o.yeni_belge();
+    EXPECT_NE(o.belge_no, kurulan);
+    EXPECT_NE(o.belge_no, ilk);
 }
 
 }  // namespace

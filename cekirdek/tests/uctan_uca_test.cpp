@@ -3,12 +3,12 @@
 // the boundary triangles, the mesh becomes quadratic, the driver solves, the result is stored,
 // saved, reopened, decoded and prepared for display. Answers are checked against closed-form
 // solutions on small, coarsely meshed boxes.
+#include "cae_cozum.h"
 #include "cae_gosterim.h"
 #include "cae_oturum.h"
 #include "cozum.h"
 #include "dosya.h"
 #include "dosya_ornek.h"
-#include "hacim.h"
 #include "om.h"
 #include "oturum_yardim.h"
 
@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -32,63 +33,11 @@ using tanim::Kosul;
 
 // ---------------------------------------------------------------- the solve, as the thread runs it
 
-struct HacimSil {
-    void operator()(OmHacimAgi* m) const { om_hacim_sil(m); }
-};
-
 struct Cozum {
     Netice<Sonuc> sonuc = Hata{"çözülmedi"};
     std::vector<std::string> asamalar;  // stage texts in order
     double h = 0.0;                     // element size handed to the mesher
 };
-
-// Measure, mesh, number the faces, go quadratic, solve.
-Cozum zincir(const cae_oturum::CozumGirdisi& g) {
-    Cozum c;
-    const std::atomic<bool> iptal{false};
-    const cozum::Ilerleme il{[&](std::string_view s) { c.asamalar.emplace_back(s); }, iptal};
-    const auto bitir = [&](std::string hata) { c.sonuc = Hata{std::move(hata)}; return std::move(c); };
-
-    double o[11];
-    if (om_ozellik(g.govde.tutamak(), o) != 1) return bitir(occ::son_hata());
-    const double kosegen = std::hypot(o[8] - o[5], o[9] - o[6], o[10] - o[7]);
-    c.h = g.analiz.ag.boyut > 0 ? g.analiz.ag.boyut : kosegen / 20.0;
-    il.bildir("Ağ oluşturuluyor");
-    if (!(c.h > 0)) return bitir("Eleman boyu sıfırdan büyük olmalı");
-    constexpr double kIncelik[6] = {0.0, 0.0, 0.25, 0.5, 0.75, 1.0};
-    const double incelik = kIncelik[std::min<int>(g.analiz.ag.incelik, 5)];
-    const std::unique_ptr<OmHacimAgi, HacimSil> m(
-        om_hacim_agi(g.govde.tutamak(), c.h, incelik, std::max(0.02 * c.h, 1e-4)));
-    if (!m) return bitir("Hacim ağı üretilemedi");
-    if (*om_hacim_hata(m.get())) return bitir(occ::son_hata_coz(om_hacim_hata(m.get())));
-
-    DogrusalAg d;
-    const double* x = om_hacim_dugumler(m.get());
-    for (int i = 0; i < om_hacim_dugum_sayisi(m.get()); ++i) d.dugumler.push_back({x[3 * i], x[3 * i + 1], x[3 * i + 2]});
-    const int* t = om_hacim_tetler(m.get());
-    for (int i = 0; i < om_hacim_tet_sayisi(m.get()); ++i)
-        d.tetler.push_back({uint32_t(t[4 * i]), uint32_t(t[4 * i + 1]), uint32_t(t[4 * i + 2]), uint32_t(t[4 * i + 3])});
-    const int* u = om_hacim_yuzeyler(m.get());
-    for (int i = 0; i < om_hacim_yuzey_sayisi(m.get()); ++i)
-        d.sinir_ucgenleri.push_back({uint32_t(u[3 * i]), uint32_t(u[3 * i + 1]), uint32_t(u[3 * i + 2])});
-    const int ks = om_hacim_kaynak_sayisi(m.get());
-    const std::vector<double> kaynak(om_hacim_kaynak(m.get()), om_hacim_kaynak(m.get()) + 9 * ks);
-    const std::vector<uint32_t> kaynak_yuz(om_hacim_kaynak_yuz(m.get()), om_hacim_kaynak_yuz(m.get()) + ks);
-
-    const auto e = Eslestirici::yeni(kaynak);
-    for (const auto& ucgen : d.sinir_ucgenleri) {
-        std::array<double, 3> merkez{};
-        for (uint32_t k : ucgen)
-            for (int j = 0; j < 3; ++j) merkez[j] += d.dugumler[k][j] / 3.0;
-        d.ucgen_yuzleri.push_back(e.bul(merkez, kaynak_yuz));
-    }
-    if (d.tetler.empty()) return bitir("Ağda eleman yok");
-    auto ikinci = d.ikinci_derece();
-    if (!ikinci) return bitir(std::move(ikinci).hata());
-    il.bildir(fmt::format("Ağ: {} düğüm, {} eleman", ikinci->dugumler.size(), ikinci->elemanlar.size()));
-    c.sonuc = cozum::coz(g.analiz, *ikinci, il);
-    return c;
-}
 
 // The application's round: solve input, thread body, and on success the stored result.
 Cozum coz_ve_kaydet(Oturum& o, std::uint64_t analiz) {
@@ -98,7 +47,14 @@ Cozum coz_ve_kaydet(Oturum& o, std::uint64_t analiz) {
         c.sonuc = Hata{girdi.hata()};
         return c;
     }
-    Cozum c = zincir(girdi->first);
+    Cozum c;
+    const cae_oturum::CozumGirdisi& g = girdi->first;
+    std::array<double, 11> olcu{};
+    EXPECT_EQ(om_ozellik(g.govde.tutamak(), olcu.data()), 1);
+    if (auto istek = cae_cozum::ag_girdisi(olcu, g.analiz.ag)) c.h = istek->h;
+    const std::atomic<bool> iptal{false};
+    const cozum::Ilerleme il{[&](std::string_view s) { c.asamalar.emplace_back(s); }, iptal};
+    c.sonuc = cae_cozum::cozumle(g, il, cozum::coz);
     if (c.sonuc) {
         EXPECT_TRUE(o.sonuc_kaydet(analiz, girdi->second,
                                    std::make_shared<const model::Baytlar>(c.sonuc->yaz())));

@@ -34,6 +34,10 @@ const char* om_son_hata(void);
 void om_sil(OmSekil* s);
 /* A new handle sharing the shape's topology; null with "sonuç şekli boş" for an empty shape. */
 OmSekil* om_kopya(const OmSekil* s);
+/* A new handle on an independent copy of the shape: its own topology, geometry and
+ * triangulations, so meshing either shape leaves the other unchanged; null with the kernel's
+ * text on failure ("sonuç şekli boş" for an empty shape). */
+OmSekil* om_derin_kopya(const OmSekil* s);
 /* 1 when the handle is null or its shape has no topology, else 0. */
 int om_bos_mu(const OmSekil* s);
 
@@ -146,6 +150,22 @@ double* om_kesit_yuzleri(const OmSekil* s, const double* duzlem, double sapma, s
 double* om_hlr(const OmSekil* s, const double* gorus, int gizli_de, double sapma,
                size_t* uzunluk);
 void om_dizi_sil(double* dizi);
+
+/* ---- start-up: the safety net for kernel faults ---------------------------------------- */
+
+/* The program's signal set-up; call it once in main before any thread starts. Kernel faults
+ * (SIGSEGV, SIGBUS, SIGILL, SIGFPE) inside a bridge entry then make that entry fail with a
+ * text such as "OCCT: OSD_SIGSEGV: …" instead of ending the process; a fault anywhere else
+ * still ends it (exit status 1). SIGHUP, SIGINT and SIGQUIT keep the dispositions they had;
+ * SIGSEGV and SIGBUS run on an alternate stack, so a stack overflow inside an entry is caught
+ * too; the calling thread gets that stack here (64 KiB). SIGXFSZ is ignored, so a write past
+ * the file-size limit fails with EFBIG instead of killing the program. Floating-point traps
+ * stay off. Returns 1, or 0 when the alternate stack could not be set up. */
+int om_sinyalleri_kur(void);
+/* Gives the calling thread its own 64 KiB alternate signal stack (alternate stacks are per
+ * thread); a thread that calls bridge entries calls it first. Released when the thread ends.
+ * Returns 1, or 0 on failure. */
+int om_sinyal_yigini_kur(void);
 
 #ifdef __cplusplus
 }

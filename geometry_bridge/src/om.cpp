@@ -4,7 +4,7 @@
 // Index (the order of om.h)
 //   1. Conventions and handles         — last-error text, the guard's helpers, refusals,
 //                                        helpers shared by later sections; om_son_hata,
-//                                        om_sil, om_kopya, om_bos_mu
+//                                        om_sil, om_kopya, om_derin_kopya, om_bos_mu
 //   2. Primitives, sweeps, Booleans    — om_kutu … om_simit, om_ekstruzyon, om_dondur, om_bool,
 //      and bodies                        om_bool_cok, om_birlesik, om_govde_sayisi, om_govde
 //   3. Sketch profile to faces         — closed loops, nesting, outer faces; om_profil
@@ -16,11 +16,18 @@
 //   7. Measurement, face planes        — om_ozellik, om_yuz_duzlemi, om_yuz_sayisi,
 //                                        om_kenar_sayisi
 //   8. Sections, hidden lines          — om_kesit, om_kesit_yuzleri, om_hlr, om_dizi_sil
+//   9. Start-up signal set-up          — om_sinyalleri_kur, om_sinyal_yigini_kur
 //
 // Every entry that can fail runs its body inside om_ic::koru. A refusal, in the entry or in a
 // helper deep inside it, is om_ic::reddet(text): the guard turns the text into the last-error
 // text unchanged and the entry returns its failure value.
 #include "om_ic.h"
+
+// The guard (om_ic::koru) turns kernel faults into failures only with the kernel's signal
+// conversion compiled in; without it a fault inside an entry ends the process.
+#if !defined(OCC_CONVERT_SIGNALS)
+#error "om.cpp must be compiled with OCC_CONVERT_SIGNALS"
+#endif
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
@@ -65,6 +72,7 @@
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Reader.hxx>
 #include <IGESControl_Writer.hxx>
+#include <OSD.hxx>
 #include <Interface_Static.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
@@ -99,12 +107,15 @@
 #include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -199,6 +210,14 @@ void om_sil(OmSekil* s) { delete s; }
 
 OmSekil* om_kopya(const OmSekil* s) {
     return koru<OmSekil*>(nullptr, [&] { return yeni(s->sekil); });
+}
+
+OmSekil* om_derin_kopya(const OmSekil* s) {
+    return koru<OmSekil*>(nullptr, [&] {
+        if (s == nullptr || s->sekil.IsNull()) reddet("sonuç şekli boş");
+        BRepBuilderAPI_Copy kopya(s->sekil, /*copyGeom=*/true, /*copyMesh=*/true);
+        return yeni(kopya.Shape());
+    });
 }
 
 int om_bos_mu(const OmSekil* s) { return (s == nullptr || s->sekil.IsNull()) ? 1 : 0; }
@@ -1240,5 +1259,61 @@ double* om_hlr(const OmSekil* s, const double* g, int gizli_de, double sapma, si
 }
 
 void om_dizi_sil(double* dizi) { delete[] dizi; }
+
+}  // extern "C"
+
+// ===== 9. Start-up signal set-up =====
+
+namespace {
+
+constexpr std::size_t kSinyalYigini = 64 * 1024;
+
+// One thread's alternate signal stack, switched off and released when the thread ends.
+struct SinyalYigini {
+    std::unique_ptr<char[]> bellek;
+    ~SinyalYigini() {
+        if (!bellek) return;
+        stack_t kapali{};
+        kapali.ss_flags = SS_DISABLE;
+        sigaltstack(&kapali, nullptr);
+    }
+};
+
+int yigin_kur() {
+    thread_local SinyalYigini yigin;
+    if (yigin.bellek) return 1;
+    auto bellek = std::unique_ptr<char[]>(new (std::nothrow) char[kSinyalYigini]);
+    if (!bellek) return 0;
+    stack_t y{};
+    y.ss_sp = bellek.get();
+    y.ss_size = kSinyalYigini;
+    if (sigaltstack(&y, nullptr) != 0) return 0;
+    yigin.bellek = std::move(bellek);
+    return 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+int om_sinyalleri_kur(void) {
+    // The kernel's handlers replace these too; they keep what the program had.
+    constexpr int korunanlar[] = {SIGHUP, SIGINT, SIGQUIT};
+    struct sigaction onceki[3];
+    for (int i = 0; i < 3; ++i) sigaction(korunanlar[i], nullptr, &onceki[i]);
+    OSD::SetSignal(Standard_False);
+    for (int i = 0; i < 3; ++i) sigaction(korunanlar[i], &onceki[i], nullptr);
+    // A stack overflow can only be handled on another stack.
+    for (const int s : {SIGSEGV, SIGBUS}) {
+        struct sigaction a{};
+        sigaction(s, nullptr, &a);
+        a.sa_flags |= SA_ONSTACK;
+        sigaction(s, &a, nullptr);
+    }
+    signal(SIGXFSZ, SIG_IGN);
+    return yigin_kur();
+}
+
+int om_sinyal_yigini_kur(void) { return yigin_kur(); }
 
 }  // extern "C"

@@ -4,6 +4,7 @@
 
 #include "om.h"
 
+#include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Shape.hxx>
@@ -69,9 +70,15 @@ std::vector<TopoDS_Edge> kenar_listesi(const TopoDS_Shape& s, const int* nolar, 
 // Runs `govde` with every failure captured into the last-error text; returns `basarisiz`
 // when `govde` throws. The body refuses through reddet; the kernel's own exceptions and
 // any other thrown value become texts the same way.
+//
+// Compiled with OCC_CONVERT_SIGNALS (om.cpp), the guard is also where a fault inside the body
+// lands once om_sinyalleri_kur has run: the kernel's handler jumps back to OCC_CATCH_SIGNALS,
+// which raises the fault as a kernel failure ("OCCT: OSD_SIGSEGV: …"). The jump skips the
+// destructors of the body's objects, so this is a safety net, not isolation.
 template <class R, class F>
 R koru(R basarisiz, F&& govde) noexcept {
     try {
+        OCC_CATCH_SIGNALS
         sessiz();
         return govde();
     } catch (const Standard_Failure& e) {

@@ -137,13 +137,7 @@ void Uygulama::dosya_ac(const fs::path& yol) {
     }
     if (*bicim == Bicim::Yerel) {
         try {
-            auto baytlar = dosya::dosya_oku(yol);
-            if (!baytlar) return hata(baytlar.hata().metin());
-            auto belge = dosya::oku_bellek(*baytlar);
-            if (!belge) return hata(belge.hata().metin());
-            baytlar->clear();
-            baytlar->shrink_to_fit();
-            oturum.belgeyi_kur(std::move(*belge), yol);
+            if (auto acildi = oturum.belge_ac(yol); !acildi) return hata(std::move(acildi).hata());
         } catch (const std::bad_alloc&) {
             return hata(dosya::DosyaHatasi::sistemden(ENOMEM).metin());
         }

@@ -14,10 +14,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <limits>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "dosya.h"
 #include "hesap.h"
 #include "isci.h"
 #include "isler_penceresi.h"
@@ -366,8 +369,9 @@ int isci_sayisi() { return calisan.load(); }
 // ============================================================================================
 // 4. The jobs in the frame
 // ============================================================================================
-// The take-over runs in the frame (uygulama.cpp, step 9) when a download left a job in
-// `Durum::indirilen`; the window while `isler_acik` is set (step 13).
+// Step 9 of the frame (uygulama.cpp) first starts a waiting upload, then takes over a job a
+// download left in `Durum::indirilen`; the window runs while `isler_acik` is set (step 13); the
+// workbench ends a job's solve through `sunucu_isini_bitir` (cae.cpp).
 
 namespace {
 
@@ -387,7 +391,78 @@ void Uygulama::bekleyen_yuklemeyi_baslat() {
                                        uyandirici_al(baglam));
 }
 
-void Uygulama::sunucu_isini_yukle(IndirilenIs) {}
+void Uygulama::sunucu_isini_yukle(IndirilenIs is) {
+    // 1. Unsaved work is never replaced (the download may have taken minutes of editing): the
+    // bytes are dropped, the job stays "cozuluyor" and can be opened again once saved.
+    if (oturum.degisti) {
+        hata(isler_penceresi::kKaydedilmemis);
+        return;
+    }
+    // 2. An open workbench closes; its solve is cancelled and its job is not told.
+    if (cae) {
+        if (cae->cozum_isi) cae->cozum_isi->iptal->store(true);
+        cae.reset();
+    }
+    // 3. The document, read from untrusted bytes; on failure the open one stays.
+    const std::optional<std::string> j = jeton();
+    std::optional<model::Belge> belge;
+    std::string okuma_hatasi;
+    try {
+        auto okunan = dosya::oku_bellek(is.belge);
+        if (okunan)
+            belge = std::move(*okunan);
+        else
+            okuma_hatasi = okunan.hata().metin();
+    } catch (const std::bad_alloc&) {
+        okuma_hatasi = dosya::DosyaHatasi::sistemden(ENOMEM).metin();
+    }
+    std::vector<std::uint8_t>().swap(is.belge);
+    if (!belge) {
+        if (j) sunucu_isler::hata_bildir(sunucu_ayarlari, *j, is.is, okuma_hatasi);
+        return hata(std::move(okuma_hatasi));
+    }
+    // 4-5. Installed as a new document without a path; the view framed on it.
+    oturum.belgeyi_kur(std::move(*belge), std::nullopt);
+    acilan_belgeye_gec();
+    // 6-7. The requested analysis opened and solved, or the job failed.
+    const auto& analizler = oturum.belge.analizler;
+    const bool var = std::any_of(analizler.begin(), analizler.end(),
+                                 [&](const tanim::Analiz& a) { return a.kimlik == is.analiz; });
+    if (!var) {
+        hata("İstekteki analiz modelde bulunamadı.");
+        if (j) sunucu_isler::hata_bildir(sunucu_ayarlari, *j, is.is, sunucu_isler::kAnalizYok);
+        return;
+    }
+    sunucu_isi = SunucuIsi{is.is, is.analiz};
+    isler_acik = false;
+    cae_ac(is.analiz);
+    cae_eylemleri({Eylem::Coz{}});  // a solve that cannot start ends the job at once
+}
+
+void Uygulama::sunucu_isini_bitir(std::uint64_t analiz, std::optional<std::string> hata_metni) {
+    if (sunucu_kaydedici) sunucu_kaydedici(analiz, hata_metni);
+    if (!sunucu_isi || sunucu_isi->analiz != analiz) return;
+    std::optional<std::string> j = jeton();
+    if (!j) return;  // signed out: the mark stays, a later solve of the analysis ends the job
+    const SunucuIsi is = std::move(*sunucu_isi);
+    sunucu_isi.reset();
+    if (hata_metni) {
+        sunucu_isler::hata_bildir(sunucu_ayarlari, std::move(*j), is.is, std::move(*hata_metni));
+        return;
+    }
+    // The whole document with the result just stored in it; a busy client keeps it waiting.
+    std::string belge;
+    try {
+        const std::vector<std::uint8_t> b = dosya::yaz_bellek(oturum.belge);
+        belge.assign(b.begin(), b.end());
+    } catch (const std::bad_alloc&) {
+        std::string m = dosya::DosyaHatasi::sistemden(ENOMEM).metin();
+        sunucu_isler::hata_bildir(sunucu_ayarlari, std::move(*j), is.is, m);
+        return hata(std::move(m));
+    }
+    sunucu_isler::sonuc_gonder(durum, std::move(*j), sunucu_ayarlari, uyandirici_al(baglam), is.is,
+                               std::move(belge));
+}
 
 void Uygulama::isler_penceresi() {
     isler_penceresi::Gorunum g;
@@ -398,6 +473,7 @@ void Uygulama::isler_penceresi() {
         g.mesgul = d.mesgul;
     });
     g.degisti = oturum.degisti;
+    g.cozum_suruyor = cae && cae->cozum_isi;
     is_isteklerini_yap(isler_penceresi::ciz(g));
 }
 

@@ -112,6 +112,9 @@ inline constexpr const char* kGonderildi =
     "Sonuç sunucuya gönderildi. Android uygulamasında analiz ekranından \"Sonucu al\" ile "
     "görüntüleyebilirsiniz.";
 inline constexpr const char* kIslenemedi = "Sunucu yanıtı işlenemedi";
+// Reports stored by the service and shown by the phone app, kept as its users know them.
+inline constexpr const char* kIptalEdildi = "Windows'ta iptal edildi";
+inline constexpr const char* kAnalizYok = "Analiz modelde bulunamadı";
 
 // A failed request as a message: no reply → "Sunucuya ulaşılamadı: {description}"; 401, 404,
 // 409 and 413 their own sentences; any other status (a redirect included) "Sunucu hatası

@@ -145,9 +145,10 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
         cozum_yokla();
         if (cae) {
             const Sekme onceki = cae->sekme;
-            cerceveler.sag_panel("cae", sag_cae, [&] { cae_paneli(); });
+            std::vector<Eylem> eylemler;
+            cerceveler.sag_panel("cae", sag_cae, [&] { eylemler = cae_paneli(); });
             if (cae && cae->sekme != onceki) ++revizyon;
-            cae_eylemleri();
+            cae_eylemleri(std::move(eylemler));
         }
     }
 
@@ -170,7 +171,18 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
 void Uygulama::kare_oncesi() { form::virgulu_noktaya(); }
 
 bool Uygulama::surekli_ciz() const {
+    if (cae && cae->cozum_isi) return true;  // the stage text and its seconds
+    if (cae_canlandiriyor()) return true;
     return hesap->ile([](const Hesap& h) { return h.islemde; });
+}
+
+bool Uygulama::cae_canlandiriyor() const {
+    if (!cae || cae->sekme != Sekme::Sonuc || !cae->canlandir || !cae->onbellek) return false;
+    // The cached result is the one shown: the first stored result of the analysis.
+    for (const model::AnalizSonucu& s : oturum.belge.sonuclar)
+        if (s.analiz == cae->analiz)
+            return s.veri == cae->onbellek->kaynak && !cae->onbellek->sonuc->modlar.empty();
+    return false;
 }
 
 // ============================================================================================

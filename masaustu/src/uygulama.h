@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -138,10 +139,22 @@ public:
     // --- Analysis workbench -----------------------------------------------------------------
     // (cae.cpp) Opens the workbench on an analysis of the document.
     void cae_ac(std::uint64_t analiz);
+    // Carries out the workbench actions in list order, each seeing the effects of the ones
+    // before it; `revizyon` +1 after every action.
+    void cae_eylemleri(std::vector<Eylem> eylemler);
+    // The hand-off of a finished solve (frame step 10, before the panel): takes the outcome of
+    // the running solve over, if it has arrived. Public so that tests take it over without the
+    // panel, which closes a workbench whose analysis is gone in the same frame.
+    void cozum_yokla();
+    // (sunucu_isler.cpp) Ends the remote job whose analysis was being solved here: with no
+    // error after a stored result, else with the failure text. Calls `sunucu_kaydedici` first.
+    void sunucu_isini_bitir(std::uint64_t analiz, std::optional<std::string> hata);
     // The part whose analysis result is drawn in its place (left out of the part hand-over).
     std::optional<std::uint64_t> sonucu_gosterilen_parca() const;
     // The analysis result display; with the workbench closed it removes a shown surface.
     void sonuc_gosterimi();
+    // True while the results tab animates the mode shape of the shown result.
+    bool cae_canlandiriyor() const;
 
     // --- Remote jobs ------------------------------------------------------------------------
     // (sunucu_isler.cpp) Carries out what the jobs window asked for, in order: close, sign in,
@@ -188,6 +201,14 @@ public:
     Baglam* baglam = nullptr;
     SunucuAyarlari sunucu_ayarlari;  // copied into every web-service worker
 
+    // --- Seams of the analysis workbench (the program keeps the defaults) ------------------
+    // Called by `sunucu_isini_bitir` with its arguments (empty: nothing).
+    std::function<void(std::uint64_t, const std::optional<std::string>&)> sunucu_kaydedici;
+    // The analysis driver of the solve thread.
+    cae_cozum::Surucu cozum_surucusu = cozum::coz;
+    // Starts the solve thread.
+    IsParcacigiBaslatici is_baslatici = pthread_create;
+
 private:
     Uygulama(Oturum oturum, Paylasilan<Cizici> cizici, Kamera kamera, Paylasilan<Hesap> hesap,
              Paylasilan<Durum> durum);
@@ -220,9 +241,10 @@ private:
     void gorunumu_boya(const gorunum::Kare& k);
 
     // --- Analysis workbench (cae.cpp) -------------------------------------------------------
-    void cozum_yokla();
-    void cae_paneli();
-    void cae_eylemleri();
+    // The panel; it returns the actions it queued.
+    std::vector<Eylem> cae_paneli();
+    // One action of `cae_eylemleri`.
+    void cae_eylemi(Eylem eylem);
 
     // --- Remote jobs (sunucu_isler.cpp) -----------------------------------------------------
     // Frame step 9: a waiting upload started when no transfer runs and a token is stored; then

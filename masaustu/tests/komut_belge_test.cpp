@@ -259,6 +259,14 @@ TEST_F(KomutBelge, AcmaHatalariHicbirSeyiDegistirmez) {
     yaz(klasor / "notlar.txt", "x");
     yaz(klasor / "README", "x");
     fs::create_directories(klasor / "klasor.tvn");
+    ASSERT_EQ(mkfifo((klasor / "boru.tvn").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((klasor / "boru.step").c_str(), 0600), 0);
+    // A STEP file that faults the geometry kernel: its reader dies, the program does not.
+    yaz(klasor / "durduran.step",
+        "ISO;\nHEADER;I\nENDSEC;\nDATA;\n#1 = SHAPE_DEFINITION_REPRESENTATION(#4,#10)\n"
+        "#4 = PRODUCT_DEFINITION_SHAPE('',#5);\n#5 =PRODUCT_DEFINITION('eesn')\n"
+        "#10 = ADVANCED_BREP_SHAPE_REPRESENTATION('',(#11,#15),13)#11 = AXIS2_PLACEMENT_3D(''))"
+        "#15 = MANIFOLD_SOLID_BREP('',#16);ENDSEC;END-ISO1030;");
     dolu_durum();
     uyg->oturum.yol = klasor / "eski.tvn";
     uyg->oturum.geri_al();  // something on both stacks
@@ -275,6 +283,11 @@ TEST_F(KomutBelge, AcmaHatalariHicbirSeyiDegistirmez) {
         {"eksik.tvn", "dosya hatası: Böyle bir dosya ya da klasör yok"},
         {"klasor.tvn", "dosya hatası: Bu bir klasör"},
         {"bozuk.step", ""},  // the kernel's own text
+        {"boru.tvn", "dosya hatası: sıradan bir dosya değil"},
+        {"boru.step",
+         "Dosya okunamadı: sıradan bir dosya değil (klasör, aygıt ya da adlandırılmış boru)"},
+        {"durduran.step",
+         "Dosya okunamadı: geometri çekirdeği dosyayı işlerken durdu (dosya bozuk olabilir)"},
     };
     for (const Durum& d : durumlar) {
         const Anlik once(*uyg);

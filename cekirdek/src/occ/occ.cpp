@@ -86,6 +86,8 @@ Sekil& Sekil::operator=(Sekil&& diger) noexcept {
     return *this;
 }
 
+Netice<Sekil, OccHata> Sekil::derin_kopya() const { return al(om_derin_kopya(tutamak_)); }
+
 Netice<std::vector<uint8_t>, OccHata> Sekil::brep() const {
     size_t uzunluk = 0;
     unsigned char* tampon = om_brep_yaz(tutamak_, &uzunluk);
@@ -119,6 +121,40 @@ Ag Sekil::ag(double dogrusal_sapma, double acisal_sapma) const {
     om_ag_sil(ham);
     return sonuc;
 }
+
+// ---- HacimAgi ----
+
+Netice<HacimAgi> HacimAgi::olustur(const Sekil& sekil, double h, double incelik, double sapma) {
+    OmHacimAgi* ham = om_hacim_agi(sekil.tutamak(), h, incelik, sapma);
+    if (ham == nullptr) return Hata{"Hacim ağı üretilemedi"};
+    HacimAgi ag(ham);
+    const char* hata = om_hacim_hata(ham);
+    if (hata != nullptr && *hata != '\0') return Hata{metin::utf8_onar(hata)};
+    return ag;
+}
+
+HacimAgi& HacimAgi::operator=(HacimAgi&& diger) noexcept {
+    if (this != &diger) {
+        om_hacim_sil(tutamak_);
+        tutamak_ = diger.tutamak_;
+        diger.tutamak_ = nullptr;
+    }
+    return *this;
+}
+
+namespace {
+std::size_t sayi(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
+}  // namespace
+
+std::size_t HacimAgi::dugum_sayisi() const { return sayi(om_hacim_dugum_sayisi(tutamak_)); }
+const double* HacimAgi::dugumler() const { return om_hacim_dugumler(tutamak_); }
+std::size_t HacimAgi::tet_sayisi() const { return sayi(om_hacim_tet_sayisi(tutamak_)); }
+const int* HacimAgi::tetler() const { return om_hacim_tetler(tutamak_); }
+std::size_t HacimAgi::yuzey_sayisi() const { return sayi(om_hacim_yuzey_sayisi(tutamak_)); }
+const int* HacimAgi::yuzeyler() const { return om_hacim_yuzeyler(tutamak_); }
+std::size_t HacimAgi::kaynak_sayisi() const { return sayi(om_hacim_kaynak_sayisi(tutamak_)); }
+const double* HacimAgi::kaynak() const { return om_hacim_kaynak(tutamak_); }
+const int* HacimAgi::kaynak_yuz() const { return om_hacim_kaynak_yuz(tutamak_); }
 
 // ---- vertex points of the display mesh ----
 

@@ -5,6 +5,7 @@
 #include "netice.h"
 #include "om.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -65,6 +66,10 @@ public:
 
     OmSekil* tutamak() const { return tutamak_; }
 
+    // An independent copy: its own topology, geometry and triangulations, so that another
+    // thread may read it while this one is meshed (`om_derin_kopya`).
+    Netice<Sekil, OccHata> derin_kopya() const;
+
     // Binary BREP bytes (triangulations included).
     Netice<std::vector<uint8_t>, OccHata> brep() const;
     // Display mesh; an empty Ag when the bridge cannot make one.
@@ -72,6 +77,38 @@ public:
 
 private:
     OmSekil* tutamak_;
+};
+
+// An owning handle of one tetrahedral volume mesh of a shape, with the surface triangles the
+// mesher was fed and their face numbers. Never holds a null handle (except once moved from).
+class HacimAgi {
+public:
+    // Meshes the shape with the largest element size h, the fineness (0 to 1) and the surface
+    // deflection. A missing mesh object gives "Hacim ağı üretilemedi"; the mesher's own error
+    // text (invalid UTF-8 replaced) is returned as it is.
+    static Netice<HacimAgi> olustur(const Sekil& sekil, double h, double incelik, double sapma);
+
+    HacimAgi(HacimAgi&& diger) noexcept : tutamak_(diger.tutamak_) { diger.tutamak_ = nullptr; }
+    HacimAgi& operator=(HacimAgi&& diger) noexcept;
+    HacimAgi(const HacimAgi&) = delete;
+    HacimAgi& operator=(const HacimAgi&) = delete;
+    ~HacimAgi() { om_hacim_sil(tutamak_); }
+
+    const OmHacimAgi* tutamak() const { return tutamak_; }
+
+    std::size_t dugum_sayisi() const;
+    const double* dugumler() const;   // 3 per node
+    std::size_t tet_sayisi() const;
+    const int* tetler() const;        // 4 per tetrahedron, 0-based node numbers
+    std::size_t yuzey_sayisi() const;
+    const int* yuzeyler() const;      // 3 per boundary triangle, 0-based node numbers
+    std::size_t kaynak_sayisi() const;
+    const double* kaynak() const;     // 9 per source triangle
+    const int* kaynak_yuz() const;    // 1 per source triangle, 1-based face number
+
+private:
+    explicit HacimAgi(OmHacimAgi* tutamak) : tutamak_(tutamak) {}
+    OmHacimAgi* tutamak_;
 };
 
 }  // namespace occ

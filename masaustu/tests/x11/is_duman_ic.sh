@@ -40,10 +40,27 @@ if [ -z "$adres" ] || [ -z "$ca" ]; then
     kill "$sunucu" 2>/dev/null
     exit 1
 fi
+# Closes the window as a window manager does; the solved document is unsaved, so its question
+# is answered "Kaydetme"; the program must then end with status 0.
 bitir() {
+    "$kapatici" kapat "$pencere"
+    sleep 1
+    tikla KAYDETME
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        basarisiz "kapatma sorusundan sonra program kapanmadı"
+        kill "$pid"
+    fi
+    wait "$pid"
+    local durum=$?
+    [ "$durum" -eq 0 ] || basarisiz "çıkış durumu $durum"
     kill "$sunucu" 2>/dev/null
     wait "$sunucu" 2>/dev/null
-    kapat_ve_bitir
+    [ "$hata" -eq 0 ] || cat "$cikti/stderr.txt" >&2
+    exit "$hata"
 }
 # waits until the stand-in has answered $2 times a request line matching $1 (default once)
 gunlukte_bekle() {
@@ -88,7 +105,7 @@ grep -q '^POST /api/cae/isler/is-1/durum 200' "$gunluk" && [ "$(grep -c '/durum'
 # The list shows the job solved
 tikla TAMAM2
 tikla ANALIZ
-tikla ISLER
+tikla ISLER2
 gunlukte_bekle '^GET /api/cae/isler 200' 3 || basarisiz "liste yenilenmedi"
 tikla YENILE
 gunlukte_bekle '^GET /api/cae/isler 200' 4 || basarisiz "\"Yenile\" listeyi almadı"

@@ -7,6 +7,8 @@
 //   YENILE x y     the jobs window's "Yenile"
 //   TAMAM1 x y     "Tamam" under "Oturum açıldı."
 //   TAMAM2 x y     "Tamam" under the upload's confirmation
+//   ISLER2 x y     "Sunucudaki çözüm istekleri…" once the job's document is open
+//   KAYDETME x y   "Kaydetme" of the unsaved-changes window of that document
 //
 //   is_yerleri YOL
 #include <cstdio>
@@ -90,5 +92,27 @@ int main(int argc, char** argv) {
     kare();
     kare();
     yaz("TAMAM2", "mesaj.tamam");
+    uyg->mesaj.reset();
+
+    // the job's document open, its part active: the menu has no hint line any more
+    auto belge = dosya::oku_bellek(*baytlar);
+    if (!belge) return hata(belge.hata().metin());
+    uyg->oturum.belgeyi_kur(std::move(*belge), std::nullopt);
+    uyg->aktif_parca = uyg->oturum.belge.parcalar.at(0).kimlik;
+    tikla("menu.analiz");
+    yaz("ISLER2", "menu.analiz.isler");
+    ekran.fare_x = 700;
+    ekran.fare_y = 600;
+    ekran.fare_basili = true;
+    kare();
+    ekran.fare_basili = false;
+    kare();
+
+    // closing with the stored result unsaved
+    uyg->oturum.degisti = true;
+    uyg->bekleyen = BekleyenIs::Cikis;
+    kare();
+    kare();
+    yaz("KAYDETME", "kaydedilmemis.kaydetme");
     return tamam ? 0 : 1;
 }

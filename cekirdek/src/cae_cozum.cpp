@@ -1,0 +1,147 @@
+// cae_cozum.cpp — the solve of one analysis, as its thread runs it.
+//
+// Index
+//   1. The mesher's request
+//   2. The linear mesh with face numbers
+//   3. The solve, step by step
+#include "cae_cozum.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "hacim.h"
+#include "occ/occ.h"
+
+namespace cae_cozum {
+
+// ============================================================================================
+// 1. The mesher's request
+// ============================================================================================
+
+Netice<AgIstegi> ag_girdisi(const std::array<double, 11>& olcu, const tanim::AgAyari& ayar) {
+    AgIstegi istek;
+    // The size the user set, when it is a positive number; else a twentieth of the diagonal.
+    const double kosegen = std::hypot(olcu[8] - olcu[5], olcu[9] - olcu[6], olcu[10] - olcu[7]);
+    istek.h = ayar.boyut > 0 ? ayar.boyut : kosegen / 20.0;
+    // An infinite size is no size either: the mesher cannot work with it.
+    if (!(istek.h > 0 && std::isfinite(istek.h)))
+        return Hata{"Eleman boyu sıfırdan büyük olmalı"};
+    constexpr double kIncelik[6] = {0.0, 0.0, 0.25, 0.5, 0.75, 1.0};
+    istek.incelik = kIncelik[std::min<unsigned>(ayar.incelik, 5)];
+    istek.sapma = std::max(0.02 * istek.h, 0.0001);
+    return istek;
+}
+
+// ============================================================================================
+// 2. The linear mesh with face numbers
+// ============================================================================================
+
+DogrusalAg yuzlu_dogrusal_ag(const occ::HacimAgi& hacim) {
+    DogrusalAg d;
+    const std::size_t n = hacim.dugum_sayisi();
+    const double* x = hacim.dugumler();
+    d.dugumler.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        d.dugumler.push_back({x[3 * i], x[3 * i + 1], x[3 * i + 2]});
+
+    // Node numbers pass unchanged (a negative one becomes a huge one); the quadratic
+    // conversion refuses any that is out of range.
+    const auto no = [](int i) { return static_cast<std::uint32_t>(i); };
+    const int* t = hacim.tetler();
+    d.tetler.reserve(hacim.tet_sayisi());
+    for (std::size_t i = 0; i < hacim.tet_sayisi(); ++i)
+        d.tetler.push_back({no(t[4 * i]), no(t[4 * i + 1]), no(t[4 * i + 2]), no(t[4 * i + 3])});
+    const int* u = hacim.yuzeyler();
+    d.sinir_ucgenleri.reserve(hacim.yuzey_sayisi());
+    for (std::size_t i = 0; i < hacim.yuzey_sayisi(); ++i)
+        d.sinir_ucgenleri.push_back({no(u[3 * i]), no(u[3 * i + 1]), no(u[3 * i + 2])});
+
+    // The face of the source triangle nearest to each boundary triangle's centroid.
+    const std::size_t ks = hacim.kaynak_sayisi();
+    const std::span<const double> kaynak(hacim.kaynak(), 9 * ks);
+    std::vector<std::uint32_t> kaynak_yuz(ks);
+    for (std::size_t i = 0; i < ks; ++i)
+        kaynak_yuz[i] = static_cast<std::uint32_t>(hacim.kaynak_yuz()[i]);
+    const Eslestirici eslestirici = Eslestirici::yeni(kaynak);
+    d.ucgen_yuzleri.reserve(d.sinir_ucgenleri.size());
+    for (const auto& ucgen : d.sinir_ucgenleri) {
+        std::array<double, 3> merkez{};
+        bool gecerli = true;
+        for (const std::uint32_t k : ucgen) {
+            if (k >= n) {
+                gecerli = false;
+                break;
+            }
+            for (int j = 0; j < 3; ++j) merkez[j] += d.dugumler[k][j] / 3.0;
+        }
+        d.ucgen_yuzleri.push_back(gecerli ? eslestirici.bul(merkez, kaynak_yuz) : 0u);
+    }
+    return d;
+}
+
+// ============================================================================================
+// 3. The solve, step by step
+// ============================================================================================
+
+namespace {
+
+// Steps 1 to 12; the first error ends them and is the outcome. May throw (step 13 catches).
+Netice<Sonuc> adimlar(const cae_oturum::CozumGirdisi& girdi, const cozum::Ilerleme& ilerleme,
+                      const Surucu& surucu) {
+    // 1. Measure the body; a failure is the bridge's last error text of this thread.
+    std::array<double, 11> olcu{};
+    if (om_ozellik(girdi.govde.tutamak(), olcu.data()) == 0) return Hata{occ::son_hata()};
+
+    // 2. Element size h; 5. the mesher's fineness and surface deflection.
+    const Netice<AgIstegi> istek = ag_girdisi(olcu, girdi.analiz.ag);
+
+    // 3. Stage "Ağ oluşturuluyor".
+    ilerleme.bildir("Ağ oluşturuluyor");
+
+    // 4. h must be greater than 0: "Eleman boyu sıfırdan büyük olmalı".
+    if (!istek) return Hata{istek.hata()};
+
+    DogrusalAg dogrusal;
+    {
+        // 6. Volume mesh: "Hacim ağı üretilemedi", or the mesher's own text.
+        NETICE_AL(hacim,
+                  occ::HacimAgi::olustur(girdi.govde, istek->h, istek->incelik, istek->sapma));
+        // 7. Read the mesh out; 8. number the boundary triangles by face.
+        dogrusal = yuzlu_dogrusal_ag(hacim);
+    }  // the volume mesh is released here
+
+    // 9. "Ağda eleman yok".
+    if (dogrusal.tetler.empty()) return Hata{"Ağda eleman yok"};
+
+    // 10. The quadratic mesh: "Ağda hacmi sıfır eleman var" for a degenerate tetrahedron.
+    NETICE_AL(ikinci, dogrusal.ikinci_derece());
+    dogrusal = DogrusalAg{};
+
+    // 11. Stage "Ağ: {} düğüm, {} eleman", mid-edge nodes counted.
+    ilerleme.bildir(fmt::format("Ağ: {} düğüm, {} eleman", ikinci.dugumler.size(),
+                                ikinci.elemanlar.size()));
+
+    // 12. The driver: its result or its text ("İptal edildi" when it finds the flag set).
+    return surucu(girdi.analiz, ikinci, ilerleme);
+}
+
+}  // namespace
+
+Netice<Sonuc> cozumle(const cae_oturum::CozumGirdisi& girdi, const cozum::Ilerleme& ilerleme,
+                      const Surucu& surucu) {
+    // 13. Anything thrown on the way (out of memory, a failed internal check, a throwing
+    // driver): "Çözücü beklenmedik biçimde durdu".
+    try {
+        return adimlar(girdi, ilerleme, surucu);
+    } catch (...) {
+        return Hata{kBeklenmedik};
+    }
+}
+
+}  // namespace cae_cozum

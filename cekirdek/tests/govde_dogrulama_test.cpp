@@ -1,0 +1,206 @@
+// The stored bodies of a document opened as the desktop's Open does: each body that a feature
+// refers to is decoded by the geometry reader before the document is installed; a body that
+// crashes, exhausts or hangs the kernel fails its feature with one sentence, and the document
+// opens all the same. The stored bytes are kept and written back unchanged.
+#include "dosya.h"
+#include "geometri_ornekleri.h"
+#include "gecici_klasor.h"
+#include "okuyucu.h"
+#include "oturum.h"
+#include "oturum_yardim.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+
+using namespace test_ortak;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Paylasilan = model::PaylasilanBaytlar;
+
+Paylasilan paylas(Baytlar b) { return std::make_shared<const Baytlar>(std::move(b)); }
+
+// A document whose part i holds one imported-body feature on blob `ekler[i]`'s index i; blobs
+// after the parts' count are referred to by nothing.
+fs::path tvn_yaz(const GeciciKlasor& k, const std::string& ad, std::vector<Paylasilan> ekler,
+                 std::size_t parca_sayisi) {
+    model::Belge b;
+    b.ekler = std::move(ekler);
+    for (std::uint64_t i = 0; i < parca_sayisi; ++i) {
+        model::Parca p;
+        p.kimlik = 1 + 2 * i;
+        p.ad = "Parça " + std::to_string(i + 1);
+        p.ozellikler.push_back(
+            {2 + 2 * i, "İçe aktarılan gövde", false, model::Tur::IceAktarilan{i, "govde.step"}});
+        b.parcalar.push_back(std::move(p));
+    }
+    b.sonraki_kimlik = 1 + 2 * parca_sayisi;
+    const fs::path yol = k / ad;
+    baytlari_yaz(yol, dosya::yaz_bellek(b));
+    return yol;
+}
+
+// Test limits: the base time of a body is 4 s instead of 30 s.
+okuyucu::Ayarlar kisa() {
+    okuyucu::Ayarlar a;
+    a.sure = 4.0;
+    return a;
+}
+
+double hacim(const Oturum& o, std::uint64_t parca) { return oturum_yardim::olcu(o, parca)[0]; }
+
+const okuyucu::EkKaydi& kaydi(const Oturum& o, std::size_t ek) {
+    return o.ek_kayitlari.at(o.belge.ekler.at(ek).get());
+}
+
+}  // namespace
+
+TEST(GovdeDogrulama, SaglamGovdeDogrulanirVeAyniKalir) {
+    GeciciKlasor k;
+    const Baytlar kosebent_brep = brep_baytlari(kosebent().get());
+    const fs::path yol = tvn_yaz(k, "h1.tvn", {paylas(kosebent_brep)}, 1);
+    Oturum o = Oturum::yeni();
+    auto a = o.belge_ac(yol);
+    ASSERT_TRUE(a) << a.hata();
+    EXPECT_EQ(o.yol, yol);
+    EXPECT_TRUE(o.hatalar(1).empty());
+    EXPECT_NEAR(hacim(o, 1), 75989.3807, 1e-3);
+    const okuyucu::EkKaydi& kayit = kaydi(o, 0);
+    ASSERT_TRUE(kayit.dogrulanan) << kayit.hata;
+    // The stored bytes stay as they were; the reader's bytes carry its display mesh.
+    EXPECT_EQ(*o.belge.ekler[0], kosebent_brep);
+    EXPECT_GT(kayit.dogrulanan->size(), kosebent_brep.size());
+}
+
+TEST(GovdeDogrulama, YenidenHesapDogrulananBaytlariKullanir) {
+    // Regeneration decodes the record's bytes, not the stored ones.
+    GeciciKlasor k;
+    const fs::path yol = tvn_yaz(k, "h1.tvn", {paylas(brep_baytlari(kosebent().get()))}, 1);
+    Oturum o = Oturum::yeni();
+    ASSERT_TRUE(o.belge_ac(yol));
+    o.ek_kayitlari.begin()->second.dogrulanan =
+        paylas(brep_baytlari(sekil_tut(om_kutu(cerceve(0, 0, 0).data(), 1, 2, 3)).get()));
+    o.parca_hesapla(1);
+    EXPECT_NEAR(hacim(o, 1), 6.0, 1e-9);
+}
+
+TEST(GovdeDogrulama, ZararliGovdelerOzellikHatasiOlur) {
+    GeciciKlasor k;
+    const struct {
+        const char* ad;
+        Baytlar govde;
+        std::size_t boy;
+        const char* beklenen;
+    } durumlar[] = {
+        {"curve count of 2^63", brep_dev_egri_sayisi(), 174, okuyucu::kGovdeBellek},
+        {"never-ending curve reader", brep_sonsuz(), 222, okuyucu::kGovdeSure},
+        {"polygon of 0x6fffffff nodes", brep_dev_cokgen(), 0, okuyucu::kGovdeBellek},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        if (d.boy) {
+            EXPECT_EQ(d.govde.size(), d.boy);
+        }
+        const fs::path yol = tvn_yaz(k, "h.tvn", {paylas(d.govde)}, 1);
+        Oturum o = Oturum::yeni();
+        const auto bas = std::chrono::steady_clock::now();
+        testing::internal::CaptureStdout();
+        auto a = o.belge_ac(yol, kisa());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        ASSERT_TRUE(a) << a.hata();
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - bas).count(), 15);
+        EXPECT_EQ(o.hatalar(1), (std::vector<OzellikHatasi>{{2, d.beklenen}}));
+        EXPECT_FALSE(o.parca_sonuclari.at(1).govde);
+        EXPECT_EQ(*o.belge.ekler[0], d.govde);
+        EXPECT_FALSE(o.degisti);
+    }
+}
+
+TEST(GovdeDogrulama, OlenOkuyucununYerineYenisiGelir) {
+    // Blob 0 hangs the reader, which is killed; a new one decodes blob 1.
+    GeciciKlasor k;
+    const fs::path yol = tvn_yaz(
+        k, "h5.tvn", {paylas(brep_sonsuz()), paylas(brep_baytlari(kosebent().get()))}, 2);
+    Oturum o = Oturum::yeni();
+    ASSERT_TRUE(o.belge_ac(yol, kisa()));
+    EXPECT_EQ(o.hatalar(1), (std::vector<OzellikHatasi>{{2, okuyucu::kGovdeSure}}));
+    EXPECT_TRUE(o.hatalar(3).empty());
+    EXPECT_NEAR(hacim(o, 3), 75989.3807, 1e-3);
+}
+
+TEST(GovdeDogrulama, GorunumAgiDonmeyenGovdeSureHatasiOlur) {
+    // A cylinder whose stored BREP has one coordinate byte raised to ~1e59 decodes, but the
+    // display mesher never ends on it: the reader's mesh trial hits the time limit in its own
+    // process. The other two bodies open.
+    GeciciKlasor k;
+    Baytlar silindir = brep_baytlari(sekil_tut(om_silindir(cerceve(0, 0, 0).data(), 10, 30)).get());
+    ASSERT_EQ(silindir.at(734), 0x40);
+    silindir[734] = 0x4c;
+    const fs::path yol = tvn_yaz(
+        k, "h6.tvn",
+        {paylas(brep_baytlari(sekil_tut(om_kutu(cerceve(0, 0, 0).data(), 20, 20, 20)).get())),
+         paylas(brep_baytlari(sekil_tut(om_kure(cerceve(0, 0, 0).data(), 10)).get())),
+         paylas(silindir)},
+        3);
+    Oturum o = Oturum::yeni();
+    const auto bas = std::chrono::steady_clock::now();
+    ASSERT_TRUE(o.belge_ac(yol, kisa()));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - bas).count(), 15);
+    EXPECT_NEAR(hacim(o, 1), 8000, 1e-6);
+    EXPECT_TRUE(o.hatalar(3).empty()) << o.hatalar(3)[0].second;
+    EXPECT_NEAR(hacim(o, 3), 4188.790, 1e-3);
+    EXPECT_EQ(o.hatalar(5), (std::vector<OzellikHatasi>{{6, okuyucu::kGovdeSure}}));
+    EXPECT_TRUE(o.aglar.at(5)->bos());
+}
+
+TEST(GovdeDogrulama, BagsizEkCozulmezVeAynenYazilir) {
+    GeciciKlasor k;
+    const Baytlar kosebent_brep = brep_baytlari(kosebent().get());
+    const fs::path yol =
+        tvn_yaz(k, "h7.tvn", {paylas(kosebent_brep), paylas(brep_dev_egri_sayisi())}, 1);
+    Oturum o = Oturum::yeni();
+    ASSERT_TRUE(o.belge_ac(yol));
+    EXPECT_EQ(o.ek_kayitlari.size(), 1u);
+    EXPECT_FALSE(o.ek_kayitlari.count(o.belge.ekler[1].get()));
+    ASSERT_TRUE(o.kaydet(k / "geri.tvn"));
+    auto geri = dosya::oku_bellek(dosya_baytlari(k / "geri.tvn"));
+    ASSERT_TRUE(geri) << geri.hata().metin();
+    ASSERT_EQ(geri->ekler.size(), 2u);
+    EXPECT_EQ(*geri->ekler[0], kosebent_brep);
+    EXPECT_EQ(*geri->ekler[1], brep_dev_egri_sayisi());
+}
+
+TEST(GovdeDogrulama, OkuyucuYoksaBelgeYineAcilir) {
+    GeciciKlasor k;
+    const fs::path yol = tvn_yaz(k, "h1.tvn", {paylas(brep_baytlari(kosebent().get()))}, 1);
+    okuyucu::Ayarlar yok;
+    yok.yardimci = k / "olmayan-okuyucu";
+    Oturum o = Oturum::yeni();
+    ASSERT_TRUE(o.belge_ac(yol, yok));
+    EXPECT_EQ(o.hatalar(1),
+              (std::vector<OzellikHatasi>{
+                  {2, std::string(okuyucu::kGovdeOkunamadi) +
+                          "geometri okuyucusu başlatılamadı: Böyle bir dosya ya da klasör yok"}}));
+}
+
+TEST(GovdeDogrulama, SiradanOlmayanBelgeDosyasiOkunmaz) {
+    GeciciKlasor k;
+    ASSERT_EQ(mkfifo((k / "boru.tvn").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", k / "sifir.tvn");
+    fs::create_directory(k / "klasor.tvn");
+    Oturum o = Oturum::yeni();
+    oturum_yardim::ekle(o, std::nullopt, oturum_yardim::kutu(1, 2, 3));
+    const model::Belge once = o.belge;
+    for (const auto& [ad, metin] : {std::pair{"boru.tvn", "dosya hatası: sıradan bir dosya değil"},
+                                    std::pair{"sifir.tvn", "dosya hatası: sıradan bir dosya değil"},
+                                    std::pair{"klasor.tvn", "dosya hatası: Bu bir klasör"}}) {
+        auto a = o.belge_ac(k / ad);
+        ASSERT_FALSE(a) << ad;
+        EXPECT_EQ(a.hata(), metin) << ad;
+        EXPECT_EQ(o.belge, once) << ad;
+        EXPECT_TRUE(o.degisti) << ad;
+    }
+}

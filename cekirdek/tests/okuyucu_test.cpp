@@ -1,0 +1,254 @@
+// Exchange files read through the geometry reader: whole files give the bodies the kernel gives
+// in-process; damaged, hostile and special files end with one sentence while the session, its
+// blobs, both stacks and `degisti` stay as they were, the test process lives and nothing is
+// printed on standard output.
+#include "geometri_ornekleri.h"
+#include "gecici_klasor.h"
+#include "okuyucu.h"
+#include "oturum.h"
+#include "oturum_yardim.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <set>
+
+using namespace test_ortak;
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a failed import must leave as it was.
+struct Durum {
+    model::Belge belge;
+    std::size_t geri, ileri;
+    bool degisti;
+
+    explicit Durum(const Oturum& o)
+        : belge(o.belge), geri(o.geri.size()), ileri(o.ileri.size()), degisti(o.degisti) {}
+    void ayni_mi(const Oturum& o, const std::string& ne) const {
+        EXPECT_EQ(o.belge, belge) << ne;
+        EXPECT_EQ(o.geri.size(), geri) << ne;
+        EXPECT_EQ(o.ileri.size(), ileri) << ne;
+        EXPECT_EQ(o.degisti, degisti) << ne;
+    }
+};
+
+// A session with one box part, an undo and a redo step, not modified.
+Oturum dolu_oturum() {
+    Oturum o = Oturum::yeni();
+    oturum_yardim::ekle(o, std::nullopt, oturum_yardim::kutu(10, 20, 30));
+    oturum_yardim::ekle(o, std::nullopt, oturum_yardim::kutu(1, 2, 3));
+    o.geri_al();
+    o.degisti = false;
+    return o;
+}
+
+// Imports `yol` into a session that must stay unchanged; returns the error text.
+std::string reddedilen(const fs::path& yol, const okuyucu::Ayarlar& ayarlar = {}) {
+    Oturum o = dolu_oturum();
+    const Durum once(o);
+    testing::internal::CaptureStdout();
+    auto r = o.ice_aktar(yol, ayarlar);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << yol;
+    if (r) {
+        ADD_FAILURE() << yol << " was imported";
+        return "";
+    }
+    once.ayni_mi(o, yol.string());
+    return r.hata();
+}
+
+double hacim(const Oturum& o, std::uint64_t parca) { return oturum_yardim::olcu(o, parca)[0]; }
+
+// The bodies' BREP bytes as the kernel gives them in this process: read, split, written.
+std::vector<Baytlar> surec_icinde(const fs::path& step) {
+    SekilTut s = sekil_tut(om_step_oku(step.c_str()));
+    std::vector<Baytlar> cikti;
+    for (int i = 0; i < om_govde_sayisi(s.get()); ++i)
+        cikti.push_back(brep_baytlari(sekil_tut(om_govde(s.get(), i)).get()));
+    return cikti;
+}
+
+}  // namespace
+
+TEST(Okuyucu, SaglamStepGovdeleriSurecIciOkumaylaAyni) {
+    // Bodies, names and volumes as an in-process read gives them, and the very same bytes.
+    GeciciKlasor k;
+    const struct {
+        const char* ad;
+        SekilTut sekil;
+        std::vector<std::string> parcalar;
+        std::vector<double> hacimler;
+    } durumlar[] = {
+        {"kosebent.step", kosebent(), {"kosebent"}, {75989.3807}},
+        {"stem.step", uc_govde(), {"stem 1", "stem 2", "stem 3"}, {8000, 4188.790, 2356.194}},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const fs::path yol = k / d.ad;
+        step_baytlari(d.sekil.get(), yol);
+        Oturum o = Oturum::yeni();
+        auto n = o.ice_aktar(yol);
+        ASSERT_TRUE(n) << n.hata();
+        ASSERT_EQ(*n, d.parcalar.size());
+        const std::vector<Baytlar> bugun = surec_icinde(yol);
+        ASSERT_EQ(bugun.size(), d.parcalar.size());
+        for (std::size_t i = 0; i < d.parcalar.size(); ++i) {
+            EXPECT_EQ(o.belge.parcalar[i].ad, d.parcalar[i]);
+            EXPECT_NEAR(hacim(o, o.belge.parcalar[i].kimlik), d.hacimler[i], 1e-3);
+            EXPECT_EQ(*o.belge.ekler[i], bugun[i]);
+        }
+        // The reader's output counts as verified: no record is needed for it.
+        EXPECT_TRUE(o.ek_kayitlari.empty());
+    }
+}
+
+TEST(Okuyucu, CekirdegiDurdurenVeYiginiTasiranDosyalar) {
+    GeciciKlasor k;
+    const Baytlar iges = iges_baytlari(kosebent().get(), k / "kaynak.igs");
+    const Baytlar kutu_iges = iges_baytlari(sekil_tut(om_kutu(cerceve(0, 0, 0).data(), 10, 20, 30)).get(),
+                                            k / "kutu.igs");
+    const struct {
+        const char* ad;
+        Baytlar baytlar;
+        const char* beklenen;
+    } durumlar[] = {
+        {"kesik80.igs", kesik(iges, 0.8), okuyucu::kDurdu},
+        {"kesik90.igs", kesik(iges, 0.9), okuyucu::kDurdu},
+        {"b281.step", step_281(), okuyucu::kDurdu},
+        // This kernel refuses the box's huge LINE start with its own text instead of faulting.
+        {"dogru.igs", iges_dev_dogru(kutu_iges),
+         "OCCT: Standard_ConstructionError: gp_Dir2d() - input vector has zero norm"},
+        // Deep nesting overflows an ordinary stack; the reader's is large enough.
+        {"parantez.step", step_parantez(), "STEP dosyasında katı şekil yok"},
+        {"zincir.step", step_zincir(5000), "STEP dosyasında katı şekil yok"},
+    };
+    for (const auto& d : durumlar) {
+        const fs::path yol = k / d.ad;
+        baytlari_yaz(yol, d.baytlar);
+        EXPECT_EQ(reddedilen(yol), d.beklenen) << d.ad;
+    }
+}
+
+TEST(Okuyucu, YirmiKarakteriBozulmusDosyalar) {
+    // Each damaged file either faults the kernel (the reader's sentence) or is refused with the
+    // bridge's own text; with these seeds some do each.
+    GeciciKlasor k;
+    SekilTut l = kosebent();
+    const Baytlar step = step_baytlari(l.get(), k / "kaynak.step");
+    const Baytlar iges = iges_baytlari(l.get(), k / "kaynak.igs");
+    const std::set<std::string> kendi = {"STEP dosyası okunamadı", "STEP dosyasında katı şekil yok",
+                                         "IGES dosyası okunamadı", "IGES dosyasında şekil yok"};
+    int durdu = 0, kendi_metni = 0;
+    for (unsigned tohum = 1; tohum <= 10; ++tohum) {
+        for (const bool step_mi : {true, false}) {
+            const fs::path yol = k / (std::to_string(tohum) + (step_mi ? ".step" : ".igs"));
+            baytlari_yaz(yol, bozulmus(step_mi ? step : iges, tohum));
+            Oturum o = dolu_oturum();
+            const Durum once(o);
+            auto r = o.ice_aktar(yol);
+            if (r) continue;  // the damage missed everything that matters
+            once.ayni_mi(o, yol.string());
+            if (r.hata() == okuyucu::kDurdu) {
+                ++durdu;
+            } else {
+                ++kendi_metni;
+                EXPECT_TRUE(kendi.count(r.hata()) || r.hata().rfind("OCCT: ", 0) == 0)
+                    << yol << ": " << r.hata();
+            }
+        }
+    }
+    EXPECT_GT(durdu, 0);
+    RecordProperty("durdu", durdu);
+    RecordProperty("kendi_metni", kendi_metni);
+}
+
+TEST(Okuyucu, YirmiAltiMegabaytlikZincir) {
+    GeciciKlasor k;
+    const fs::path yol = k / "zincir.step";
+    baytlari_yaz(yol, step_zincir(200000));
+    EXPECT_EQ(reddedilen(yol), "STEP dosyasında katı şekil yok");
+}
+
+TEST(Okuyucu, SiradanOlmayanDosyalarHemenReddedilir) {
+    GeciciKlasor k;
+    ASSERT_EQ(mkfifo((k / "x.step").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((k / "x.brep").c_str(), 0600), 0);
+    fs::create_directory(k / "x.igs");
+    fs::create_symlink("/dev/zero", k / "z.step");
+    // A reader that cannot be started shows that nothing reached it.
+    okuyucu::Ayarlar yok;
+    yok.yardimci = k / "olmayan-okuyucu";
+    for (const char* ad : {"x.step", "x.brep", "x.igs", "z.step"}) {
+        EXPECT_EQ(reddedilen(k / ad), okuyucu::kSiradanDegil) << ad;
+        EXPECT_EQ(reddedilen(k / ad, yok), okuyucu::kSiradanDegil) << ad;
+    }
+}
+
+TEST(Okuyucu, OkuyucuBaslatilamazsa) {
+    GeciciKlasor k;
+    step_baytlari(sekil_tut(om_kutu(cerceve(0, 0, 0).data(), 1, 1, 1)).get(), k / "kutu.step");
+    okuyucu::Ayarlar yok;
+    yok.yardimci = k / "olmayan-okuyucu";
+    EXPECT_EQ(reddedilen(k / "kutu.step", yok),
+              std::string(okuyucu::kBaslatilamadi) + "Böyle bir dosya ya da klasör yok");
+}
+
+TEST(Okuyucu, DenemeAnahtariylaCokmeSureVeBellek) {
+    GeciciKlasor k;
+    step_baytlari(sekil_tut(om_kutu(cerceve(0, 0, 0).data(), 1, 1, 1)).get(), k / "kutu.step");
+    using okuyucu::Deneme;
+    const struct {
+        const char* ad;
+        Deneme deneme;
+        std::optional<double> sure;
+        std::optional<std::uint64_t> adres;
+        double cpu;
+        const char* beklenen;
+    } durumlar[] = {
+        {"answer cut short", Deneme::KesikYanit, std::nullopt, std::nullopt, 600, okuyucu::kDurdu},
+        {"sleep past 2 s", Deneme::Uyu, 2.0, std::nullopt, 600, okuyucu::kSure},
+        {"allocation past 1 GiB", Deneme::Bellek, std::nullopt, 1ull << 30, 600, okuyucu::kBellek},
+        {"processor time past 1 s", Deneme::Dongu, std::nullopt, std::nullopt, 1, okuyucu::kSure},
+    };
+    for (const auto& d : durumlar) {
+        okuyucu::Ayarlar a;
+        a.deneme = d.deneme;
+        a.sure = d.sure;
+        a.adres = d.adres;
+        a.cpu = d.cpu;
+        const auto bas = std::chrono::steady_clock::now();
+        EXPECT_EQ(reddedilen(k / "kutu.step", a), d.beklenen) << d.ad;
+        const double gecen =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - bas).count();
+        if (d.sure) {
+            EXPECT_GE(gecen, *d.sure) << d.ad;
+            EXPECT_LT(gecen, *d.sure + 10) << d.ad;
+        }
+    }
+}
+
+TEST(Okuyucu, MetinBrepOkuyucudanOnceReddedilir) {
+    GeciciKlasor k;
+    okuyucu::Ayarlar yok;
+    yok.yardimci = k / "olmayan-okuyucu";
+    const std::pair<const char*, const char*> metinler[] = {
+        {"drawable.brep", "DBRep_DrawableShape\n\nCASCADE Topology V1, (c) Matra-Datavision\n"},
+        {"bosluklu.brep", "\n  \r\n\tCASCADE Topology V3, (c) Open Cascade\nLocations 0\n"},
+    };
+    for (const auto& [ad, icerik] : metinler) {
+        baytlari_yaz(k / ad, metinden(icerik));
+        EXPECT_EQ(reddedilen(k / ad, yok), okuyucu::kMetinBrep) << ad;
+    }
+    // The kernel's binary format goes to the reader.
+    baytlari_yaz(k / "ikili.brep", brep_baytlari(kosebent().get()));
+    Oturum o = Oturum::yeni();
+    auto n = o.ice_aktar(k / "ikili.brep");
+    ASSERT_TRUE(n) << n.hata();
+    EXPECT_NEAR(hacim(o, o.belge.parcalar[0].kimlik), 75989.3807, 1e-3);
+    EXPECT_FALSE(okuyucu::metin_brep_mi(brep_baytlari(kosebent().get())));
+}

@@ -1,0 +1,294 @@
+// tavrin-geometri-okuyucu — the program's geometry reader: reads exchange files and stored
+// bodies of documents in a process of its own, so that a file that crashes, exhausts or hangs
+// the geometry kernel ends this process and never the program. The protocol is in
+// okuyucu_protokol.h.
+//
+//   tavrin-geometri-okuyucu --adres BYTES --cpu SECONDS [--ag FACTOR ANGLE]
+//                           [--deneme kesik|uyu|bellek|dongu]
+//
+// First thing, before any request is read, it limits itself: address space (--adres; each
+// stored body further to 1 GiB + 64 × its size), processor time (--cpu soft, 10 s more hard;
+// the soft limit ends it by SIGXCPU), no core files. The work runs on one thread with a
+// 512 MiB stack, so deeply nested files are read rather than overflowing the stack. Kernel
+// faults are not converted: a file that faults the kernel ends the reader and is refused whole.
+// Standard output is /dev/null (the kernel may print); answers go to descriptor 3.
+//
+// --ag: the display-mesh factor and angle of the program's regeneration; a stored body is then
+// meshed once after decoding, as regeneration would mesh it alone, so that a body on which the
+// mesher never ends is stopped here by the time limit; the mesh travels back in the BREP bytes.
+// --deneme makes the reader misbehave for the program's tests: a cut-short answer, a sleep past
+// any time limit, an allocation past the address-space limit, a processor loop.
+#include "okuyucu_protokol.h"
+
+#include "om.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace p = okuyucu_protokol;
+using Baytlar = std::vector<std::uint8_t>;
+
+constexpr int kYanitFd = 3;
+constexpr std::size_t kIsYigini = 512ull << 20;
+constexpr std::uint64_t kGovdeTabani = 1ull << 30;  // stored bodies: 1 GiB + 64 × size
+
+enum class Deneme { Yok, Kesik, Uyu, Bellek, Dongu };
+
+struct Secenekler {
+    std::uint64_t adres = 0;  // 0: no limit of our own
+    double cpu = 600;
+    bool ag = false;
+    double ag_carpani = 0, ag_acisi = 0;
+    Deneme deneme = Deneme::Yok;
+};
+
+Secenekler secenekler;
+
+// ---- limits
+
+void sinir_koy(int kaynak, rlim_t yumusak, rlim_t sert) {
+    const rlimit r{yumusak, sert};
+    setrlimit(kaynak, &r);
+}
+
+void adres_siniri(std::uint64_t yumusak) {
+    if (secenekler.adres == 0) return;
+    rlimit r{};
+    getrlimit(RLIMIT_AS, &r);
+    r.rlim_cur = std::min<std::uint64_t>(yumusak, r.rlim_max);
+    setrlimit(RLIMIT_AS, &r);
+}
+
+void sinirlari_koy() {
+    if (secenekler.adres > 0) sinir_koy(RLIMIT_AS, secenekler.adres, secenekler.adres);
+    const auto cpu = static_cast<rlim_t>(std::ceil(secenekler.cpu));
+    sinir_koy(RLIMIT_CPU, cpu, cpu + 10);
+    sinir_koy(RLIMIT_CORE, 0, 0);
+}
+
+// ---- pipes
+
+bool hepsini_oku(void* hedef, std::size_t n) {
+    auto* b = static_cast<std::uint8_t*>(hedef);
+    while (n > 0) {
+        const ssize_t k = read(STDIN_FILENO, b, n);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return false;
+        b += k;
+        n -= static_cast<std::size_t>(k);
+    }
+    return true;
+}
+
+void yaz(const Baytlar& b, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n) {
+        const ssize_t k = write(kYanitFd, b.data() + i, n - i);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) std::_Exit(3);  // the program is gone
+        i += static_cast<std::size_t>(k);
+    }
+}
+
+void yanitla(const Baytlar& yanit) {
+    if (secenekler.deneme == Deneme::Kesik) {
+        yaz(yanit, yanit.size() / 2);
+        std::_Exit(0);
+    }
+    yaz(yanit, yanit.size());
+}
+
+// ---- the work
+
+// A failure of the bridge: "memory" when the kernel ran out of it, else its text.
+Baytlar kopru_hatasi() {
+    const std::string_view m = om_son_hata();
+    if (m.find("Standard_OutOfMemory") != std::string_view::npos || m == "std::bad_alloc")
+        return p::yanit_basi(p::Durum::Bellek);
+    return p::hata_yaniti(m);
+}
+
+struct Sekil {
+    OmSekil* s;
+    explicit Sekil(OmSekil* t) : s(t) {}
+    ~Sekil() { om_sil(s); }
+    Sekil(const Sekil&) = delete;
+    Sekil& operator=(const Sekil&) = delete;
+};
+
+bool brep(const OmSekil* s, Baytlar& cikti) {
+    std::size_t n = 0;
+    unsigned char* b = om_brep_yaz(s, &n);
+    if (!b) return false;
+    cikti.assign(b, b + n);
+    om_bellek_sil(b);
+    return true;
+}
+
+// Splits an exchange file's shape into bodies (its solids, else its free shells, else the
+// shape itself) and answers with their BREP bytes.
+Baytlar govdelere_ayir(const OmSekil* sekil) {
+    std::vector<Baytlar> govdeler;
+    const int n = om_govde_sayisi(sekil);
+    if (n <= 0) {
+        govdeler.emplace_back();
+        if (!brep(sekil, govdeler.back())) return kopru_hatasi();
+    } else {
+        govdeler.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const Sekil govde(om_govde(sekil, i));
+            if (!govde.s) return kopru_hatasi();
+            govdeler.emplace_back();
+            if (!brep(govde.s, govdeler.back())) return kopru_hatasi();
+        }
+    }
+    return p::tamam_yaniti(govdeler);
+}
+
+// Meshes a stored body once with the deflection regeneration would give it alone.
+void gorunum_agi_dene(const OmSekil* s) {
+    double o[11];
+    double sapma = 0.05;
+    if (om_ozellik(s, o)) {
+        const double dx = o[8] - o[5], dy = o[9] - o[6], dz = o[10] - o[7];
+        const double d =
+            std::clamp(secenekler.ag_carpani * std::sqrt(dx * dx + dy * dy + dz * dz), 0.002, 5.0);
+        if (std::isfinite(d)) sapma = d;
+    }
+    om_ag_sil(om_ag(s, sapma, secenekler.ag_acisi));
+}
+
+Baytlar isle(p::Tur tur, const Baytlar& veri) {
+    switch (tur) {
+    case p::Tur::Step:
+    case p::Tur::Iges: {
+        const std::string yol(veri.begin(), veri.end());
+        struct stat st{};
+        if (stat(yol.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            return p::hata_yaniti(p::kSiradanDegil);
+        const Sekil sekil(tur == p::Tur::Step ? om_step_oku(yol.c_str()) : om_iges_oku(yol.c_str()));
+        if (!sekil.s) return kopru_hatasi();
+        return govdelere_ayir(sekil.s);
+    }
+    case p::Tur::Brep: {
+        const Sekil sekil(om_brep_oku(veri.data(), veri.size()));
+        if (!sekil.s) return kopru_hatasi();
+        return govdelere_ayir(sekil.s);
+    }
+    case p::Tur::Govde: {
+        adres_siniri(kGovdeTabani + 64 * std::uint64_t{veri.size()});
+        const Sekil sekil(om_brep_oku(veri.data(), veri.size()));
+        if (!sekil.s) return kopru_hatasi();
+        if (secenekler.ag) gorunum_agi_dene(sekil.s);
+        std::vector<Baytlar> govde(1);
+        if (!brep(sekil.s, govde[0])) return kopru_hatasi();
+        return p::tamam_yaniti(govde);
+    }
+    }
+    return p::hata_yaniti("geometri okuyucusu: bilinmeyen istek");
+}
+
+void deneme_yap() {
+    if (secenekler.deneme == Deneme::Uyu) {
+        for (;;) pause();
+    }
+    if (secenekler.deneme == Deneme::Dongu) {
+        for (;;) asm volatile("");
+    }
+    if (secenekler.deneme == Deneme::Bellek) {
+        // Touched page by page, so the allocation is real even without a limit.
+        const std::uint64_t n = secenekler.adres + (256ull << 20);
+        auto* b = static_cast<volatile char*>(::operator new(n));
+        for (std::uint64_t i = 0; i < n; i += 4096) b[i] = 1;
+        ::operator delete(const_cast<char*>(b));
+    }
+}
+
+// Answers requests until the program closes the request pipe.
+void* is(void*) {
+    for (;;) {
+        std::uint8_t bas[9];
+        if (!hepsini_oku(bas, 1)) std::_Exit(0);  // end of the requests
+        if (!hepsini_oku(bas + 1, 8)) std::_Exit(4);
+        const auto tur = static_cast<p::Tur>(bas[0]);
+        const std::uint64_t n = bayt::le_oku(bas + 1, 8);
+        const bool yol = tur == p::Tur::Step || tur == p::Tur::Iges;
+        if (n > (yol ? p::kEnUzunYol : p::kEnBuyukVeri)) std::_Exit(4);
+        Baytlar yanit;
+        try {
+            Baytlar veri(n);
+            if (!hepsini_oku(veri.data(), n)) std::_Exit(4);
+            deneme_yap();
+            yanit = isle(tur, veri);
+        } catch (const std::bad_alloc&) {
+            yanit = p::yanit_basi(p::Durum::Bellek);
+        }
+        adres_siniri(secenekler.adres);
+        yanitla(yanit);
+    }
+}
+
+bool secenekleri_oku(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        auto sonraki = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const char* d = nullptr;
+        if (a == "--adres" && (d = sonraki())) {
+            secenekler.adres = std::strtoull(d, nullptr, 10);
+        } else if (a == "--cpu" && (d = sonraki())) {
+            secenekler.cpu = std::strtod(d, nullptr);
+            if (!(secenekler.cpu >= 1 && secenekler.cpu < 1e7)) return false;
+        } else if (a == "--ag" && i + 2 < argc) {
+            secenekler.ag = true;
+            secenekler.ag_carpani = std::strtod(argv[++i], nullptr);
+            secenekler.ag_acisi = std::strtod(argv[++i], nullptr);
+        } else if (a == "--deneme" && (d = sonraki())) {
+            const std::string_view k = d;
+            secenekler.deneme = k == "kesik"    ? Deneme::Kesik
+                                : k == "uyu"    ? Deneme::Uyu
+                                : k == "bellek" ? Deneme::Bellek
+                                : k == "dongu"  ? Deneme::Dongu
+                                                : Deneme::Yok;
+            if (secenekler.deneme == Deneme::Yok) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!secenekleri_oku(argc, argv)) return 2;
+    sinirlari_koy();
+    if (fcntl(kYanitFd, F_GETFD) < 0) return 2;  // started without the answer pipe
+
+    pthread_attr_t nitelik;
+    pthread_attr_init(&nitelik);
+    pthread_attr_setstacksize(&nitelik, kIsYigini);
+    pthread_t parcacik;
+    if (pthread_create(&parcacik, &nitelik, is, nullptr) != 0) {
+        // No room for the job's stack under the address-space limit.
+        yanitla(p::yanit_basi(p::Durum::Bellek));
+        return 0;
+    }
+    pthread_join(parcacik, nullptr);
+    return 0;
+}
