@@ -380,6 +380,23 @@ TEST_F(IsYasami, MesgulkenBitenCozumBekler) {
     EXPECT_EQ(uyg->mesaj, sunucu_isler::kGonderildi);
 }
 
+TEST_F(IsYasami, BekleyenYuklemeOturumAcilinicaGider) {
+    kur();
+    oturumu_kapat();
+    uyg->durum->ile([](Durum& d) { d.bekleyen_yukleme = BekleyenYukleme{"j1", "SONUÇ"}; });
+    kareler(3);
+    ASSERT_TRUE(bos());
+    EXPECT_TRUE(is_durumu().bekleyen_yukleme);  // signed out it keeps waiting
+    EXPECT_TRUE(istekler("PUT").empty());
+    oturumu_ac();
+    kare();  // an idle frame with a token starts it
+    ASSERT_TRUE(bos());
+    EXPECT_FALSE(is_durumu().bekleyen_yukleme);
+    EXPECT_EQ(sunucu.is_bul("j1")->belge, "SONUÇ");
+    kare();
+    EXPECT_EQ(uyg->mesaj, sunucu_isler::kGonderildi);
+}
+
 TEST_F(IsYasami, IndirmeSirasindaDegisenBelgeKorunur) {
     kur();
     pencereyi_ac();

@@ -282,6 +282,12 @@ TEST_F(IsIstemcisi, TeldekiBaytlar) {
     EXPECT_FALSE(k.uyumsuz);
     EXPECT_EQ(sunucu.is_bul("j1")->hata, "İptal edildi");
 
+    // the service refuses "bitti" from the desktop: a failure status is its message
+    const auto bitti = sunucu_isler::durum_bildir(ayarlar(), "T", "j1", "bitti", "");
+    ASSERT_FALSE(bitti);
+    EXPECT_EQ(bitti.hata(), "Sunucu hatası (400)");
+    EXPECT_EQ(sunucu.is_bul("j1")->durum, "hata");
+
     // invalid UTF-8 in an error text is sent replaced
     EXPECT_TRUE(sunucu_isler::durum_bildir(ayarlar(), "T", "j1", "hata",
                                            "a\xFF"
