@@ -40,6 +40,12 @@ void yazi(std::string_view anahtar, std::string_view metin) {
     son_ogeyi_kaydet(anahtar, metin);
 }
 
+void yazi(std::string_view anahtar, std::string_view metin, ImFont* yuz) {
+    if (yuz) ImGui::PushFont(yuz);
+    yazi(anahtar, metin);
+    if (yuz) ImGui::PopFont();
+}
+
 bool dugme(std::string_view anahtar, std::string_view etiket, bool etkin) {
     ImGui::PushID(anahtar.data(), anahtar.data() + anahtar.size());
     ImGui::BeginDisabled(!etkin);

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+struct ImFont;
+
 namespace bilesen {
 
 struct Kayit {
@@ -37,6 +39,8 @@ void son_ogeyi_kaydet(std::string_view anahtar, std::string_view metin, bool sec
 
 // One line of text drawn exactly as given.
 void yazi(std::string_view anahtar, std::string_view metin);
+// The same in a face of the UI (null: the current face).
+void yazi(std::string_view anahtar, std::string_view metin, ImFont* yuz);
 
 // A push button with the visible label `etiket` (its ID is `anahtar`). True when clicked.
 bool dugme(std::string_view anahtar, std::string_view etiket, bool etkin = true);

@@ -12,13 +12,18 @@
 #include "cae.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <span>
 #include <string_view>
 
 #include <fmt/format.h>
 
+#include "cae_gorunumu.h"
+#include "cae_gosterim.h"
 #include "cae_oturum.h"
+#include "cae_paneli.h"
 #include "dosya.h"
 #include "mesajlar.h"
 #include "om.h"
@@ -260,7 +265,11 @@ std::optional<GosterilenSonuc> Cae::sonuc(const model::Belge& belge) {
 // 4. Panel and queued actions
 // ============================================================================================
 
-std::vector<Eylem> Uygulama::cae_paneli() { return {}; }
+std::vector<Eylem> Uygulama::cae_paneli() {
+    std::vector<Eylem> eylemler;
+    cae::panel(oturum, secim, *cae, eylemler);
+    return eylemler;
+}
 
 void Uygulama::cae_eylemleri(std::vector<Eylem> eylemler) {
     for (Eylem& e : eylemler) {
@@ -324,18 +333,66 @@ void Uygulama::cae_eylemi(Eylem eylem) {
 // 5. Result display in the 3D view
 // ============================================================================================
 
-std::optional<std::uint64_t> Uygulama::sonucu_gosterilen_parca() const {
-    // The workbench draws the analysed part's result surface in its place; until it exists no
-    // part is left out.
-    return std::nullopt;
+std::optional<std::uint64_t> Uygulama::sonucu_gosterilen_parca() {
+    // The one decision of the frame: the result surface replaces the analysed part exactly
+    // while the results tab shows a decodable result of an existing analysis.
+    gosterilen_sonuc_.reset();
+    if (!cae || cae->sekme != Sekme::Sonuc) return std::nullopt;
+    const auto& analizler = oturum.belge.analizler;
+    const auto a = std::find_if(analizler.begin(), analizler.end(),
+                                [&](const tanim::Analiz& x) { return x.kimlik == cae->analiz; });
+    if (a == analizler.end()) return std::nullopt;
+    const std::optional<GosterilenSonuc> g = cae->sonuc(oturum.belge);
+    if (!g || !g->sonuc) return std::nullopt;
+    gosterilen_sonuc_ = g->sonuc;
+    return a->parca;
 }
 
 void Uygulama::sonuc_gosterimi() {
-    if (kontur_anahtari == 0) return;
-    cizici->ile([](Cizici& c) {
-        c.bekleyen_kontur = KonturListeleri{};
-        c.kontur_bant = 0;
+    // 1. Closed: the surface goes once.
+    if (!cae) {
+        if (kontur_anahtari == 0) return;
+        cizici->ile([](Cizici& c) {
+            c.bekleyen_kontur = KonturListeleri{};
+            c.kontur_bant = 0;
+        });
+        kontur_anahtari = 0;
+        lejant.reset();
+        return;
+    }
+    // 2. Rebuilt when the key changed, and every frame while the results tab animates.
+    const std::uint64_t anahtar = (revizyon << 32) ^ cae->gosterim_sayaci;
+    const bool canli = cae->sekme == Sekme::Sonuc && cae->canlandir;
+    if (anahtar == kontur_anahtari && !canli) return;
+    KonturListeleri listeler;
+    float bant = 0;
+    std::optional<Lejant> yeni_lejant;
+    if (cae->sekme == Sekme::Sonuc) {
+        if (gosterilen_sonuc_) {
+            const double saniye =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - cae->acilis)
+                    .count();
+            cae_gorunumu::SonucYuzeyi y = cae_gorunumu::sonuc_yuzeyi(
+                *gosterilen_sonuc_, *cae, cae_gosterim::taban_uzunlugu(oturum.sinir_kutusu()),
+                cae_gorunumu::faz(*cae, *gosterilen_sonuc_, saniye));
+            listeler = std::move(y.listeler);
+            yeni_lejant = std::move(y.lejant);
+            bant = 12;
+        }
+    } else {
+        for (const tanim::Analiz& a : oturum.belge.analizler) {
+            if (a.kimlik != cae->analiz) continue;
+            const auto ag = oturum.aglar.find(a.parca);
+            if (ag != oturum.aglar.end() && ag->second)
+                listeler.ucgenler =
+                    cae_gorunumu::kosul_yuzeyi(*ag->second, a.kosullar, cae->secili_kosul);
+            break;
+        }
+    }
+    cizici->ile([&](Cizici& c) {
+        c.bekleyen_kontur = std::move(listeler);
+        c.kontur_bant = bant;
     });
-    kontur_anahtari = 0;
-    lejant.reset();
+    kontur_anahtari = anahtar;
+    lejant = std::move(yeni_lejant);
 }

@@ -108,15 +108,17 @@ void etiket_satiri(const char* etiket) {
     ImGui::SameLine();
 }
 
-// A double drag field without a label; a non-finite result is reverted.
-void cift_alan(const char* kimlik, double& deger, float hiz, const char* bicim, const double* en_az,
+}  // namespace
+
+bool cift_alan(const char* kimlik, double& deger, float hiz, const char* bicim, const double* en_az,
                const double* en_cok, ImGuiSliderFlags bayrak) {
     const double once = deger;
-    ImGui::DragScalar(kimlik, ImGuiDataType_Double, &deger, hiz, en_az, en_cok, bicim, bayrak);
-    if (!std::isfinite(deger)) deger = once;
+    const bool degisti =
+        ImGui::DragScalar(kimlik, ImGuiDataType_Double, &deger, hiz, en_az, en_cok, bicim, bayrak);
+    if (std::isfinite(deger)) return degisti;
+    deger = once;
+    return false;
 }
-
-}  // namespace
 
 void sayi_alani(const char* anahtar, double& deger, float hiz, const char* bicim,
                 std::optional<std::pair<double, double>> aralik) {
@@ -283,10 +285,7 @@ std::vector<std::int32_t> secili_numaralar(std::span<const Secim> secim,
 namespace {
 
 void kucuk_yazi(const char* anahtar, const std::string& metin) {
-    ImFont* f = yazi_tipleri::yuzler().kucuk;
-    if (f) ImGui::PushFont(f);
-    bilesen::yazi(anahtar, metin);
-    if (f) ImGui::PopFont();
+    bilesen::yazi(anahtar, metin, yazi_tipleri::yuzler().kucuk);
 }
 
 // The count, the list and the take-selected row of a fillet, chamfer or shell.

@@ -65,6 +65,12 @@ void kenar_listesi(std::span<const std::int32_t> secili, const char* kelime,
 // A row of two number fields for a point of a plane, with the prefixes "u " and "v ".
 void iki_alan(const char* etiket, double& u, double& v, float hiz, const char* birim);
 
+// A double drag field without a label (`kimlik` is its GUI ID): no range when `en_az` and
+// `en_cok` are null. An edit that would store NaN or ±∞ (a typed "1e999", "*1e999") is reverted
+// to the value before it (typed text is applied as it is typed: the value of the text so far).
+// True when the field changed the value to a finite one.
+bool cift_alan(const char* kimlik, double& deger, float hiz, const char* bicim, const double* en_az,
+               const double* en_cok, int bayrak = 0);
 // An integer count field, edited through a wide signed value so that typed negative numbers
 // clamp instead of wrapping.
 void adet_alani(const char* anahtar, std::uint32_t& deger, std::int64_t en_az, std::int64_t en_cok);

@@ -18,6 +18,7 @@
 #include <limits>
 
 #include "bilesen.h"
+#include "cae_gorunumu.h"
 #include "uygulama.h"
 
 namespace gorunum {
@@ -490,9 +491,13 @@ void Uygulama::gorunumde_sec(const gorunum::Kare& k) {
 // The parts and the highlight when something changed, the lines every frame, then the result
 // display.
 void Uygulama::gorunume_teslim(const gorunum::Kare& k) {
-    if (revizyon != cizilen_revizyon) {
+    // Whether a result replaces the analysed part is decided first (it may decode the stored
+    // result); the parts go again when the left-out part changed, even without a new revision.
+    const std::optional<std::uint64_t> haric = sonucu_gosterilen_parca();
+    if (revizyon != cizilen_revizyon || haric != teslim_haric_) {
+        teslim_haric_ = haric;
         std::vector<ParcaCizimi> parcalar =
-            gorunum::parca_listesi(oturum, aktif_parca, k.taslak, sonucu_gosterilen_parca());
+            gorunum::parca_listesi(oturum, aktif_parca, k.taslak, haric);
         // While a sketch is drawn the parts are ghosts; an opaque face highlight would hide the
         // grid and the elements drawn on the very face the sketch was started from.
         std::vector<float> vurgu =
@@ -530,7 +535,8 @@ void Uygulama::gorunumu_boya(const gorunum::Kare& k) {
     // The previous frame was rendered before this one began: its payload may go now.
     boyama_ = std::move(boyama);
 
-    // (The result legend of the analysis workbench is painted here.)
+    if (lejant)
+        cae_gorunumu::lejant_boya(dl, *lejant, {k.d.sol, k.d.ust, k.d.en, k.d.boy}, k.mvp);
 
     if (kutu_baslangici && k.fare_var) {
         if (k.birincil_surukleme)

@@ -19,6 +19,9 @@ struct Simge {
     std::vector<std::vector<Nokta>> cizgiler;
 };
 
+// The delete icon (a waste bin) of the list rows that remove an entry.
+inline const std::string kSilSimgesi = "M4 7h16 M9 7V4h6v3 M6 7l1 13h10l1-13";
+
 // Parses a path text; the parse stops at the first unreadable token (also at a number that
 // follows Z or z) and keeps what was read before it.
 Simge coz(std::string_view yol);

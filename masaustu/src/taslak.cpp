@@ -51,13 +51,8 @@ const std::array<AracBilgisi, 8> kAraclar{{
      "İki merkez noktasına, sonra genişliği belirleyen noktaya tıklayın."},
 }};
 
-constexpr const char* kSilSimgesi = "M4 7h16 M9 7V4h6v3 M6 7l1 13h10l1-13";
-
 void kucuk_yazi(const char* anahtar, const std::string& metin) {
-    ImFont* f = yazi_tipleri::yuzler().kucuk;
-    if (f) ImGui::PushFont(f);
-    bilesen::yazi(anahtar, metin);
-    if (f) ImGui::PopFont();
+    bilesen::yazi(anahtar, metin, yazi_tipleri::yuzler().kucuk);
 }
 
 }  // namespace
@@ -154,7 +149,7 @@ void oge_cercevesi(TaslakDuzenleyici& d, std::size_t i, std::optional<std::size_
                                         ad.c_str());
     bilesen::son_ogeyi_kaydet(fmt::format("taslak.oge.{}", i + 1), ad, secili);
     ImGui::SameLine();
-    if (simge::kucuk(fmt::format("taslak.sil.{}", i + 1), kSilSimgesi)) silinecek = i;
+    if (simge::kucuk(fmt::format("taslak.sil.{}", i + 1), simge::kSilSimgesi)) silinecek = i;
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Sil");
     oge_satirlari(d.taslak.ogeler[i]);
     ImGui::EndGroup();

@@ -149,8 +149,11 @@ public:
     // (sunucu_isler.cpp) Ends the remote job whose analysis was being solved here: with no
     // error after a stored result, else with the failure text. Calls `sunucu_kaydedici` first.
     void sunucu_isini_bitir(std::uint64_t analiz, std::optional<std::string> hata);
-    // The part whose analysis result is drawn in its place (left out of the part hand-over).
-    std::optional<std::uint64_t> sonucu_gosterilen_parca() const;
+    // The part whose analysis result is drawn in its place (left out of the part hand-over):
+    // the analysed part while the results tab shows a decodable result of an existing
+    // analysis. Decided once per frame by the view, before the part hand-over; the same
+    // decoded result is kept for `sonuc_gosterimi`.
+    std::optional<std::uint64_t> sonucu_gosterilen_parca();
     // The analysis result display; with the workbench closed it removes a shown surface.
     void sonuc_gosterimi();
     // True while the results tab animates the mode shape of the shown result.
@@ -277,4 +280,8 @@ private:
         std::optional<std::pair<double, double>> hacim_alan;
     };
     std::optional<Olcu> olcu_;
+    // The view's decision of this frame (`sonucu_gosterilen_parca`): the result it shows.
+    std::shared_ptr<const Sonuc> gosterilen_sonuc_;
+    // The part left out of the last part hand-over; a change hands the parts over again.
+    std::optional<std::uint64_t> teslim_haric_;
 };

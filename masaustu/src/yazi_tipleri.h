@@ -3,6 +3,8 @@
 // The font data lives in the executable (yazi_tipleri.S), so the program and the headless tests
 // draw the same glyphs whatever is installed. The glyph ranges cover Latin-1, Latin Extended-A
 // (ğ ş ı İ) and the punctuation, arrow, maths, shape, symbol and dingbat blocks the UI uses.
+// Two symbols that no DejaVu face has, ➕ (U+2795) and ⧉ (U+29C9), are merged into the regular
+// face from the embedded Symbola face; the other faces lack them.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +20,7 @@ std::span<const unsigned char> sans();
 std::span<const unsigned char> sans_kalin();
 std::span<const unsigned char> sans_egik();
 std::span<const unsigned char> sans_mono();
+std::span<const unsigned char> symbola();
 
 // The faces of the UI, all in one atlas. `normal` is the atlas's default font.
 struct Yuzler {

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "basliksiz.h"
+#include "cae_oturum.h"
 #include "test_ortami.h"
 #include "uygulama.h"
 
@@ -430,8 +431,13 @@ TEST_F(UygulamaKaresi, PanelGenislikleri) {
     EXPECT_EQ(pencere_eni("##panel_taslak"), 280);
     EXPECT_EQ(pencere_eni("##panel_agac"), -1);
     EXPECT_EQ(pencere_eni("##panel_form"), -1);
-    // the workbench panel only without form and sketch editor
+    // the workbench panel only without form and sketch editor (on an analysis of the document:
+    // without one the panel closes the workbench)
+    auto analiz = cae_oturum::analiz_ekle(u.oturum, u.oturum.parca_ekle(std::nullopt),
+                                          tanim::AnalizTuru::statik);
+    ASSERT_TRUE(analiz);
     u.cae = Cae{};
+    u.cae->analiz = *analiz;
     ekran.kareler(2, [&] { govde(); });
     EXPECT_EQ(pencere_eni("##panel_cae"), -1);
     u.taslak_duzenleyici.reset();

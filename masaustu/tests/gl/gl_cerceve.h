@@ -5,6 +5,10 @@
 #include <epoxy/gl.h>
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include <functional>
 
 // A hidden 64 × 64 window with an OpenGL 3.3 core context, made current; nullptr when the
 // context cannot be had. GLFW must already be initialised.
@@ -36,4 +40,20 @@ inline GLuint cerceve_tamponu(int en, int boy, GLenum derinlik, GLuint (&rb)[2])
                                                               : GL_DEPTH_ATTACHMENT,
                               GL_RENDERBUFFER, rb[1]);
     return fbo;
+}
+
+// One GUI frame drawn by the GUI library's OpenGL back end into the framebuffer `fbo` of
+// en × boy pixels (cleared to black first), finished with glFinish: NewFrame, the body, Render.
+inline void gui_karesi(GLuint fbo, int en, int boy, const std::function<void()>& govde) {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    govde();
+    ImGui::Render();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, en, boy);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    glFinish();
 }

@@ -58,13 +58,6 @@ koyu=$(convert "$resim" -crop 160x20+560+$(( orta_y - 10 )) txt:- |
     awk -F'[ ,:()]+' 'NR > 1 && $3 < 150 && $3 - $4 < 20 && $4 - $3 < 20 && $5 - $3 < 20 { n++ } END { print n + 0 }')
 [ "$koyu" -ge 20 ] || basarisiz "görünümün ortasında ipucu yazısı yok ($koyu koyu piksel)"
 
-# idle: the loop waits for events instead of redrawing (a spinning loop uses a whole core)
-islemci() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-once=$(islemci)
-sleep 2
-sonra=$(islemci)
-tik=$(getconf CLK_TCK)
-[ $((sonra - once)) -le $((tik / 2)) ] ||
-    basarisiz "boşta işlemci kullanımı: 2 saniyede $((sonra - once)) tık"
+bosta_denetle "boşta işlemci kullanımı"
 
 kapat_ve_bitir

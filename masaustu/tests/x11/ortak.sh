@@ -37,8 +37,22 @@ baslat() {
     fi
 }
 
-# Closes the window the way a window manager does, waits for the program, checks exit status 0,
-# shows the program's standard error after a failure and ends the script with the result.
+# Idle: the loop waits for events instead of redrawing (a spinning loop uses a whole core). The
+# program may use half a second of CPU over 2 s; $1 names the situation in the failure.
+bosta_denetle() {
+    islemci() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+    local once sonra tik
+    once=$(islemci)
+    sleep 2
+    sonra=$(islemci)
+    tik=$(getconf CLK_TCK)
+    [ $((sonra - once)) -le $((tik / 2)) ] ||
+        basarisiz "$1: 2 saniyede $((sonra - once)) tık işlemci"
+}
+
+# Closes the window the way a window manager does, waits for the program (10 s), checks exit
+# status 0 and, with the argument "sessiz", that nothing was written on standard error; shows
+# the program's standard error after a failure and ends the script with the result.
 kapat_ve_bitir() {
     "$kapatici" kapat "$pencere"
     for _ in $(seq 100); do
@@ -52,6 +66,9 @@ kapat_ve_bitir() {
     wait "$pid"
     local durum=$?
     [ "$durum" -eq 0 ] || basarisiz "çıkış durumu $durum"
+    if [ "${1:-}" = sessiz ] && [ -s "$cikti/stderr.txt" ]; then
+        basarisiz "standart hata boş değil"
+    fi
     [ "$hata" -eq 0 ] || cat "$cikti/stderr.txt" >&2
     exit "$hata"
 }

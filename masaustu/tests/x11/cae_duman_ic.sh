@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The part of cae_duman.sh that runs inside the X server. The places to click come from
+# yerler.txt, written by konsol_belgesi from headless frames of the same document.
+set -uo pipefail
+program=$1
+kapatici=$2
+ev=$3
+cikti=$4
+# shellcheck source=ortak.sh
+source "$(dirname "$0")/ortak.sh"
+
+yer() { awk -v a="$1" '$1 == a { print $2, $3 }' "$ev/yerler.txt"; }
+read -r L T <<< "$(yer GORUNUM)"
+read -r ax ay <<< "$(yer A)"
+read -r bx by <<< "$(yer B)"
+read -r cx cy <<< "$(yer COZ)"
+
+baslat "$program" "$ev/konsol.tvn"
+for _ in $(seq 100); do
+    xprop -id "$pencere" _NET_WM_NAME | grep -q '"Konsol — Tavrin CAD"' && break
+    sleep 0.1
+done
+sleep 1
+tikla() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click 1; sleep 0.5; }
+
+# A: the results tab and its legend, twelve 20-point blocks from dark red down to dark blue
+tikla "$ax" "$ay"
+sleep 1
+resim="$cikti/sonuc.png"
+import -window root "$resim"
+echo "Ekran görüntüsü: $resim"
+beklenen=(127,0,0 220,0,0 255,57,0 255,150,0 255,243,0 173,255,81 81,255,173 0,243,255
+          0,150,255 0,57,255 0,0,220 0,0,127)
+x=$(( L + 27 ))
+fark() { echo $(( $1 > $2 ? $1 - $2 : $2 - $1 )); }
+for j in $(seq 0 11); do
+    for dy in 4 10 16; do
+        y=$(( T + 54 + 20 * j + dy ))
+        bicim="%[fx:int(255*p{$x,$y}.r+0.5)],%[fx:int(255*p{$x,$y}.g+0.5)]"
+        p=$(convert "$resim" -format "$bicim,%[fx:int(255*p{$x,$y}.b+0.5)]" info:)
+        IFS=, read -r r g b <<< "$p"
+        IFS=, read -r er eg eb <<< "${beklenen[$j]}"
+        if [ "$(fark "$r" "$er")" -gt 2 ] || [ "$(fark "$g" "$eg")" -gt 2 ] ||
+           [ "$(fark "$b" "$eb")" -gt 2 ]; then
+            basarisiz "lejant bandı $j (y=$y): $p, beklenen ${beklenen[$j]}"
+        fi
+    done
+done
+
+# idle on the results tab: no continuous frames
+bosta_denetle "sonuç sekmesinde boşta işlemci kullanımı"
+
+# B: its definitions tab, "▶ Çöz", the solve thread
+tikla "$bx" "$by"
+tikla "$cx" "$cy"
+bulundu=0
+for _ in $(seq 50); do
+    if cat /proc/"$pid"/task/*/comm 2>/dev/null | grep -qx cae-cozum; then
+        bulundu=1
+        break
+    fi
+    sleep 0.1
+done
+[ "$bulundu" -eq 1 ] || basarisiz "\"cae-cozum\" iş parçacığı yok"
+import -window root "$cikti/cozum.png"
+
+# closing while the solve runs: status 0 within 10 s, nothing on standard error
+cat /proc/"$pid"/task/*/comm 2>/dev/null | grep -qx cae-cozum ||
+    basarisiz "çözüm kapatmadan önce bitti: B'nin ağı çok kısa sürdü"
+kapat_ve_bitir sessiz
