@@ -251,42 +251,36 @@ TEST_F(IsYasami, GecersizTanim) {
     EXPECT_FALSE(uyg->mesaj);
     ASSERT_TRUE(uyg->cae);
     EXPECT_FALSE(uyg->cae->cozum_isi);
-    EXPECT_EQ(uyg->cae->hata, "En az bir mesnet tanımlanmalı");  // shown by the panel
+    EXPECT_EQ(uyg->cae->hata, "En az bir mesnet tanımlanmalı");
+    EXPECT_EQ(ekran.metin("cae.hata"), "En az bir mesnet tanımlanmalı");
     EXPECT_FALSE(uyg->sunucu_isi);
     ASSERT_TRUE(bos());
     EXPECT_EQ(raporlar().back(), rapor("hata", "En az bir mesnet tanımlanmalı"));
 }
 
 TEST_F(IsYasami, CozumIptalVeKapatma) {
-    // The panel's "İptal" sets the cancel flag; its close button queues `Kapat`. The solve
-    // waits at the driver until then.
-    const std::vector<std::pair<bool, std::string>> durumlar = {
-        {false, "İptal edildi"},
-        {true, "Windows'ta iptal edildi"},
+    // (the panel's button, the report); the solve waits at the driver until the click
+    const std::vector<std::pair<std::string, std::string>> durumlar = {
+        {"cae.iptal", "İptal edildi"},
+        {"cae.kapat", "Windows'ta iptal edildi"},
     };
     kur();
-    for (const auto& [kapat, metin] : durumlar) {
-        SCOPED_TRACE(metin);
+    for (const auto& [dugme, metin] : durumlar) {
+        SCOPED_TRACE(dugme);
         auto kapi = kapili_coz();
         sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "bekliyor", belge));
         const std::size_t once = raporlar().size();
         ac_ve_coz();
         ASSERT_TRUE(uyg->cae && uyg->cae->cozum_isi);
         ASSERT_TRUE(kapi->varmasini_bekle());
-        if (kapat)
-            uyg->cae_eylemleri({Eylem::Kapat{}});
-        else
-            uyg->cae->cozum_isi->iptal->store(true);
+        ASSERT_TRUE(tikla(dugme));
         kapi->ac();
         ASSERT_TRUE(bekle([this] { return *suren == 0; }));
         ASSERT_TRUE(cozum_bitsin());
         kareler(2);
         EXPECT_FALSE(uyg->mesaj);
         EXPECT_FALSE(uyg->sunucu_isi);
-        if (!kapat) {
-            ASSERT_TRUE(uyg->cae);
-            EXPECT_EQ(uyg->cae->hata, "İptal edildi");
-        }
+        EXPECT_EQ(uyg->cae.has_value(), dugme == "cae.iptal");
         ASSERT_TRUE(bos());
         const auto r = raporlar();
         ASSERT_EQ(r.size(), once + 2);  // "cozuluyor", then the one failure
@@ -301,7 +295,7 @@ TEST_F(IsYasami, CozumSirasindaAnalizSilinir) {
     auto kapi = kapili_coz();
     ac_ve_coz();
     ASSERT_TRUE(kapi->varmasini_bekle());
-    uyg->cae_eylemleri({Eylem::Sil{}});  // "Analizi sil"
+    ASSERT_TRUE(tikla("cae.sil"));  // "Analizi sil"
     EXPECT_FALSE(uyg->cae);
     EXPECT_FALSE(analiz_var(3));
     kapi->ac();

@@ -2,8 +2,9 @@
 # Smoke run of remote jobs in the real program, under Xvfb, against the stand-in service (the
 # demo tool) holding one job "Kutu analizi" for analysis 3 of a box document: sign in through
 # the simulated browser; "Analiz" → "Sunucudaki çözüm istekleri…" lists the job; "Aç ve çöz"
-# downloads, opens and solves it; the solved document is uploaded and the confirmation shown;
-# the list then shows the job solved. Screenshots of each stage are kept as test artefacts.
+# downloads, opens and solves it, the result is shown (its legend found in the screenshot); the
+# solved document is uploaded and the confirmation shown; the list then shows the job solved.
+# Screenshots of each stage and the stand-in's request log are kept as test artefacts.
 #   is_duman.sh PROGRAM KAPATICI IS_YERLERI SAHTE_SUNUCU CIKTI_KLASORU
 set -euo pipefail
 program=$1

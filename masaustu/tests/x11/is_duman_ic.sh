@@ -30,7 +30,7 @@ gunluk="$cikti/sunucu.txt"
 "$arac" --eposta deneme@ornek.com --is "$ev/kutu.tvn" 3 "Kutu analizi" > "$gunluk" 2>&1 &
 sunucu=$!
 for _ in $(seq 100); do
-    grep -q '^CA ' "$gunluk" && break
+    grep -q '^CA ' "$gunluk" 2>/dev/null && break
     sleep 0.1
 done
 adres=$(awk '$1 == "ADRES" { print $2 }' "$gunluk")
@@ -99,6 +99,11 @@ gunlukte_bekle '^POST /api/cae/isler/is-1/durum 200' || basarisiz "durum bildiri
 gunlukte_bekle '^PUT /api/cae/isler/is-1/sonuc 204' 1 600 || basarisiz "sonuç gönderilmedi"
 gunlukte_bekle '^GET /api/cae/isler 200' 2 || basarisiz "gönderimden sonra liste alınmadı"
 ekran sonuc
+# the result is shown: the legend's top block (dark red) at the view's top left
+kirmizi=$(convert "$cikti/sonuc.png" -crop 120x320+240+95 +repage -fuzz 1% \
+    -fill "rgb(0,255,0)" -opaque "rgb(127,0,0)" -fuzz 0 -fill black +opaque "rgb(0,255,0)" \
+    -fill white -opaque "rgb(0,255,0)" -format "%[fx:round(mean*w*h)]" info:)
+[ "$kirmizi" -ge 100 ] || basarisiz "sonuç gösterilmiyor (lejant yok: $kirmizi piksel)"
 grep -q '^POST /api/cae/isler/is-1/durum 200' "$gunluk" && [ "$(grep -c '/durum' "$gunluk")" -eq 1 ] ||
     basarisiz "beklenmeyen durum bildirimi"
 
