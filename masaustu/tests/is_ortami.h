@@ -51,12 +51,15 @@ protected:
         kareler(2);
         return ekran.tikla(anahtar, [this] { uyg->update(pencere, ekran.girdi); });
     }
-    // Frames until `kosul` holds (a guard against hangs only).
+    // Frames until `kosul` holds (a guard against hangs only, generous: a solve on a loaded
+    // machine may take a minute).
     bool kare_bekle(const std::function<bool()>& kosul) {
-        return bekle([&] {
-            kare();
-            return kosul();
-        });
+        return bekle(
+            [&] {
+                kare();
+                return kosul();
+            },
+            std::chrono::minutes(5));
     }
     // Rests the pointer on a widget for two frames, once the layout has settled (a table sizes
     // its columns from the rows of earlier frames).

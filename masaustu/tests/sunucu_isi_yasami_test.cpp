@@ -275,7 +275,7 @@ TEST_F(IsYasami, CozumIptalVeKapatma) {
         ASSERT_TRUE(kapi->varmasini_bekle());
         ASSERT_TRUE(tikla(dugme));
         kapi->ac();
-        ASSERT_TRUE(bekle([this] { return *suren == 0; }));
+        ASSERT_TRUE(bekle([this] { return *suren == 0; }, std::chrono::minutes(5)));
         ASSERT_TRUE(cozum_bitsin());
         kareler(2);
         EXPECT_FALSE(uyg->mesaj);
@@ -299,7 +299,7 @@ TEST_F(IsYasami, CozumSirasindaAnalizSilinir) {
     EXPECT_FALSE(uyg->cae);
     EXPECT_FALSE(analiz_var(3));
     kapi->ac();
-    ASSERT_TRUE(bekle([this] { return *suren == 0; }));
+    ASSERT_TRUE(bekle([this] { return *suren == 0; }, std::chrono::minutes(5)));
     kareler(3);
     ASSERT_TRUE(bos());
     EXPECT_EQ(raporlar(), (std::vector<std::string>{rapor("cozuluyor", "")}));
@@ -354,7 +354,8 @@ TEST_F(IsYasami, MesgulkenBitenCozumBekler) {
     auto kapi = kapili_coz();
     ac_ve_coz();
     ASSERT_TRUE(kapi->varmasini_bekle());
-    // a "Yenile" held at the service while the solve ends
+    // a "Yenile" held at the service while the solve ends (not ended by its time-out)
+    uyg->sunucu_ayarlari.sinirlar.is_istegi = std::chrono::minutes(10);
     sunucu.ayarla(sahte::Uc::IsListesi, {.kapi = true});
     isler_penceresi::Istekler yenile;
     yenile.yenile = true;

@@ -46,21 +46,9 @@ bitir() {
     "$kapatici" kapat "$pencere"
     sleep 1
     tikla KAYDETME
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        basarisiz "kapatma sorusundan sonra program kapanmadı"
-        kill "$pid"
-    fi
-    wait "$pid"
-    local durum=$?
-    [ "$durum" -eq 0 ] || basarisiz "çıkış durumu $durum"
     kill "$sunucu" 2>/dev/null
     wait "$sunucu" 2>/dev/null
-    [ "$hata" -eq 0 ] || cat "$cikti/stderr.txt" >&2
-    exit "$hata"
+    bitisi_bekle
 }
 # waits until the stand-in has answered $2 times a request line matching $1 (default once)
 gunlukte_bekle() {

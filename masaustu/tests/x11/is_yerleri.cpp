@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
         kare();
         return ekran.tikla(anahtar, [&] { uyg->update(pencere, ekran.girdi); });
     };
+    // a click into the empty view (closes an open menu)
+    const auto bosa_tikla = [&] {
+        ekran.noktaya_tikla(700, 600, [&] { uyg->update(pencere, ekran.girdi); });
+    };
     bool tamam = true;
     const auto yaz = [&](const char* ad, const char* anahtar) {
         const bilesen::Kayit* k = ekran.bul(anahtar);
@@ -62,13 +66,7 @@ int main(int argc, char** argv) {
     yaz("ANALIZ", "menu.analiz");
     tikla("menu.analiz");
     yaz("ISLER", "menu.analiz.isler");
-    // a click into the empty view closes the menu
-    ekran.fare_x = 700;
-    ekran.fare_y = 600;
-    ekran.fare_basili = true;
-    kare();
-    ekran.fare_basili = false;
-    kare();
+    bosa_tikla();
 
     uyg->hata(hesap::oturum_acildi);
     kare();
@@ -101,12 +99,7 @@ int main(int argc, char** argv) {
     uyg->aktif_parca = uyg->oturum.belge.parcalar.at(0).kimlik;
     tikla("menu.analiz");
     yaz("ISLER2", "menu.analiz.isler");
-    ekran.fare_x = 700;
-    ekran.fare_y = 600;
-    ekran.fare_basili = true;
-    kare();
-    ekran.fare_basili = false;
-    kare();
+    bosa_tikla();
 
     // closing with the stored result unsaved
     uyg->oturum.degisti = true;
