@@ -33,8 +33,8 @@ namespace {
 
 constexpr const char* kBaslatiliyor = "Başlatılıyor";
 // Kept as the remote-job service stores it and its phone app shows it.
-constexpr const char* kIptalEdildi = "Windows'ta iptal edildi";
-constexpr const char* kAnalizYok = "Analiz modelde bulunamadı";
+constexpr const char* kIptalEdildi = sunucu_isler::kIptalEdildi;
+constexpr const char* kAnalizYok = sunucu_isler::kAnalizYok;
 
 const tanim::Analiz* analiz_bul(const model::Belge& belge, std::uint64_t kimlik) {
     for (const tanim::Analiz& a : belge.analizler)
@@ -327,11 +327,6 @@ void Uygulama::cae_eylemi(Eylem eylem) {
             }
         },
         eylem.deger);
-}
-
-void Uygulama::sunucu_isini_bitir(std::uint64_t analiz, std::optional<std::string> hata) {
-    if (sunucu_kaydedici) sunucu_kaydedici(analiz, hata);
-    // Ending the remote job itself belongs to the remote-job client.
 }
 
 // ============================================================================================

@@ -17,12 +17,12 @@
 #include <cerrno>
 #include <chrono>
 #include <nlohmann/json.hpp>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "ayarlar.h"
 #include "dosya_ucu.h"
+#include "isci.h"
 #include "json.h"
 #include "jeton_koruma.h"
 #include "taban64.h"
@@ -43,37 +43,9 @@ namespace {
 
 std::atomic<int> calisan{0};
 
-// Counts a worker from before its thread starts until its body ends.
-class IsciSayaci {
-public:
-    IsciSayaci() { ++calisan; }
-    ~IsciSayaci() {
-        if (sayiyor_) --calisan;
-    }
-    IsciSayaci(IsciSayaci&& o) noexcept : sayiyor_(std::exchange(o.sayiyor_, false)) {}
-    IsciSayaci(const IsciSayaci&) = delete;
-    IsciSayaci& operator=(const IsciSayaci&) = delete;
-    IsciSayaci& operator=(IsciSayaci&&) = delete;
-
-private:
-    bool sayiyor_ = true;
-};
-
-// Starts `govde` on a detached thread. False when no thread could be started.
 template <class F>
 bool baslat(F govde) {
-    try {
-        std::thread([sayac = IsciSayaci(), govde = std::move(govde)]() mutable {
-            try {
-                govde();
-            } catch (...) {
-                // a worker's own guard has already done what must be done on every path
-            }
-        }).detach();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return isci::baslat(calisan, std::move(govde));
 }
 
 fs::path anahtar_yolu(const fs::path& kayit) { return kayit.parent_path() / "hesap.anahtar"; }

@@ -180,7 +180,8 @@ void Uygulama::menu() {
         if (oge("menu.analiz.isler", "Sunucudaki çözüm istekleri…")) {
             eylem = [this] {
                 isler_acik = true;
-                if (auto j = jeton(); j && baglam) sunucu_isler::yenile(durum, *j, *baglam);
+                if (auto j = jeton(); j && baglam)
+                    sunucu_isler::yenile(durum, *j, sunucu_ayarlari, baglam->uyandirici);
             };
         }
         ipucu("menu.analiz.isler.ipucu",

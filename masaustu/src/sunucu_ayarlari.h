@@ -26,7 +26,7 @@
 
 #include "netice.h"
 
-// The limits of the account and sign-in exchanges. Not settings: the defaults are the
+// The limits of the account, sign-in and job exchanges. Not settings: the defaults are the
 // program's; tests shorten them.
 struct Sinirlar {
     std::chrono::milliseconds istek{20'000};     // one account or token request, whole
@@ -35,6 +35,12 @@ struct Sinirlar {
     std::chrono::milliseconds baglanti{10'000};  // one redirect connection, all its reads
     std::size_t ilk_satir = 8192;                // bytes read for a redirect's first line
     std::size_t govde = 1u << 20;                // an account or token reply body
+    // Remote jobs: the list, a state report and a deletion; a download; an upload (each whole)
+    std::chrono::milliseconds is_istegi{20'000};
+    std::chrono::milliseconds indirme{300'000};
+    std::chrono::milliseconds yukleme{600'000};
+    std::size_t is_listesi = 16u << 20;  // the job list reply body (a longer one is refused)
+    std::size_t is_belgesi = 64u << 20;  // a job's document (the first bytes are kept)
 };
 
 struct SunucuAyarlari {

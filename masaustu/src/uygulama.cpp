@@ -131,7 +131,8 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
         }
     }
 
-    // 9. Remote-job take-over
+    // 9. Remote-job take-over (a waiting upload first)
+    bekleyen_yuklemeyi_baslat();
     std::optional<IndirilenIs> indirilen = durum->ile([](Durum& d) {
         std::optional<IndirilenIs> is = std::move(d.indirilen);
         d.indirilen.reset();

@@ -42,6 +42,7 @@
 #include "form.h"
 #include "gorunum.h"
 #include "hesap.h"
+#include "isler_penceresi.h"
 #include "kamera.h"
 #include "model_agaci.h"
 #include "oturum.h"
@@ -145,8 +146,8 @@ public:
     // the running solve over, if it has arrived. Public so that tests take it over without the
     // panel, which closes a workbench whose analysis is gone in the same frame.
     void cozum_yokla();
-    // Ends the remote job whose analysis was being solved here: with no error after a stored
-    // result, else with the failure text. Calls `sunucu_kaydedici` first.
+    // (sunucu_isler.cpp) Ends the remote job whose analysis was being solved here: with no
+    // error after a stored result, else with the failure text. Calls `sunucu_kaydedici` first.
     void sunucu_isini_bitir(std::uint64_t analiz, std::optional<std::string> hata);
     // The part whose analysis result is drawn in its place (left out of the part hand-over):
     // the analysed part while the results tab shows a decodable result of an existing
@@ -157,6 +158,11 @@ public:
     void sonuc_gosterimi();
     // True while the results tab animates the mode shape of the shown result.
     bool cae_canlandiriyor() const;
+
+    // --- Remote jobs ------------------------------------------------------------------------
+    // (sunucu_isler.cpp) Carries out what the jobs window asked for, in order: close, sign in,
+    // then with a token refresh, download, deletion (each under the transfer start rule).
+    void is_isteklerini_yap(isler_penceresi::Istekler istekler);
 
     // --- Fields: the model ------------------------------------------------------------------
     Oturum oturum;
@@ -244,6 +250,9 @@ private:
     void cae_eylemi(Eylem eylem);
 
     // --- Remote jobs (sunucu_isler.cpp) -----------------------------------------------------
+    // Frame step 9: a waiting upload started when no transfer runs and a token is stored; then
+    // the take-over of a downloaded job.
+    void bekleyen_yuklemeyi_baslat();
     void sunucu_isini_yukle(IndirilenIs is);
     void isler_penceresi();
 

@@ -1,6 +1,7 @@
 #include "basliksiz.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "yazi_tipleri.h"
 
@@ -89,18 +90,33 @@ void Basliksiz::kareler(int n, const std::function<void()>& govde) {
     for (int i = 0; i < n; ++i) kare(govde);
 }
 
-bool Basliksiz::tikla(std::string_view anahtar, const std::function<void()>& govde) {
-    const bilesen::Kayit* k = bul(anahtar);
-    if (!k) return false;
-    fare_x = (k->x0 + k->x1) / 2;
-    fare_y = (k->y0 + k->y1) / 2;
+// Moves to the point, presses and releases the left button: one frame each.
+void Basliksiz::noktaya_tikla(float x, float y, const std::function<void()>& govde) {
+    fare_x = x;
+    fare_y = y;
     fare_basili = false;
     kare(govde);
     fare_basili = true;
     kare(govde);
     fare_basili = false;
     kare(govde);
+}
+
+bool Basliksiz::tikla(std::string_view anahtar, const std::function<void()>& govde) {
+    const bilesen::Kayit* k = bul(anahtar);
+    if (!k) return false;
+    noktaya_tikla((k->x0 + k->x1) / 2, (k->y0 + k->y1) / 2, govde);
     kare(govde);
+    return true;
+}
+
+bool Basliksiz::kapat_dugmesi(const char* baslik, const std::function<void()>& govde) {
+    ImGuiWindow* w = ImGui::FindWindowByName(baslik);
+    if (!w || !w->Active) return false;
+    const ImGuiStyle& s = ImGui::GetStyle();
+    const float boy = ImGui::GetFontSize();
+    noktaya_tikla(w->Pos.x + w->Size.x - s.FramePadding.x - boy / 2,
+                  w->Pos.y + s.FramePadding.y + boy / 2, govde);
     return true;
 }
 

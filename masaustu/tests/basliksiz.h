@@ -60,6 +60,11 @@ public:
     // move there, one to press, one to release, one for the focus flags to settle. False
     // when no such widget was recorded.
     bool tikla(std::string_view anahtar, const std::function<void()>& govde);
+    // Clicks a point: a frame to move there, one to press, one to release.
+    void noktaya_tikla(float x, float y, const std::function<void()>& govde);
+    // Clicks the close button in the title bar of the window `baslik`: a frame to move there,
+    // one to press, one to release. False when no such window was shown in the last frame.
+    bool kapat_dugmesi(const char* baslik, const std::function<void()>& govde);
     // Drags with the left button from one point to another (move, press, move, release).
     void surukle(float x0, float y0, float x1, float y1, const std::function<void()>& govde);
 

@@ -92,6 +92,41 @@ inline bool sonuc_gelsin(const Paylasilan<std::optional<Netice<Sonuc>>>& slot) {
     return false;
 }
 
+// A started solve thread: the body, then one less running.
+struct SayilanIs {
+    void* (*govde)(void*);
+    void* arg;
+    std::shared_ptr<std::atomic<int>> suren;
+    static void* calistir(void* p) {
+        std::unique_ptr<SayilanIs> s(static_cast<SayilanIs*>(p));
+        s->govde(s->arg);
+        --*s->suren;
+        return nullptr;
+    }
+};
+
+// The real thread start, counting in `suren` the solve threads that have not ended yet.
+inline IsParcacigiBaslatici sayan_baslatici(std::shared_ptr<std::atomic<int>> suren) {
+    return [suren](pthread_t* t, const pthread_attr_t* o, void* (*govde)(void*), void* arg) {
+        auto* is = new SayilanIs{govde, arg, suren};
+        ++*suren;
+        const int e = pthread_create(t, o, &SayilanIs::calistir, is);
+        if (e != 0) {
+            --*suren;
+            delete is;
+        }
+        return e;
+    };
+}
+
+// Waits until no counted solve thread runs (false after 60 s).
+inline bool cozumler_bitsin(const std::shared_ptr<std::atomic<int>>& suren) {
+    const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (*suren > 0 && std::chrono::steady_clock::now() < son)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return *suren == 0;
+}
+
 class CaeTest : public ::testing::Test {
 protected:
     CaeTest() {
@@ -101,41 +136,14 @@ protected:
         uyg->sunucu_kaydedici = [this](std::uint64_t a, const std::optional<std::string>& h) {
             kancalar.push_back({a, h});
         };
-        // The real start, counting the threads that have not ended yet.
-        uyg->is_baslatici = [s = suren](pthread_t* t, const pthread_attr_t* o,
-                                        void* (*govde)(void*), void* arg) {
-            auto* sarma = new Sarma{govde, arg, s};
-            ++*s;
-            const int e = pthread_create(t, o, &Sarma::calistir, sarma);
-            if (e != 0) {
-                --*s;
-                delete sarma;
-            }
-            return e;
-        };
+        uyg->is_baslatici = sayan_baslatici(suren);
         ekran.once = [this] { uyg->kare_oncesi(); };
     }
     ~CaeTest() override {
         // No solve of this test may run on into the next one.
         for (auto& [govde, arg] : bekletilen) std::thread([&] { govde(arg); }).join();
-        const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (*suren > 0 && std::chrono::steady_clock::now() < son)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        EXPECT_EQ(*suren, 0) << "a solve thread outlived its test";
+        EXPECT_TRUE(cozumler_bitsin(suren)) << "a solve thread outlived its test";
     }
-
-    // A started thread: the body, then one less running.
-    struct Sarma {
-        void* (*govde)(void*);
-        void* arg;
-        std::shared_ptr<std::atomic<int>> suren;
-        static void* calistir(void* p) {
-            std::unique_ptr<Sarma> s(static_cast<Sarma*>(p));
-            s->govde(s->arg);
-            --*s->suren;
-            return nullptr;
-        }
-    };
 
     Uygulama& u() { return *uyg; }
     const model::Belge& belge() const { return uyg->oturum.belge; }

@@ -25,17 +25,8 @@ protected:
 
     // Clicks the close button in the title bar of the named window.
     void kapat_dugmesi(const char* baslik) {
-        ImGuiWindow* w = ImGui::FindWindowByName(baslik);
-        ASSERT_TRUE(w && w->Active) << baslik;
-        const ImGuiStyle& s = ImGui::GetStyle();
-        const float boy = ImGui::GetFontSize();
-        ekran.fare_x = w->Pos.x + w->Size.x - 2 * s.FramePadding.x - boy + s.FramePadding.x + boy / 2;
-        ekran.fare_y = w->Pos.y + s.FramePadding.y + boy / 2;
-        kare();
-        ekran.fare_basili = true;
-        kare();
-        ekran.fare_basili = false;
-        kare();
+        ASSERT_TRUE(ekran.kapat_dugmesi(baslik, [this] { uyg->update(pencere, ekran.girdi); }))
+            << baslik;
     }
     bool pencere_acik(const char* baslik) {
         ImGuiWindow* w = ImGui::FindWindowByName(baslik);

@@ -1,6 +1,6 @@
-// web_ortami.h — what the tests of the account code share: a stand-in service over real TLS on
-// 127.0.0.1, settings pointing at it (made-up client values of the real shapes), a temporary
-// settings folder, no proxy, a counting repaint handle, and waiting for workers.
+// web_ortami.h — what the tests of the account and job code share: a stand-in service over real
+// TLS on 127.0.0.1, settings pointing at it (made-up client values of the real shapes), a
+// temporary settings folder, no proxy, a counting repaint handle, and waiting for workers.
 #pragma once
 
 #include <curl/curl.h>
@@ -20,6 +20,7 @@
 #include "hesap.h"
 #include "sahte_sunucu.h"
 #include "sunucu_ayarlari.h"
+#include "sunucu_isler.h"
 #include "tarayici.h"
 #include "test_ortami.h"
 #include "uyandirici.h"
@@ -44,9 +45,12 @@ inline bool bekle(const std::function<bool()>& kosul, std::chrono::milliseconds 
     return true;
 }
 
-// No account worker and no browser reaper is running any more.
+// No account or job worker and no browser reaper is running any more.
 inline bool isciler_bitti() {
-    return bekle([] { return hesap::isci_sayisi() == 0 && tarayici::bekleyen_sayisi() == 0; });
+    return bekle([] {
+        return hesap::isci_sayisi() == 0 && sunucu_isler::isci_sayisi() == 0 &&
+               tarayici::bekleyen_sayisi() == 0;
+    });
 }
 
 inline std::string dosya_metni(const fs::path& yol) {
@@ -56,6 +60,19 @@ inline std::string dosya_metni(const fs::path& yol) {
 
 inline void yaz(const fs::path& yol, const std::string& metin) {
     std::ofstream(yol, std::ios::binary | std::ios::trunc) << metin;
+}
+
+// A job of the stand-in: analysis "3", created 14.11.2023, deleted a week later.
+inline sahte::Is sahte_is(std::string kimlik, std::string ad = "Kutu analizi",
+                          std::string durum = "bekliyor", std::string belge = "belge") {
+    return sahte::Is{.kimlik = std::move(kimlik),
+                     .ad = std::move(ad),
+                     .durum = std::move(durum),
+                     .hata = {},
+                     .analiz = std::string(1, '3'),
+                     .olusturma = 1700000000,
+                     .silinme = 1700604800,
+                     .belge = std::move(belge)};
 }
 
 // The HTTP library is set up before any thread, as the program does.

@@ -8,6 +8,7 @@
 #include <openssl/x509v3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -174,10 +175,13 @@ SahteSunucu::SahteSunucu() {
     sunucu_ = std::make_unique<httplib::SSLServer>(s.x, s.anahtar);
     if (!sunucu_->is_valid()) throw std::runtime_error("TLS sunucusu");
     const auto isleyici = [this](const httplib::Request& q, httplib::Response& r) { isle(q, r); };
-    sunucu_->Get(".*", isleyici);
-    sunucu_->Post(".*", isleyici);
-    sunucu_->Put(".*", isleyici);
-    sunucu_->Delete(".*", isleyici);
+    // Every request reaches `isle`, which routes on the raw target: the library matches its
+    // patterns against the decoded path, where "%2F" is a slash and "%0A" a line break.
+    static const char* const hepsi = "[\\s\\S]*";
+    sunucu_->Get(hepsi, isleyici);
+    sunucu_->Post(hepsi, isleyici);
+    sunucu_->Put(hepsi, isleyici);
+    sunucu_->Delete(hepsi, isleyici);
     port_ = sunucu_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("port");
     adres_ = "https://127.0.0.1:" + std::to_string(port_);
@@ -218,6 +222,25 @@ bool SahteSunucu::jeton_bilinir(const std::string& jeton) const {
 void SahteSunucu::dondur(bool acik) {
     std::lock_guard<std::mutex> k(kilit_);
     dondur_ = acik;
+}
+
+void SahteSunucu::is_ekle(const std::string& eposta, Is is) {
+    std::lock_guard<std::mutex> k(kilit_);
+    for (auto& [e, x] : isler_) {
+        if (x.kimlik == is.kimlik) {
+            e = eposta;
+            x = std::move(is);
+            return;
+        }
+    }
+    isler_.emplace_back(eposta, std::move(is));
+}
+
+std::optional<Is> SahteSunucu::is_bul(const std::string& kimlik) const {
+    std::lock_guard<std::mutex> k(kilit_);
+    for (const auto& [e, x] : isler_)
+        if (x.kimlik == kimlik) return x;
+    return std::nullopt;
 }
 
 void SahteSunucu::istemci(std::string kimlik, std::string sir) {
@@ -285,9 +308,23 @@ void SahteSunucu::isle(const httplib::Request& req, httplib::Response& res) {
 
     std::optional<Uc> uc;
     std::string yontem;
+    std::string kimlik;  // the job id of a job path, decoded once
     if (yol == "/api/hesap") uc = Uc::Hesap, yontem = "POST";
     if (yol == "/o/oauth2/v2/auth") uc = Uc::Yetki, yontem = "GET";
     if (yol == "/token") uc = Uc::Jeton, yontem = "POST";
+    if (const std::string kok = "/api/cae/isler"; yol == kok) {
+        uc = Uc::IsListesi, yontem = "GET";
+    } else if (yol.rfind(kok + "/", 0) == 0) {
+        const std::string kalan = yol.substr(kok.size() + 1);
+        const std::size_t bolu = kalan.find('/');
+        const std::string parca = kalan.substr(0, bolu);
+        const std::string son = bolu == std::string::npos ? "" : kalan.substr(bolu + 1);
+        kimlik = coz(parca);
+        if (!parca.empty() && bolu == std::string::npos) uc = Uc::IsSilme, yontem = "DELETE";
+        if (!parca.empty() && son == "model") uc = Uc::IsModeli, yontem = "GET";
+        if (!parca.empty() && son == "durum") uc = Uc::IsDurumu, yontem = "POST";
+        if (!parca.empty() && son == "sonuc") uc = Uc::IsSonucu, yontem = "PUT";
+    }
 
     std::size_t sira = 0;
     Ayar a;
@@ -326,6 +363,7 @@ void SahteSunucu::isle(const httplib::Request& req, httplib::Response& res) {
                 break;
             case Uc::Yetki: y = yetki_yaniti(sorgu, enjekte, uyumsuz); break;
             case Uc::Jeton: y = jeton_yaniti(req.body, tur, enjekte, uyumsuz); break;
+            default: y = is_yaniti(*uc, kimlik, kayit, enjekte, uyumsuz); break;
         }
         if (!uyumsuz) {
             if (a.yonlendir) {
@@ -496,6 +534,80 @@ SahteSunucu::Yanit SahteSunucu::jeton_yaniti(const std::string& govde,
                      .dump(),
                  "application/json",
                  {}};
+}
+
+}  // namespace sahte
+
+namespace sahte {
+
+SahteSunucu::Yanit SahteSunucu::is_yaniti(Uc uc, const std::string& kimlik, const Istek& kayit,
+                                          bool enjekte, bool& uyumsuz) {
+    const Yanit kotu{400, ojson{{"hata", "kötü istek"}}.dump(), "application/json", std::nullopt};
+    const std::optional<std::string> tur = kayit.baslik("Content-Type");
+    if (uc == Uc::IsDurumu) {
+        // exactly {"durum":D,"hata":H}, compact, members in this order
+        const ojson j = ojson::parse(kayit.govde, nullptr, false);
+        const bool bicimli = tur == "application/json" && !j.is_discarded() && j.is_object() &&
+                             j.size() == 2 && j.begin().key() == "durum" &&
+                             j.contains("hata") && j["durum"].is_string() &&
+                             j["hata"].is_string() && j.dump() == kayit.govde;
+        if (!bicimli) {
+            uyumsuz = true;
+            return kotu;
+        }
+    }
+    if (uc == Uc::IsSonucu && tur != "application/octet-stream") {
+        uyumsuz = true;
+        return kotu;
+    }
+    std::lock_guard<std::mutex> k(kilit_);
+    const std::optional<std::string> yetki = kayit.baslik("Authorization");
+    const std::string onek = "Bearer ";
+    const auto hesap = yetki && yetki->rfind(onek, 0) == 0 ? hesaplar_.find(yetki->substr(onek.size()))
+                                                            : hesaplar_.end();
+    if (hesap == hesaplar_.end())
+        return Yanit{401, ojson{{"hata", "geçersiz jeton"}}.dump(), "application/json", {}};
+    if (enjekte) return Yanit{};
+    const std::string& eposta = hesap->second;
+    if (uc == Uc::IsListesi) {
+        ojson liste = ojson::array();
+        for (const auto& [e, x] : isler_) {
+            if (e != eposta) continue;
+            liste.push_back(ojson{{"kimlik", x.kimlik},
+                                  {"ad", x.ad},
+                                  {"durum", x.durum},
+                                  {"hata", x.hata},
+                                  {"analiz", x.analiz},
+                                  {"olusturma", x.olusturma},
+                                  {"silinme", x.silinme}});
+        }
+        return Yanit{200, ojson{{"isler", liste}}.dump(), "application/json", {}};
+    }
+    const auto is = std::find_if(isler_.begin(), isler_.end(), [&](const auto& p) {
+        return p.first == eposta && p.second.kimlik == kimlik;
+    });
+    if (is == isler_.end())
+        return Yanit{404, ojson{{"hata", "istek yok"}}.dump(), "application/json", {}};
+    Is& x = is->second;
+    switch (uc) {
+        case Uc::IsModeli: return Yanit{200, x.belge, "application/octet-stream", {}};
+        case Uc::IsDurumu: {
+            const ojson j = ojson::parse(kayit.govde);
+            const std::string d = j["durum"];
+            if (d != "cozuluyor" && d != "hata")
+                return Yanit{400, ojson{{"hata", "geçersiz durum"}}.dump(), "application/json", {}};
+            x.durum = d;
+            x.hata = j["hata"];
+            return Yanit{200, "{}", "application/json", {}};
+        }
+        case Uc::IsSonucu:
+            x.belge = kayit.govde;
+            x.durum = "bitti";
+            x.hata.clear();
+            return Yanit{204, "", "text/plain", {}};
+        case Uc::IsSilme: isler_.erase(is); return Yanit{204, "", "text/plain", {}};
+        default: return Yanit{404, "", "text/plain", {}};
+    }
 }
 
 }  // namespace sahte

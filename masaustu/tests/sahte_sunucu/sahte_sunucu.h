@@ -19,6 +19,17 @@
 //                            error=access_denied (deny), or a page without redirect (abandon)
 //   POST /token              code, client, secret, redirect and PKCE verifier checked: 200 with
 //                            an ID token known to "giris", else 400 {"error":"invalid_grant"}
+// Job paths (every one needs "Authorization: Bearer T" with a known T, else 401; {id} is one raw
+// segment, percent-decoded once; a job of another account or an unknown id 404):
+//   GET    /api/cae/isler              200 {"isler":[{"kimlik","ad","durum","hata","analiz"
+//                                      (decimal string),"olusturma","silinme"},...]}, T's jobs
+//                                      in the order they were added
+//   GET    /api/cae/isler/{id}/model   200 application/octet-stream, the document
+//   POST   /api/cae/isler/{id}/durum   exactly {"durum":D,"hata":H} as application/json with D
+//                                      "cozuluyor" or "hata" ("bitti" 400): 200 {}, state set
+//   PUT    /api/cae/isler/{id}/sonuc   application/octet-stream: 204, the bytes stored, "bitti"
+//   DELETE /api/cae/isler/{id}         204, the job removed
+// An injected reply (status, body, size, redirect) changes no job.
 // A body or content type that differs from the exact expected form is recorded as a mismatch
 // (`uyumsuz`) and answered 400. Everything is behind one mutex; the destructor releases every
 // gate and delay before it stops the server.
@@ -27,6 +38,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,7 +71,19 @@ struct Istek {
     std::optional<std::string> baslik(std::string_view ad) const;
 };
 
-enum class Uc { Hesap, Yetki, Jeton };
+enum class Uc { Hesap, Yetki, Jeton, IsListesi, IsModeli, IsDurumu, IsSonucu, IsSilme };
+
+// One job of the service.
+struct Is {
+    std::string kimlik;
+    std::string ad;
+    std::string durum = "bekliyor";
+    std::string hata;
+    std::string analiz;  // decimal text, as listed
+    std::uint64_t olusturma = 0;
+    std::uint64_t silinme = 0;
+    std::string belge;  // the document; replaced by an upload
+};
 
 // What one endpoint does instead of (or on top of) its normal reply.
 struct Ayar {
@@ -93,6 +117,11 @@ public:
     std::string kimlik_ekle(const std::string& eposta);
     bool jeton_bilinir(const std::string& jeton) const;
     void dondur(bool acik);  // "durum" replies with a new token, the old one then invalid
+
+    // --- the service's jobs ---
+    // A job of the account `eposta` (after its other jobs; one with the same id is replaced).
+    void is_ekle(const std::string& eposta, Is is);
+    std::optional<Is> is_bul(const std::string& kimlik) const;
 
     // --- the provider ---
     // The client the provider knows; empty: any non-empty client, remembered with the code.
@@ -138,6 +167,8 @@ private:
     Yanit jeton_yaniti(const std::string& govde, const std::optional<std::string>& tur,
                        bool enjekte, bool& uyumsuz);
     std::string yeni_ad(std::string_view onek);
+    Yanit is_yaniti(Uc uc, const std::string& kimlik, const Istek& kayit, bool enjekte,
+                    bool& uyumsuz);
 
     std::unique_ptr<httplib::SSLServer> sunucu_;
     std::thread is_;
@@ -154,6 +185,7 @@ private:
     std::map<std::string, std::string> hesaplar_;   // service token -> e-mail
     std::map<std::string, std::string> kimlikler_;  // unused ID token -> e-mail
     std::map<std::string, Kod> kodlar_;
+    std::vector<std::pair<std::string, Is>> isler_;  // (account e-mail, job), in order
     std::string istemci_kimligi_, istemci_sirri_;
     Onay onay_ = Onay::Ver;
     bool dondur_ = false;

@@ -55,6 +55,11 @@ bosta_denetle() {
 # the program's standard error after a failure and ends the script with the result.
 kapat_ve_bitir() {
     "$kapatici" kapat "$pencere"
+    bitisi_bekle "$@"
+}
+
+# The part of kapat_ve_bitir after the close request (for runs that answer a question first).
+bitisi_bekle() {
     for _ in $(seq 100); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1

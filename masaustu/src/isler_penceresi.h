@@ -1,0 +1,68 @@
+// isler_penceresi.h — the jobs window "Sunucudaki çözüm istekleri": the analysis requests sent
+// from the phone app, with their dates and states, and the buttons that refresh the list, open
+// and solve a request, or delete one.
+//
+//   isler_penceresi::Gorunum g = ...;                 // copied before drawing (token, list, flags)
+//   isler_penceresi::Istekler i = isler_penceresi::ciz(g);
+//   ...the frame then acts on `i` (Uygulama::is_isteklerini_yap, sunucu_isler.cpp)
+//
+// The window only draws from its copy and records what the user asked for; it never starts
+// anything itself and never shows a job operation's message (those go to the message window).
+// Names and error texts of jobs are drawn literally. The date and state helpers are pure.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sunucu_isler.h"
+
+namespace isler_penceresi {
+
+inline constexpr const char* kBaslik = "Sunucudaki çözüm istekleri";
+inline constexpr float kEn = 520.0f;   // starting width, points
+inline constexpr float kBoy = 300.0f;  // starting height: the intro and a few rows
+inline constexpr const char* kTanitim =
+    "Android uygulamasında \"Windows'ta çöz\" ile gönderilen analizler. \"Aç ve çöz\" modeli "
+    "açar, çözer ve sonucu sunucuya geri gönderir; sonuç Android'de görüntülenir. İstekler 7 "
+    "gün sonra sunucudan silinir.";
+inline constexpr const char* kKaydedilmemis =
+    "Açık modelde kaydedilmemiş değişiklik var: istek açmadan önce kaydedin.";
+
+// The UTC calendar date of Unix seconds as "DD.MM.YYYY" (day and month with two digits, the year
+// in full). Any 64-bit value: the days are counted in 64-bit integers, never through `time_t`.
+std::string tarih(std::uint64_t saniye);
+
+// The label of a job's state text: "bekliyor" "Çözüm bekliyor", "cozuluyor" "Çözülüyor",
+// "bitti" "Çözüldü", "hata" "Hata", anything else "?".
+std::string_view durum_etiketi(std::string_view durum);
+
+// What the window shows in one frame.
+struct Gorunum {
+    bool oturum = false;  // a service token is stored
+    std::vector<sunucu_isler::Is> isler;
+    bool yuklendi = false;       // a list has been fetched
+    bool mesgul = false;         // a transfer runs
+    bool degisti = false;        // the open document has unsaved changes
+    bool cozum_suruyor = false;  // the analysis workbench is solving
+};
+
+// What the user asked for in one frame.
+struct Istekler {
+    bool kapat = false;                  // the close button
+    bool giris = false;                  // "Google ile oturum aç"
+    bool yenile = false;                 // "Yenile"
+    std::optional<sunucu_isler::Is> ac;  // "Aç ve çöz" of this job
+    std::optional<std::string> sil;      // "Sil" of this job id
+};
+
+// Draws the window (starting width 520, closable, not collapsible, resizable) and returns the
+// requests. Widget keys: "isler.tanitim", "isler.oturum_uyarisi", "isler.giris",
+// "isler.yenile", "isler.donen", "isler.kaydedilmemis", "isler.bos", and per row i
+// "isler.ad.i", "isler.tarih.i", "isler.durum.i", "isler.ac.i", "isler.sil.i" with the tooltips
+// "isler.hata.i" (the job's error text) and "isler.silinme.i".
+Istekler ciz(const Gorunum& g);
+
+}  // namespace isler_penceresi

@@ -1,0 +1,460 @@
+// A remote job from the list to the service's result, in headless application frames against
+// the stand-in with the real solve stack: the take-over of a downloaded job, its solve in the
+// workbench, the upload, and every failure on the way with what reaches the service.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "cae_ortami.h"
+#include "cae_oturum.h"
+#include "dosya.h"
+#include "is_belgesi.h"
+#include "is_ortami.h"
+#include "komut_ortami.h"
+
+using namespace is_test;
+
+namespace {
+
+constexpr std::size_t MiB = 1u << 20;
+
+// A document of the box with an imported-body blob of incompressible bytes: over 64 MiB.
+std::string buyuk_belge() {
+    auto o = is_belgesi::oturum();
+    EXPECT_TRUE(o);
+    std::vector<std::uint8_t> ek(65 * MiB);
+    std::mt19937_64 r(7);
+    for (std::size_t i = 0; i + 8 <= ek.size(); i += 8) {
+        const std::uint64_t v = r();
+        std::memcpy(ek.data() + i, &v, 8);
+    }
+    o->belge.ekler.push_back(std::make_shared<const model::Baytlar>(std::move(ek)));
+    const auto b = dosya::yaz_bellek(o->belge);
+    return std::string(b.begin(), b.end());
+}
+
+class IsYasami : public IsUygulamasi {
+protected:
+    IsYasami() {
+        auto b = is_belgesi::baytlar();
+        EXPECT_TRUE(b) << b.hata();
+        if (b) belge = std::string(b->begin(), b->end());
+    }
+    ~IsYasami() override {
+        // no solve of this test runs on into the next one
+        for (auto& k : kapilar) k->ac();
+        EXPECT_TRUE(cae_test::cozumler_bitsin(suren)) << "a solve thread outlived its test";
+    }
+
+    // The stand-in serves j1 "Kutu analizi" (waiting, analysis `analiz`, document `baytlar`);
+    // the application is created signed in, its solve threads counted.
+    void kur(std::optional<std::string> baytlar = std::nullopt, std::string analiz = "3") {
+        sahte::Is is = sahte_is("j1", "Kutu analizi", "bekliyor", baytlar.value_or(belge));
+        is.analiz = std::move(analiz);
+        sunucu.is_ekle("a@b.c", std::move(is));
+        olustur();
+        uyg->is_baslatici = cae_test::sayan_baslatici(suren);
+    }
+
+    // The window opened from the menu (its refresh done), then "Aç ve çöz" of the first row;
+    // frames until the downloaded job has been taken over.
+    void ac_ve_coz() {
+        pencereyi_ac();
+        ASSERT_TRUE(bos());
+        ASSERT_TRUE(tikla("isler.ac.0"));
+        ASSERT_TRUE(kare_bekle([this] { return !is_durumu().mesgul && !is_durumu().indirilen; }));
+    }
+    // Frames until no solve runs and no transfer is left (a guard against hangs only).
+    bool cozum_bitsin() {
+        return kare_bekle([this] {
+            return !(uyg->cae && uyg->cae->cozum_isi) && !is_durumu().mesgul &&
+                   !is_durumu().bekleyen_yukleme && sunucu_isler::isci_sayisi() == 0;
+        });
+    }
+    std::vector<std::string> raporlar() const {
+        std::vector<std::string> r;
+        for (const auto& k : istekler("POST"))
+            if (k.hedef == "/api/cae/isler/j1/durum") r.push_back(k.govde);
+        return r;
+    }
+    static std::string rapor(const std::string& durum, const std::string& hata) {
+        return nlohmann::json{{"durum", durum}, {"hata", hata}}.dump();
+    }
+    bool analiz_var(std::uint64_t kimlik) const {
+        for (const auto& a : uyg->oturum.belge.analizler)
+            if (a.kimlik == kimlik) return true;
+        return false;
+    }
+
+    // From now on the solve waits at a gate before the real driver runs.
+    std::shared_ptr<cae_test::Kapi> kapili_coz() {
+        auto kapi = std::make_shared<cae_test::Kapi>();
+        kapilar.push_back(kapi);
+        uyg->cozum_surucusu = cae_test::kapili_surucu(kapi);
+        return kapi;
+    }
+
+    std::string belge;
+    std::vector<std::shared_ptr<cae_test::Kapi>> kapilar;
+    std::shared_ptr<std::atomic<int>> suren = std::make_shared<std::atomic<int>>(0);
+};
+
+// ============================================================================================
+// From the list to the result on the service
+// ============================================================================================
+
+TEST_F(IsYasami, UctanUca) {
+    kur();
+    // 1. the list
+    pencereyi_ac();
+    ASSERT_TRUE(bos());
+    kareler(2);
+    EXPECT_EQ(ekran.metin("isler.ad.0"), "Kutu analizi");
+    EXPECT_EQ(ekran.metin("isler.tarih.0"), "14.11.2023");
+    EXPECT_EQ(ekran.metin("isler.durum.0"), "Çözüm bekliyor");
+    EXPECT_TRUE(etkin("isler.ac.0"));
+    EXPECT_TRUE(etkin("isler.sil.0"));
+
+    // 2. "Aç ve çöz": "cozuluyor" reported before the job is stored, and shown at once
+    sunucu.ayarla(sahte::Uc::IsDurumu, {.kapi = true});
+    ASSERT_TRUE(tikla("isler.ac.0"));
+    ASSERT_TRUE(sunucu.kapida_bekle(sahte::Uc::IsDurumu));
+    EXPECT_FALSE(is_durumu().indirilen);
+    EXPECT_EQ(raporlar(), (std::vector<std::string>{R"({"durum":"cozuluyor","hata":""})"}));
+    sunucu.kapiyi_ac(sahte::Uc::IsDurumu);
+    ASSERT_TRUE(bekle([this] { return is_durumu().indirilen.has_value(); }));
+    EXPECT_EQ(is_durumu().isler.at(0).durum, "cozuluyor");
+    EXPECT_EQ(istekler("GET").size(), 2u);  // the list and the model: no new list
+
+    // 3. the next frame takes it over
+    ASSERT_TRUE(bekle([this] { return !is_durumu().mesgul; }));
+    kare();
+    const Uygulama& u = *uyg;
+    EXPECT_FALSE(u.oturum.yol);
+    EXPECT_FALSE(u.oturum.degisti);
+    EXPECT_TRUE(u.oturum.geri.empty());
+    EXPECT_TRUE(u.oturum.ileri.empty());
+    EXPECT_EQ(u.oturum.belge.ad, "Kutu");
+    ASSERT_EQ(u.oturum.belge.parcalar.size(), 1u);
+    EXPECT_EQ(u.aktif_parca, u.oturum.belge.parcalar[0].kimlik);
+    EXPECT_TRUE(u.secim.empty());
+    EXPECT_NEAR(u.kamera.hedef[0], 25, 0.5);
+    EXPECT_NEAR(u.kamera.hedef[1], 15, 0.5);
+    EXPECT_NEAR(u.kamera.hedef[2], 10, 0.5);
+    EXPECT_FALSE(u.isler_acik);
+    ASSERT_TRUE(u.cae);
+    EXPECT_EQ(u.cae->analiz, 3u);
+    EXPECT_TRUE(u.cae->cozum_isi);
+    EXPECT_EQ(u.sunucu_isi, (SunucuIsi{"j1", 3}));
+    // the row shows the new state, still without a new list
+    uyg->isler_acik = true;
+    kareler(2);
+    EXPECT_EQ(ekran.metin("isler.durum.0"), "Çözülüyor");
+    EXPECT_FALSE(etkin("isler.ac.0"));  // a solve runs
+    EXPECT_EQ(istekler("GET").size(), 2u);
+    uyg->isler_acik = false;
+
+    // 4. the solve, the stored result, the upload
+    ASSERT_TRUE(cozum_bitsin());
+    kareler(2);
+    ASSERT_EQ(u.oturum.belge.sonuclar.size(), 1u);
+    EXPECT_FALSE(u.sunucu_isi);
+    const auto put = istekler("PUT");
+    ASSERT_EQ(put.size(), 1u);
+    EXPECT_EQ(put[0].hedef, "/api/cae/isler/j1/sonuc");
+    EXPECT_EQ(put[0].baslik("Content-Type"), "application/octet-stream");
+    const std::vector<std::uint8_t> gelen(put[0].govde.begin(), put[0].govde.end());
+    auto okunan = dosya::oku_bellek(gelen);
+    ASSERT_TRUE(okunan) << okunan.hata().metin();
+    ASSERT_EQ(okunan->sonuclar.size(), 1u);
+    EXPECT_EQ(okunan->sonuclar[0].analiz, 3u);
+    const tanim::Analiz* a = nullptr;
+    for (const auto& x : okunan->analizler)
+        if (x.kimlik == 3) a = &x;
+    ASSERT_TRUE(a);
+    EXPECT_EQ(okunan->sonuclar[0].imza, cae_oturum::imza(*okunan, *a));
+    EXPECT_EQ(sunucu.is_bul("j1")->durum, "bitti");
+    EXPECT_EQ(raporlar().size(), 1u);
+    EXPECT_EQ(ekran.metin("mesaj.metin"), sunucu_isler::kGonderildi);
+
+    // the window again: solved, only "Sil" offered
+    uyg->mesaj.reset();
+    pencereyi_ac();
+    ASSERT_TRUE(bos());
+    kareler(2);
+    EXPECT_EQ(ekran.metin("isler.durum.0"), "Çözüldü");
+    EXPECT_FALSE(etkin("isler.ac.0"));
+    EXPECT_TRUE(etkin("isler.sil.0"));
+}
+
+// ============================================================================================
+// Failures along the way
+// ============================================================================================
+
+TEST_F(IsYasami, OkunamayanBelgeler) {
+    const std::string kutu = belge;
+    const std::vector<std::pair<std::string, std::string>> durumlar = {
+        {std::string(100, 'X'), "dosya biçimi hatalı: Tavrin CAD dosyası değil"},
+        {kutu.substr(0, kutu.size() / 2), "dosya biçimi hatalı: dosya bozuk (CRC tutmuyor)"},
+        {buyuk_belge(), "dosya biçimi hatalı: dosya bozuk (CRC tutmuyor)"},
+    };
+    kur(std::string(1, 'x'));
+    const auto ilk_parca = uyg->oturum.parca_ekle(std::nullopt);
+    uyg->oturum.belge.ad = "Açık belge";
+    uyg->oturum.degisti = false;
+    for (const auto& [baytlar, mesaj] : durumlar) {
+        SCOPED_TRACE(mesaj);
+        sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "bekliyor", baytlar));
+        const std::size_t once = raporlar().size();
+        ac_ve_coz();
+        kare();
+        EXPECT_EQ(uyg->mesaj, mesaj);
+        EXPECT_EQ(uyg->oturum.belge.ad, "Açık belge");
+        ASSERT_EQ(uyg->oturum.belge.parcalar.size(), 1u);
+        EXPECT_EQ(uyg->oturum.belge.parcalar[0].kimlik, ilk_parca);
+        EXPECT_FALSE(uyg->sunucu_isi);
+        EXPECT_FALSE(uyg->cae);
+        ASSERT_TRUE(bos());
+        const auto r = raporlar();
+        ASSERT_EQ(r.size(), once + 2);
+        EXPECT_EQ(r[once], rapor("cozuluyor", ""));
+        EXPECT_EQ(r[once + 1], rapor("hata", mesaj));
+        EXPECT_EQ(sunucu.is_bul("j1")->hata, mesaj);
+        uyg->mesaj.reset();
+    }
+}
+
+TEST_F(IsYasami, AnalizBelgedeYok) {
+    kur(std::nullopt, "99");
+    ac_ve_coz();
+    kare();
+    EXPECT_EQ(uyg->mesaj, "İstekteki analiz modelde bulunamadı.");
+    EXPECT_EQ(uyg->oturum.belge.ad, "Kutu");  // installed anyway
+    EXPECT_NEAR(uyg->kamera.hedef[0], 25, 0.5);
+    EXPECT_TRUE(uyg->isler_acik);
+    EXPECT_FALSE(uyg->sunucu_isi);
+    EXPECT_FALSE(uyg->cae);
+    ASSERT_TRUE(bos());
+    EXPECT_EQ(raporlar().back(), rapor("hata", "Analiz modelde bulunamadı"));
+    EXPECT_EQ(sunucu.is_bul("j1")->durum, "hata");
+}
+
+TEST_F(IsYasami, GecersizTanim) {
+    auto b = is_belgesi::baytlar(false);
+    ASSERT_TRUE(b);
+    kur(std::string(b->begin(), b->end()));
+    ac_ve_coz();
+    kareler(2);
+    EXPECT_FALSE(uyg->mesaj);
+    ASSERT_TRUE(uyg->cae);
+    EXPECT_FALSE(uyg->cae->cozum_isi);
+    EXPECT_EQ(uyg->cae->hata, "En az bir mesnet tanımlanmalı");
+    EXPECT_EQ(ekran.metin("cae.hata"), "En az bir mesnet tanımlanmalı");
+    EXPECT_FALSE(uyg->sunucu_isi);
+    ASSERT_TRUE(bos());
+    EXPECT_EQ(raporlar().back(), rapor("hata", "En az bir mesnet tanımlanmalı"));
+}
+
+TEST_F(IsYasami, CozumIptalVeKapatma) {
+    // (the panel's button, the report); the solve waits at the driver until the click
+    const std::vector<std::pair<std::string, std::string>> durumlar = {
+        {"cae.iptal", "İptal edildi"},
+        {"cae.kapat", "Windows'ta iptal edildi"},
+    };
+    kur();
+    for (const auto& [dugme, metin] : durumlar) {
+        SCOPED_TRACE(dugme);
+        auto kapi = kapili_coz();
+        sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "bekliyor", belge));
+        const std::size_t once = raporlar().size();
+        ac_ve_coz();
+        ASSERT_TRUE(uyg->cae && uyg->cae->cozum_isi);
+        ASSERT_TRUE(kapi->varmasini_bekle());
+        ASSERT_TRUE(tikla(dugme));
+        kapi->ac();
+        ASSERT_TRUE(bekle([this] { return *suren == 0; }, std::chrono::minutes(5)));
+        ASSERT_TRUE(cozum_bitsin());
+        kareler(2);
+        EXPECT_FALSE(uyg->mesaj);
+        EXPECT_FALSE(uyg->sunucu_isi);
+        EXPECT_EQ(uyg->cae.has_value(), dugme == "cae.iptal");
+        ASSERT_TRUE(bos());
+        const auto r = raporlar();
+        ASSERT_EQ(r.size(), once + 2);  // "cozuluyor", then the one failure
+        EXPECT_EQ(r.back(), rapor("hata", metin));
+        EXPECT_TRUE(istekler("PUT").empty());
+        uyg->cae.reset();
+    }
+}
+
+TEST_F(IsYasami, CozumSirasindaAnalizSilinir) {
+    kur();
+    auto kapi = kapili_coz();
+    ac_ve_coz();
+    ASSERT_TRUE(kapi->varmasini_bekle());
+    ASSERT_TRUE(tikla("cae.sil"));  // "Analizi sil"
+    EXPECT_FALSE(uyg->cae);
+    EXPECT_FALSE(analiz_var(3));
+    kapi->ac();
+    ASSERT_TRUE(bekle([this] { return *suren == 0; }, std::chrono::minutes(5)));
+    kareler(3);
+    ASSERT_TRUE(bos());
+    EXPECT_EQ(raporlar(), (std::vector<std::string>{rapor("cozuluyor", "")}));
+    EXPECT_EQ(sunucu.is_bul("j1")->durum, "cozuluyor");
+    EXPECT_FALSE(uyg->mesaj);
+}
+
+TEST_F(IsYasami, JetonsuzBozukBelgeBildirilmez) {
+    kur(std::string(100, 'X'));
+    pencereyi_ac();
+    ASSERT_TRUE(bos());
+    sunucu.ayarla(sahte::Uc::IsDurumu, {.kapi = true});
+    ASSERT_TRUE(tikla("isler.ac.0"));
+    ASSERT_TRUE(sunucu.kapida_bekle(sahte::Uc::IsDurumu));
+    oturumu_kapat();  // signed out before the take-over
+    sunucu.kapiyi_ac(sahte::Uc::IsDurumu);
+    ASSERT_TRUE(kare_bekle([this] { return uyg->mesaj.has_value(); }));
+    EXPECT_EQ(uyg->mesaj, "dosya biçimi hatalı: Tavrin CAD dosyası değil");
+    ASSERT_TRUE(bos());
+    EXPECT_EQ(raporlar(), (std::vector<std::string>{rapor("cozuluyor", "")}));
+}
+
+TEST_F(IsYasami, OturumKapaliykenBitenCozumIsaretiTutar) {
+    kur();
+    auto kapi = kapili_coz();
+    ac_ve_coz();
+    ASSERT_TRUE(kapi->varmasini_bekle());
+    oturumu_kapat();
+    kapi->ac();
+    ASSERT_TRUE(cozum_bitsin());
+    kareler(2);
+    EXPECT_EQ(uyg->oturum.belge.sonuclar.size(), 1u);  // stored
+    EXPECT_FALSE(uyg->mesaj);
+    EXPECT_EQ(uyg->sunucu_isi, (SunucuIsi{"j1", 3}));  // kept
+    ASSERT_TRUE(bos());
+    EXPECT_TRUE(istekler("PUT").empty());
+    EXPECT_EQ(raporlar().size(), 1u);
+    // signed in again, the same analysis solved once more: the upload happens
+    oturumu_ac();
+    uyg->cozum_surucusu = cozum::coz;
+    uyg->cae_eylemleri({Eylem::Coz{}});
+    ASSERT_TRUE(cozum_bitsin());
+    kareler(2);
+    EXPECT_FALSE(uyg->sunucu_isi);
+    EXPECT_EQ(istekler("PUT").size(), 1u);
+    EXPECT_EQ(sunucu.is_bul("j1")->durum, "bitti");
+    EXPECT_EQ(uyg->mesaj, sunucu_isler::kGonderildi);
+}
+
+TEST_F(IsYasami, MesgulkenBitenCozumBekler) {
+    kur();
+    auto kapi = kapili_coz();
+    ac_ve_coz();
+    ASSERT_TRUE(kapi->varmasini_bekle());
+    // a "Yenile" held at the service while the solve ends (not ended by its time-out)
+    uyg->sunucu_ayarlari.sinirlar.is_istegi = std::chrono::minutes(10);
+    sunucu.ayarla(sahte::Uc::IsListesi, {.kapi = true});
+    isler_penceresi::Istekler yenile;
+    yenile.yenile = true;
+    uyg->is_isteklerini_yap(yenile);
+    ASSERT_TRUE(sunucu.kapida_bekle(sahte::Uc::IsListesi));
+    kapi->ac();
+    ASSERT_TRUE(kare_bekle([this] { return uyg->cae && !uyg->cae->cozum_isi; }));
+    kareler(3);
+    EXPECT_FALSE(uyg->sunucu_isi);
+    EXPECT_TRUE(is_durumu().bekleyen_yukleme);
+    EXPECT_TRUE(istekler("PUT").empty());
+    sunucu.kapiyi_ac(sahte::Uc::IsListesi);
+    ASSERT_TRUE(cozum_bitsin());
+    kareler(2);
+    EXPECT_EQ(istekler("PUT").size(), 1u);
+    EXPECT_EQ(sunucu.is_bul("j1")->durum, "bitti");
+    EXPECT_EQ(uyg->mesaj, sunucu_isler::kGonderildi);
+}
+
+TEST_F(IsYasami, BekleyenYuklemeOturumAcilinicaGider) {
+    kur();
+    oturumu_kapat();
+    uyg->durum->ile([](Durum& d) { d.bekleyen_yukleme = BekleyenYukleme{"j1", "SONUÇ"}; });
+    kareler(3);
+    ASSERT_TRUE(bos());
+    EXPECT_TRUE(is_durumu().bekleyen_yukleme);  // signed out it keeps waiting
+    EXPECT_TRUE(istekler("PUT").empty());
+    oturumu_ac();
+    kare();  // an idle frame with a token starts it
+    ASSERT_TRUE(bos());
+    EXPECT_FALSE(is_durumu().bekleyen_yukleme);
+    EXPECT_EQ(sunucu.is_bul("j1")->belge, "SONUÇ");
+    kare();
+    EXPECT_EQ(uyg->mesaj, sunucu_isler::kGonderildi);
+}
+
+TEST_F(IsYasami, IndirmeSirasindaDegisenBelgeKorunur) {
+    kur();
+    pencereyi_ac();
+    ASSERT_TRUE(bos());
+    const auto parca = uyg->oturum.parca_ekle(std::nullopt);
+    uyg->oturum.belge.ad = "Benim";
+    uyg->oturum.degisti = false;
+    sunucu.ayarla(sahte::Uc::IsModeli, {.kapi = true});
+    ASSERT_TRUE(tikla("isler.ac.0"));
+    ASSERT_TRUE(sunucu.kapida_bekle(sahte::Uc::IsModeli));
+    // edited meanwhile
+    ASSERT_TRUE(uyg->oturum.parca_ayarla(parca, "düzenlendi", std::nullopt, std::nullopt));
+    ASSERT_TRUE(uyg->oturum.degisti);
+    sunucu.kapiyi_ac(sahte::Uc::IsModeli);
+    ASSERT_TRUE(kare_bekle([this] { return uyg->mesaj.has_value(); }));
+    EXPECT_EQ(uyg->mesaj,
+              "Açık modelde kaydedilmemiş değişiklik var: istek açmadan önce kaydedin.");
+    EXPECT_EQ(uyg->oturum.belge.ad, "Benim");
+    EXPECT_TRUE(uyg->oturum.degisti);
+    EXPECT_FALSE(uyg->cae);
+    EXPECT_TRUE(uyg->isler_acik);
+    EXPECT_FALSE(uyg->sunucu_isi);
+    EXPECT_FALSE(is_durumu().indirilen);
+    kareler(2);
+    EXPECT_EQ(ekran.metin("isler.durum.0"), "Çözülüyor");
+    ASSERT_TRUE(bos());
+    EXPECT_EQ(raporlar(), (std::vector<std::string>{rapor("cozuluyor", "")}));
+    // saved: it can be opened again
+    ASSERT_TRUE(uyg->oturum.kaydet(gecici_.yol() / "benim.tvn"));
+    uyg->mesaj.reset();
+    kareler(2);
+    EXPECT_TRUE(etkin("isler.ac.0"));
+}
+
+TEST_F(IsYasami, YuklemeReddedilir) {
+    kur();
+    sunucu.ayarla(sahte::Uc::IsSonucu, {.durum = 409});
+    ac_ve_coz();
+    ASSERT_TRUE(cozum_bitsin());
+    kareler(2);
+    EXPECT_EQ(uyg->mesaj, "Hesabın sunucu depolama sınırı dolu; eski istekleri silin.");
+    EXPECT_EQ(sunucu.is_bul("j1")->durum, "cozuluyor");
+    EXPECT_EQ(istekler("PUT").size(), 1u);
+}
+
+TEST_F(IsYasami, YolluBelgeninYerineGecer) {
+    kur();
+    const fs::path yol = gecici_.yol() / "eski.tvn";
+    uyg->oturum.parca_ekle(std::nullopt);
+    ASSERT_TRUE(uyg->oturum.kaydet(yol));
+    ASSERT_TRUE(uyg->oturum.yol);
+    ac_ve_coz();
+    EXPECT_FALSE(uyg->oturum.yol);
+    ASSERT_TRUE(cozum_bitsin());
+    kareler(2);
+    // "Kaydet" asks for a path now
+    auto secici = std::make_unique<komut_test::SahteSecici>();
+    komut_test::SahteSecici* s = secici.get();
+    uyg->dosya_secici = std::move(secici);
+    EXPECT_FALSE(uyg->kaydet(false));  // cancelled
+    ASSERT_EQ(s->istekler.size(), 1u);
+    EXPECT_TRUE(s->istekler[0].kaydet);
+    EXPECT_TRUE(fs::exists(yol));
+}
+
+}  // namespace

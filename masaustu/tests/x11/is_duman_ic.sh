@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The part of is_duman.sh that runs inside the X server. The places to click come from
+# yerler.txt, written by is_yerleri from headless frames with the same texts.
+set -uo pipefail
+program=$1
+kapatici=$2
+arac=$3
+ev=$4
+cikti=$5
+# shellcheck source=ortak.sh
+source "$(dirname "$0")/ortak.sh"
+
+yer() { awk -v a="$1" '$1 == a { print $2, $3 }' "$ev/yerler.txt"; }
+tikla() {
+    local x y
+    read -r x y <<< "$(yer "$1")"
+    xdotool mousemove "$x" "$y"
+    sleep 0.3
+    xdotool click 1
+    sleep 0.5
+}
+ekran() {
+    sleep 1
+    import -window root "$cikti/$1.png"
+    echo "Ekran görüntüsü: $cikti/$1.png"
+}
+
+# The stand-in with the job, for the account behind every sign-in
+gunluk="$cikti/sunucu.txt"
+"$arac" --eposta deneme@ornek.com --is "$ev/kutu.tvn" 3 "Kutu analizi" > "$gunluk" 2>&1 &
+sunucu=$!
+for _ in $(seq 100); do
+    grep -q '^CA ' "$gunluk" 2>/dev/null && break
+    sleep 0.1
+done
+adres=$(awk '$1 == "ADRES" { print $2 }' "$gunluk")
+ca=$(awk '$1 == "CA" { print $2 }' "$gunluk")
+if [ -z "$adres" ] || [ -z "$ca" ]; then
+    echo "BAŞARISIZ: sahte sunucu başlamadı" >&2
+    kill "$sunucu" 2>/dev/null
+    exit 1
+fi
+# Closes the window as a window manager does; the solved document is unsaved, so its question
+# is answered "Kaydetme"; the program must then end with status 0.
+bitir() {
+    "$kapatici" kapat "$pencere"
+    sleep 1
+    tikla KAYDETME
+    kill "$sunucu" 2>/dev/null
+    wait "$sunucu" 2>/dev/null
+    bitisi_bekle
+}
+# waits until the stand-in has answered $2 times a request line matching $1 (default once)
+gunlukte_bekle() {
+    local n=${2:-1}
+    for _ in $(seq "${3:-300}"); do
+        [ "$(grep -c -- "$1" "$gunluk")" -ge "$n" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+export TAVRIN_SUNUCU_ADRESI="$adres" TAVRIN_GOOGLE_YETKI_ADRESI="$adres"
+export TAVRIN_GOOGLE_JETON_ADRESI="$adres" TAVRIN_CA_DOSYASI="$ca" TAVRIN_TARAYICI="$arac"
+export TAVRIN_ISTEMCI_KIMLIGI="000000000000-sahteistemcikimligi0000000000000.apps.googleusercontent.com"
+export TAVRIN_ISTEMCI_SIRRI="SAHTE-istemci-sirri-000000000000000"
+baslat "$program"
+sleep 1
+
+# Sign in: "Hesap" → "Google ile oturum aç"; the simulated browser consents
+tikla HESAP
+tikla GIRIS
+gunlukte_bekle '^POST /api/hesap 200' || basarisiz "oturum açılmadı"
+ekran oturum
+tikla TAMAM1
+
+# The jobs window lists the job
+tikla ANALIZ
+tikla ISLER
+gunlukte_bekle '^GET /api/cae/isler 200' || basarisiz "istek listesi alınmadı"
+ekran isler
+
+# "Aç ve çöz": download, "cozuluyor", the solve, the upload, the list again
+tikla AC
+gunlukte_bekle '^GET /api/cae/isler/is-1/model 200' || basarisiz "model indirilmedi"
+gunlukte_bekle '^POST /api/cae/isler/is-1/durum 200' || basarisiz "durum bildirilmedi"
+gunlukte_bekle '^PUT /api/cae/isler/is-1/sonuc 204' 1 600 || basarisiz "sonuç gönderilmedi"
+gunlukte_bekle '^GET /api/cae/isler 200' 2 || basarisiz "gönderimden sonra liste alınmadı"
+ekran sonuc
+# the result is shown: the legend's top block (dark red) at the view's top left
+kirmizi=$(convert "$cikti/sonuc.png" -crop 120x320+240+95 +repage -fuzz 1% \
+    -fill "rgb(0,255,0)" -opaque "rgb(127,0,0)" -fuzz 0 -fill black +opaque "rgb(0,255,0)" \
+    -fill white -opaque "rgb(0,255,0)" -format "%[fx:round(mean*w*h)]" info:)
+[ "$kirmizi" -ge 100 ] || basarisiz "sonuç gösterilmiyor (lejant yok: $kirmizi piksel)"
+grep -q '^POST /api/cae/isler/is-1/durum 200' "$gunluk" && [ "$(grep -c '/durum' "$gunluk")" -eq 1 ] ||
+    basarisiz "beklenmeyen durum bildirimi"
+
+# The list shows the job solved
+tikla TAMAM2
+tikla ANALIZ
+tikla ISLER2
+gunlukte_bekle '^GET /api/cae/isler 200' 3 || basarisiz "liste yenilenmedi"
+tikla YENILE
+gunlukte_bekle '^GET /api/cae/isler 200' 4 || basarisiz "\"Yenile\" listeyi almadı"
+ekran cozuldu
+bitir
