@@ -9,7 +9,6 @@ cikti=$4
 # shellcheck source=ortak.sh
 source "$(dirname "$0")/ortak.sh"
 
-yer() { awk -v a="$1" '$1 == a { print $2, $3 }' "$ev/yerler.txt"; }
 read -r L T <<< "$(yer GORUNUM)"
 read -r ax ay <<< "$(yer A)"
 read -r bx by <<< "$(yer B)"

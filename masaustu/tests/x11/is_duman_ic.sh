@@ -10,7 +10,6 @@ cikti=$5
 # shellcheck source=ortak.sh
 source "$(dirname "$0")/ortak.sh"
 
-yer() { awk -v a="$1" '$1 == a { print $2, $3 }' "$ev/yerler.txt"; }
 tikla() {
     local x y
     read -r x y <<< "$(yer "$1")"

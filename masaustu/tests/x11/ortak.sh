@@ -24,6 +24,10 @@ xvfb_ile() {
 hata=0
 basarisiz() { echo "BAŞARISIZ: $*" >&2; hata=1; }
 
+# The screen place named $1 in $ev/yerler.txt ("NAME X Y" lines written by a helper program
+# from headless frames of the same document).
+yer() { awk -v a="$1" '$1 == a { print $2, $3 }' "$ev/yerler.txt"; }
+
 # Starts the program with its arguments (output into the artefact folder) and waits for its
 # window; ends the script when none appears.
 baslat() {
