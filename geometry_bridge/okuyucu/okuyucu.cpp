@@ -23,10 +23,13 @@
 #include "om.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <tbb/global_control.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -277,6 +280,12 @@ bool secenekleri_oku(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (!secenekleri_oku(argc, argv)) return 2;
+    // The kernel's parallel meshing would start a worker per processor, each with its own stack
+    // and malloc arena (64 MiB of address space each): under the address-space limit of a small
+    // stored body they could not all start, and a worker that fails to start ends the process.
+    // One helper thread and two arenas leave the limit to the work itself.
+    mallopt(M_ARENA_MAX, 2);
+    const tbb::global_control paralellik(tbb::global_control::max_allowed_parallelism, 2);
     sinirlari_koy();
     if (fcntl(kYanitFd, F_GETFD) < 0) return 2;  // started without the answer pipe
 
