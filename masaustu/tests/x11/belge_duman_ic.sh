@@ -46,6 +46,8 @@ if command -v xdotool > /dev/null && command -v zenity > /dev/null; then
         echo "$d"
     }
     hedef="$ev/klasör içi/çıktı parça.tvn"
+    # the path's Turkish letters on keys of their own, so typing them needs no remapping
+    "$kapatici" harita odiaeresis ccedilla idotless || basarisiz "tuş haritası kurulamadı"
     mkdir -p "$ev/klasör içi"
     tus ctrl+n
     baslik_bekle "Adsız" || basarisiz "yeni belge: $(baslik)"

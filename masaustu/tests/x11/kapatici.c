@@ -4,6 +4,11 @@
  *                               waiting up to SANIYE seconds for it; status 1 when none appears
  *   kapatici kapat PENCERE      asks the window to close the way a window manager does
  *                               (WM_PROTOCOLS / WM_DELETE_WINDOW client message)
+ *   kapatici harita TUS...      puts every named keysym (e.g. ccedilla) that no key produces on
+ *                               a key that produces nothing, its capital on the shifted level;
+ *                               xdotool then types it with that key instead of remapping a
+ *                               spare key per character, which loses characters on a busy
+ *                               machine (the client may read the key after the next remap)
  */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -30,9 +35,45 @@ static Window ara(Display* d, Window w, const char* sinif) {
     return bulunan;
 }
 
+/* Puts the named keysyms on free keys; status 1 when no free key is left. */
+static int harita(Display* d, int n, char** adlar) {
+    int en_az = 0, en_cok = 0, genislik = 0;
+    XDisplayKeycodes(d, &en_az, &en_cok);
+    KeySym* h = XGetKeyboardMapping(d, (KeyCode)en_az, en_cok - en_az + 1, &genislik);
+    if (!h) return 1;
+    int kod = en_cok;
+    int sonuc = 0;
+    for (int i = 0; i < n && sonuc == 0; ++i) {
+        const KeySym k = XStringToKeysym(adlar[i]);
+        if (k == NoSymbol) {
+            fprintf(stderr, "bilinmeyen tuş adı: %s\n", adlar[i]);
+            sonuc = 2;
+            break;
+        }
+        if (XKeysymToKeycode(d, k)) continue;
+        for (; kod >= en_az; --kod) {
+            int bos = 1;
+            for (int j = 0; j < genislik; ++j) bos &= h[(kod - en_az) * genislik + j] == NoSymbol;
+            if (bos) break;
+        }
+        if (kod < en_az) {
+            sonuc = 1;
+            break;
+        }
+        KeySym cift[2];
+        XConvertCase(k, &cift[0], &cift[1]);
+        XChangeKeyboardMapping(d, kod, 2, cift, 1);
+        --kod;
+    }
+    XSync(d, False);
+    XFree(h);
+    return sonuc;
+}
+
 int main(int argc, char** argv) {
     if (argc < 3) {
-        fprintf(stderr, "kullanım: kapatici bul SINIF SANIYE | kapatici kapat PENCERE\n");
+        fprintf(stderr, "kullanım: kapatici bul SINIF SANIYE | kapatici kapat PENCERE | "
+                        "kapatici harita TUS...\n");
         return 2;
     }
     Display* d = XOpenDisplay(NULL);
@@ -66,6 +107,8 @@ int main(int argc, char** argv) {
         XSendEvent(d, w, False, NoEventMask, &e);
         XFlush(d);
         sonuc = 0;
+    } else if (strcmp(argv[1], "harita") == 0) {
+        sonuc = harita(d, argc - 2, argv + 2);
     }
     XCloseDisplay(d);
     return sonuc;
