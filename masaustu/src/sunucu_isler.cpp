@@ -42,29 +42,15 @@ constexpr const char* kKok = "/api/cae/isler";
 
 std::atomic<int> calisan{0};
 
-// One request of the job client.
-struct Talep {
-    const char* yontem = "GET";
-    std::string yol;  // below the service origin
-    std::optional<web::Govde> govde;
-    std::chrono::milliseconds sure{20'000};
-    std::optional<std::size_t> sinir;  // none: the reply body is discarded
-    bool kesigi_tut = false;
-};
-
-// Sends a request with the token. A reply with a status below 400 comes back; anything else is
-// its message (`hata_metni`).
-Netice<web::Yanit> gonder(const SunucuAyarlari& ayar, const std::string& jeton, Talep t) {
+// Sends `istek` to `yol` below the service origin with the token. A reply with a status below
+// 400 comes back; anything else is its message (`hata_metni`).
+Netice<web::Yanit> gonder(const SunucuAyarlari& ayar, const std::string& jeton,
+                          std::string_view yol, web::Istek istek) {
     const auto koken = sunucu_ayarlari::koken(ayar.sunucu_adresi);
     if (!koken) return Hata{hata_metni(web::Basarisizlik{web::Tur::Tasima, 0, koken.hata()})};
-    web::Istek istek;
-    istek.yontem = t.yontem;
-    istek.adres = *koken + t.yol;
+    istek.adres = *koken;
+    istek.adres += yol;
     istek.basliklar = {{"Authorization", "Bearer " + jeton}};
-    istek.govde = std::move(t.govde);
-    istek.sure = t.sure;
-    istek.govde_siniri = t.sinir;
-    istek.kesigi_tut = t.kesigi_tut;
     web::Sonuc s = web::gonder(istek, ayar.ca_dosyasi);
     if (!s) return Hata{hata_metni(s.hata())};
     if (s->durum >= 400) return Hata{hata_metni(web::Basarisizlik{web::Tur::Durum, s->durum, {}})};
@@ -147,9 +133,10 @@ std::optional<Is> is_oku(const json& o) {
 }  // namespace
 
 Netice<std::vector<Is>> liste_al(const SunucuAyarlari& ayar, const std::string& jeton) {
-    NETICE_AL(yanit, gonder(ayar, jeton,
-                            Talep{"GET", kKok, std::nullopt, ayar.sinirlar.is_istegi,
-                                  ayar.sinirlar.is_listesi, false}));
+    NETICE_AL(yanit, gonder(ayar, jeton, kKok,
+                            {.yontem = "GET",
+                             .sure = ayar.sinirlar.is_istegi,
+                             .govde_siniri = ayar.sinirlar.is_listesi}));
     NETICE_AL(deger, web::json_oku(yanit.govde));
     std::vector<Is> isler;
     const auto dizi = deger.is_object() ? deger.find("isler") : deger.end();
@@ -169,10 +156,10 @@ Netice<void> durum_bildir(const SunucuAyarlari& ayar, const std::string& jeton,
         .anahtar("hata")
         .metin(hata)
         .nesne_kapa();
-    NETICE_DENE(gonder(
-        ayar, jeton,
-        Talep{"POST", is_yolu(is) + "/durum", web::Govde{"application/json", std::move(govde)},
-              ayar.sinirlar.is_istegi, std::nullopt, false}));
+    NETICE_DENE(gonder(ayar, jeton, is_yolu(is) + "/durum",
+                       {.yontem = "POST",
+                        .govde = web::Govde{"application/json", std::move(govde)},
+                        .sure = ayar.sinirlar.is_istegi}));
     return {};
 }
 
@@ -199,9 +186,11 @@ std::optional<std::string> listeleme(const Paylasilan<Durum>& durum, const Sunuc
 
 std::optional<std::string> indirme(const Paylasilan<Durum>& durum, const SunucuAyarlari& ayar,
                                    const std::string& jeton, const Is& is) {
-    auto yanit = gonder(ayar, jeton,
-                        Talep{"GET", is_yolu(is.kimlik) + "/model", std::nullopt,
-                              ayar.sinirlar.indirme, ayar.sinirlar.is_belgesi, true});
+    auto yanit = gonder(ayar, jeton, is_yolu(is.kimlik) + "/model",
+                        {.yontem = "GET",
+                         .sure = ayar.sinirlar.indirme,
+                         .govde_siniri = ayar.sinirlar.is_belgesi,
+                         .kesigi_tut = true});
     if (!yanit) return std::move(yanit).hata();
     // a longer document was cut at the limit: its checksum fails at the take-over
     std::vector<std::uint8_t> belge(yanit->govde.begin(), yanit->govde.end());
@@ -218,9 +207,8 @@ std::optional<std::string> indirme(const Paylasilan<Durum>& durum, const SunucuA
 
 std::optional<std::string> silme(const Paylasilan<Durum>& durum, const SunucuAyarlari& ayar,
                                  const std::string& jeton, const std::string& is) {
-    auto s = gonder(
-        ayar, jeton,
-        Talep{"DELETE", is_yolu(is), std::nullopt, ayar.sinirlar.is_istegi, std::nullopt, false});
+    auto s = gonder(ayar, jeton, is_yolu(is),
+                    {.yontem = "DELETE", .sure = ayar.sinirlar.is_istegi});
     if (!s) return std::move(s).hata();
     durum->ile(
         [&](Durum& d) { std::erase_if(d.isler, [&](const Is& x) { return x.kimlik == is; }); });
@@ -229,10 +217,10 @@ std::optional<std::string> silme(const Paylasilan<Durum>& durum, const SunucuAya
 
 std::optional<std::string> yukleme(const Paylasilan<Durum>& durum, const SunucuAyarlari& ayar,
                                    const std::string& jeton, BekleyenYukleme y) {
-    auto s = gonder(ayar, jeton,
-                    Talep{"PUT", is_yolu(y.is) + "/sonuc",
-                          web::Govde{"application/octet-stream", std::move(y.belge)},
-                          ayar.sinirlar.yukleme, std::nullopt, false});
+    auto s = gonder(ayar, jeton, is_yolu(y.is) + "/sonuc",
+                    {.yontem = "PUT",
+                     .govde = web::Govde{"application/octet-stream", std::move(y.belge)},
+                     .sure = ayar.sinirlar.yukleme});
     if (!s) return std::move(s).hata();
     auto liste = liste_al(ayar, jeton);  // its failure is not shown: the upload succeeded
     durum->ile([&](Durum& d) {

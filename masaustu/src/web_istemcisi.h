@@ -40,16 +40,17 @@ struct Govde {
     std::string baytlar;
 };
 
+// Every member has an initializer, so a request can be written with designated initializers.
 struct Istek {
     std::string yontem = "GET";
-    std::string adres;
+    std::string adres{};
     // Header lines as (name, value). A value holding a byte 0x00-0x1F or 0x7F is refused before
     // anything is sent (a failure "geçersiz başlık değeri").
-    std::vector<std::pair<std::string, std::string>> basliklar;
-    std::optional<Govde> govde;
-    std::chrono::milliseconds sure{20'000};   // the whole request, connection included
-    std::optional<std::size_t> govde_siniri;  // none: the body is discarded
-    bool kesigi_tut = false;                  // a body over the cap comes back cut
+    std::vector<std::pair<std::string, std::string>> basliklar{};
+    std::optional<Govde> govde{};
+    std::chrono::milliseconds sure{20'000};     // the whole request, connection included
+    std::optional<std::size_t> govde_siniri{};  // none: the body is discarded
+    bool kesigi_tut = false;                    // a body over the cap comes back cut
 };
 
 struct Yanit {
