@@ -340,11 +340,12 @@ Netice<std::vector<std::uint8_t>> ac(std::span<const std::uint8_t> girdi, std::u
     // The format stores no inflated size. A first pass counts the output into a scratch
     // buffer, stopping one byte past the limit and charging the whole file's budget; only
     // then is the output given one buffer of exactly its size, and decoded a second time.
-    std::vector<std::uint8_t> karalama(kSayimTamponu);
+    // Left uninitialised: only the pages the decoder writes to are ever touched.
+    auto karalama = std::make_unique_for_overwrite<std::uint8_t[]>(kSayimTamponu);
     const auto sayim_yeri = [&](std::uint64_t toplam) {
         const std::uint64_t izin = sinir - std::min(toplam, sinir) + 1;  // at most cap + 1
-        return std::span(karalama).first(static_cast<std::size_t>(
-            std::min<std::uint64_t>(izin, karalama.size())));
+        return std::span(karalama.get(), static_cast<std::size_t>(
+            std::min<std::uint64_t>(izin, kSayimTamponu)));
     };
     const auto sayim = [&](std::uint64_t toplam, std::size_t uretilen) -> Netice<void> {
         if (toplam > sinir) return Hata{"bölüm çok büyük"};
@@ -355,7 +356,7 @@ Netice<std::vector<std::uint8_t>> ac(std::span<const std::uint8_t> girdi, std::u
         return {};
     };
     NETICE_AL(boy, acma_turu(girdi, sayim_yeri, sayim));
-    karalama = {};
+    karalama.reset();
 
     std::vector<std::uint8_t> cikti(static_cast<std::size_t>(boy));
     // Past the end the decoder gets one spare byte: the stream's end marker may still be due,

@@ -10,6 +10,7 @@
 
 #include "dosya.h"
 #include "metin.h"
+#include "occ/occ.h"
 #include "okuyucu_protokol.h"
 
 #include <fcntl.h>
@@ -334,9 +335,8 @@ Netice<std::vector<model::Baytlar>> dosya_oku(const fs::path& yol, DosyaTuru tur
         veri = std::move(*baytlar);
     } else {
         istek = tur == DosyaTuru::Step ? p::Tur::Step : p::Tur::Iges;
-        const std::string& y = yol.native();
-        if (y.find('\0') != std::string::npos) return Hata{"dosya yolu geçersiz"};
-        veri.assign(y.begin(), y.end());
+        NETICE_AL(c_yol, occ::yol_c(yol));
+        veri.assign(c_yol.begin(), c_yol.end());
     }
 
     auto y = Yardimci::baslat(ayarlar, {});
