@@ -574,24 +574,15 @@ Netice<Sonuc> modal(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il
     const DofHaritasi& h = y.harita;
     Seyrek m = Seyrek::desen(komsu, h);
     const double rho = analiz.malzeme.yogunluk * 1e-12;
-    const auto p = eleman::carpim_integrali(4);
     double kutle = 0.0;
     std::vector<double> me(900, 0.0);
     for (const auto& e : ag.elemanlar) {
         const ElemanGeo geo = eleman_geo(ag.dugumler, e);
-        if (geo.egri) {
-            const auto ki = eleman::kutle_integrali(geo);  // ∫ Ni Nj dV
-            for (int i = 0; i < 10; ++i)
-                for (int j = 0; j < 10; ++j)
-                    for (int c = 0; c < 3; ++c)
-                        me[30 * (3 * i + c) + 3 * j + c] = rho * ki[10 * i + j];
-        } else {
-            const double v = geo.duz.hacim;
-            for (int i = 0; i < 10; ++i)
-                for (int j = 0; j < 10; ++j)
-                    for (int c = 0; c < 3; ++c)
-                        me[30 * (3 * i + c) + 3 * j + c] = rho * v * p[10 * i + j];
-        }
+        const auto ki = eleman::kutle_integrali(geo);  // ∫ Ni Nj dV
+        for (int i = 0; i < 10; ++i)
+            for (int j = 0; j < 10; ++j)
+                for (int c = 0; c < 3; ++c)
+                    me[30 * (3 * i + c) + 3 * j + c] = rho * ki[10 * i + j];
         m.ekle(eleman_denklemleri(h, e), me);
         kutle += rho * eleman::hacim(geo);
     }
@@ -795,14 +786,8 @@ bool isil_kosullari_ekle(IsilSistem& sis, const Analiz& analiz, const HacimAgi& 
         } else if (const auto* u = std::get_if<Kosul::IsiUretimi>(&kosul.cesit)) {
             const double q = u->q * 1e-9;
             for (const auto& e : ag.elemanlar) {
-                const ElemanGeo geo = eleman_geo(ag.dugumler, e);
-                if (geo.egri) {
-                    const auto pay = eleman::hacim_payi(geo);  // ∫ Ni dV
-                    for (int j = 0; j < 10; ++j) sis.kaynak(e[j], q * pay[j]);
-                    continue;
-                }
-                const double v = geo.duz.hacim;
-                for (int j = 0; j < 10; ++j) sis.kaynak(e[j], q * v * (j < 4 ? -0.05 : 0.2));
+                const auto pay = eleman::hacim_payi(eleman_geo(ag.dugumler, e));  // ∫ Ni dV
+                for (int j = 0; j < 10; ++j) sis.kaynak(e[j], q * pay[j]);
             }
         }
     }

@@ -137,6 +137,16 @@ const Kural<3, 7>& ucgen_kurali() {
     return k;
 }
 
+// Calls f(N, w) at every point of the 14-point rule: the ten shape functions there and the
+// point's share of the volume under the quadratic map of x (weight × det J / 6).
+template <class F>
+void kutle_kuralinda(const Koordinatlar& x, F f) {
+    const auto& kural = kutle_kurali();
+    for (std::size_t q = 0; q < kural.noktalar.size(); ++q)
+        f(sekil(kural.noktalar[q]),
+          kural.agirliklar[q] * eleman::jakobiyen(x, kural.noktalar[q]) / 6);
+}
+
 template <std::size_t N>
 bool ortalar_yerinde(const std::array<ag::Nokta, N>& x,
                      const std::pair<unsigned, unsigned>* kenarlar, std::size_t kose) {
@@ -349,13 +359,10 @@ std::array<double, 100> kutle_integrali(const ElemanGeo& geo) {
         for (std::size_t k = 0; k < 100; ++k) M[k] = geo.duz.hacim * p[k];
         return M;
     }
-    const auto& kural = kutle_kurali();
-    for (std::size_t q = 0; q < kural.noktalar.size(); ++q) {
-        const auto N = sekil(kural.noktalar[q]);
-        const double w = kural.agirliklar[q] * jakobiyen(geo.x, kural.noktalar[q]) / 6;
+    kutle_kuralinda(geo.x, [&](const std::array<double, 10>& N, double w) {
         for (std::size_t i = 0; i < 10; ++i)
             for (std::size_t j = i; j < 10; ++j) M[10 * i + j] += w * N[i] * N[j];
-    }
+    });
     for (std::size_t i = 0; i < 10; ++i)
         for (std::size_t j = 0; j < i; ++j) M[10 * i + j] = M[10 * j + i];
     return M;
@@ -367,21 +374,16 @@ std::array<double, 10> hacim_payi(const ElemanGeo& geo) {
         for (std::size_t i = 0; i < 10; ++i) p[i] = geo.duz.hacim * (i < 4 ? -0.05 : 0.2);
         return p;
     }
-    const auto& kural = kutle_kurali();
-    for (std::size_t q = 0; q < kural.noktalar.size(); ++q) {
-        const auto N = sekil(kural.noktalar[q]);
-        const double w = kural.agirliklar[q] * jakobiyen(geo.x, kural.noktalar[q]) / 6;
+    kutle_kuralinda(geo.x, [&](const std::array<double, 10>& N, double w) {
         for (std::size_t i = 0; i < 10; ++i) p[i] += w * N[i];
-    }
+    });
     return p;
 }
 
 double hacim(const ElemanGeo& geo) {
     if (!geo.egri) return geo.duz.hacim;
-    const auto& kural = kutle_kurali();
     double v = 0;
-    for (std::size_t q = 0; q < kural.noktalar.size(); ++q)
-        v += kural.agirliklar[q] * jakobiyen(geo.x, kural.noktalar[q]) / 6;
+    kutle_kuralinda(geo.x, [&](const std::array<double, 10>&, double w) { v += w; });
     return v;
 }
 
