@@ -345,6 +345,13 @@ std::optional<std::uint64_t> Uygulama::sonucu_gosterilen_parca() {
     return a->parca;
 }
 
+bool Uygulama::cae_canlandiriyor() const {
+    if (!cae || cae->sekme != Sekme::Sonuc || !cae->canlandir || !cae->onbellek) return false;
+    // The cached result is the one shown: the first stored result of the analysis.
+    const model::AnalizSonucu* s = kayitli_sonuc(oturum.belge, cae->analiz);
+    return s && s->veri == cae->onbellek->kaynak && !cae->onbellek->sonuc->modlar.empty();
+}
+
 void Uygulama::sonuc_gosterimi() {
     // 1. Closed: the surface goes once.
     if (!cae) {
