@@ -23,7 +23,6 @@
 #include "gl_cerceve.h"
 #include "olcum.h"
 #include "uygulama.h"
-#include "yazi_tipleri.h"
 
 namespace {
 
@@ -145,16 +144,12 @@ struct Ortam {
             return;
         }
         fbo = cerceve_tamponu(kEn, kBoy, GL_DEPTH24_STENCIL8, rb);
-        gui = ImGui::CreateContext();
-        ImGui::SetCurrentContext(gui);
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(kEn, kBoy);
-        io.DisplayFramebufferScale = ImVec2(1, 1);
-        io.DeltaTime = 1.0f / 60.0f;
-        io.MousePos = ImVec2(-1, -1);
-        yazi_tipleri::yukle(*io.Fonts);
-        ImGui_ImplOpenGL3_Init("#version 330");
+        gui = gui_baglami(kEn, kBoy);
+        if (!gui) {
+            hata = "GUI'nin OpenGL arka ucu başlamadı";
+            return;
+        }
+        ImGui::GetIO().MousePos = ImVec2(-1, -1);
         const char* argv[] = {"masaustu"};
         uyg = Uygulama::olustur(baglam, 1, argv);
         Uygulama& u = *uyg;

@@ -11,7 +11,6 @@
 
 #include "cae.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -338,14 +337,19 @@ std::optional<std::uint64_t> Uygulama::sonucu_gosterilen_parca() {
     // while the results tab shows a decodable result of an existing analysis.
     gosterilen_sonuc_.reset();
     if (!cae || cae->sekme != Sekme::Sonuc) return std::nullopt;
-    const auto& analizler = oturum.belge.analizler;
-    const auto a = std::find_if(analizler.begin(), analizler.end(),
-                                [&](const tanim::Analiz& x) { return x.kimlik == cae->analiz; });
-    if (a == analizler.end()) return std::nullopt;
+    const tanim::Analiz* a = analiz_bul(oturum.belge, cae->analiz);
+    if (!a) return std::nullopt;
     const std::optional<GosterilenSonuc> g = cae->sonuc(oturum.belge);
     if (!g || !g->sonuc) return std::nullopt;
     gosterilen_sonuc_ = g->sonuc;
     return a->parca;
+}
+
+bool Uygulama::cae_canlandiriyor() const {
+    if (!cae || cae->sekme != Sekme::Sonuc || !cae->canlandir || !cae->onbellek) return false;
+    // The cached result is the one shown: the first stored result of the analysis.
+    const model::AnalizSonucu* s = kayitli_sonuc(oturum.belge, cae->analiz);
+    return s && s->veri == cae->onbellek->kaynak && !cae->onbellek->sonuc->modlar.empty();
 }
 
 void Uygulama::sonuc_gosterimi() {
@@ -379,15 +383,11 @@ void Uygulama::sonuc_gosterimi() {
             yeni_lejant = std::move(y.lejant);
             bant = 12;
         }
-    } else {
-        for (const tanim::Analiz& a : oturum.belge.analizler) {
-            if (a.kimlik != cae->analiz) continue;
-            const auto ag = oturum.aglar.find(a.parca);
-            if (ag != oturum.aglar.end() && ag->second)
-                listeler.ucgenler =
-                    cae_gorunumu::kosul_yuzeyi(*ag->second, a.kosullar, cae->secili_kosul);
-            break;
-        }
+    } else if (const tanim::Analiz* a = analiz_bul(oturum.belge, cae->analiz)) {
+        const auto ag = oturum.aglar.find(a->parca);
+        if (ag != oturum.aglar.end() && ag->second)
+            listeler.ucgenler =
+                cae_gorunumu::kosul_yuzeyi(*ag->second, a->kosullar, cae->secili_kosul);
     }
     cizici->ile([&](Cizici& c) {
         c.bekleyen_kontur = std::move(listeler);

@@ -136,7 +136,7 @@ Bayt3 bant_rengi(int k) {
 }
 
 std::optional<std::array<float, 2>> ekrana(const Matris& m, const std::array<float, 3>& p,
-                                           const Alan& a) {
+                                           const gorunum::Dikdortgen& a) {
     float c[4];
     for (std::size_t i = 0; i < 4; ++i)
         c[i] = m[i] * p[0] + m[4 + i] * p[1] + m[8 + i] * p[2] + m[12 + i];
@@ -147,7 +147,7 @@ std::optional<std::array<float, 2>> ekrana(const Matris& m, const std::array<flo
     return std::array<float, 2>{x, y};
 }
 
-LejantPlani lejant_plani(const Lejant& lj, const Alan& a, const Matris& mvp) {
+LejantPlani lejant_plani(const Lejant& lj, const gorunum::Dikdortgen& a, const Matris& mvp) {
     constexpr Bayt3 koyu{30, 30, 30}, siyah{0, 0, 0};
     LejantPlani p;
     const float L = a.sol, T = a.ust;
@@ -195,7 +195,8 @@ void kaydet(const std::string& anahtar, float x0, float y0, float x1, float y1,
 
 }  // namespace
 
-void lejant_boya(ImDrawList* dl, const Lejant& lejant, const Alan& alan, const Matris& mvp) {
+void lejant_boya(ImDrawList* dl, const Lejant& lejant, const gorunum::Dikdortgen& alan,
+                 const Matris& mvp) {
     const LejantPlani p = lejant_plani(lejant, alan, mvp);
     for (const Kutu& k : p.kutular) {
         dl->AddRectFilled(ImVec2(k.x0, k.y0), ImVec2(k.x1, k.y1), renk(k.renk));

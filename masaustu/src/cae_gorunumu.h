@@ -28,6 +28,7 @@
 
 #include "cae.h"
 #include "cizici.h"
+#include "gorunum.h"
 #include "kamera.h"
 #include "occ/occ.h"
 #include "sonuc.h"
@@ -104,23 +105,21 @@ struct LejantPlani {
     std::optional<Daire> isaret;
 };
 
-// The view rectangle in points.
-struct Alan {
-    float sol = 0, ust = 0, en = 0, boy = 0;
-};
+// `alan` is the view rectangle in points.
 
 // The screen point of a model point under the view–projection matrix; none behind the camera
 // (w ≤ 0) or when it is not finite.
 std::optional<std::array<float, 2>> ekrana(const Matris& mvp, const std::array<float, 3>& p,
-                                           const Alan& alan);
+                                           const gorunum::Dikdortgen& alan);
 
 // Everything the legend draws, in drawing order.
-LejantPlani lejant_plani(const Lejant& lejant, const Alan& alan, const Matris& mvp);
+LejantPlani lejant_plani(const Lejant& lejant, const gorunum::Dikdortgen& alan, const Matris& mvp);
 
 // Paints the plan over the view (texts literally); notes texts and bands with the widget
 // recorder under their keys: "lejant.baslik", "lejant.birim", "lejant.bant.{k}" (its text the
 // colour "r,g,b"), "lejant.sayi.{j}" for the bound j = 12 … 0, "lejant.isaret",
 // "lejant.isaret.metin".
-void lejant_boya(ImDrawList* dl, const Lejant& lejant, const Alan& alan, const Matris& mvp);
+void lejant_boya(ImDrawList* dl, const Lejant& lejant, const gorunum::Dikdortgen& alan,
+                 const Matris& mvp);
 
 }  // namespace cae_gorunumu

@@ -25,8 +25,6 @@
 struct Baglam {
     // The repaint handle; the loop's own wakes the loop, a default one wakes nothing.
     std::shared_ptr<Uyandirici> uyandirici = std::make_shared<Uyandirici>();
-    // Asks for a repaint; callable from any thread.
-    void yeniden_ciz_iste() const { uyandirici->uyandir(); }
 };
 
 // The object the loop drives.

@@ -536,7 +536,7 @@ void Uygulama::gorunumu_boya(const gorunum::Kare& k) {
     boyama_ = std::move(boyama);
 
     if (lejant)
-        cae_gorunumu::lejant_boya(dl, *lejant, {k.d.sol, k.d.ust, k.d.en, k.d.boy}, k.mvp);
+        cae_gorunumu::lejant_boya(dl, *lejant, k.d, k.mvp);
 
     if (kutu_baslangici && k.fare_var) {
         if (k.birincil_surukleme)

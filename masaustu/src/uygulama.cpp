@@ -176,15 +176,6 @@ bool Uygulama::surekli_ciz() const {
     return hesap->ile([](const Hesap& h) { return h.islemde; });
 }
 
-bool Uygulama::cae_canlandiriyor() const {
-    if (!cae || cae->sekme != Sekme::Sonuc || !cae->canlandir || !cae->onbellek) return false;
-    // The cached result is the one shown: the first stored result of the analysis.
-    for (const model::AnalizSonucu& s : oturum.belge.sonuclar)
-        if (s.analiz == cae->analiz)
-            return s.veri == cae->onbellek->kaynak && !cae->onbellek->sonuc->modlar.empty();
-    return false;
-}
-
 // ============================================================================================
 // 3. Keyboard shortcuts
 // ============================================================================================

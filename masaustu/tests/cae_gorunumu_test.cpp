@@ -47,7 +47,7 @@ TEST(CaeLejanti, BantRenkleriKesilir) {
 }
 
 TEST(CaeLejanti, Yerlesim) {
-    const g::Alan a{100, 50, 800, 600};
+    const gorunum::Dikdortgen a{100, 50, 800, 600};
     const Lejant lj{"Gerilme", "MPa", 0, 12, std::nullopt};
     const g::LejantPlani p = g::lejant_plani(lj, a, kBirim);
     const float L = 100, T = 50;
@@ -94,7 +94,7 @@ TEST(CaeLejanti, Yerlesim) {
 }
 
 TEST(CaeLejanti, EsitDegerlerVeSonsuzSinirlar) {
-    const g::Alan a{0, 0, 100, 100};
+    const gorunum::Dikdortgen a{0, 0, 100, 100};
     const g::LejantPlani p = g::lejant_plani({"t", "", 3, 3, std::nullopt}, a, kBirim);
     for (int j = 0; j <= 12; ++j)
         EXPECT_EQ(yazi(p, "lejant.sayi." + std::to_string(j))->metin, "3.0000");
@@ -106,7 +106,7 @@ TEST(CaeLejanti, EsitDegerlerVeSonsuzSinirlar) {
 }
 
 TEST(CaeLejanti, Isaret) {
-    const g::Alan a{100, 50, 800, 600};
+    const gorunum::Dikdortgen a{100, 50, 800, 600};
     // in front: x = 0.5, y = 0.5 in clip space at w = 1
     g::LejantPlani p = g::lejant_plani({"t", "", 0, 12, std::array{0.5f, 0.5f, 0.0f}}, a, kBirim);
     ASSERT_TRUE(p.isaret);

@@ -29,10 +29,10 @@ TEST(Uyandirici, BaglamPaylasir) {
     std::shared_ptr<Uyandirici> isci_tutar;
     {
         Baglam b;
-        b.yeniden_ciz_iste();  // the default handle wakes nothing and does not fail
+        b.uyandirici->uyandir();  // the default handle wakes nothing and does not fail
         b.uyandirici = std::make_shared<Uyandirici>([&] { ++sayac; });
         isci_tutar = b.uyandirici;
-        b.yeniden_ciz_iste();
+        b.uyandirici->uyandir();
         EXPECT_EQ(sayac.load(), 1);
         b.uyandirici->durdur();  // what the loop does after its last frame
     }

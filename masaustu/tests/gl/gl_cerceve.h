@@ -1,5 +1,6 @@
 // gl_cerceve.h — the OpenGL set-up of the tests that draw on a real context (Xvfb, Mesa): a hidden
-// window with a 3.3 core context and an off-screen single-sample framebuffer to draw into.
+// window with a 3.3 core context, an off-screen single-sample framebuffer to draw into, and a GUI
+// context drawing into it through the GUI library's OpenGL back end.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -9,6 +10,8 @@
 #include <imgui.h>
 
 #include <functional>
+
+#include "yazi_tipleri.h"
 
 // A hidden 64 × 64 window with an OpenGL 3.3 core context, made current; nullptr when the
 // context cannot be had. GLFW must already be initialised.
@@ -40,6 +43,23 @@ inline GLuint cerceve_tamponu(int en, int boy, GLenum derinlik, GLuint (&rb)[2])
                                                               : GL_DEPTH_ATTACHMENT,
                               GL_RENDERBUFFER, rb[1]);
     return fbo;
+}
+
+// A GUI context of en × boy points (framebuffer scale 1, frames of 1/60 s, no settings file)
+// with the embedded fonts and the GUI library's OpenGL back end, made current; nullptr (and no
+// context) when the back end cannot start. Needs a current OpenGL context.
+inline ImGuiContext* gui_baglami(int en, int boy) {
+    ImGuiContext* baglam = ImGui::CreateContext();
+    ImGui::SetCurrentContext(baglam);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(static_cast<float>(en), static_cast<float>(boy));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    io.DeltaTime = 1.0f / 60.0f;
+    yazi_tipleri::yukle(*io.Fonts);
+    if (ImGui_ImplOpenGL3_Init("#version 330")) return baglam;
+    ImGui::DestroyContext(baglam);
+    return nullptr;
 }
 
 // One GUI frame drawn by the GUI library's OpenGL back end into the framebuffer `fbo` of

@@ -21,7 +21,6 @@
 #include "basliksiz.h"
 #include "test_ortami.h"
 #include "uygulama.h"
-#include "yazi_tipleri.h"
 
 constexpr int kEn = 1280, kBoy = 800;
 using Renk = std::array<int, 3>;
@@ -71,14 +70,8 @@ protected:
         ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER),
                   static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
 
-        baglam_ = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.DisplaySize = ImVec2(kEn, kBoy);
-        io.DisplayFramebufferScale = ImVec2(1, 1);
-        io.DeltaTime = 1.0f / 60.0f;
-        yazi_tipleri::yukle(*io.Fonts);
-        ASSERT_TRUE(ImGui_ImplOpenGL3_Init("#version 330"));
+        baglam_ = gui_baglami(kEn, kBoy);
+        ASSERT_NE(baglam_, nullptr) << "GUI'nin OpenGL arka ucu başlamadı";
     }
     void TearDown() override {
         uyg_.reset();

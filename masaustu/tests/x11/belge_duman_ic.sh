@@ -31,7 +31,6 @@ echo "Ekran görüntüsü: $resim"
 renk() { convert "$resim" -format "%[fx:int(255*p{$1,$2}.r)] %[fx:int(255*p{$1,$2}.g)] %[fx:int(255*p{$1,$2}.b)]" info:; }
 read -r r1 g1 b1 <<< "$(renk 760 407)"
 read -r r2 g2 b2 <<< "$(renk 250 407)"
-fark() { echo $(( $1 > $2 ? $1 - $2 : $2 - $1 )); }
 enbuyuk=$(printf '%s\n' "$(fark "$r1" "$r2")" "$(fark "$g1" "$g2")" "$(fark "$b1" "$b2")" | sort -n | tail -1)
 [ "$enbuyuk" -ge 40 ] || basarisiz "görünüm ortasında parça yok: $r1,$g1,$b1 / zemin $r2,$g2,$b2"
 

@@ -10,9 +10,6 @@ cikti=$4
 source "$(dirname "$0")/ortak.sh"
 
 read -r L T <<< "$(yer GORUNUM)"
-read -r ax ay <<< "$(yer A)"
-read -r bx by <<< "$(yer B)"
-read -r cx cy <<< "$(yer COZ)"
 
 baslat "$program" "$ev/konsol.tvn"
 for _ in $(seq 100); do
@@ -20,10 +17,9 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 sleep 1
-tikla() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click 1; sleep 0.5; }
 
 # A: the results tab and its legend, twelve 20-point blocks from dark red down to dark blue
-tikla "$ax" "$ay"
+tikla A
 sleep 1
 resim="$cikti/sonuc.png"
 import -window root "$resim"
@@ -31,7 +27,6 @@ echo "Ekran görüntüsü: $resim"
 beklenen=(127,0,0 220,0,0 255,57,0 255,150,0 255,243,0 173,255,81 81,255,173 0,243,255
           0,150,255 0,57,255 0,0,220 0,0,127)
 x=$(( L + 27 ))
-fark() { echo $(( $1 > $2 ? $1 - $2 : $2 - $1 )); }
 for j in $(seq 0 11); do
     for dy in 4 10 16; do
         y=$(( T + 54 + 20 * j + dy ))
@@ -50,8 +45,8 @@ done
 bosta_denetle "sonuç sekmesinde boşta işlemci kullanımı"
 
 # B: its definitions tab, "▶ Çöz", the solve thread
-tikla "$bx" "$by"
-tikla "$cx" "$cy"
+tikla B
+tikla COZ
 bulundu=0
 for _ in $(seq 50); do
     if cat /proc/"$pid"/task/*/comm 2>/dev/null | grep -qx cae-cozum; then

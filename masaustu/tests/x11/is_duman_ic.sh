@@ -10,14 +10,6 @@ cikti=$5
 # shellcheck source=ortak.sh
 source "$(dirname "$0")/ortak.sh"
 
-tikla() {
-    local x y
-    read -r x y <<< "$(yer "$1")"
-    xdotool mousemove "$x" "$y"
-    sleep 0.3
-    xdotool click 1
-    sleep 0.5
-}
 ekran() {
     sleep 1
     import -window root "$cikti/$1.png"

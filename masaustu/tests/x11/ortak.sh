@@ -28,6 +28,19 @@ basarisiz() { echo "BAŞARISIZ: $*" >&2; hata=1; }
 # from headless frames of the same document).
 yer() { awk -v a="$1" '$1 == a { print $2, $3 }' "$ev/yerler.txt"; }
 
+# Moves the pointer to the place named $1 and clicks the primary button there.
+tikla() {
+    local x y
+    read -r x y <<< "$(yer "$1")"
+    xdotool mousemove "$x" "$y"
+    sleep 0.3
+    xdotool click 1
+    sleep 0.5
+}
+
+# The distance between two integers.
+fark() { echo $(( $1 > $2 ? $1 - $2 : $2 - $1 )); }
+
 # Starts the program with its arguments (output into the artefact folder) and waits for its
 # window; ends the script when none appears.
 baslat() {
