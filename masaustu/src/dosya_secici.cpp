@@ -1,6 +1,7 @@
 #include "dosya_secici.h"
 
 #include "dosya.h"
+#include "dosya_ucu.h"
 #include "surec_eylemleri.h"
 
 #include <fcntl.h>
@@ -32,23 +33,6 @@ std::string suzgec_argumani(const DosyaSuzgeci& s) {
 }
 
 }  // namespace
-
-// A file descriptor closed with the object.
-class Uc {
-public:
-    explicit Uc(int fd = -1) : fd_(fd) {}
-    ~Uc() { kapat(); }
-    Uc(const Uc&) = delete;
-    Uc& operator=(const Uc&) = delete;
-    int fd() const { return fd_; }
-    void kapat() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
 
 // The child's file actions: standard output into the pipe, standard input and error on
 // /dev/null (the dialog toolkit's warnings never reach our standard error).
@@ -103,7 +87,7 @@ SecimSonucu ZenitySecici::sec(const DosyaIstegi& istek, std::optional<unsigned l
 
     int uclar[2];
     if (::pipe2(uclar, O_CLOEXEC) != 0) return Hata{zenity::hata_metni(dosya::sistem_metni(errno))};
-    zenity::Uc okuma(uclar[0]), yazma(uclar[1]);
+    DosyaUcu okuma(uclar[0]), yazma(uclar[1]);
     pid_t pid = -1;
     int hata = 0;
     {

@@ -10,12 +10,14 @@
 class DosyaUcu {
 public:
     explicit DosyaUcu(int fd = -1) : fd_(fd) {}
-    ~DosyaUcu() {
-        if (fd_ >= 0) ::close(fd_);
-    }
+    ~DosyaUcu() { kapat(); }
     DosyaUcu(const DosyaUcu&) = delete;
     DosyaUcu& operator=(const DosyaUcu&) = delete;
     int fd() const { return fd_; }
+    void kapat() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
     // Gives the descriptor up without closing it.
     int birak() { return std::exchange(fd_, -1); }
 
