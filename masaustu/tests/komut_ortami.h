@@ -7,8 +7,6 @@
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "basliksiz.h"
 #include "dosya_secici.h"
 #include "gorunum.h"
+#include "metin_dosyasi.h"
 #include "test_ortami.h"
 #include "uygulama.h"
 
@@ -79,14 +78,8 @@ inline void govdeler_yaz(const fs::path& yol, std::size_t govde_sayisi) {
     ASSERT_TRUE(n) << n.hata();
 }
 
-inline std::string dosya_metni(const fs::path& yol) {
-    std::ifstream d(yol, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(d), {});
-}
-
-inline void yaz(const fs::path& yol, const std::string& metin) {
-    std::ofstream(yol, std::ios::binary) << metin;
-}
+using test_ortak::dosya_metni;
+using test_ortak::yaz;
 
 class KomutTest : public ::testing::Test {
 protected:

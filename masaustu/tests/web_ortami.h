@@ -9,9 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -22,6 +20,7 @@
 #include "sunucu_ayarlari.h"
 #include "sunucu_isler.h"
 #include "tarayici.h"
+#include "metin_dosyasi.h"
 #include "test_ortami.h"
 #include "uyandirici.h"
 
@@ -53,14 +52,8 @@ inline bool isciler_bitti() {
     });
 }
 
-inline std::string dosya_metni(const fs::path& yol) {
-    std::ifstream d(yol, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(d), {});
-}
-
-inline void yaz(const fs::path& yol, const std::string& metin) {
-    std::ofstream(yol, std::ios::binary | std::ios::trunc) << metin;
-}
+using test_ortak::dosya_metni;
+using test_ortak::yaz;
 
 // A job of the stand-in: analysis "3", created 14.11.2023, deleted a week later.
 inline sahte::Is sahte_is(std::string kimlik, std::string ad = "Kutu analizi",
