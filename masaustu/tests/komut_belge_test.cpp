@@ -13,6 +13,7 @@
 
 #include "belge_komutlari.h"
 #include "dosya.h"
+#include "geometri_ornekleri.h"
 #include "komut_ortami.h"
 #include "siradan_kullanici.h"
 
@@ -262,11 +263,7 @@ TEST_F(KomutBelge, AcmaHatalariHicbirSeyiDegistirmez) {
     ASSERT_EQ(mkfifo((klasor / "boru.tvn").c_str(), 0600), 0);
     ASSERT_EQ(mkfifo((klasor / "boru.step").c_str(), 0600), 0);
     // A STEP file that faults the geometry kernel: its reader dies, the program does not.
-    yaz(klasor / "durduran.step",
-        "ISO;\nHEADER;I\nENDSEC;\nDATA;\n#1 = SHAPE_DEFINITION_REPRESENTATION(#4,#10)\n"
-        "#4 = PRODUCT_DEFINITION_SHAPE('',#5);\n#5 =PRODUCT_DEFINITION('eesn')\n"
-        "#10 = ADVANCED_BREP_SHAPE_REPRESENTATION('',(#11,#15),13)#11 = AXIS2_PLACEMENT_3D(''))"
-        "#15 = MANIFOLD_SOLID_BREP('',#16);ENDSEC;END-ISO1030;");
+    test_ortak::baytlari_yaz(klasor / "durduran.step", test_ortak::step_281());
     dolu_durum();
     uyg->oturum.yol = klasor / "eski.tvn";
     uyg->oturum.geri_al();  // something on both stacks
