@@ -25,6 +25,13 @@ using Nokta = std::array<double, 3>;
 inline Nokta orta_nokta(const Nokta& a, const Nokta& b) {
     return {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
 }
+
+// The corners of each mid-edge node, in node order: node 4 + k of an element lies between
+// corners TET_KENARLARI[k], node 3 + k of a boundary triangle between UCGEN_KENARLARI[k].
+inline constexpr std::array<std::pair<unsigned, unsigned>, 6> TET_KENARLARI{
+    {{0, 1}, {1, 2}, {0, 2}, {0, 3}, {1, 3}, {2, 3}}};
+inline constexpr std::array<std::pair<unsigned, unsigned>, 3> UCGEN_KENARLARI{
+    {{0, 1}, {1, 2}, {0, 2}}};
 }  // namespace ag
 
 struct HacimAgi {

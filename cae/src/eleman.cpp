@@ -12,9 +12,8 @@ namespace {
 using eleman::Barisentrik;
 using eleman::Koordinatlar;
 
-constexpr std::array<std::pair<unsigned, unsigned>, 6> TET_KENARLARI{
-    {{0, 1}, {1, 2}, {0, 2}, {0, 3}, {1, 3}, {2, 3}}};
-constexpr std::array<std::pair<unsigned, unsigned>, 3> UCGEN_KENARLARI{{{0, 1}, {1, 2}, {0, 2}}};
+using ag::TET_KENARLARI;
+using ag::UCGEN_KENARLARI;
 
 using BMatrisi = std::array<std::array<double, 30>, 6>;
 

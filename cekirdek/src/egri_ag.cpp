@@ -19,11 +19,6 @@ namespace egri_ag {
 
 namespace {
 
-// The element edges in element order: mid-edge node 4 + k lies between corners KENAR[k].
-constexpr std::array<std::array<int, 2>, 6> KENAR{{{0, 1}, {1, 2}, {0, 2}, {0, 3}, {1, 3}, {2, 3}}};
-// The boundary triangle edges: mid-edge node 3 + k lies between corners UCGEN_KENARI[k].
-constexpr std::array<std::array<int, 2>, 3> UCGEN_KENARI{{{0, 1}, {1, 2}, {0, 2}}};
-
 // ============================================================================================
 // 1. Face sets of nodes and the projection requests
 // ============================================================================================
@@ -150,12 +145,23 @@ std::size_t donen_koseleri_geri_al(HacimAgi& ag, const std::vector<ag::Nokta>& i
     return geri;
 }
 
+// The midpoint of the corners of mid-edge node 4 + k of element e.
+ag::Nokta tet_ortasi(const HacimAgi& ag, const std::array<std::uint32_t, 10>& e, int k) {
+    const auto [a, b] = ag::TET_KENARLARI[k];
+    return ag::orta_nokta(ag.dugumler[e[a]], ag.dugumler[e[b]]);
+}
+
+// The length of the edge of boundary triangle u that holds mid-edge node 3 + k.
+double ucgen_kenari(const HacimAgi& ag, const std::array<std::uint32_t, 6>& u, int k) {
+    const auto [a, b] = ag::UCGEN_KENARLARI[k];
+    return uzaklik(ag.dugumler[u[a]], ag.dugumler[u[b]]);
+}
+
 // Step 3: every mid-edge node at the midpoint of its corners.
 void ortalara_koy(HacimAgi& ag) {
     for (const auto& e : ag.elemanlar)
         for (int k = 0; k < 6; ++k)
-            ag.dugumler[e[4 + k]] =
-                ag::orta_nokta(ag.dugumler[e[KENAR[k][0]]], ag.dugumler[e[KENAR[k][1]]]);
+            ag.dugumler[e[4 + k]] = tet_ortasi(ag, e, k);
 }
 
 // Step 4: mid-edge nodes of boundary triangles onto their face or edge; returns the moved
@@ -169,8 +175,7 @@ std::vector<bool> ortalari_tasi(HacimAgi& ag, const Izdusum& izdusum) {
         const auto& u = ag.sinir_ucgenleri[i];
         for (int k = 0; k < 3; ++k) {
             kume[u[3 + k]].ekle(ag.ucgen_yuzleri[i]);
-            kenar_boyu[u[3 + k]] =
-                uzaklik(ag.dugumler[u[UCGEN_KENARI[k][0]]], ag.dugumler[u[UCGEN_KENARI[k][1]]]);
+            kenar_boyu[u[3 + k]] = ucgen_kenari(ag, u, k);
         }
     }
     Istekler istek;
@@ -198,8 +203,7 @@ std::size_t bozuklari_duzlestir(HacimAgi& ag, std::vector<bool>& orta_tasindi) {
             if (!tasinmis_orta || gecerli(koordinatlar(ag, e))) continue;
             for (int k = 0; k < 6; ++k)
                 if (orta_tasindi[e[4 + k]]) {
-                    ag.dugumler[e[4 + k]] =
-                        ag::orta_nokta(ag.dugumler[e[KENAR[k][0]]], ag.dugumler[e[KENAR[k][1]]]);
+                    ag.dugumler[e[4 + k]] = tet_ortasi(ag, e, k);
                     orta_tasindi[e[4 + k]] = false;
                 }
             duzlesti[i] = true;
@@ -223,8 +227,7 @@ void olc(const HacimAgi& ag, const std::vector<ag::Nokta>& duz_ortalar,
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t d = u[3 + k];
             if (!orta_tasindi[d]) continue;
-            const double boy =
-                uzaklik(ag.dugumler[u[UCGEN_KENARI[k][0]]], ag.dugumler[u[UCGEN_KENARI[k][1]]]);
+            const double boy = ucgen_kenari(ag, u, k);
             o.en_buyuk_orta_tasima =
                 std::max(o.en_buyuk_orta_tasima, uzaklik(ag.dugumler[d], duz_ortalar[d]) / boy);
         }
