@@ -157,6 +157,9 @@ public:
         posix_spawn_file_actions_adddup2(&eylem, istek_oku.al(), 0);
         posix_spawn_file_actions_adddup2(&eylem, yanit_yaz.al(), 3);
         posix_spawn_file_actions_addopen(&eylem, 1, "/dev/null", O_WRONLY, 0);
+        // Nothing else of this process reaches the reader, also a descriptor some library
+        // opened without close-on-exec.
+        posix_spawn_file_actions_addclosefrom_np(&eylem, 4);
         // The reader starts with every signal at its default and none blocked: it must die
         // of SIGXCPU, SIGSEGV and SIGPIPE whatever this program does with them.
         posix_spawnattr_t nitelik;
