@@ -294,9 +294,8 @@ void Uygulama::cae_eylemi(Eylem eylem) {
                 // goes to the panel and to a remote job waiting for this analysis.
                 Netice<void> n = [&]() -> Netice<void> {
                     NETICE_AL(girdi, cae_oturum::cozum_girdisi(oturum, cae->analiz));
-                    auto uyandirici = baglam ? baglam->uyandirici : std::make_shared<Uyandirici>();
                     return cae->coz_baslat(std::move(girdi.first), girdi.second, oturum.belge_no,
-                                           std::move(uyandirici), cozum_surucusu, is_baslatici);
+                                           uyandirici(), cozum_surucusu, is_baslatici);
                 }();
                 if (!n) {
                     cae->hata = n.hata();

@@ -180,8 +180,8 @@ void Uygulama::menu() {
         if (oge("menu.analiz.isler", "Sunucudaki çözüm istekleri…")) {
             eylem = [this] {
                 isler_acik = true;
-                if (auto j = jeton(); j && baglam)
-                    sunucu_isler::yenile(durum, *j, sunucu_ayarlari, baglam->uyandirici);
+                if (auto j = jeton())
+                    sunucu_isler::yenile(durum, *j, sunucu_ayarlari, uyandirici());
             };
         }
         ipucu("menu.analiz.isler.ipucu",
@@ -209,7 +209,7 @@ void Uygulama::menu() {
             bilesen::yazi("menu.hesap.durum", "Oturum açılmadı");
             if (oge("menu.hesap.giris", "Google ile oturum aç", nullptr, !islemde))
                 eylem = [this] {
-                    if (baglam) hesap::giris(hesap, sunucu_ayarlari, baglam->uyandirici);
+                    hesap::giris(hesap, sunucu_ayarlari, uyandirici());
                 };
         } else {
             bilesen::yazi("menu.hesap.durum", "Oturum: " + *eposta);

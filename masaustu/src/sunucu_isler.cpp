@@ -361,14 +361,6 @@ int isci_sayisi() { return calisan.load(); }
 // download left in `Durum::indirilen`; the window runs while `isler_acik` is set (step 13); the
 // workbench ends a job's solve through `sunucu_isini_bitir` (cae.cpp).
 
-namespace {
-
-std::shared_ptr<Uyandirici> uyandirici_al(const Baglam* baglam) {
-    return baglam ? baglam->uyandirici : std::make_shared<Uyandirici>();
-}
-
-}  // namespace
-
 void Uygulama::bekleyen_yuklemeyi_baslat() {
     const bool bekliyor =
         durum->ile([](const Durum& d) { return !d.mesgul && d.bekleyen_yukleme.has_value(); });
@@ -376,7 +368,7 @@ void Uygulama::bekleyen_yuklemeyi_baslat() {
     // signed out it keeps waiting
     if (auto j = jeton())
         sunucu_isler::bekleyeni_baslat(durum, std::move(*j), sunucu_ayarlari,
-                                       uyandirici_al(baglam));
+                                       uyandirici());
 }
 
 void Uygulama::sunucu_isini_yukle(IndirilenIs is) {
@@ -448,7 +440,7 @@ void Uygulama::sunucu_isini_bitir(std::uint64_t analiz, std::optional<std::strin
         sunucu_isler::hata_bildir(sunucu_ayarlari, std::move(*j), is.is, m);
         return hata(std::move(m));
     }
-    sunucu_isler::sonuc_gonder(durum, std::move(*j), sunucu_ayarlari, uyandirici_al(baglam), is.is,
+    sunucu_isler::sonuc_gonder(durum, std::move(*j), sunucu_ayarlari, uyandirici(), is.is,
                                std::move(belge));
 }
 
@@ -467,14 +459,14 @@ void Uygulama::isler_penceresi() {
 
 void Uygulama::is_isteklerini_yap(isler_penceresi::Istekler istek) {
     if (istek.kapat) isler_acik = false;
-    if (istek.giris) hesap::giris(hesap, sunucu_ayarlari, uyandirici_al(baglam));
+    if (istek.giris) hesap::giris(hesap, sunucu_ayarlari, uyandirici());
     const std::optional<std::string> j = jeton();
     if (!j) return;
     // each start tests the busy flag again: the first request of the frame wins
-    if (istek.yenile) sunucu_isler::yenile(durum, *j, sunucu_ayarlari, uyandirici_al(baglam));
+    if (istek.yenile) sunucu_isler::yenile(durum, *j, sunucu_ayarlari, uyandirici());
     if (istek.ac)
-        sunucu_isler::indir(durum, *j, sunucu_ayarlari, uyandirici_al(baglam),
+        sunucu_isler::indir(durum, *j, sunucu_ayarlari, uyandirici(),
                             std::move(*istek.ac));
     if (istek.sil)
-        sunucu_isler::sil(durum, *j, sunucu_ayarlari, uyandirici_al(baglam), std::move(*istek.sil));
+        sunucu_isler::sil(durum, *j, sunucu_ayarlari, uyandirici(), std::move(*istek.sil));
 }

@@ -68,6 +68,10 @@ std::unique_ptr<Uygulama> Uygulama::olustur(Baglam& baglam, int argc, const char
     return u;
 }
 
+std::shared_ptr<Uyandirici> Uygulama::uyandirici() const {
+    return baglam ? baglam->uyandirici : std::make_shared<Uyandirici>();
+}
+
 // ============================================================================================
 // 2. Per-frame update
 // ============================================================================================

@@ -216,6 +216,10 @@ private:
     Uygulama(Oturum oturum, Paylasilan<Cizici> cizici, Kamera kamera, Paylasilan<Hesap> hesap,
              Paylasilan<Durum> durum);
 
+    // The repaint handle a worker keeps: the loop's, or (without a loop, in tests) one of its
+    // own that wakes nothing.
+    std::shared_ptr<Uyandirici> uyandirici() const;
+
     // --- Steps of the frame (uygulama.cpp) --------------------------------------------------
     void kisayollar(const KareGirdisi& girdi, Pencere& pencere);
     void durum_cubugu();
