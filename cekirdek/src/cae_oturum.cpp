@@ -22,15 +22,9 @@ constexpr const char* kHedefYok = "hedef analiz bulunamadı";
 constexpr const char* kBaskaParca = "hedef analiz başka bir parçada";
 
 template <class B>
-auto analiz_bul(B& belge, std::uint64_t kimlik) {
+auto analiz_yeri(B& belge, std::uint64_t kimlik) {
     return std::find_if(belge.analizler.begin(), belge.analizler.end(),
                         [&](const tanim::Analiz& a) { return a.kimlik == kimlik; });
-}
-
-const model::Parca* parca_bul(const model::Belge& belge, std::uint64_t kimlik) {
-    for (const model::Parca& p : belge.parcalar)
-        if (p.kimlik == kimlik) return &p;
-    return nullptr;
 }
 
 // Every face list ascending, without repeats.
@@ -43,6 +37,17 @@ void yuzleri_duzenle(tanim::Analiz& a) {
 }
 
 }  // namespace
+
+const tanim::Analiz* analiz_bul(const model::Belge& belge, std::uint64_t kimlik) {
+    const auto it = analiz_yeri(belge, kimlik);
+    return it == belge.analizler.end() ? nullptr : &*it;
+}
+
+const model::Parca* parca_bul(const model::Belge& belge, std::uint64_t kimlik) {
+    for (const model::Parca& p : belge.parcalar)
+        if (p.kimlik == kimlik) return &p;
+    return nullptr;
+}
 
 Netice<std::uint64_t> analiz_ekle(Oturum& oturum, std::uint64_t parca, tanim::AnalizTuru tur) {
     model::Belge& b = oturum.belge;
@@ -59,7 +64,7 @@ Netice<std::uint64_t> analiz_ekle(Oturum& oturum, std::uint64_t parca, tanim::An
 
 Netice<void> analiz_guncelle(Oturum& oturum, tanim::Analiz duzenlenen) {
     model::Belge& b = oturum.belge;
-    const auto it = analiz_bul(b, duzenlenen.kimlik);
+    const auto it = analiz_yeri(b, duzenlenen.kimlik);
     if (it == b.analizler.end()) return Hata{kAnalizYok};
     if (!parca_bul(b, duzenlenen.parca)) return Hata{kParcaYok};
     if (!model::sonlu_mu(duzenlenen)) return Hata{kSonsuzSayi};
@@ -76,7 +81,7 @@ Netice<void> analiz_guncelle(Oturum& oturum, tanim::Analiz duzenlenen) {
 
 Netice<void> analiz_sil(Oturum& oturum, std::uint64_t analiz) {
     model::Belge& b = oturum.belge;
-    const auto it = analiz_bul(b, analiz);
+    const auto it = analiz_yeri(b, analiz);
     if (it == b.analizler.end()) return Hata{kAnalizYok};
     const auto konum = it - b.analizler.begin();
     oturum.geri_noktasi();
@@ -87,7 +92,7 @@ Netice<void> analiz_sil(Oturum& oturum, std::uint64_t analiz) {
 
 Netice<Kopyalama> ayarlari_kopyala(Oturum& oturum, std::uint64_t kaynak_kimlik, KopyaHedefi hedef) {
     model::Belge& b = oturum.belge;
-    const auto kaynak_it = analiz_bul(b, kaynak_kimlik);
+    const auto kaynak_it = analiz_yeri(b, kaynak_kimlik);
     if (kaynak_it == b.analizler.end()) return Hata{kAnalizYok};
     const tanim::Analiz& kaynak = *kaynak_it;
 
@@ -99,7 +104,7 @@ Netice<Kopyalama> ayarlari_kopyala(Oturum& oturum, std::uint64_t kaynak_kimlik, 
     } else {
         const std::uint64_t kimlik = std::get<std::uint64_t>(hedef);
         if (kimlik == kaynak_kimlik) return Hata{kAyniAnaliz};
-        const auto it = analiz_bul(b, kimlik);
+        const auto it = analiz_yeri(b, kimlik);
         if (it == b.analizler.end()) return Hata{kHedefYok};
         if (it->parca != kaynak.parca) return Hata{kBaskaParca};
         kopya = *it;
@@ -131,7 +136,7 @@ Netice<Kopyalama> ayarlari_kopyala(Oturum& oturum, std::uint64_t kaynak_kimlik, 
 }
 
 Netice<std::pair<CozumGirdisi, std::uint64_t>> cozum_girdisi(const Oturum& oturum, std::uint64_t analiz) {
-    const auto it = analiz_bul(oturum.belge, analiz);
+    const auto it = analiz_yeri(oturum.belge, analiz);
     if (it == oturum.belge.analizler.end()) return Hata{kAnalizYok};
     tanim::Analiz kopya = *it;
     NETICE_DENE(kopya.denetle());
@@ -167,7 +172,7 @@ std::uint64_t imza(const model::Belge& belge, const tanim::Analiz& analiz) {
 }  // namespace cae_oturum
 
 bool Oturum::sonuc_kaydet(std::uint64_t analiz, std::uint64_t imza, model::PaylasilanBaytlar veri) {
-    if (cae_oturum::analiz_bul(belge, analiz) == belge.analizler.end()) return false;
+    if (!cae_oturum::analiz_bul(belge, analiz)) return false;
     std::erase_if(belge.sonuclar, [&](const model::AnalizSonucu& s) { return s.analiz == analiz; });
     belge.sonuclar.push_back(model::AnalizSonucu{std::move(veri), analiz, imza});
     degisti = true;

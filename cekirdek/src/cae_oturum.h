@@ -41,6 +41,10 @@ struct Kopyalama {
     bool operator==(const Kopyalama&) const = default;
 };
 
+// The analysis, or the part, of that id in the document; null when there is none.
+const tanim::Analiz* analiz_bul(const model::Belge& belge, std::uint64_t kimlik);
+const model::Parca* parca_bul(const model::Belge& belge, std::uint64_t kimlik);
+
 // A new analysis of the given kind on the part, named with the kind's display name and
 // 1 + the number of analyses of that kind in the document. Returns its id.
 Netice<std::uint64_t> analiz_ekle(Oturum& oturum, std::uint64_t parca, tanim::AnalizTuru tur);

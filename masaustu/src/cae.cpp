@@ -35,11 +35,7 @@ constexpr const char* kBaslatiliyor = "Başlatılıyor";
 constexpr const char* kIptalEdildi = sunucu_isler::kIptalEdildi;
 constexpr const char* kAnalizYok = sunucu_isler::kAnalizYok;
 
-const tanim::Analiz* analiz_bul(const model::Belge& belge, std::uint64_t kimlik) {
-    for (const tanim::Analiz& a : belge.analizler)
-        if (a.kimlik == kimlik) return &a;
-    return nullptr;
-}
+using cae_oturum::analiz_bul;
 
 // The summary of a settings copy, as the message window shows it.
 std::string kopya_ozeti(const cae_oturum::Kopyalama& k) {

@@ -226,12 +226,6 @@ bool secilebilir(std::string_view anahtar, std::string_view metin, bool secili, 
     return tik;
 }
 
-const model::Parca* parca_bul(const model::Belge& belge, std::uint64_t kimlik) {
-    for (const model::Parca& p : belge.parcalar)
-        if (p.kimlik == kimlik) return &p;
-    return nullptr;
-}
-
 }  // namespace
 
 // ============================================================================================
@@ -299,12 +293,7 @@ void panel(const Oturum& oturum, std::span<const form::Secim> secim, Cae& cae,
     std::vector<Eylem> yeni;
     const model::Belge& belge = oturum.belge;
     // 1. The open analysis; gone (deleted, undone, another document): only close.
-    const tanim::Analiz* kayitli = nullptr;
-    for (const tanim::Analiz& a : belge.analizler)
-        if (a.kimlik == cae.analiz) {
-            kayitli = &a;
-            break;
-        }
+    const tanim::Analiz* kayitli = cae_oturum::analiz_bul(belge, cae.analiz);
     if (!kayitli) {
         yeni.push_back(Eylem::Kapat{});
         eylemler = std::move(yeni);
@@ -312,7 +301,7 @@ void panel(const Oturum& oturum, std::span<const form::Secim> secim, Cae& cae,
     }
     // 2. The edit copy and the part's name.
     tanim::Analiz kopya = *kayitli;
-    const model::Parca* parca = parca_bul(belge, kopya.parca);
+    const model::Parca* parca = cae_oturum::parca_bul(belge, kopya.parca);
     const std::string parca_adi = parca ? parca->ad : std::string();
 
     // 3. Header

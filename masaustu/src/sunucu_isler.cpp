@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "cae_oturum.h"
 #include "dosya.h"
 #include "hesap.h"
 #include "isci.h"
@@ -405,10 +406,7 @@ void Uygulama::sunucu_isini_yukle(IndirilenIs is) {
     oturum.belgeyi_kur(std::move(*belge), std::nullopt);
     acilan_belgeye_gec();
     // 6-7. The requested analysis opened and solved, or the job failed.
-    const auto& analizler = oturum.belge.analizler;
-    const bool var = std::any_of(analizler.begin(), analizler.end(),
-                                 [&](const tanim::Analiz& a) { return a.kimlik == is.analiz; });
-    if (!var) {
+    if (!cae_oturum::analiz_bul(oturum.belge, is.analiz)) {
         hata("İstekteki analiz modelde bulunamadı.");
         if (j) sunucu_isler::hata_bildir(sunucu_ayarlari, *j, is.is, sunucu_isler::kAnalizYok);
         return;
