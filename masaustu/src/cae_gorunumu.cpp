@@ -147,10 +147,11 @@ std::optional<std::array<float, 2>> ekrana(const Matris& m, const std::array<flo
     return std::array<float, 2>{x, y};
 }
 
-LejantPlani lejant_plani(const Lejant& lj, const gorunum::Dikdortgen& a, const Matris& mvp) {
+LejantPlani lejant_plani(const Lejant& lj, const gorunum::Dikdortgen& a, const Matris& mvp,
+                         float asagi) {
     constexpr Bayt3 koyu{30, 30, 30}, siyah{0, 0, 0};
     LejantPlani p;
-    const float L = a.sol, T = a.ust;
+    const float L = a.sol, T = a.ust + std::max(asagi, 0.0f);
     p.yazilar.push_back({"lejant.baslik", lj.baslik, L + 16, T + 16, Hiza::SolUst, 14, koyu});
     float y = T + 36;
     if (!lj.birim_metni.empty()) {
@@ -196,8 +197,8 @@ void kaydet(const std::string& anahtar, float x0, float y0, float x1, float y1,
 }  // namespace
 
 void lejant_boya(ImDrawList* dl, const Lejant& lejant, const gorunum::Dikdortgen& alan,
-                 const Matris& mvp) {
-    const LejantPlani p = lejant_plani(lejant, alan, mvp);
+                 const Matris& mvp, float asagi) {
+    const LejantPlani p = lejant_plani(lejant, alan, mvp, asagi);
     for (const Kutu& k : p.kutular) {
         dl->AddRectFilled(ImVec2(k.x0, k.y0), ImVec2(k.x1, k.y1), renk(k.renk));
         kaydet(k.anahtar, k.x0, k.y0, k.x1, k.y1,

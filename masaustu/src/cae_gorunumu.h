@@ -4,7 +4,8 @@
 // value. `Uygulama::sonuc_gosterimi` (cae.cpp) decides when to rebuild and hands the lists to
 // the renderer; `lejant_boya` paints the legend over the view after the paint callback.
 //
-// Legend layout in points, from the view's top-left corner (L, T):
+// Legend layout in points, from the view's top-left corner (L, T), everything but the marker
+// moved down by `asagi` (the view passes what keeps the title below its selection help line):
 //   title          (L+16, T+16) top-left, size 14
 //   "Birim: {}"    (L+16, T+36) top-left, size 12 (only with a unit; else everything below
 //                  moves up 18)
@@ -113,13 +114,14 @@ std::optional<std::array<float, 2>> ekrana(const Matris& mvp, const std::array<f
                                            const gorunum::Dikdortgen& alan);
 
 // Everything the legend draws, in drawing order.
-LejantPlani lejant_plani(const Lejant& lejant, const gorunum::Dikdortgen& alan, const Matris& mvp);
+LejantPlani lejant_plani(const Lejant& lejant, const gorunum::Dikdortgen& alan, const Matris& mvp,
+                         float asagi = 0.0f);
 
 // Paints the plan over the view (texts literally); notes texts and bands with the widget
 // recorder under their keys: "lejant.baslik", "lejant.birim", "lejant.bant.{k}" (its text the
 // colour "r,g,b"), "lejant.sayi.{j}" for the bound j = 12 … 0, "lejant.isaret",
 // "lejant.isaret.metin".
 void lejant_boya(ImDrawList* dl, const Lejant& lejant, const gorunum::Dikdortgen& alan,
-                 const Matris& mvp);
+                 const Matris& mvp, float asagi = 0.0f);
 
 }  // namespace cae_gorunumu

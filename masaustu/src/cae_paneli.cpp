@@ -215,13 +215,25 @@ void saga_yasla(float en) {
 
 // A selectable row whose text is drawn literally (a name may hold "##" or "%"); the GUI ID is
 // `anahtar`. `en`: its width, 0 for the text's, below 0 for the whole row. True when clicked.
+// The text starts where the row does (the selectable's box reaches half a spacing further left,
+// past a table cell's clip edge). The part of the text left visible by the clip rectangle is
+// noted as "{anahtar}.yazi".
 bool secilebilir(std::string_view anahtar, std::string_view metin, bool secili, float en = 0.0f) {
     ImGui::PushID(anahtar.data(), anahtar.data() + anahtar.size());
     const float x = en > 0 ? en : en < 0 ? 0.0f : metin_eni(metin);
+    const ImVec2 bas = ImGui::GetCursorScreenPos();
     const bool tik = ImGui::Selectable("##s", secili, 0, ImVec2(x, 0.0f));
-    ImGui::GetWindowDrawList()->AddText(ImGui::GetItemRectMin(), ImGui::GetColorU32(ImGuiCol_Text),
-                                        metin.data(), metin.data() + metin.size());
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    dl->AddText(bas, ImGui::GetColorU32(ImGuiCol_Text), metin.data(), metin.data() + metin.size());
     bilesen::son_ogeyi_kaydet(anahtar, metin, secili);
+    bilesen::Kaydedici& k = bilesen::kaydedici();
+    if (k.acik) {
+        const ImVec2 b = ImGui::CalcTextSize(metin.data(), metin.data() + metin.size());
+        const ImVec2 a0 = dl->GetClipRectMin(), a1 = dl->GetClipRectMax();
+        k.kayitlar.push_back({std::string(anahtar) + ".yazi", std::max(bas.x, a0.x),
+                              std::max(bas.y, a0.y), std::min(bas.x + b.x, a1.x),
+                              std::min(bas.y + b.y, a1.y), true, secili, std::string(metin)});
+    }
     ImGui::PopID();
     return tik;
 }
@@ -570,9 +582,12 @@ void tanim_paneli(tanim::Analiz& kopya, Cae& cae, std::span<const form::Secim> s
     ImGui::SameLine();
     if (bilesen::dugme("cae.sil", "Analizi sil")) eylemler.push_back(Eylem::Sil{});
     // 8. Whether the stored result still belongs to this definition and model
-    if (const auto s = cae.sonuc(oturum.belge))
+    if (const auto s = cae.sonuc(oturum.belge)) {
+        ImGui::PushTextWrapPos(0.0f);
         bilesen::yazi("cae.durum", s->guncel ? "✔ Sonuç güncel"
                                              : "⚠ Tanım ya da model değişti: sonuç güncel değil");
+        ImGui::PopTextWrapPos();
+    }
 }
 
 // ============================================================================================
@@ -616,6 +631,12 @@ void sonuc_paneli(Cae& cae, const Oturum& oturum) {
         // 4. Modes
         guclu("cae.modlar", modal ? "Doğal frekanslar" : "Burkulma yük çarpanları");
         if (ImGui::BeginTable("##modlar", 2, ImGuiTableFlags_RowBg)) {
+            // the names' column as wide as its widest name, the values get the rest
+            float ad_eni = 0;
+            for (std::size_t i = 0; i < s.modlar.size(); ++i)
+                ad_eni = std::max(ad_eni, metin_eni(fmt::format("Mod {}", i + 1)));
+            ImGui::TableSetupColumn("##ad", ImGuiTableColumnFlags_WidthFixed, ad_eni);
+            ImGui::TableSetupColumn("##deger", ImGuiTableColumnFlags_WidthStretch);
             for (std::size_t i = 0; i < s.modlar.size(); ++i) {
                 ImGui::TableNextRow();
                 ImGui::TableNextColumn();

@@ -10,6 +10,7 @@
 #include <epoxy/gl.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -50,6 +51,29 @@ std::vector<float> cizgi_verisi(std::span<const taslak_duzenleyici::Cizgi> cizgi
         veri.insert(veri.end(), c.renk.begin(), c.renk.end());
         veri.insert(veri.end(), c.b.begin(), c.b.end());
         veri.insert(veri.end(), c.renk.begin(), c.renk.end());
+    }
+    return veri;
+}
+
+std::vector<float> kalin_cizgi_verisi(std::span<const KalinCizgi> cizgiler, bool ustte,
+                                      float olcek) {
+    std::vector<float> veri;
+    for (const KalinCizgi& k : cizgiler) {
+        if (k.ustte != ustte) continue;
+        const float yari = 0.5f * k.kalinlik * olcek;
+        const auto& c = k.cizgi;
+        // (end, side) of the six corners: a−, a+, b+ and a−, b+, b−
+        const std::pair<bool, float> koseler[6] = {{false, -1}, {false, 1}, {true, 1},
+                                                   {false, -1}, {true, 1},  {true, -1}};
+        for (const auto& [b_ucu, yan] : koseler) {
+            const auto& bu = b_ucu ? c.b : c.a;
+            const auto& diger = b_ucu ? c.a : c.b;
+            veri.insert(veri.end(), bu.begin(), bu.end());
+            veri.insert(veri.end(), diger.begin(), diger.end());
+            veri.insert(veri.end(), c.renk.begin(), c.renk.end());
+            // seen from b the screen direction is reversed, and with it the side
+            veri.insert(veri.end(), {b_ucu ? -yan : yan, yari, 0.0f});
+        }
     }
     return veri;
 }
@@ -161,16 +185,26 @@ bool parcalari_yukle(Cizici& c, std::vector<ParcaCizimi> parcalar) {
 
 }  // namespace
 
-GlTampon dinamik(GlTampon eski, std::span<const float> veri) {
+namespace {
+
+GlTampon degistir(GlTampon eski, std::span<const float> veri, int adet) {
     sil(eski);
     if (veri.empty()) return {};
     GlTampon t;
-    if (!dizi_kur(t, veri, 2)) {
+    if (!dizi_kur(t, veri, adet)) {
         sil(t);
         return {};
     }
-    t.kose_sayisi = static_cast<std::int32_t>(static_cast<std::int32_t>(veri.size()) / 6);
+    t.kose_sayisi = static_cast<std::int32_t>(static_cast<std::int32_t>(veri.size()) / (3 * adet));
     return t;
+}
+
+}  // namespace
+
+GlTampon dinamik(GlTampon eski, std::span<const float> veri) { return degistir(eski, veri, 2); }
+
+GlTampon bant_tamponu(GlTampon eski, std::span<const float> veri) {
+    return degistir(eski, veri, 4);
 }
 
 // ============================================================================================
@@ -179,16 +213,17 @@ GlTampon dinamik(GlTampon eski, std::span<const float> veri) {
 
 namespace {
 
-// Builds the three programs while the solid program is missing; false after a reported error.
+// Builds the four programs while the solid program is missing; false after a reported error.
 bool programlari_kur(Cizici& c) {
     if (c.yuz_programi != 0) return true;
     const char* gl = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* glsl = reinterpret_cast<const char*>(glGetString(GL_SHADING_LANGUAGE_VERSION));
     const Lehce lehce = lehce_bul(gl ? gl : "", glsl ? glsl : "");
-    std::uint32_t* hedefler[3] = {&c.yuz_programi, &c.cizgi_programi, &c.kontur_programi};
-    const ProgramKaynagi* kaynaklar[3] = {&c.kaynaklar.yuz, &c.kaynaklar.cizgi,
-                                          &c.kaynaklar.kontur};
-    for (int i = 0; i < 3; ++i) {
+    std::uint32_t* hedefler[4] = {&c.yuz_programi, &c.cizgi_programi, &c.kontur_programi,
+                                  &c.bant_programi};
+    const ProgramKaynagi* kaynaklar[4] = {&c.kaynaklar.yuz, &c.kaynaklar.cizgi,
+                                          &c.kaynaklar.kontur, &c.kaynaklar.bant};
+    for (int i = 0; i < 4; ++i) {
         auto p = program(lehce, *kaynaklar[i]);
         if (!p) {
             std::fprintf(stderr, "çizici: %s\n", p.hata().c_str());
@@ -215,6 +250,21 @@ void matris(GLuint prog, const std::array<float, 16>& m) {
 void yuzleri_ciz(const GlParca& p) {
     glBindVertexArray(p.yuz_dizisi);
     glDrawElements(GL_TRIANGLES, p.indis_sayisi, GL_UNSIGNED_INT, nullptr);
+}
+
+// One band buffer with the band program, widened in the current viewport's pixels.
+void bantlari_ciz(const Cizici& c, const GlTampon& t, const std::array<float, 16>& mvp) {
+    if (c.bant_programi == 0 || t.dizi == 0) return;
+    GLint alan[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, alan);
+    glUseProgram(c.bant_programi);
+    matris(c.bant_programi, mvp);
+    const GLint yer = glGetUniformLocation(c.bant_programi, "u_ekran");
+    if (yer >= 0)
+        glUniform2f(yer, static_cast<float>(std::max(alan[2], 1)),
+                    static_cast<float>(std::max(alan[3], 1)));
+    glBindVertexArray(t.dizi);
+    glDrawArrays(GL_TRIANGLES, 0, t.kose_sayisi);
 }
 
 void gecisler(const Cizici& c, const std::array<float, 16>& mvp, const std::array<float, 3>& isik) {
@@ -252,8 +302,11 @@ void gecisler(const Cizici& c, const std::array<float, 16>& mvp, const std::arra
         glDrawArrays(GL_TRIANGLES, 0, c.vurgu_tamponu.kose_sayisi);
     }
 
-    // 4. analysis surface
+    // 4. analysis surface. A banded one is a result standing in the part's place: it lies back
+    // like the part's faces, so that its mesh lines show in front of it even on a face seen
+    // head-on. An unbanded one (condition faces) lies over the part's own faces.
     if (c.kontur_programi != 0 && c.kontur_tamponu.dizi != 0) {
+        if (c.kontur_bant > 0.5f) glPolygonOffset(1.0f, 1.0f);
         glUseProgram(c.kontur_programi);
         matris(c.kontur_programi, mvp);
         tekduze3(c.kontur_programi, "u_isik", isik);
@@ -275,6 +328,11 @@ void gecisler(const Cizici& c, const std::array<float, 16>& mvp, const std::arra
         glBindVertexArray(t->dizi);
         glDrawArrays(GL_LINES, 0, t->kose_sayisi);
     }
+    // the selection's bands, in front of the highlight's fill
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(0.0f, -4.0f);
+    bantlari_ciz(c, c.kalin_tamponu, mvp);
+    glDisable(GL_POLYGON_OFFSET_FILL);
 
     // 6. ghosts
     if (hayalet_var) {
@@ -289,6 +347,13 @@ void gecisler(const Cizici& c, const std::array<float, 16>& mvp, const std::arra
             yuzleri_ciz(p);
         }
         glDepthMask(GL_TRUE);
+    }
+
+    // 7. bands over everything
+    if (c.ustte_tamponu.dizi != 0) {
+        glDisable(GL_DEPTH_TEST);
+        bantlari_ciz(c, c.ustte_tamponu, mvp);
+        glEnable(GL_DEPTH_TEST);
     }
 }
 
@@ -305,7 +370,8 @@ struct DurumBirakici {
 
 namespace {
 
-void kilitli_boya(Cizici& c, const std::array<float, 16>& mvp, const std::array<float, 3>& isik) {
+void kilitli_boya(Cizici& c, const std::array<float, 16>& mvp, const std::array<float, 3>& isik,
+                  float olcek) {
     if (!programlari_kur(c)) return;
     if (c.bekleyen_kontur) {
         KonturListeleri listeler = std::move(*c.bekleyen_kontur);
@@ -322,6 +388,12 @@ void kilitli_boya(Cizici& c, const std::array<float, 16>& mvp, const std::array<
         c.bekleyen_cizgiler.reset();
         c.cizgi_tamponu = dinamik(c.cizgi_tamponu, veri);
     }
+    if (c.bekleyen_kalin_cizgiler) {
+        const std::vector<KalinCizgi> cizgiler = std::move(*c.bekleyen_kalin_cizgiler);
+        c.bekleyen_kalin_cizgiler.reset();
+        c.kalin_tamponu = bant_tamponu(c.kalin_tamponu, kalin_cizgi_verisi(cizgiler, false, olcek));
+        c.ustte_tamponu = bant_tamponu(c.ustte_tamponu, kalin_cizgi_verisi(cizgiler, true, olcek));
+    }
     if (c.bekleyen_vurgu) {
         const std::vector<float> veri = std::move(*c.bekleyen_vurgu);
         c.bekleyen_vurgu.reset();
@@ -334,10 +406,10 @@ void kilitli_boya(Cizici& c, const std::array<float, 16>& mvp, const std::array<
 }  // namespace
 
 void boya(Korumali<Cizici>& cizici, const std::array<float, 16>& mvp,
-          const std::array<float, 3>& isik) {
+          const std::array<float, 3>& isik, float olcek) {
     cizici.ile([&](Cizici& c) {
         DurumBirakici birakici;
-        kilitli_boya(c, mvp, isik);
+        kilitli_boya(c, mvp, isik, olcek);
     });
 }
 
@@ -364,7 +436,7 @@ void imgui_geri_cagirimi(const ImDrawList* /*liste*/, const ImDrawCmd* komut) {
               static_cast<GLint>(tampon_boyu - (k.w - koken.y) * olcek.y),
               static_cast<GLsizei>((k.z - k.x) * olcek.x),
               static_cast<GLsizei>((k.w - k.y) * olcek.y));
-    boya(*b->cizici, b->mvp, b->isik);
+    boya(*b->cizici, b->mvp, b->isik, olcek.y);
 }
 
 }  // namespace cizici

@@ -15,6 +15,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 
 #include <fmt/format.h>
 
@@ -165,20 +166,43 @@ void derece(const char* etiket, double& deger) {
 
 namespace {
 
-// Side-by-side fields for the components, with their prefixes and one suffix.
+// The fields of the components, each with its prefix and the one suffix, laid out from the
+// width their texts need: side by side on the current row when they all fit there, else side
+// by side on a row of their own, else one a row across the whole width (a field narrower than
+// its text would cut the unit: "mn" for "mm").
 template <std::size_t N>
 void bilesenler(const char* anahtar, std::array<double, N>& d,
                 const std::array<const char*, N>& onek, const char* birim, float hiz) {
-    const float ara = ImGui::GetStyle().ItemSpacing.x;
-    const float en = (ImGui::GetContentRegionAvail().x - ara * (N - 1)) / N;
+    const ImGuiStyle& st = ImGui::GetStyle();
+    const float ara = st.ItemSpacing.x;
+    std::array<std::string, N> bicimler, metinler;
+    float gerek = 0;  // the widest component's text with the field's padding
+    for (std::size_t i = 0; i < N; ++i) {
+        bicimler[i] = std::string(onek[i]) + "%.4f" + birim;
+        char metin[512];
+        std::snprintf(metin, sizeof metin, bicimler[i].c_str(), d[i]);
+        metinler[i] = metin;
+        gerek = std::max(gerek, ImGui::CalcTextSize(metin).x + 2 * st.FramePadding.x);
+    }
+    auto pay = [&] { return (ImGui::GetContentRegionAvail().x - ara * (N - 1)) / N; };
+    float en = pay();
+    bool satir_satir = false;
+    if (en < gerek) {
+        // off the label's row, when the fields were put beside a label
+        if (ImGui::GetCurrentWindow()->DC.CurrLineSize.y > 0.0f) ImGui::NewLine();
+        en = pay();
+        if (en < gerek) {
+            satir_satir = true;
+            en = ImGui::GetContentRegionAvail().x;
+        }
+    }
     ImGui::PushID(anahtar);
     for (std::size_t i = 0; i < N; ++i) {
-        if (i) ImGui::SameLine();
-        const std::string bicim = std::string(onek[i]) + "%.4f" + birim;
+        if (i && !satir_satir) ImGui::SameLine();
         ImGui::PushID(static_cast<int>(i));
         ImGui::SetNextItemWidth(en);
-        cift_alan("##b", d[i], hiz, bicim.c_str(), nullptr, nullptr, 0);
-        bilesen::son_ogeyi_kaydet(std::string(anahtar) + onek[i], bicim);
+        cift_alan("##b", d[i], hiz, bicimler[i].c_str(), nullptr, nullptr, 0);
+        bilesen::son_ogeyi_kaydet(std::string(anahtar) + onek[i], metinler[i]);
         ImGui::PopID();
     }
     ImGui::PopID();

@@ -140,6 +140,40 @@ void main() {
 }
 )";
 
+// A band: the segment's two ends in clip space, an end behind the eye moved along the segment to
+// just in front of it (both behind: nothing), the vertex pushed across the screen direction by
+// `a_ek.x` (side) times `a_ek.y` (half width, pixels) and past its end by the same half width
+// (square ends, so that consecutive segments of a curve join without gaps).
+constexpr const char* kBantKose = R"(
+IN vec3 a_konum;
+IN vec3 a_diger;
+IN vec3 a_renk;
+IN vec3 a_ek;
+uniform mat4 u_mvp;
+uniform vec2 u_ekran;
+OUT vec3 v_renk;
+void main() {
+    v_renk = a_renk;
+    vec4 p = u_mvp * vec4(a_konum, 1.0);
+    vec4 q = u_mvp * vec4(a_diger, 1.0);
+    float yakin = 1e-5;
+    if (p.w < yakin && q.w < yakin) {
+        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+        return;
+    }
+    if (p.w < yakin) p = mix(p, q, (yakin - p.w) / (q.w - p.w));
+    if (q.w < yakin) q = mix(q, p, (yakin - q.w) / (p.w - q.w));
+    vec2 yari = 0.5 * u_ekran;
+    vec2 a = p.xy / p.w * yari;
+    vec2 b = q.xy / q.w * yari;
+    vec2 d = b - a;
+    float n = length(d);
+    d = n > 1e-6 ? d / n : vec2(1.0, 0.0);
+    vec2 kay = (vec2(-d.y, d.x) * a_ek.x - d) * a_ek.y;
+    gl_Position = vec4((a + kay) / yari * p.w, p.z, p.w);
+}
+)";
+
 }  // namespace
 
 Lehce lehce_bul(std::string_view gl_surumu, std::string_view glsl_surumu) {
@@ -188,6 +222,7 @@ const ProgramKaynaklari& varsayilan_kaynaklar() {
         {kNormalKose, kYuzParca, {"a_konum", "a_normal"}},
         {kCizgiKose, kCizgiParca, {"a_konum", "a_renk"}},
         {kKonturKose, kKonturParca, {"a_konum", "a_normal", "a_renk"}},
+        {kBantKose, kCizgiParca, {"a_konum", "a_diger", "a_renk", "a_ek"}},
     };
     return kaynaklar;
 }

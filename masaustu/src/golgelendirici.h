@@ -1,4 +1,4 @@
-// golgelendirici.h — the scene renderer's three shader programs: their dialect-neutral sources,
+// golgelendirici.h — the scene renderer's four shader programs: their dialect-neutral sources,
 // the rewrite of a source into the dialect of the current OpenGL context, and building a program.
 //
 // A neutral source begins with a line break and marks, in capitals, every input declaration
@@ -33,11 +33,13 @@ struct ProgramKaynagi {
     std::vector<std::string> oznitelikler;
 };
 
-// The solid (faces, highlight, ghosts), line and contour programs.
+// The solid (faces, highlight, ghosts), line, contour and band (selection lines of a width)
+// programs.
 struct ProgramKaynaklari {
     ProgramKaynagi yuz;
     ProgramKaynagi cizgi;
     ProgramKaynagi kontur;
+    ProgramKaynagi bant;
 };
 const ProgramKaynaklari& varsayilan_kaynaklar();
 

@@ -16,6 +16,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "bilesen.h"
 #include "cae_gorunumu.h"
@@ -210,10 +211,12 @@ std::vector<ParcaCizimi> parca_listesi(const Oturum& oturum, std::optional<std::
     return liste;
 }
 
-std::vector<float> vurgu_listesi(const Oturum& oturum, std::span<const form::Secim> secim) {
+std::vector<float> vurgu_listesi(const Oturum& oturum, std::span<const form::Secim> secim,
+                                 std::optional<std::uint64_t> haric) {
     std::vector<float> liste;
     for (const form::Secim& s : secim) {
         if (s.yuz == 0 && (s.kenar != 0 || s.kose != 0)) continue;
+        if (haric == s.parca) continue;
         const occ::Ag* ag = ag_bul(oturum, s.parca);
         if (ag == nullptr) continue;
         const std::size_t dugum = ag->konumlar.size() / 3;
@@ -258,30 +261,100 @@ void kose_artisi(const Oturum& oturum, std::uint64_t parca, std::uint32_t kose, 
     }
 }
 
-std::vector<taslak_duzenleyici::Cizgi> yardimci_cizgiler(const Oturum& oturum,
-                                                         std::span<const form::Secim> secim,
-                                                         const std::optional<Isabet>& uzerindeki,
-                                                         const Kamera& kamera) {
-    std::vector<taslak_duzenleyici::Cizgi> cizgiler;
+void yuz_cevresi(const occ::Ag& ag, std::int32_t yuz, Renk renk,
+                 std::vector<taslak_duzenleyici::Cizgi>& cizgiler) {
+    // Each side as (smaller node, larger node, order met); a side met once is on the outline.
+    struct Kenar {
+        std::uint32_t a, b;
+        std::size_t sira;
+    };
+    std::vector<Kenar> kenarlar;
+    const std::size_t dugum = ag.konumlar.size() / 3;
+    for (std::size_t u = 0; u < ag.yuz_nolari.size() && 3 * u + 2 < ag.ucgenler.size(); ++u) {
+        if (ag.yuz_nolari[u] != yuz) continue;
+        const std::uint32_t* k = &ag.ucgenler[3 * u];
+        if (k[0] >= dugum || k[1] >= dugum || k[2] >= dugum) continue;
+        for (int i = 0; i < 3; ++i) {
+            const std::uint32_t p = k[i], q = k[(i + 1) % 3];
+            kenarlar.push_back({std::min(p, q), std::max(p, q), kenarlar.size()});
+        }
+    }
+    std::sort(kenarlar.begin(), kenarlar.end(), [](const Kenar& x, const Kenar& y) {
+        return std::tie(x.a, x.b, x.sira) < std::tie(y.a, y.b, y.sira);
+    });
+    std::vector<Kenar> tekler;
+    for (std::size_t i = 0; i < kenarlar.size();) {
+        std::size_t j = i + 1;
+        while (j < kenarlar.size() && kenarlar[j].a == kenarlar[i].a &&
+               kenarlar[j].b == kenarlar[i].b)
+            ++j;
+        if (j == i + 1) tekler.push_back(kenarlar[i]);
+        i = j;
+    }
+    std::sort(tekler.begin(), tekler.end(),
+              [](const Kenar& x, const Kenar& y) { return x.sira < y.sira; });
+    auto nokta_al = [&](std::uint32_t n) {
+        return std::array<float, 3>{ag.konumlar[3 * n], ag.konumlar[3 * n + 1],
+                                    ag.konumlar[3 * n + 2]};
+    };
+    for (const Kenar& k : tekler) cizgiler.push_back({nokta_al(k.a), nokta_al(k.b), renk});
+}
+
+YardimciCizgiler yardimci_cizgiler(const Oturum& oturum, std::span<const form::Secim> secim,
+                                   const std::optional<Isabet>& uzerindeki, const Kamera& kamera,
+                                   std::optional<std::uint64_t> ustteki) {
+    YardimciCizgiler y;
     float uzunluk = 15.0f;
     if (const auto kutu = oturum.sinir_kutusu()) {
         const Vek3 k = cikar(kutu->second, kutu->first);
         uzunluk =
             static_cast<float>(0.15 * std::max(std::hypot(std::hypot(k[0], k[1]), k[2]), 10.0));
     }
-    cizgiler.push_back({{0, 0, 0}, {uzunluk, 0, 0}, {0.85f, 0.2f, 0.2f}});
-    cizgiler.push_back({{0, 0, 0}, {0, uzunluk, 0}, {0.2f, 0.65f, 0.2f}});
-    cizgiler.push_back({{0, 0, 0}, {0, 0, uzunluk}, {0.2f, 0.35f, 0.9f}});
-    for (const form::Secim& s : secim)
-        if (s.kenar != 0) kenar_cizgileri(oturum, s.parca, s.kenar, kSeciliRenk, cizgiler);
-    if (uzerindeki && uzerindeki->kenar != 0)
-        kenar_cizgileri(oturum, uzerindeki->parca, uzerindeki->kenar, kUzerindekiRenk, cizgiler);
+    y.ince.push_back({{0, 0, 0}, {uzunluk, 0, 0}, {0.85f, 0.2f, 0.2f}});
+    y.ince.push_back({{0, 0, 0}, {0, uzunluk, 0}, {0.2f, 0.65f, 0.2f}});
+    y.ince.push_back({{0, 0, 0}, {0, 0, uzunluk}, {0.2f, 0.35f, 0.9f}});
+
+    std::vector<taslak_duzenleyici::Cizgi> parca;
+    // Moves the lines gathered in `parca` into the bands, of the width, over everything for
+    // the part `ustteki`.
+    auto bantla = [&](std::uint64_t p, float kalinlik) {
+        for (const taslak_duzenleyici::Cizgi& c : parca)
+            y.kalin.push_back({c, kalinlik, ustteki == p});
+        parca.clear();
+    };
+    for (const form::Secim& s : secim) {
+        if (s.kenar != 0) {
+            kenar_cizgileri(oturum, s.parca, s.kenar, kSeciliRenk, parca);
+        } else if (s.kose == 0 && ustteki == s.parca) {
+            // a face or the body of the part whose result is shown: its outline, not a fill
+            if (const occ::Ag* ag = ag_bul(oturum, s.parca)) {
+                if (s.yuz != 0) {
+                    yuz_cevresi(*ag, static_cast<std::int32_t>(s.yuz), kSeciliRenk, parca);
+                } else {
+                    for (std::size_t i = 0; 6 * i + 5 < ag->kenarlar.size(); ++i) {
+                        const float* k = &ag->kenarlar[6 * i];
+                        parca.push_back({{k[0], k[1], k[2]}, {k[3], k[4], k[5]}, kSeciliRenk});
+                    }
+                }
+            }
+        }
+        bantla(s.parca, kSeciliKalinlik);
+    }
+    if (uzerindeki && uzerindeki->kenar != 0) {
+        kenar_cizgileri(oturum, uzerindeki->parca, uzerindeki->kenar, kUzerindekiRenk, parca);
+        bantla(uzerindeki->parca, kUzerindekiKalinlik);
+    }
     const double c = 0.025 * kamera.uzaklik * std::tan(kamera.gorus_acisi / 2.0);
-    for (const form::Secim& s : secim)
-        if (s.kose != 0) kose_artisi(oturum, s.parca, s.kose, kSeciliRenk, c, cizgiler);
-    if (uzerindeki && uzerindeki->kose != 0)
-        kose_artisi(oturum, uzerindeki->parca, uzerindeki->kose, kUzerindekiRenk, c, cizgiler);
-    return cizgiler;
+    for (const form::Secim& s : secim) {
+        if (s.kose == 0) continue;
+        kose_artisi(oturum, s.parca, s.kose, kSeciliRenk, c, parca);
+        bantla(s.parca, kSeciliKalinlik);
+    }
+    if (uzerindeki && uzerindeki->kose != 0) {
+        kose_artisi(oturum, uzerindeki->parca, uzerindeki->kose, kUzerindekiRenk, c, parca);
+        bantla(uzerindeki->parca, kUzerindekiKalinlik);
+    }
+    return y;
 }
 
 // ============================================================================================
@@ -403,8 +476,8 @@ void lastik_bant(ImDrawList* dl, std::array<float, 2> bas, std::array<float, 2> 
 
 }  // namespace
 
-std::vector<taslak_duzenleyici::Cizgi> Uygulama::yardimci_cizgiler() const {
-    return gorunum::yardimci_cizgiler(oturum, secim, uzerindeki, kamera);
+gorunum::YardimciCizgiler Uygulama::yardimci_cizgiler() const {
+    return gorunum::yardimci_cizgiler(oturum, secim, uzerindeki, kamera, teslim_haric_);
 }
 
 void Uygulama::sigdir() { gorunum::sigdir(kamera, oturum.sinir_kutusu()); }
@@ -500,17 +573,22 @@ void Uygulama::gorunume_teslim(const gorunum::Kare& k) {
             gorunum::parca_listesi(oturum, aktif_parca, k.taslak, haric);
         // While a sketch is drawn the parts are ghosts; an opaque face highlight would hide the
         // grid and the elements drawn on the very face the sketch was started from.
+        // The part replaced by its result surface gets no fill either: its selection is drawn
+        // as outlines over the result (`yardimci_cizgiler`).
         std::vector<float> vurgu =
-            k.taslak ? std::vector<float>{} : gorunum::vurgu_listesi(oturum, secim);
+            k.taslak ? std::vector<float>{} : gorunum::vurgu_listesi(oturum, secim, haric);
         cizici->ile([&](Cizici& c) {
             c.bekleyen_parcalar = std::move(parcalar);
             c.bekleyen_vurgu = std::move(vurgu);
         });
         cizilen_revizyon = revizyon;
     }
-    std::vector<taslak_duzenleyici::Cizgi> cizgiler = yardimci_cizgiler();
-    if (k.taslak) taslak_cizgileri(cizgiler);
-    cizici->ile([&](Cizici& c) { c.bekleyen_cizgiler = std::move(cizgiler); });
+    gorunum::YardimciCizgiler cizgiler = yardimci_cizgiler();
+    if (k.taslak) taslak_cizgileri(cizgiler.ince);
+    cizici->ile([&](Cizici& c) {
+        c.bekleyen_cizgiler = std::move(cizgiler.ince);
+        c.bekleyen_kalin_cizgiler = std::move(cizgiler.kalin);
+    });
     sonuc_gosterimi();
 }
 
@@ -535,8 +613,13 @@ void Uygulama::gorunumu_boya(const gorunum::Kare& k) {
     // The previous frame was rendered before this one began: its payload may go now.
     boyama_ = std::move(boyama);
 
-    if (lejant)
-        cae_gorunumu::lejant_boya(dl, *lejant, k.d, k.mvp);
+    // The help line's text, and how far the legend moves down to start below it.
+    const std::string yardim = gorunum::yardim_metni(secim_modu);
+    if (lejant) {
+        const float yardim_alti = k.taslak ? 0.0f : 8.0f + yazi_boyutu(12.0f, yardim).y;
+        cae_gorunumu::lejant_boya(dl, *lejant, k.d, k.mvp,
+                                  yardim_alti + gorunum::kLejantAraligi - 16.0f);
+    }
 
     if (kutu_baslangici && k.fare_var) {
         if (k.birincil_surukleme)
@@ -547,7 +630,7 @@ void Uygulama::gorunumu_boya(const gorunum::Kare& k) {
 
     if (!k.taslak)
         yazi_boya(dl, "gorunum.yardim", 12.0f, ImVec2(p0.x + 8, p0.y + 8),
-                  IM_COL32(110, 110, 110, 255), gorunum::yardim_metni(secim_modu));
+                  IM_COL32(110, 110, 110, 255), yardim);
     std::optional<std::string> alt_metin;
     if (k.taslak)
         alt_metin = gorunum::kTaslakIpucu;

@@ -116,12 +116,17 @@ secim::Dikdortgen kutu_dikdortgeni(const Dikdortgen& d, std::array<float, 2> a,
 // `haric` (the part whose analysis result is shown in its place) is left out.
 std::vector<ParcaCizimi> parca_listesi(const Oturum& oturum, std::optional<std::uint64_t> aktif,
                                        bool hayalet, std::optional<std::uint64_t> haric = {});
-// Highlight triangles (position, normal per vertex) of the face and body entries.
-std::vector<float> vurgu_listesi(const Oturum& oturum, std::span<const form::Secim> secim);
+// Highlight triangles (position, normal per vertex) of the face and body entries; none for the
+// part `haric` (its result surface is shown in its place and must not be covered).
+std::vector<float> vurgu_listesi(const Oturum& oturum, std::span<const form::Secim> secim,
+                                 std::optional<std::uint64_t> haric = {});
 
 using Renk = std::array<float, 3>;
 inline constexpr Renk kSeciliRenk{0.1f, 0.5f, 1.0f};
 inline constexpr Renk kUzerindekiRenk{1.0f, 0.55f, 0.0f};
+// Widths of the selection's and the hover's lines, in points.
+inline constexpr float kSeciliKalinlik = 2.0f;
+inline constexpr float kUzerindekiKalinlik = 3.0f;
 
 // One line per segment of the part's edge.
 void kenar_cizgileri(const Oturum& oturum, std::uint64_t parca, std::uint32_t kenar, Renk renk,
@@ -129,15 +134,29 @@ void kenar_cizgileri(const Oturum& oturum, std::uint64_t parca, std::uint32_t ke
 // Three lines through the part's 1-based vertex, half size `c`.
 void kose_artisi(const Oturum& oturum, std::uint64_t parca, std::uint32_t kose, Renk renk, double c,
                  std::vector<taslak_duzenleyici::Cizgi>& cizgiler);
-// Axes, selected and hovered edges, vertex crosses (sketch lines are appended by the caller).
-std::vector<taslak_duzenleyici::Cizgi> yardimci_cizgiler(const Oturum& oturum,
-                                                         std::span<const form::Secim> secim,
-                                                         const std::optional<Isabet>& uzerindeki,
-                                                         const Kamera& kamera);
+// The outline of a face of a display mesh: the sides of its triangles that no other triangle of
+// the face shares, one line each, in the order first met.
+void yuz_cevresi(const occ::Ag& ag, std::int32_t yuz, Renk renk,
+                 std::vector<taslak_duzenleyici::Cizgi>& cizgiler);
+
+// The lines of one frame: thin ones (the axes; the caller appends the sketch's) and the bands of
+// the selection and the hover.
+struct YardimciCizgiler {
+    std::vector<taslak_duzenleyici::Cizgi> ince;
+    std::vector<KalinCizgi> kalin;
+};
+// Axes; selected edges and vertex crosses, then the hovered ones. The part `ustteki` is replaced
+// by its result surface: its selected faces are drawn as their outlines (a selected body as all
+// its edges) instead of a fill, and all its bands are drawn over everything.
+YardimciCizgiler yardimci_cizgiler(const Oturum& oturum, std::span<const form::Secim> secim,
+                                   const std::optional<Isabet>& uzerindeki, const Kamera& kamera,
+                                   std::optional<std::uint64_t> ustteki = {});
 
 // --- Overlays -----------------------------------------------------------------------------------
 
 std::string yardim_metni(SecimKipi kip);
+// The gap between the help line's foot and the result legend's title, points.
+inline constexpr float kLejantAraligi = 8.0f;
 std::string uzerindeki_metni(const Oturum& oturum, const Isabet& h);
 inline constexpr const char* kTaslakIpucu =
     "Taslak: sol tık çiz • sağ tık vazgeç • orta/sağ sürükle kaydır • tekerlek yakınlaştır";

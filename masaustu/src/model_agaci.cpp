@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -22,6 +24,7 @@
 #include "cekirdek_metni.h"
 #include "cae_oturum.h"
 #include "form.h"
+#include "metin.h"
 #include "oturum.h"
 #include "uygulama.h"
 #include "yazi_tipleri.h"
@@ -84,6 +87,25 @@ void ustune_yaz(ImFont* f, const std::string& metin, float x, float girinti, ImU
 
 void ipucu(const std::string& metin) {
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", metin.c_str());
+}
+
+// The longest start of `ad`, cut between whole characters, that with "…" and `son` after it is
+// at most `en` points wide in the current font; `ad` itself when it fits whole.
+std::string kisalt(const std::string& ad, const std::string& son, float en) {
+    const auto eni = [](std::string_view m) {
+        return ImGui::CalcTextSize(m.data(), m.data() + m.size()).x;
+    };
+    if (eni(ad) + eni(son) <= en) return ad;
+    // widths add up character by character (the font has no kerning)
+    float kalan = en - eni("…") - eni(son);
+    std::size_t i = 0;
+    while (i < ad.size()) {
+        const auto n = static_cast<std::size_t>(std::max(std::abs(metin::dizi_uzunlugu(ad, i)), 1));
+        kalan -= eni(std::string_view(ad).substr(i, n));
+        if (kalan < 0) break;
+        i += n;
+    }
+    return ad.substr(0, i) + "…";
 }
 
 // A menu item that queues its action.
@@ -165,10 +187,19 @@ void Uygulama::agac() {
             kimlik_it(a.kimlik);
             const bool secili = cae && cae->analiz == a.kimlik;
             const float x = ImGui::GetCursorScreenPos().x;
+            const float en = ImGui::GetContentRegionAvail().x;
             if (ImGui::Selectable("##an", secili)) isler.push_back({Is::AnalizAc{a.kimlik}});
-            const std::string metin = "  " + a.ad + agac::analiz_isareti(oturum.belge, a);
+            // a long name is cut so that the mark stays in sight; the tooltip shows it whole
+            const std::string isaret = agac::analiz_isareti(oturum.belge, a);
+            const std::string ad = kisalt("  " + a.ad, isaret, en);
+            const std::string metin = ad + isaret;
             ustune_yaz(ImGui::GetFont(), metin, x, 0, ImGui::GetColorU32(ImGuiCol_Text));
-            bilesen::son_ogeyi_kaydet(fmt::format("agac.analiz.{}", a.kimlik), metin, secili);
+            const std::string anahtar = fmt::format("agac.analiz.{}", a.kimlik);
+            bilesen::son_ogeyi_kaydet(anahtar, metin, secili);
+            if (ad != "  " + a.ad && ImGui::IsItemHovered()) {
+                ImGui::SetTooltip("%s", a.ad.c_str());
+                bilesen::son_ogeyi_kaydet(anahtar + ".ipucu", a.ad);
+            }
             ImGui::PopID();
         }
     }

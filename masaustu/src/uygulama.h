@@ -134,7 +134,7 @@ public:
 
     // --- 3D view ----------------------------------------------------------------------------
     // (gorunum.cpp) Axes, selected and hovered edges and vertex crosses of this frame.
-    std::vector<taslak_duzenleyici::Cizgi> yardimci_cizgiler() const;
+    gorunum::YardimciCizgiler yardimci_cizgiler() const;
 
     // --- Analysis workbench -----------------------------------------------------------------
     // (cae.cpp) Opens the workbench on an analysis of the document.

@@ -1,8 +1,11 @@
 // The model tree in headless frames on a real session: rows, headers, menus, queued actions.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "cae_oturum.h"
 #include "form_uygulama.h"
+#include "metin.h"
 #include "model_agaci.h"
 
 namespace {
@@ -212,4 +215,43 @@ TEST_F(AgacPaneli, Analizler) {
                                             std::string("Y"), std::nullopt));
     kare();
     EXPECT_EQ(metin("agac.analiz.50"), "  Statik %d## ⚠");
+}
+
+TEST_F(AgacPaneli, UzunAnalizAdiKesilirIsaretGorunur) {
+    const auto p = kutu();
+    u().oturum.belge.analizler.push_back(tanim::Analiz::yeni(50, tanim::AnalizTuru::statik, p));
+    const std::string uzun =
+        "Çok uzun bir analiz adı: konsol kiriş, yüksek yük, ince ağ ve ğüşıöç harfleri";
+    u().oturum.belge.analizler.back().ad = uzun;
+    const auto& analiz = u().oturum.belge.analizler.back();
+    u().oturum.belge.sonuclar = {{std::make_shared<const model::Baytlar>(), 50,
+                                  cae_oturum::imza(u().oturum.belge, analiz)}};
+    kare();
+    const bilesen::Kayit* k = ekran.bul("agac.analiz.50");
+    ASSERT_TRUE(k);
+    const std::string m = k->metin;
+    // the mark is kept after a cut start of the name, ending in "…"
+    ASSERT_GT(m.size(), 8u);
+    EXPECT_EQ(m.substr(m.size() - 4), " ✔");
+    const std::string ad = m.substr(0, m.size() - 4);
+    ASSERT_GE(ad.size(), 5u);
+    EXPECT_EQ(ad.substr(ad.size() - 3), "…");
+    const std::string bas = ad.substr(0, ad.size() - 3);
+    EXPECT_EQ(("  " + uzun).rfind(bas, 0), 0u) << bas;
+    EXPECT_GT(bas.size(), 6u);
+    EXPECT_EQ(metin::utf8_onar(bas), bas) << "cut between whole characters";
+    // all of it inside the row, between the selectable's half spacings
+    const float yari = std::floor(ImGui::GetStyle().ItemSpacing.x / 2);
+    EXPECT_LE(k->x0 + yari + ImGui::CalcTextSize(m.c_str()).x, k->x1 - yari + 0.01f);
+    EXPECT_EQ(ekran.bul("agac.analiz.50.ipucu"), nullptr) << "no tooltip unless hovered";
+    // hovering shows the whole name
+    ASSERT_TRUE(ustune_gel("agac.analiz.50"));
+    kare();
+    EXPECT_EQ(metin("agac.analiz.50.ipucu"), uzun);
+    // a short name is drawn whole, without a tooltip (renamed, the result is stale)
+    u().oturum.belge.analizler.back().ad = "Kısa";
+    kare();
+    kare();
+    EXPECT_EQ(metin("agac.analiz.50"), "  Kısa ⚠");
+    EXPECT_EQ(ekran.bul("agac.analiz.50.ipucu"), nullptr);
 }

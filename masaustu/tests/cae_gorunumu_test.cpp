@@ -248,6 +248,16 @@ TEST_F(CaeGorunumu, SonucSekmesiYuzeyLejantVeParca) {
     EXPECT_EQ(u().lejant->isaret, h.tepe);
     EXPECT_EQ(ekran.metin("lejant.baslik"), "von Mises gerilmesi");
     EXPECT_EQ(ekran.metin("lejant.birim"), "Birim: MPa");
+    // the legend starts below the selection help line, and in the view
+    const bilesen::Kayit* yardim = ekran.bul("gorunum.yardim");
+    const bilesen::Kayit* baslik = ekran.bul("lejant.baslik");
+    ASSERT_TRUE(yardim && baslik);
+    EXPECT_GE(baslik->y0, yardim->y1 + 4);
+    EXPECT_LE(baslik->y0, yardim->y1 + 12);
+    EXPECT_EQ(baslik->x0, yardim->x0 + 8);
+    EXPECT_LT(ekran.bul("lejant.sayi.0")->y1, ekran.bul("gorunum.uzerindeki")
+                                                  ? ekran.bul("gorunum.uzerindeki")->y0
+                                                  : 800.0f);
     // the analysed part is left out while the result is shown
     kare();
     const auto l = parcalar();
@@ -483,7 +493,11 @@ TEST_F(CaeGorunumu, LejantKaredeCizilir) {
     kare();
     kare();
     const cerceve::Dikdortgen d = u().cerceveler.serbest();
-    const float L = d.x, T = d.y;
+    // the layout's top moves down so that the title starts below the help line
+    const bilesen::Kayit* yardim = ekran.bul("gorunum.yardim");
+    ASSERT_TRUE(yardim);
+    const float L = d.x, T = yardim->y1 + gorunum::kLejantAraligi - 16;
+    EXPECT_GT(T, d.y);
     const bilesen::Kayit* b = ekran.bul("lejant.baslik");
     ASSERT_TRUE(b);
     EXPECT_EQ(b->metin, "Gerilme");

@@ -541,6 +541,13 @@ TEST_F(CaePaneli, SonucDurumSatiri) {
     ASSERT_TRUE(u().oturum.ozellik_degistir(P, oz, std::string("Kutu X"), std::nullopt));
     pkare();
     EXPECT_EQ(metin("cae.durum"), "⚠ Tanım ya da model değişti: sonuç güncel değil");
+    {  // wrapped inside the panel, not cut at its edge
+        ImGuiWindow* w = ImGui::FindWindowByName("##panel_cae");
+        ASSERT_TRUE(w);
+        const bilesen::Kayit* k = ekran.bul("cae.durum");
+        EXPECT_LE(k->x1, w->InnerClipRect.Max.x);
+        EXPECT_GT(k->y1 - k->y0, 1.5f * ImGui::GetTextLineHeight()) << "two lines";
+    }
     // a stored result that cannot be decoded shows neither line (a fresh workbench)
     u().oturum.belge.sonuclar.clear();
     bayt_kaydet(A, {'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X'});
@@ -567,6 +574,13 @@ TEST_F(CaePaneli, ModalVeBurkulmaSonucu) {
         EXPECT_EQ(metin("cae.mod." + std::to_string(i) + ".deger"), degerler[i]);
     }
     EXPECT_TRUE(ekran.bul("cae.mod.0")->secili);
+    // every name is drawn whole: none is cut at its table cell's edge
+    for (int i = 0; i < 3; ++i) {
+        const bilesen::Kayit* y = ekran.bul("cae.mod." + std::to_string(i) + ".yazi");
+        ASSERT_TRUE(y);
+        EXPECT_NEAR(y->x1 - y->x0, ImGui::CalcTextSize(y->metin.c_str()).x, 0.01) << y->metin;
+        EXPECT_LT(y->x1, ekran.bul("cae.mod." + std::to_string(i) + ".deger")->x0);
+    }
     EXPECT_EQ(metin("cae.canlandir"), "Canlandır");
     EXPECT_EQ(metin("cae.sekil"), "Şekil değişimini göster");
     EXPECT_FALSE(var("cae.alanlar"));
@@ -581,6 +595,20 @@ TEST_F(CaePaneli, ModalVeBurkulmaSonucu) {
     pkare();
     EXPECT_EQ(metin("cae.modlar"), "Burkulma yük çarpanları");
     EXPECT_EQ(metin("cae.mod.0.deger"), "2.5000 × yük");
+
+    // twelve modes: "Mod 12" is the widest name and is drawn whole as well
+    const auto C = analiz(P, AnalizTuru::modal);
+    sonuc_kaydet(C, modlu_sonuc(AnalizTuru::modal, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 1234.5}));
+    ac(C);
+    c().sekme = Sekme::Sonuc;
+    pkare();
+    for (int i = 0; i < 12; ++i) {
+        const bilesen::Kayit* y = ekran.bul("cae.mod." + std::to_string(i) + ".yazi");
+        ASSERT_TRUE(y);
+        EXPECT_EQ(y->metin, "Mod " + std::to_string(i + 1));
+        EXPECT_NEAR(y->x1 - y->x0, ImGui::CalcTextSize(y->metin.c_str()).x, 0.01) << y->metin;
+    }
+    EXPECT_EQ(metin("cae.mod.11.deger"), "1234.5000 Hz");
 }
 
 TEST_F(CaePaneli, IsilVeStatikSonucu) {

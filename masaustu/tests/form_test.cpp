@@ -239,8 +239,56 @@ TEST_F(FormPaneli, KenarListesi) {
 
 TEST_F(FormPaneli, VektorBirimleri) {
     yeni_form(T(T::Tasi{{10, 0, 0}, {0, 0, 1}, 0}));
-    EXPECT_EQ(metin("Öteleme:X "), "X %.4f mm");
-    EXPECT_EQ(metin("Öteleme:Z "), "Z %.4f mm");
-    EXPECT_EQ(metin("Dönme ekseni:Y "), "Y %.4f");
+    EXPECT_EQ(metin("Öteleme:X "), "X 10.0000 mm");
+    EXPECT_EQ(metin("Öteleme:Z "), "Z 0.0000 mm");
+    EXPECT_EQ(metin("Dönme ekseni:Y "), "Y 0.0000");
     EXPECT_EQ(metin("form.baslik"), "Yeni taşı/döndür");
+}
+
+TEST_F(FormPaneli, BilesenMetinleriAlanlarinaSigar) {
+    // Every component field is at least as wide as its shown text and its frame padding, and
+    // stays inside the panel, whatever the number of digits.
+    model::Eksen xy{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+    struct Durum {
+        T tur;
+        std::vector<std::string> anahtarlar;
+    };
+    model::Eksen uzak = xy;
+    uzak.o = {-12345.5, 250, 99999};
+    const Durum durumlar[] = {
+        {T(T::Delik{xy, 25, 40, 5, 10}), {"Merkez:u ", "Merkez:v ", "Başlangıç:X "}},
+        {T(T::Delik{uzak, -1234.5, 98765.25, 5, 10}),
+         {"Merkez:u ", "Merkez:v ", "Başlangıç:X ", "Başlangıç:Y ", "Başlangıç:Z "}},
+        {T(T::Tasi{{-1000.125, 20, 30}, {0, 0, 1}, 0}), {"Öteleme:X ", "Öteleme:Y ", "Öteleme:Z "}},
+        {T(T::Kure{uzak, 10, model::Islem::Ekle}), {"Merkez:X ", "Merkez:Y ", "Merkez:Z "}},
+    };
+    for (const Durum& d : durumlar) {
+        yeni_form(d.tur);
+        kare();
+        ImGuiWindow* panel = ImGui::FindWindowByName("##panel_form");
+        ASSERT_TRUE(panel);
+        const float dolgu = ImGui::GetStyle().FramePadding.x;
+        for (const std::string& a : d.anahtarlar) {
+            const bilesen::Kayit* k = ekran.bul(a);
+            ASSERT_TRUE(k) << a;
+            const float gerek = ImGui::CalcTextSize(k->metin.c_str()).x + 2 * dolgu;
+            EXPECT_GE(k->x1 - k->x0, gerek) << a << " \"" << k->metin << "\"";
+            EXPECT_LE(k->x1, panel->InnerClipRect.Max.x + 0.5f) << a;
+            EXPECT_GE(k->x0, panel->InnerClipRect.Min.x - 0.5f) << a;
+        }
+    }
+    // one a row: straight below each other, the first right under its label's line
+    yeni_form(T(T::Tasi{{-1000.125, 20, 30}, {0, 0, 1}, 0}));
+    const bilesen::Kayit* x = ekran.bul("Öteleme:X ");
+    const bilesen::Kayit* y = ekran.bul("Öteleme:Y ");
+    ASSERT_TRUE(x && y);
+    if (x->y0 != y->y0) {
+        EXPECT_EQ(x->x0, y->x0);
+        EXPECT_LT(y->y0 - x->y1, 2 * ImGui::GetStyle().ItemSpacing.y);
+    }
+    // the fields still edit their own component
+    yeni_form(T(T::Delik{xy, 25, 40, 5, 10}));
+    yaz("Merkez:v ", U"41");
+    EXPECT_EQ(u().form->tur.al<T::Delik>()->y, 41);
+    EXPECT_EQ(u().form->tur.al<T::Delik>()->x, 25);
 }

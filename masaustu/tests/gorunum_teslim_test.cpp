@@ -111,7 +111,9 @@ TEST(GorunumTeslim, EksenUzunlugu) {
     for (const Durum& d : durumlar) {
         Oturum o = Oturum::yeni();
         if (d.en > 0) kutu_ekle(o, d.en, d.boy, d.yukseklik);
-        const auto c = gorunum::yardimci_cizgiler(o, {}, std::nullopt, Kamera{});
+        const auto y = gorunum::yardimci_cizgiler(o, {}, std::nullopt, Kamera{});
+        EXPECT_TRUE(y.kalin.empty());
+        const auto& c = y.ince;
         ASSERT_EQ(c.size(), 3u);
         EXPECT_NEAR(c[0].b[0], d.beklenen, 1e-4);
         EXPECT_NEAR(c[1].b[1], d.beklenen, 1e-4);
@@ -131,32 +133,38 @@ TEST(GorunumTeslim, SeciliVeUzerindekiKenarlarVeKoseler) {
     h.kenar = e;
     const std::vector<form::Secim> secim{{p, 0, e, 0}};
     Kamera k;  // distance 200
-    auto c = gorunum::yardimci_cizgiler(o, secim, h, k);
-    ASSERT_EQ(c.size(), 3 + 2 * n);
+    auto y = gorunum::yardimci_cizgiler(o, secim, h, k);
+    EXPECT_EQ(y.ince.size(), 3u) << "only the axes are thin";
+    auto& c = y.kalin;
+    ASSERT_EQ(c.size(), 2 * n);
     for (std::size_t i = 0; i < n; ++i) {
-        renk_yakin(c[3 + i].renk, {0.1f, 0.5f, 1.0f});
-        renk_yakin(c[3 + n + i].renk, {1.0f, 0.55f, 0.0f});
+        renk_yakin(c[i].cizgi.renk, {0.1f, 0.5f, 1.0f});
+        EXPECT_EQ(c[i].kalinlik, 2.0f);
+        renk_yakin(c[n + i].cizgi.renk, {1.0f, 0.55f, 0.0f});
+        EXPECT_EQ(c[n + i].kalinlik, 3.0f);
+        EXPECT_FALSE(c[i].ustte || c[n + i].ustte);
     }
     const occ::Ag& ag = *o.aglar.at(p);
     const float* s = &ag.kenarlar[0];
-    EXPECT_EQ(c[3].a, (std::array<float, 3>{s[0], s[1], s[2]}));
-    EXPECT_EQ(c[3].b, (std::array<float, 3>{s[3], s[4], s[5]}));
+    EXPECT_EQ(c[0].cizgi.a, (std::array<float, 3>{s[0], s[1], s[2]}));
+    EXPECT_EQ(c[0].cizgi.b, (std::array<float, 3>{s[3], s[4], s[5]}));
 
     // vertex crosses: selected before hovered, three lines each, half size 1.3397…
     Isabet hk;
     hk.parca = p;
     hk.kose = 2;
     const std::vector<form::Secim> kose_secimi{{p, 0, 0, 1}};
-    c = gorunum::yardimci_cizgiler(o, kose_secimi, hk, k);
-    ASSERT_EQ(c.size(), 9u);
+    c = gorunum::yardimci_cizgiler(o, kose_secimi, hk, k).kalin;
+    ASSERT_EQ(c.size(), 6u);
     const double yari = 1.3397459621556136;
     for (int eksen = 0; eksen < 3; ++eksen) {
-        const auto& l = c[3 + eksen];
+        const auto& l = c[eksen].cizgi;
         EXPECT_NEAR(l.b[eksen] - l.a[eksen], 2 * yari, 1e-5);
         EXPECT_NEAR(l.a[eksen] + yari, ag.koseler[eksen], 1e-4);
         renk_yakin(l.renk, {0.1f, 0.5f, 1.0f});
-        EXPECT_NEAR(c[6 + eksen].a[eksen] + yari, ag.koseler[3 + eksen], 1e-4);
-        renk_yakin(c[6 + eksen].renk, {1.0f, 0.55f, 0.0f});
+        EXPECT_NEAR(c[3 + eksen].cizgi.a[eksen] + yari, ag.koseler[3 + eksen], 1e-4);
+        renk_yakin(c[3 + eksen].cizgi.renk, {1.0f, 0.55f, 0.0f});
+        EXPECT_EQ(c[3 + eksen].kalinlik, 3.0f);
     }
     // vertex number 0 or past the end, or a part without a mesh: nothing
     std::vector<taslak_duzenleyici::Cizgi> bos;
@@ -226,4 +234,79 @@ TEST(GorunumKatman, KesikliCerceve) {
     // the third dash starts at 18 on the top side and runs on around the corner
     EXPECT_EQ(parcalar[2], (std::array<float, 4>{18, 0, 20, 0}));
     EXPECT_EQ(parcalar[3], (std::array<float, 4>{20, 0, 20, 3}));
+}
+
+TEST(GorunumTeslim, YuzCevresiUcgenlerinPaylasilmayanKenarlari) {
+    // a 2 × 1 strip of four triangles on face 5 and one triangle of face 6 sharing a side
+    occ::Ag ag;
+    ag.konumlar = {0, 0, 0, 1, 0, 0, 2, 0, 0, 0, 1, 0, 1, 1, 0, 2, 1, 0, 1, 2, 0};
+    ag.ucgenler = {0, 1, 4, 0, 4, 3, 1, 2, 5, 1, 5, 4, 3, 4, 6};
+    ag.yuz_nolari = {5, 5, 5, 5, 6};
+    std::vector<taslak_duzenleyici::Cizgi> c;
+    gorunum::yuz_cevresi(ag, 5, {1, 0, 0}, c);
+    // the six sides of the rectangle; the inner diagonals and the middle side are shared
+    ASSERT_EQ(c.size(), 6u);
+    float cevre = 0;
+    for (const auto& l : c) {
+        cevre += std::hypot(l.b[0] - l.a[0], l.b[1] - l.a[1]);
+        EXPECT_TRUE(l.a[1] == l.b[1] || l.a[0] == l.b[0]) << "no diagonal";
+    }
+    EXPECT_FLOAT_EQ(cevre, 6.0f);
+    c.clear();
+    gorunum::yuz_cevresi(ag, 6, {1, 0, 0}, c);
+    EXPECT_EQ(c.size(), 3u) << "a lone triangle";
+    c.clear();
+    gorunum::yuz_cevresi(ag, 7, {1, 0, 0}, c);
+    EXPECT_TRUE(c.empty());
+    // a node index past the end skips its triangle: the other three's outline (the rectangle
+    // without its side 0–1, and the two sides of the gap)
+    ag.ucgenler[0] = 99;
+    gorunum::yuz_cevresi(ag, 5, {1, 0, 0}, c);
+    EXPECT_EQ(c.size(), 7u);
+}
+
+TEST(GorunumTeslim, SonucuGosterilenParcaninSecimiCevreOlarakUstte) {
+    Oturum o = Oturum::yeni();
+    const std::uint64_t p = kutu_ekle(o, 50, 30, 20);
+    const std::uint64_t q = kutu_ekle(o, 5, 5, 5, o.parca_ekle(std::nullopt));
+    const occ::Ag& ag = *o.aglar.at(p);
+    const std::int32_t yuz = ag.yuz_nolari.at(0);
+    const auto [e, n] = bir_kenar(o, p);
+    const std::vector<form::Secim> secim{{p, static_cast<std::uint32_t>(yuz), 0, 0},
+                                         {q, 1, 0, 0},
+                                         {p, 0, e, 0},
+                                         {p, 0, 0, 0}};
+    Kamera k;
+    // without a result: face and body entries are fills, only the edge has a band
+    EXPECT_EQ(gorunum::yardimci_cizgiler(o, secim, std::nullopt, k).kalin.size(), n);
+    const std::size_t dolgu = gorunum::vurgu_listesi(o, secim).size();
+    // the result of p is shown in its place: no fill of p, q's face keeps its fill
+    const std::vector<float> v = gorunum::vurgu_listesi(o, secim, p);
+    EXPECT_EQ(v, gorunum::vurgu_listesi(o, std::vector<form::Secim>{secim[1]}));
+    EXPECT_LT(v.size(), dolgu);
+    // p's face as its outline (a box face: four sides), its edge, its body as all its edges,
+    // all of them over everything and 2 wide
+    const auto c = gorunum::yardimci_cizgiler(o, secim, std::nullopt, k, p).kalin;
+    std::vector<taslak_duzenleyici::Cizgi> cevre;
+    gorunum::yuz_cevresi(ag, yuz, gorunum::kSeciliRenk, cevre);
+    EXPECT_EQ(cevre.size(), 4u);
+    ASSERT_EQ(c.size(), cevre.size() + n + ag.kenar_nolari.size());
+    for (std::size_t i = 0; i < cevre.size(); ++i) EXPECT_EQ(c[i].cizgi.a, cevre[i].a);
+    for (const auto& l : c) {
+        EXPECT_TRUE(l.ustte);
+        EXPECT_EQ(l.kalinlik, 2.0f);
+    }
+    // a hovered edge of p is drawn over everything too; one of q is not
+    Isabet h;
+    h.parca = p;
+    h.kenar = e;
+    auto d = gorunum::yardimci_cizgiler(o, {}, h, k, p).kalin;
+    ASSERT_EQ(d.size(), n);
+    EXPECT_TRUE(d[0].ustte);
+    EXPECT_EQ(d[0].kalinlik, 3.0f);
+    h.parca = q;
+    h.kenar = static_cast<std::uint32_t>(o.aglar.at(q)->kenar_nolari.at(0));
+    d = gorunum::yardimci_cizgiler(o, {}, h, k, p).kalin;
+    ASSERT_FALSE(d.empty());
+    EXPECT_FALSE(d[0].ustte);
 }

@@ -195,6 +195,13 @@ TEST_F(CiziciGl, KonturYuzeyi) {
     ic().kontur_bant = 12;
     boya();
     yakin(piksel(40, 36), {0, 255, 0});
+    // mesh lines lying on a result surface seen head-on are drawn in front of it
+    temizle(0, 0, 0);
+    ic().bekleyen_kontur = KonturListeleri{yuzey(0, {}), {-5, 1, 0, 0, 1, 0, 5, 1, 0, 0, 1, 0}};
+    ic().kontur_bant = 12;
+    boya();
+    yakin(piksel(40, 36), {0, 255, 0});
+    yakin(piksel(40, 32), {0, 0, 128});
     temizle(0, 0, 0);
     ic().bekleyen_kontur = KonturListeleri{};
     ic().kontur_bant = 0;
@@ -203,6 +210,96 @@ TEST_F(CiziciGl, KonturYuzeyi) {
     EXPECT_EQ(ic().kontur_cizgi_tamponu.dizi, 0u);
     yakin(piksel(32, 32), {0, 0, 0});
     yakin(piksel(40, 36), {0, 0, 0});
+}
+
+TEST_F(CiziciGl, SecimBantlariGenislikteVeUstte) {
+    // The rows of column 32 holding the colour.
+    auto satirlar = [](const Renk& r) {
+        int n = 0;
+        for (int y = 0; y < kBoyut; ++y) {
+            const Renk p = piksel(32, y);
+            n += std::abs(p[0] - r[0]) <= 2 && std::abs(p[1] - r[1]) <= 2 &&
+                 std::abs(p[2] - r[2]) <= 2;
+        }
+        return n;
+    };
+    using C = taslak_duzenleyici::Cizgi;
+    // on the face: a 2-pixel band at window row 23.7 and a 3-pixel one at row 40.3
+    parcalar({{dortgen(), kRenk, false}});
+    ic().bekleyen_kalin_cizgiler = std::vector<KalinCizgi>{
+        {C{{-4, -2, 0}, {4, -2, 0}, {1, 0, 0}}, 2.0f, false},
+        {C{{-4, 2, 0}, {4, 2, 0}, {0, 1, 0}}, 3.0f, false}};
+    boya();
+    EXPECT_EQ(satirlar({255, 0, 0}), 2);
+    EXPECT_EQ(satirlar({0, 255, 0}), 3);
+    EXPECT_FALSE(ic().bekleyen_kalin_cizgiler.has_value());
+    // square ends: the band reaches half its width past the segment's end (x = 4 → 47.6)
+    yakin(piksel(48, 40), {0, 255, 0});
+    yakin(piksel(50, 40), {222, 242, 255});
+
+    // behind the face a band is hidden, unless it is drawn over everything
+    for (const bool ustte : {false, true}) {
+        temizle(0, 0, 0);
+        ic().bekleyen_kalin_cizgiler =
+            std::vector<KalinCizgi>{{C{{-4, 2, -1}, {4, 2, -1}, {0, 1, 0}}, 3.0f, ustte}};
+        boya();
+        EXPECT_EQ(satirlar({0, 255, 0}), ustte ? 3 : 0) << ustte;
+        EXPECT_EQ(ic().kalin_tamponu.dizi != 0, !ustte);
+        EXPECT_EQ(ic().ustte_tamponu.dizi != 0, ustte);
+    }
+    // a band over the face's own highlight stays whole
+    temizle(0, 0, 0);
+    ic().bekleyen_vurgu = vurgu();
+    ic().bekleyen_kalin_cizgiler =
+        std::vector<KalinCizgi>{{C{{-4, 2, 0}, {4, 2, 0}, {0, 1, 0}}, 3.0f, false}};
+    boya();
+    EXPECT_EQ(satirlar({0, 255, 0}), 3);
+    // an empty list deletes both buffers
+    ic().bekleyen_kalin_cizgiler = std::vector<KalinCizgi>{};
+    boya();
+    EXPECT_EQ(ic().kalin_tamponu.dizi, 0u);
+    EXPECT_EQ(ic().ustte_tamponu.dizi, 0u);
+}
+
+TEST_F(CiziciGl, BantUcuGozunArkasinda) {
+    // A perspective along −Z with the eye at z = 10: a band from in front of the eye to behind
+    // it is cut where it passes the eye and is still drawn on the visible side.
+    std::array<float, 16> m{};  // clip = (x, y, 0, 10 − z)
+    m[0] = 1;
+    m[5] = 1;
+    m[11] = -1;
+    m[15] = 10;
+    using C = taslak_duzenleyici::Cizgi;
+    ic().bekleyen_kalin_cizgiler =
+        std::vector<KalinCizgi>{{C{{0, -1, 0}, {0, -1, 20}, {1, 1, 0}}, 3.0f, true}};
+    cizici::boya(*c_, m, kIsik);
+    // (0, −1, 0) is at window row 32 − 0.1·32 = 28.8; the band runs down from it to the edge
+    yakin(piksel(32, 28), {255, 255, 0});
+    yakin(piksel(32, 10), {255, 255, 0});
+    yakin(piksel(32, 40), {0, 0, 0});
+}
+
+TEST(CiziciVeri, KalinCizgiKoseleri) {
+    using C = taslak_duzenleyici::Cizgi;
+    const std::vector<KalinCizgi> l{{C{{1, 2, 3}, {4, 5, 6}, {0.5f, 0.25f, 1}}, 2.0f, false},
+                                    {C{{7, 8, 9}, {1, 1, 1}, {1, 1, 1}}, 3.0f, true}};
+    const std::vector<float> v = cizici::kalin_cizgi_verisi(l, false, 1.5f);
+    ASSERT_EQ(v.size(), 6u * 12u);
+    // corner by corner: its end, the other end, the colour, (side, half width ·1.5, 0)
+    const float yanlar[6] = {-1, 1, -1, -1, -1, 1};  // b's side flips: it looks the other way
+    const bool b_ucu[6] = {false, false, true, false, true, true};
+    for (int k = 0; k < 6; ++k) {
+        const float* c = &v[12 * k];
+        const std::array<float, 3> bu{c[0], c[1], c[2]}, diger{c[3], c[4], c[5]};
+        EXPECT_EQ(bu, b_ucu[k] ? l[0].cizgi.b : l[0].cizgi.a) << k;
+        EXPECT_EQ(diger, b_ucu[k] ? l[0].cizgi.a : l[0].cizgi.b) << k;
+        EXPECT_EQ((std::array<float, 3>{c[6], c[7], c[8]}), l[0].cizgi.renk);
+        EXPECT_EQ(c[9], yanlar[k]) << k;
+        EXPECT_EQ(c[10], 1.5f);
+        EXPECT_EQ(c[11], 0.0f);
+    }
+    EXPECT_EQ(cizici::kalin_cizgi_verisi(l, true, 1).size(), 6u * 12u);
+    EXPECT_TRUE(cizici::kalin_cizgi_verisi({}, true, 1).empty());
 }
 
 TEST_F(CiziciGl, BosListelerSiler) {

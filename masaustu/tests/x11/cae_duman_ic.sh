@@ -9,7 +9,7 @@ cikti=$4
 # shellcheck source=ortak.sh
 source "$(dirname "$0")/ortak.sh"
 
-read -r L T <<< "$(yer GORUNUM)"
+read -r BL BT <<< "$(yer LEJANT)"
 
 baslat "$program" "$ev/konsol.tvn"
 for _ in $(seq 100); do
@@ -26,10 +26,10 @@ import -window root "$resim"
 echo "Ekran görüntüsü: $resim"
 beklenen=(127,0,0 220,0,0 255,57,0 255,150,0 255,243,0 173,255,81 81,255,173 0,243,255
           0,150,255 0,57,255 0,0,220 0,0,127)
-x=$(( L + 27 ))
+x=$(( BL + 11 ))
 for j in $(seq 0 11); do
     for dy in 4 10 16; do
-        y=$(( T + 54 + 20 * j + dy ))
+        y=$(( BT + 20 * j + dy ))
         bicim="%[fx:int(255*p{$x,$y}.r+0.5)],%[fx:int(255*p{$x,$y}.g+0.5)]"
         p=$(convert "$resim" -format "$bicim,%[fx:int(255*p{$x,$y}.b+0.5)]" info:)
         IFS=, read -r r g b <<< "$p"

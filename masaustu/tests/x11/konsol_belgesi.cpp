@@ -4,6 +4,7 @@
 // frames of the program's window size, as the program opens it from its command line, and
 // prints where the smoke run must click, in window points:
 //   GORUNUM L T          the 3D view's top-left corner
+//   LEJANT x y           the top-left corner of the legend's top band on A's results tab
 //   A x y                the centre of A's tree row
 //   B x y                the centre of B's tree row
 //   COZ x y              the centre of "▶ Çöz" after A's row and then B's row were clicked
@@ -96,12 +97,15 @@ int main(int argc, char** argv) {
     ekran.tikla(a_satiri, govde);
     ekran.kareler(2, govde);
     if (!u->cae || u->cae->sekme != Sekme::Sonuc) return hata("A sonuç sekmesinde açılmadı");
+    const bilesen::Kayit* bant = ekran.bul("lejant.bant.11");
+    if (!bant) return hata("lejant çizilmedi");
+    const int lx = static_cast<int>(bant->x0), ly = static_cast<int>(bant->y0);
     ekran.tikla(b_satiri, govde);
     ekran.kareler(2, govde);
     if (!merkez(ekran, "cae.coz", cx, cy)) return hata("\"▶ Çöz\" çizilmedi");
-    std::printf("GORUNUM %d %d\nA %d %d\nB %d %d\nCOZ %d %d\n", static_cast<int>(d.x),
-                static_cast<int>(d.y), static_cast<int>(ax), static_cast<int>(ay),
-                static_cast<int>(bx), static_cast<int>(by), static_cast<int>(cx),
-                static_cast<int>(cy));
+    std::printf("GORUNUM %d %d\nLEJANT %d %d\nA %d %d\nB %d %d\nCOZ %d %d\n",
+                static_cast<int>(d.x), static_cast<int>(d.y), lx, ly, static_cast<int>(ax),
+                static_cast<int>(ay), static_cast<int>(bx), static_cast<int>(by),
+                static_cast<int>(cx), static_cast<int>(cy));
     return 0;
 }
