@@ -445,14 +445,18 @@ void Uygulama::sunucu_isini_bitir(std::uint64_t analiz, std::optional<std::strin
 void Uygulama::isler_penceresi() {
     isler_penceresi::Gorunum g;
     g.oturum = jeton().has_value();
-    durum->ile([&](const Durum& d) {
+    g.degisti = oturum.degisti;
+    g.cozum_suruyor = cae && cae->cozum_isi;
+    // The list is drawn where it is, under the lock, instead of being copied every frame: the
+    // window builds only its visible rows, so the lock is held for a few rows' drawing, and the
+    // workers hold it only to store an outcome.
+    isler_penceresi::Istekler istek = durum->ile([&](const Durum& d) {
         g.isler = d.isler;
         g.yuklendi = d.yuklendi;
         g.mesgul = d.mesgul;
+        return isler_penceresi::ciz(g);
     });
-    g.degisti = oturum.degisti;
-    g.cozum_suruyor = cae && cae->cozum_isi;
-    is_isteklerini_yap(isler_penceresi::ciz(g));
+    is_isteklerini_yap(std::move(istek));
 }
 
 void Uygulama::is_isteklerini_yap(isler_penceresi::Istekler istek) {
