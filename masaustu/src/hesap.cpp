@@ -75,6 +75,7 @@ SunucuSonucu sunucu_istegi(const SunucuAyarlari& ayar, const json& govde) {
         web::Govde{"application/json", govde.dump(-1, ' ', false, json::error_handler_t::replace)};
     istek.sure = ayar.sinirlar.istek;
     istek.govde_siniri = ayar.sinirlar.govde;
+    istek.hata_govdesi = ayar.sinirlar.govde;  // a failure's "hata", within the same cap
     web::Sonuc s = web::gonder(istek, ayar.ca_dosyasi);
 
     if (!s) {

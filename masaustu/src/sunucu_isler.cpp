@@ -61,9 +61,11 @@ Netice<web::Yanit> gonder(const SunucuAyarlari& ayar, const std::string& jeton,
 }  // namespace
 
 std::string hata_metni(const web::Basarisizlik& b) {
+    // no reply, or a reply that began well and then broke off, is a transport failure; a
+    // reply that was too long says so alone
     if (b.durum == 0) return "Sunucuya ulaşılamadı: " + b.aciklama;
-    // a reply that began well and then broke off (or was too long): the description alone
-    if (b.tur == web::Tur::Okuma && b.durum >= 200 && b.durum < 300) return b.aciklama;
+    if (b.tur == web::Tur::Okuma && b.durum >= 200 && b.durum < 300)
+        return b.aciklama == web::kCokBuyuk ? b.aciklama : "Sunucuya ulaşılamadı: " + b.aciklama;
     switch (b.durum) {
         case 401: return "Oturumun süresi dolmuş; Hesap menüsünden yeniden oturum açın.";
         case 404: return "İstek sunucuda bulunamadı (silinmiş ya da süresi dolmuş olabilir).";

@@ -21,8 +21,9 @@
 //
 // {id} is one path segment: every byte of the job id outside A-Z a-z 0-9 - . _ ~ is sent as
 // "%XX", so no id can reach another path ("..", "/", "?", "#"); the list never yields the ids
-// "", "." and "..". A reply with status 400 or above, or a redirect, is a failure; the body of a
-// failed reply is never read, and the replies of reports, uploads and deletions are discarded.
+// "", "." and "..". A reply with status 400 or above, or a redirect, is a failure judged from its
+// headers: the body of a failed reply is never read (the transfer ends with the headers), and
+// the replies of reports, uploads and deletions are discarded.
 //
 // Transfers (list, download, upload, deletion) run one at a time. Starting one: under the lock,
 // a running transfer (`mesgul`) drops the request without a message; a waiting upload is
@@ -116,9 +117,10 @@ inline constexpr const char* kIslenemedi = "Sunucu yanıtı işlenemedi";
 inline constexpr const char* kIptalEdildi = "Windows'ta iptal edildi";
 inline constexpr const char* kAnalizYok = "Analiz modelde bulunamadı";
 
-// A failed request as a message: no reply → "Sunucuya ulaşılamadı: {description}"; 401, 404,
-// 409 and 413 their own sentences; any other status (a redirect included) "Sunucu hatası
-// ({status})"; a body that failed after a 2xx status → the description alone.
+// A failed request as a message: no reply, or a body that broke off after a 2xx status →
+// "Sunucuya ulaşılamadı: {description}"; a 2xx body over its cap → "sunucu yanıtı çok büyük";
+// 401, 404, 409 and 413 their own sentences; any other status (a redirect included) "Sunucu
+// hatası ({status})".
 std::string hata_metni(const web::Basarisizlik& b);
 
 // ============================================================================================
