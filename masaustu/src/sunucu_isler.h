@@ -26,9 +26,10 @@
 // the replies of reports, uploads and deletions are discarded.
 //
 // Transfers (list, download, upload, deletion) run one at a time. Starting one: under the lock,
-// a running transfer (`mesgul`) drops the request without a message; a waiting upload is
-// started instead of the request (which is then dropped the same way); otherwise `mesgul` is
-// set, `mesaj` cleared and the worker started. Every transfer worker ends in `arka_plan`:
+// a running transfer (`mesgul`) drops the request without a message; a waiting upload of another
+// token than the one given is dropped (`mesaj` then `kGonderilmedi`); a waiting upload of this
+// token is started instead of the request (which is then dropped the same way); otherwise
+// `mesgul` is set, `mesaj` cleared and the worker started. Every transfer worker ends in `arka_plan`:
 // `mesgul` cleared and its error text (if any) stored in one lock, then a repaint. State reports
 // run beside the transfers, never look at `mesgul` and drop their outcome.
 //
@@ -87,10 +88,13 @@ struct SunucuIsi {
 };
 
 // A solved document whose upload found another transfer running; started by the next transfer
-// start or the next frame that finds the client idle and a token stored.
+// start or the next frame that finds the client idle. It belongs to the account that solved it:
+// it is sent only with that account's token, and dropped with the message `kGonderilmedi` as
+// soon as that token is no longer the stored one (a sign-out, another account signed in).
 struct BekleyenYukleme {
     std::string is;     // job id
     std::string belge;  // the document file
+    std::string jeton;  // the token of the account it belongs to (kept in memory only)
 };
 
 // The job state, shared by the UI and the workers behind its mutex.
@@ -113,6 +117,7 @@ inline constexpr const char* kGonderildi =
     "Sonuç sunucuya gönderildi. Android uygulamasında analiz ekranından \"Sonucu al\" ile "
     "görüntüleyebilirsiniz.";
 inline constexpr const char* kIslenemedi = "Sunucu yanıtı işlenemedi";
+inline constexpr const char* kGonderilmedi = "Bekleyen sonuç gönderilmedi: oturum kapandı.";
 // Reports stored by the service and shown by the phone app, kept as its users know them.
 inline constexpr const char* kIptalEdildi = "Windows'ta iptal edildi";
 inline constexpr const char* kAnalizYok = "Analiz modelde bulunamadı";
@@ -162,14 +167,16 @@ void indir(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarla
 void sil(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
          std::shared_ptr<Uyandirici> uyandirici, std::string is);
 
-// An upload of a solved document. It becomes the waiting upload `bekleyen_yukleme` (replacing
-// an earlier one) and starts at once unless a transfer runs. On success the list is fetched
+// An upload of a solved document with the token of the account that solved it. It becomes the
+// waiting upload `bekleyen_yukleme` (replacing an earlier one) and starts at once unless a
+// transfer runs. On success the list is fetched
 // again (its error dropped): `isler` replaced when it arrived, `yuklendi` unchanged, and `mesaj`
 // the confirmation `kGonderildi`.
 void sonuc_gonder(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
                   std::shared_ptr<Uyandirici> uyandirici, std::string is, std::string belge);
 
-// Starts a waiting upload when no transfer runs (with this token). False when nothing started.
+// Starts a waiting upload when no transfer runs and it belongs to this token (one of another
+// token is dropped with `kGonderilmedi`). False when nothing started.
 bool bekleyeni_baslat(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
                       std::shared_ptr<Uyandirici> uyandirici);
 

@@ -251,11 +251,30 @@ TEST_F(IsIstemcisi, BekleyenYuklemeIlkBaslangictaGider) {
 
 TEST_F(IsIstemcisi, BosIstemcideBekleyenYuklemeBaslar) {
     sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
-    durum->ile([](Durum& d) { d.bekleyen_yukleme = BekleyenYukleme{"j1", "bekleyen"}; });
+    durum->ile([](Durum& d) { d.bekleyen_yukleme = BekleyenYukleme{"j1", "bekleyen", "T"}; });
     EXPECT_TRUE(bekleyeni_baslat());
     ASSERT_TRUE(bos());
     EXPECT_EQ(sunucu.is_bul("j1")->belge, "bekleyen");
     EXPECT_FALSE(su_an().bekleyen_yukleme);
+}
+
+TEST_F(IsIstemcisi, BaskaHesabinBekleyenYuklemesiGitmez) {
+    // A waiting upload solved under another token is never sent with this one: a start finds it,
+    // drops it with its sentence, and goes on with its own request.
+    sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
+    durum->ile([](Durum& d) { d.bekleyen_yukleme = BekleyenYukleme{"j1", "A'nın", "A"}; });
+    EXPECT_FALSE(bekleyeni_baslat());
+    EXPECT_FALSE(su_an().bekleyen_yukleme);
+    EXPECT_EQ(su_an().mesaj, sunucu_isler::kGonderilmedi);
+
+    durum->ile([](Durum& d) { d.bekleyen_yukleme = BekleyenYukleme{"j1", "A'nın", "A"}; });
+    yenile();
+    const Durum d = su_an();
+    EXPECT_FALSE(d.bekleyen_yukleme);
+    EXPECT_EQ(d.mesaj, sunucu_isler::kGonderilmedi);
+    EXPECT_TRUE(d.yuklendi);
+    EXPECT_TRUE(istekler("PUT").empty());
+    EXPECT_EQ(sunucu.is_bul("j1")->belge, "belge");
 }
 
 // ============================================================================================
