@@ -97,6 +97,23 @@ protected:
         return kapi;
     }
 
+    // The job opened and solved while a "Yenile" is held at the service (not ended by its
+    // time-out): the solve ends with the client busy, so its upload waits.
+    void mesgulken_coz() {
+        auto kapi = kapili_coz();
+        ac_ve_coz();
+        ASSERT_TRUE(kapi->varmasini_bekle());
+        uyg->sunucu_ayarlari.sinirlar.is_istegi = std::chrono::minutes(10);
+        sunucu.ayarla(sahte::Uc::IsListesi, {.kapi = true});
+        isler_penceresi::Istekler yenile;
+        yenile.yenile = true;
+        uyg->is_isteklerini_yap(yenile);
+        ASSERT_TRUE(sunucu.kapida_bekle(sahte::Uc::IsListesi));
+        kapi->ac();
+        ASSERT_TRUE(kare_bekle([this] { return uyg->cae && !uyg->cae->cozum_isi; }));
+        kareler(3);
+    }
+
     std::string belge;
     std::vector<std::shared_ptr<cae_test::Kapi>> kapilar;
     std::shared_ptr<std::atomic<int>> suren = std::make_shared<std::atomic<int>>(0);
@@ -351,19 +368,7 @@ TEST_F(IsYasami, OturumKapaliykenBitenCozumIsaretiTutar) {
 
 TEST_F(IsYasami, MesgulkenBitenCozumBekler) {
     kur();
-    auto kapi = kapili_coz();
-    ac_ve_coz();
-    ASSERT_TRUE(kapi->varmasini_bekle());
-    // a "Yenile" held at the service while the solve ends (not ended by its time-out)
-    uyg->sunucu_ayarlari.sinirlar.is_istegi = std::chrono::minutes(10);
-    sunucu.ayarla(sahte::Uc::IsListesi, {.kapi = true});
-    isler_penceresi::Istekler yenile;
-    yenile.yenile = true;
-    uyg->is_isteklerini_yap(yenile);
-    ASSERT_TRUE(sunucu.kapida_bekle(sahte::Uc::IsListesi));
-    kapi->ac();
-    ASSERT_TRUE(kare_bekle([this] { return uyg->cae && !uyg->cae->cozum_isi; }));
-    kareler(3);
+    ASSERT_NO_FATAL_FAILURE(mesgulken_coz());
     EXPECT_FALSE(uyg->sunucu_isi);
     EXPECT_TRUE(is_durumu().bekleyen_yukleme);
     EXPECT_TRUE(istekler("PUT").empty());
@@ -382,18 +387,7 @@ TEST_F(IsYasami, BekleyenYuklemeOturumKapanincaDuser) {
     // idle: nothing is sent, with either token.
     kur();
     sunucu.hesap_ekle("U", "b@b.c");
-    auto kapi = kapili_coz();
-    ac_ve_coz();
-    ASSERT_TRUE(kapi->varmasini_bekle());
-    uyg->sunucu_ayarlari.sinirlar.is_istegi = std::chrono::minutes(10);
-    sunucu.ayarla(sahte::Uc::IsListesi, {.kapi = true});
-    isler_penceresi::Istekler yenile;
-    yenile.yenile = true;
-    uyg->is_isteklerini_yap(yenile);
-    ASSERT_TRUE(sunucu.kapida_bekle(sahte::Uc::IsListesi));
-    kapi->ac();
-    ASSERT_TRUE(kare_bekle([this] { return uyg->cae && !uyg->cae->cozum_isi; }));
-    kareler(2);
+    ASSERT_NO_FATAL_FAILURE(mesgulken_coz());
     ASSERT_TRUE(is_durumu().bekleyen_yukleme);
     EXPECT_EQ(is_durumu().bekleyen_yukleme->jeton, "T");
     const bool degisti = uyg->oturum.degisti;
