@@ -133,7 +133,13 @@ Netice<model::Belge, DosyaHatasi> bolumleri_oku(std::span<const std::uint8_t> b,
 
     std::optional<model::Belge> belge;
     std::vector<model::PaylasilanBaytlar> ekler;
-    std::vector<model::AnalizSonucu> sonuclar;
+    // Result sections are only located here: whether one is kept depends on the document,
+    // which may come after it. A result for an analysis the document lacks is never inflated.
+    struct SonucBolumu {
+        std::uint64_t analiz, imza;
+        std::span<const std::uint8_t> sikisik;
+    };
+    std::vector<SonucBolumu> sonuclar;
     Butce butce{sinirlar.toplam};
     std::size_t p = 16;
     for (std::uint64_t i = 0; i < sayi; ++i) {
@@ -158,19 +164,21 @@ Netice<model::Belge, DosyaHatasi> bolumleri_oku(std::span<const std::uint8_t> b,
             if (!ek) return bicim_hatasi(std::move(ek).hata());
             ekler.push_back(std::make_shared<const model::Baytlar>(std::move(*ek)));
         } else if (etiket == kSonucEtiketi && yuk.size() >= kSonucBasligi) {
-            auto veri = ac(yuk.subspan(kSonucBasligi), sinirlar.ek, &butce);
-            if (!veri) return bicim_hatasi(std::move(veri).hata());
-            sonuclar.push_back({std::make_shared<const model::Baytlar>(std::move(*veri)),
-                                le_oku(yuk, 0, 8), le_oku(yuk, 8, 8)});
+            sonuclar.push_back({le_oku(yuk, 0, 8), le_oku(yuk, 8, 8), yuk.subspan(kSonucBasligi)});
         }
     }
     if (!belge) return bicim_hatasi("belge bölümü yok");
 
+    // The kept results, in file order, inflated now under the same limits and budget.
     belge->ekler = std::move(ekler);
-    for (model::AnalizSonucu& s : sonuclar) {
+    for (const SonucBolumu& s : sonuclar) {
         const bool var = std::any_of(belge->analizler.begin(), belge->analizler.end(),
                                      [&](const tanim::Analiz& a) { return a.kimlik == s.analiz; });
-        if (var) belge->sonuclar.push_back(std::move(s));
+        if (!var) continue;
+        auto veri = ac(s.sikisik, sinirlar.ek, &butce);
+        if (!veri) return bicim_hatasi(std::move(veri).hata());
+        belge->sonuclar.push_back(
+            {std::make_shared<const model::Baytlar>(std::move(*veri)), s.analiz, s.imza});
     }
     return std::move(*belge);
 }

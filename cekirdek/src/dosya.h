@@ -100,7 +100,10 @@ inline constexpr const char* kBellekYetmedi = "bellek yetmedi (dosya çok büyü
 std::vector<std::uint8_t> yaz_bellek(const model::Belge& belge);
 
 // The document of an image, with its blob list and the stored results whose analysis exists,
-// or a format failure; nothing partial is ever returned.
+// or a format failure; nothing partial is ever returned. A result section is judged by its
+// analysis id before it is inflated: one for an analysis the document lacks is skipped unread
+// (its payload is never decoded, so it costs nothing and cannot fail the file). The kept
+// results are inflated after the document, in file order.
 Netice<model::Belge, DosyaHatasi> oku_bellek(std::span<const std::uint8_t> baytlar,
                                              const Sinirlar& sinirlar = Sinirlar{});
 

@@ -226,10 +226,18 @@ TEST(DosyaBellek, OkuyucuSiraylaDenetler) {
     };
     for (const Durum& d : durumlar) EXPECT_EQ(okuma_hatasi(d.girdi), d.beklenen) << d.ad;
 
-    // A damaged result stream fails as well, whatever its analysis.
+    // A damaged result stream fails the file when its analysis exists; a result for an
+    // analysis the document lacks is skipped without being decoded, damaged or not.
     Bolum sonuc = sonuc_bolumu(1, 2, "x");
     sonuc.yuk[16] = 0x07;
-    EXPECT_EQ(okuma_hatasi(goruntu({belge, sonuc})), "sıkıştırma: corrupt deflate stream");
+    model::Belge analizli;
+    analizli.analizler.push_back(tanim::Analiz::yeni(1, tanim::AnalizTuru::statik, 1));
+    analizli.sonraki_kimlik = 2;
+    EXPECT_EQ(okuma_hatasi(goruntu({belge_bolumu(model::belge_yaz(analizli)), sonuc})),
+              "sıkıştırma: corrupt deflate stream");
+    EXPECT_EQ(okuma_hatasi(goruntu({sonuc, belge_bolumu(model::belge_yaz(analizli))})),
+              "sıkıştırma: corrupt deflate stream");
+    EXPECT_EQ(okuma_hatasi(goruntu({belge, sonuc})), "(okundu)");
 }
 
 TEST(DosyaBellek, BelgeJsonHatalariKonumuTasir) {
@@ -366,6 +374,35 @@ TEST(DosyaBellek, ButceAsilinincaBolumAcilmadanReddedilir) {
     EXPECT_LT(test_ortak::bellek("VmHWM:") - once, 3.0 * boy + 16e6);
     s.toplam = 4 * boy + kBosBelge.size();  // the document's JSON counts too
     EXPECT_EQ(okuma_hatasi(g, s), "(okundu)");
+}
+
+TEST(DosyaBellek, EksikAnalizinSonuclariAcilmadanAtlanir) {
+    // Three results of 1 GiB each for an analysis the document lacks, one of them over the
+    // limit and one damaged: the document reads, none of them is decoded (before, each was
+    // inflated twice and then dropped: seconds and gigabytes), and the peak resident memory
+    // grows by far less than one of them. The result of the existing analysis is kept.
+    model::Belge belge;
+    belge.analizler.push_back(tanim::Analiz::yeni(5, tanim::AnalizTuru::statik, 1));
+    belge.sonraki_kimlik = 6;
+    const auto buyuk = [](std::uint64_t analiz, std::uint64_t boy) {
+        Bolum b = sonuc_bolumu(analiz, 1, "");
+        b.yuk.resize(16);
+        const Baytlar akis = bomba("", 9, boy);
+        b.yuk.insert(b.yuk.end(), akis.begin(), akis.end());
+        return b;
+    };
+    Bolum bozuk = buyuk(7, dosya::kEkSiniri);
+    bozuk.yuk[16] = 0x07;
+    const Baytlar g = goruntu({buyuk(7, dosya::kEkSiniri), belge_bolumu(model::belge_yaz(belge)),
+                               buyuk(8, dosya::kEkSiniri + 1), bozuk, sonuc_bolumu(5, 3, "kalan")});
+    test_ortak::tepeyi_sifirla();
+    const double once = test_ortak::bellek("VmRSS:");
+    auto n = dosya::oku_bellek(g);
+    EXPECT_LT(test_ortak::bellek("VmHWM:") - once, 32e6);
+    ASSERT_TRUE(n) << n.hata().metin();
+    ASSERT_EQ(n->sonuclar.size(), 1u);
+    EXPECT_EQ(n->sonuclar[0].analiz, 5u);
+    EXPECT_EQ(*n->sonuclar[0].veri, baytlar("kalan"));
 }
 
 TEST(DosyaBellek, VarsayilanToplamFizikselBelleginYarisidir) {

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -48,8 +50,6 @@ bool baslat(F govde) {
     return isci::baslat(calisan, std::move(govde));
 }
 
-fs::path anahtar_yolu(const fs::path& kayit) { return kayit.parent_path() / "hesap.anahtar"; }
-
 }  // namespace
 
 int isci_sayisi() { return calisan.load(); }
@@ -75,6 +75,7 @@ SunucuSonucu sunucu_istegi(const SunucuAyarlari& ayar, const json& govde) {
         web::Govde{"application/json", govde.dump(-1, ' ', false, json::error_handler_t::replace)};
     istek.sure = ayar.sinirlar.istek;
     istek.govde_siniri = ayar.sinirlar.govde;
+    istek.hata_govdesi = ayar.sinirlar.govde;  // a failure's "hata", within the same cap
     web::Sonuc s = web::gonder(istek, ayar.ca_dosyasi);
 
     if (!s) {
@@ -114,9 +115,76 @@ namespace {
 // Account files are a few hundred bytes; anything larger is not ours.
 constexpr std::size_t dosya_siniri = 64 * 1024;
 
-std::string dosya_metni(const Kayit& k, const fs::path& anahtar) {
+// The one temporary name of a save of `ad`: an interrupted save leaves at most this file, and
+// the next save or read of the account removes it.
+std::string gecici_ad(const std::string& ad) { return ad + ".yaziliyor"; }
+
+// The account folder, opened and checked once per read or save; every file of the account is
+// then reached through its descriptor, so the folder checked is the folder used.
+enum class Klasor { Ozel, Yok, Guvensiz };
+
+// Opens the account folder without following a symbolic link in its place.
+int klasor_ac(const fs::path& yol) {
+    const fs::path y = yol.empty() ? fs::path(".") : yol;
+    return ::open(y.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Judges the account folder `yol`, opened as `klasor` by klasor_ac. Private is a real folder
+// (not a symbolic link) owned by this user and writable by neither group nor others. A folder
+// that is missing or cannot be opened (no permission, a file in its place) is `Yok`: nothing
+// is read or written, as for any other failure of the file system.
+Klasor klasor_denetle(const fs::path& yol, const DosyaUcu& klasor) {
+    if (klasor.fd() < 0) {
+        struct stat l {};
+        const fs::path y = yol.empty() ? fs::path(".") : yol;
+        return ::lstat(y.c_str(), &l) == 0 && S_ISLNK(l.st_mode) ? Klasor::Guvensiz : Klasor::Yok;
+    }
+    struct stat s {};
+    if (::fstat(klasor.fd(), &s) != 0) return Klasor::Yok;
+    if (!S_ISDIR(s.st_mode) || s.st_uid != ::geteuid() || (s.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return Klasor::Guvensiz;
+    return Klasor::Ozel;
+}
+
+// The account folder locked against the saves and reads of other processes (an advisory lock
+// on the folder), so that they never share the one temporary name. Waits at most two seconds
+// for another process's save; a lock that cannot be had fails the operation.
+class KlasorKilidi {
+public:
+    explicit KlasorKilidi(int klasor) : fd_(klasor) {
+        for (int i = 0; i < 200; ++i) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                tutuldu_ = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~KlasorKilidi() {
+        if (tutuldu_) ::flock(fd_, LOCK_UN);
+    }
+    KlasorKilidi(const KlasorKilidi&) = delete;
+    KlasorKilidi& operator=(const KlasorKilidi&) = delete;
+    bool tutuldu() const { return tutuldu_; }
+
+private:
+    int fd_;
+    bool tutuldu_ = false;
+};
+
+// Removes a temporary file left by an interrupted save, when it is this user's own regular file.
+// True when nothing is left at that name.
+bool artigi_sil(int klasor, const std::string& gecici) {
+    struct stat s {};
+    if (::fstatat(klasor, gecici.c_str(), &s, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    if (s.st_uid != ::geteuid()) return false;
+    return ::unlinkat(klasor, gecici.c_str(), 0) == 0 || errno == ENOENT;
+}
+
+std::string dosya_metni(const Kayit& k, int klasor) {
     std::optional<std::string> korunan;
-    if (k.jeton) korunan = jeton_koruma::koru(*k.jeton, anahtar);
+    if (k.jeton) korunan = jeton_koruma::koru(*k.jeton, klasor);
     // A token that cannot be protected is not written, and neither is the address: the next
     // start would show a signed-in account that has no token.
     const bool yaz = !k.jeton || korunan;
@@ -138,26 +206,57 @@ std::string dosya_metni(const Kayit& k, const fs::path& anahtar) {
 
 fs::path kayit_yolu() { return ayarlar::klasor() / "hesap.json"; }
 
-void kaydet(const fs::path& yol, const Kayit& kayit) {
-    const fs::path klasor = yol.parent_path();
-    if (!ayarlar::klasor_olustur(klasor.empty() ? fs::path(".") : klasor)) return;
-    const std::string metin = dosya_metni(kayit, anahtar_yolu(yol));
-    std::string gecici = yol.string() + ".XXXXXX";
-    DosyaUcu d(::mkostemp(gecici.data(), O_CLOEXEC));
-    if (d.fd() < 0) return;
-    const bool yazildi = hepsini_yaz(d.fd(), metin) && ::fsync(d.fd()) == 0 &&
-                         ::close(d.birak()) == 0 && ::rename(gecici.c_str(), yol.c_str()) == 0;
-    if (!yazildi) {
-        ::unlink(gecici.c_str());
-        return;
+Saklama kaydet(const fs::path& yol, const Kayit& kayit) {
+    const fs::path klasor_yolu = yol.parent_path();
+    if (!ayarlar::klasor_olustur(klasor_yolu.empty() ? fs::path(".") : klasor_yolu))
+        return Saklama::Yazilamadi;
+    DosyaUcu klasor(klasor_ac(klasor_yolu));
+    switch (klasor_denetle(klasor_yolu, klasor)) {
+        case Klasor::Ozel: break;
+        case Klasor::Yok: return Saklama::Yazilamadi;
+        case Klasor::Guvensiz: return Saklama::Guvensiz;
     }
-    DosyaUcu k(::open(klasor.empty() ? "." : klasor.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (k.fd() >= 0) ::fsync(k.fd());  // the rename itself made durable; failure ignored
+    if (kayit.jeton && !jeton_koruma::anahtar_ozel(klasor.fd())) return Saklama::Guvensiz;
+    const KlasorKilidi kilit(klasor.fd());
+    if (!kilit.tutuldu()) return Saklama::Yazilamadi;
+    const std::string ad = yol.filename().string();
+    const std::string gecici = gecici_ad(ad);
+    if (!artigi_sil(klasor.fd(), gecici)) return Saklama::Yazilamadi;
+    const std::string metin = dosya_metni(kayit, klasor.fd());
+    DosyaUcu d(::openat(klasor.fd(), gecici.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (d.fd() < 0) return Saklama::Yazilamadi;
+    const bool yazildi = ::fchmod(d.fd(), 0600) == 0 && hepsini_yaz(d.fd(), metin) &&
+                         ::fsync(d.fd()) == 0 && ::close(d.birak()) == 0 &&
+                         ::renameat(klasor.fd(), gecici.c_str(), klasor.fd(), ad.c_str()) == 0;
+    if (!yazildi) {
+        ::unlinkat(klasor.fd(), gecici.c_str(), 0);
+        return Saklama::Yazilamadi;
+    }
+    ::fsync(klasor.fd());  // the rename itself made durable; failure ignored
+    return Saklama::Yazildi;
 }
 
 Netice<Kayit> kayit_oku(const fs::path& yol) {
+    DosyaUcu klasor(klasor_ac(yol.parent_path()));
+    switch (klasor_denetle(yol.parent_path(), klasor)) {
+        case Klasor::Ozel: break;
+        case Klasor::Yok: return Kayit{};
+        case Klasor::Guvensiz: {
+            // nothing of an account is taken from a folder that others can change; the user is
+            // told only when there is an account file to be ignored
+            struct stat s {};
+            if (::lstat(yol.c_str(), &s) != 0) return Kayit{};
+            return Hata{std::string(klasor_guvensiz)};
+        }
+    }
+    const std::string ad = yol.filename().string();
+    {
+        const KlasorKilidi kilit(klasor.fd());
+        if (kilit.tutuldu()) (void)artigi_sil(klasor.fd(), gecici_ad(ad));
+    }
     // a FIFO or device must not block or feed us: opened without waiting, then checked
-    DosyaUcu d(::open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    DosyaUcu d(::openat(klasor.fd(), ad.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (d.fd() < 0) {
         if (errno == ENOENT) return Kayit{};
         return Hata{"açılamadı"};
@@ -184,7 +283,10 @@ Netice<Kayit> kayit_oku(const fs::path& yol) {
             {jsonk::istege_bagli("jeton", k.jeton), jsonk::istege_bagli("eposta", k.eposta)});
     }));
     if (k.jeton) {
-        if (auto acik = jeton_koruma::coz(*k.jeton, anahtar_yolu(yol))) k.jeton = std::move(*acik);
+        // a key file others could have planted or read is never used, and then the stored
+        // text is not taken as a plain token either
+        if (!jeton_koruma::anahtar_ozel(klasor.fd())) return Hata{std::string(klasor_guvensiz)};
+        if (auto acik = jeton_koruma::coz(*k.jeton, klasor.fd())) k.jeton = std::move(*acik);
         if (!jeton_gecerli(*k.jeton)) return Hata{"geçersiz jeton"};
     }
     return k;
@@ -193,10 +295,14 @@ Netice<Kayit> kayit_oku(const fs::path& yol) {
 Hesap dosyadan(const fs::path& yol) {
     Hesap h;
     h.dosya = yol;
-    if (auto k = kayit_oku(yol))
+    if (auto k = kayit_oku(yol)) {
         h.kayit = std::move(*k);
-    else
+    } else if (k.hata() == klasor_guvensiz) {
+        h.mesaj = klasor_guvensiz;
+        h.guvensiz_bildirildi = true;
+    } else {
         h.mesaj = dosya_okunamadi;
+    }
     return h;
 }
 
@@ -205,6 +311,26 @@ Hesap dosyadan(const fs::path& yol) {
 // ============================================================================================
 
 namespace {
+
+// Sets the message for the user. A warning about the account folder that the frame has not
+// taken yet is kept after it, so that it is shown all the same.
+void mesaj_koy(Hesap& h, std::string m) {
+    if (h.mesaj && h.mesaj->find(klasor_guvensiz) != std::string::npos &&
+        m.find(klasor_guvensiz) == std::string::npos)
+        m += std::string("\n\n") + klasor_guvensiz;
+    h.mesaj = std::move(m);
+}
+
+// Saves the record (under the lock). When a token could not be stored because the account
+// folder or its key file is not private, the user is told, once in the run; the token stays
+// in memory.
+void sakla(Hesap& h) {
+    if (kaydet(h.dosya, h.kayit) != Saklama::Guvensiz || !h.kayit.jeton ||
+        h.guvensiz_bildirildi)
+        return;
+    h.guvensiz_bildirildi = true;
+    mesaj_koy(h, klasor_guvensiz);
+}
 
 // Applies a reply to the record (under the lock); the caller saves.
 void uygula(Hesap& h, const json& yanit) {
@@ -241,7 +367,7 @@ private:
 void yanit_isle(const Paylasilan<Hesap>& hesap, const json& yanit) {
     hesap->ile([&](Hesap& h) {
         uygula(h, yanit);
-        kaydet(h.dosya, h.kayit);
+        sakla(h);
     });
 }
 
@@ -262,9 +388,9 @@ void yenile(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar,
                 uygula(h, *s);
             } else {
                 h.kayit = {};
-                h.mesaj = suresi_doldu;
+                mesaj_koy(h, suresi_doldu);
             }
-            kaydet(h.dosya, h.kayit);
+            sakla(h);
         });
     });
     if (!basladi) hesap->ile([](Hesap& h) { h.islemde = false; });
@@ -274,8 +400,8 @@ void cikis(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar) {
     const std::optional<std::string> jeton = hesap->ile([](Hesap& h) {
         std::optional<std::string> j = std::move(h.kayit.jeton);
         h.kayit = {};
-        kaydet(h.dosya, h.kayit);
-        h.mesaj = oturum_kapatildi;
+        sakla(h);
+        mesaj_koy(h, oturum_kapatildi);
         return j;
     });
     if (!jeton) return;
@@ -395,7 +521,7 @@ void giris_akisi(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar,
     } catch (...) {
         mesaj = "Sunucu yanıtı işlenemedi";
     }
-    hesap->ile([&](Hesap& h) { h.mesaj = std::move(mesaj); });
+    hesap->ile([&](Hesap& h) { mesaj_koy(h, std::move(mesaj)); });
 }
 
 std::optional<std::string> rastgele(std::size_t n, const RastgeleKaynak& kaynak) {

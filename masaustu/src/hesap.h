@@ -14,7 +14,8 @@
 //   4. Operations                             yanit_isle, yenile, cikis
 //   5. Google sign-in                         giris, giris_akisi, rastgele, kodla, meydan_okuma
 //
-// Account file `hesap.json` in the settings folder (private to the user, replaced atomically):
+// Account file `hesap.json` in the settings folder (which must be private to the user; the file
+// is replaced atomically):
 //
 //   {
 //     "jeton": "<base64 of the encrypted token>",
@@ -55,6 +56,8 @@ struct Hesap {
     Kayit kayit;
     std::optional<std::string> mesaj;  // taken into the message window by the next frame
     bool islemde = false;              // a sign-in or refresh is running
+    // The user was told that the account folder is not private (said once in a run).
+    bool guvensiz_bildirildi = false;
     // The account file, fixed when the state is made (workers never read the environment).
     std::filesystem::path dosya;
 };
@@ -68,6 +71,9 @@ inline constexpr const char* suresi_doldu =
     "Oturumun süresi doldu; yeniden Google ile oturum açın.";
 inline constexpr const char* dosya_okunamadi =
     "Hesap dosyası okunamadı; yeniden Google ile oturum açın.";
+inline constexpr const char* klasor_guvensiz =
+    "Hesap klasörü güvenli değil (başka kullanıcılar yazabilir); oturum bu bilgisayarda "
+    "saklanmadı.";
 
 // A service token is a non-empty text of visible ASCII (0x21-0x7E): it goes into request
 // bodies and, for the jobs, into a header line.
@@ -109,14 +115,30 @@ std::string sunucu_mesaji(const SunucuHatasi& hata);
 // `ayarlar::klasor() / "hesap.json"`. Reads the environment: UI thread only.
 std::filesystem::path kayit_yolu();
 
+// The account lives only in a private folder: a real folder (not a symbolic link) owned by this
+// user and writable by neither group nor others, opened once and checked with `fstat` on its
+// descriptor; every file is then reached through that descriptor without following links.
+// The key file must be private as well (jeton_koruma.h). Otherwise nothing of the account is
+// read from or written to the disk: the token stays in memory for the run, and the user is told
+// once (`klasor_guvensiz`).
+//
+// A save writes one temporary file of a fixed name next to the file ("hesap.json.yaziliyor"),
+// created exclusively after a stale one of this user is removed, synced and renamed over the
+// old file; saves and reads of several processes take turns on a lock of the folder. An
+// interrupted save thus leaves at most that one file, and the next save or read removes it.
+
+enum class Saklama { Yazildi, Yazilamadi, Guvensiz };
+
 // Replaces the file at `yol` by the record: the folders made first (private), the token
-// encrypted with the key file "hesap.anahtar" next to it, a private temporary file written,
-// synced and renamed over the old one. When the token cannot be encrypted the file gets both
-// members null (never the plain token). Failures are not reported.
-void kaydet(const std::filesystem::path& yol, const Kayit& kayit);
+// encrypted with the key file "hesap.anahtar" next to it. When the token cannot be encrypted
+// the file gets both members null (never the plain token). `Guvensiz` when the folder, or with
+// a token the key file, is not private (nothing written); `Yazilamadi` for any other failure.
+Saklama kaydet(const std::filesystem::path& yol, const Kayit& kayit);
 
 // Reads the file at `yol`: no file gives the empty record. Any member order, other members
-// ignored, null or missing is absent. An error (the file is damaged) when it cannot be read or
+// ignored, null or missing is absent. The error `klasor_guvensiz` when an account file is
+// there but the folder, or with a token the key file, is not private (nothing is taken from
+// it, not even a plain token). Another error (the file is damaged) when it cannot be read or
 // is too large, is not JSON or not an object, has a member of another type or a repeated one,
 // has anything but white space after the object, or its token (decrypted, or the text itself
 // when it does not decrypt) is not a valid token.
@@ -124,7 +146,8 @@ Netice<Kayit> kayit_oku(const std::filesystem::path& yol);
 
 // The start-up state: the record read from `yol`, not busy; a damaged file gives the empty
 // record and the message "Hesap dosyası okunamadı; yeniden Google ile oturum açın." (the file
-// itself stays untouched until the next save).
+// itself stays untouched until the next save); a folder that is not private the empty record
+// and the message `klasor_guvensiz`.
 Hesap dosyadan(const std::filesystem::path& yol);
 
 // ============================================================================================

@@ -9,6 +9,9 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "bilesen.h"
 #include "yazi_tipleri.h"
 
@@ -118,7 +121,12 @@ Istekler ciz(const Gorunum& g) {
             if (!g.isler.empty() &&
                 ImGui::BeginTable("isler.tablo", 4, ImGuiTableFlags_SizingFixedFit)) {
                 ImGui::TableSetupColumn("ad", ImGuiTableColumnFlags_WidthStretch);
-                for (std::size_t i = 0; i < g.isler.size(); ++i) satir(g, i, istek);
+                // rows out of view are skipped, not built: the cost is the visible rows'
+                ImGuiListClipper kirpici;
+                kirpici.Begin(static_cast<int>(std::min<std::size_t>(g.isler.size(), INT_MAX)));
+                while (kirpici.Step())
+                    for (int i = kirpici.DisplayStart; i < kirpici.DisplayEnd; ++i)
+                        satir(g, static_cast<std::size_t>(i), istek);
                 ImGui::EndTable();
             }
         }

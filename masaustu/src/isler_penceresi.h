@@ -2,17 +2,21 @@
 // from the phone app, with their dates and states, and the buttons that refresh the list, open
 // and solve a request, or delete one.
 //
-//   isler_penceresi::Gorunum g = ...;                 // copied before drawing (token, list, flags)
+//   isler_penceresi::Gorunum g = ...;        // token and flags copied, the list only viewed
 //   isler_penceresi::Istekler i = isler_penceresi::ciz(g);
 //   ...the frame then acts on `i` (Uygulama::is_isteklerini_yap, sunucu_isler.cpp)
 //
-// The window only draws from its copy and records what the user asked for; it never starts
-// anything itself and never shows a job operation's message (those go to the message window).
-// Names and error texts of jobs are drawn literally. The date and state helpers are pure.
+// The window only draws and records what the user asked for; it never starts anything itself
+// and never shows a job operation's message (those go to the message window). The job list can
+// hold hundreds of thousands of jobs (a list reply may be 16 MiB): it is never copied for a
+// frame, and only the rows that are visible are built and drawn, so a frame costs the same
+// whatever the list's length. Names and error texts of jobs are drawn literally. The date and
+// state helpers are pure.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +46,7 @@ std::string_view durum_etiketi(std::string_view durum);
 // What the window shows in one frame.
 struct Gorunum {
     bool oturum = false;  // a service token is stored
-    std::vector<sunucu_isler::Is> isler;
+    std::span<const sunucu_isler::Is> isler;  // a view of the job state's list, valid while drawn
     bool yuklendi = false;       // a list has been fetched
     bool mesgul = false;         // a transfer runs
     bool degisti = false;        // the open document has unsaved changes
@@ -59,7 +63,7 @@ struct Istekler {
 };
 
 // Draws the window (starting width 520, closable, not collapsible, resizable) and returns the
-// requests. Widget keys: "isler.tanitim", "isler.oturum_uyarisi", "isler.giris",
+// requests; only the rows in view are drawn (a request copies its job). Widget keys: "isler.tanitim", "isler.oturum_uyarisi", "isler.giris",
 // "isler.yenile", "isler.donen", "isler.kaydedilmemis", "isler.bos", and per row i
 // "isler.ad.i", "isler.tarih.i", "isler.durum.i", "isler.ac.i", "isler.sil.i" with the tooltips
 // "isler.hata.i" (the job's error text) and "isler.silinme.i".

@@ -26,58 +26,73 @@ struct BaglamSil {
 };
 using Sifre = std::unique_ptr<EVP_CIPHER_CTX, BaglamSil>;
 
-// The key, when the file is a regular file of exactly 32 bytes that can be read.
-std::optional<Anahtar> anahtar_oku(const std::filesystem::path& yol) {
-    DosyaUcu d(::open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (d.fd() < 0) return std::nullopt;
+// What is at the key file's place.
+enum class Yer { Yok, Guvensiz, Bozuk, Iyi };
+
+// The key file read through the folder: private and 32 bytes long gives the key.
+Yer anahtar_oku(int klasor, Anahtar& a) {
+    DosyaUcu d(::openat(klasor, kAnahtarAdi, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (d.fd() < 0) return errno == ENOENT ? Yer::Yok : Yer::Guvensiz;
     struct stat s {};
-    if (::fstat(d.fd(), &s) != 0 || !S_ISREG(s.st_mode) || s.st_size != anahtar_boyu)
-        return std::nullopt;
-    Anahtar a{};
+    if (::fstat(d.fd(), &s) != 0 || !S_ISREG(s.st_mode) || s.st_uid != ::geteuid() ||
+        (s.st_mode & 07777) != 0600)
+        return Yer::Guvensiz;
+    if (s.st_size != anahtar_boyu) return Yer::Bozuk;
     std::size_t okunan = 0;
     while (okunan < a.size()) {
         const ssize_t r = ::read(d.fd(), a.data() + okunan, a.size() - okunan);
         if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return std::nullopt;
+        if (r <= 0) return Yer::Bozuk;
         okunan += static_cast<std::size_t>(r);
     }
-    return a;
+    return Yer::Iyi;
 }
 
-// A new key file in place of a missing or unusable one. `var` tells which: a missing one is
-// linked into place, so that of two processes the first wins and the second uses its key; an
-// unusable one is replaced by renaming.
-std::optional<Anahtar> anahtar_olustur(const std::filesystem::path& yol, bool var) {
+// A new key file in place of a missing or damaged one. `var` tells which: a missing one is
+// linked into place, so that of two processes the first wins and the second uses its key; a
+// damaged one is replaced by renaming.
+std::optional<Anahtar> anahtar_olustur(int klasor, bool var) {
     Anahtar a{};
     if (RAND_bytes(a.data(), static_cast<int>(a.size())) != 1) return std::nullopt;
-    std::string sablon = yol.string() + ".XXXXXX";
-    const int fd = ::mkostemp(sablon.data(), O_CLOEXEC);
+    unsigned char ek[8];
+    if (RAND_bytes(ek, sizeof ek) != 1) return std::nullopt;
+    std::string gecici = std::string(kAnahtarAdi) + ".";
+    for (const unsigned char c : ek) gecici += "0123456789abcdef"[c & 15];
+    const int fd = ::openat(klasor, gecici.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return std::nullopt;
     bool tamam;
     {
         DosyaUcu d(fd);
         const std::string_view baytlar(reinterpret_cast<const char*>(a.data()), a.size());
-        tamam = hepsini_yaz(d.fd(), baytlar) && ::fsync(d.fd()) == 0;
+        // the mode is set outright: a restrictive umask must not leave it other than 0600
+        tamam = ::fchmod(d.fd(), 0600) == 0 && hepsini_yaz(d.fd(), baytlar) &&
+                ::fsync(d.fd()) == 0;
     }
     std::optional<Anahtar> sonuc;
     if (tamam) {
-        if (!var && ::link(sablon.c_str(), yol.c_str()) == 0) {
+        if (!var && ::linkat(klasor, gecici.c_str(), klasor, kAnahtarAdi, 0) == 0) {
             sonuc = a;
         } else if (!var && errno == EEXIST) {
-            sonuc = anahtar_oku(yol);  // another process won: its key it is
-        } else if (::rename(sablon.c_str(), yol.c_str()) == 0) {
-            sonuc = a;  // an unusable file replaced, or no hard links on this file system
+            Anahtar diger{};  // another process won: its key it is
+            if (anahtar_oku(klasor, diger) == Yer::Iyi) sonuc = diger;
+        } else if (::renameat(klasor, gecici.c_str(), klasor, kAnahtarAdi) == 0) {
+            sonuc = a;  // a damaged file replaced, or no hard links on this file system
         }
     }
-    ::unlink(sablon.c_str());
+    ::unlinkat(klasor, gecici.c_str(), 0);
     return sonuc;
 }
 
-std::optional<Anahtar> anahtar_al(const std::filesystem::path& yol) {
-    if (auto a = anahtar_oku(yol)) return a;
-    struct stat s {};
-    const bool var = ::lstat(yol.c_str(), &s) == 0;
-    return anahtar_olustur(yol, var);
+std::optional<Anahtar> anahtar_al(int klasor) {
+    Anahtar a{};
+    switch (anahtar_oku(klasor, a)) {
+        case Yer::Iyi: return a;
+        case Yer::Guvensiz: return std::nullopt;
+        case Yer::Yok: return anahtar_olustur(klasor, false);
+        case Yer::Bozuk: return anahtar_olustur(klasor, true);
+    }
+    return std::nullopt;
 }
 
 const unsigned char* u8(std::string_view s) {
@@ -86,8 +101,13 @@ const unsigned char* u8(std::string_view s) {
 
 }  // namespace
 
-std::optional<std::string> koru(std::string_view jeton, const std::filesystem::path& anahtar_yolu) {
-    const std::optional<Anahtar> anahtar = anahtar_al(anahtar_yolu);
+bool anahtar_ozel(int klasor) {
+    Anahtar a{};
+    return anahtar_oku(klasor, a) != Yer::Guvensiz;
+}
+
+std::optional<std::string> koru(std::string_view jeton, int klasor) {
+    const std::optional<Anahtar> anahtar = anahtar_al(klasor);
     if (!anahtar) return std::nullopt;
     std::string cikti(nonce_boyu + jeton.size() + etiket_boyu, '\0');
     auto* c = reinterpret_cast<unsigned char*>(cikti.data());
@@ -108,11 +128,12 @@ std::optional<std::string> koru(std::string_view jeton, const std::filesystem::p
     return taban64::yaz(cikti);
 }
 
-std::optional<std::string> coz(std::string_view deger, const std::filesystem::path& anahtar_yolu) {
+std::optional<std::string> coz(std::string_view deger, int klasor) {
     const std::optional<std::string> b = taban64::siki_oku(deger);
     if (!b || b->size() < nonce_boyu + 1 + etiket_boyu) return std::nullopt;
-    const std::optional<Anahtar> anahtar = anahtar_oku(anahtar_yolu);
-    if (!anahtar) return std::nullopt;
+    Anahtar anahtar_baytlari{};
+    if (anahtar_oku(klasor, anahtar_baytlari) != Yer::Iyi) return std::nullopt;
+    const std::optional<Anahtar> anahtar = anahtar_baytlari;
     const std::size_t boy = b->size() - nonce_boyu - etiket_boyu;
     const unsigned char* g = u8(*b);
     std::string jeton(boy, '\0');

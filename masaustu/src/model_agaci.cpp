@@ -119,7 +119,7 @@ void menu_ogesi(const char* etiket, std::vector<Is>& isler, Is is) {
 void Uygulama::agac() {
     const auto& yuzler = yazi_tipleri::yuzler();
     ImGui::PushFont(yuz(yuzler.baslik));
-    bilesen::yazi("agac.belge", oturum.belge.ad);
+    bilesen::yazi("agac.belge", kisa_ad(oturum.belge.ad));
     ImGui::PopFont();
     ImGui::PushFont(yuz(yuzler.kucuk));
     bilesen::yazi("agac.sayi", fmt::format("{} parça", oturum.belge.parcalar.size()));

@@ -1,9 +1,21 @@
 #include "pencere.h"
 
 #include <cmath>
+#include <cstdlib>
+
+#include "metin.h"
+
+std::string kisa_ad(std::string_view ad) {
+    std::size_t i = 0;
+    for (std::size_t karakter = 0; i < ad.size(); ++karakter) {
+        if (karakter == kAdSiniri) return std::string(ad.substr(0, i)) + "…";
+        i += static_cast<std::size_t>(std::abs(metin::dizi_uzunlugu(ad, i)));
+    }
+    return std::string(ad);
+}
 
 std::string pencere_basligi(std::string_view belge_adi, bool degisti) {
-    std::string s(belge_adi);
+    std::string s = kisa_ad(belge_adi);
     if (degisti) s += " *";
     s += " — Tavrin CAD";
     return s;

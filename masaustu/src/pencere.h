@@ -5,6 +5,7 @@
 // `Pencere`; the application never talks to the window system directly.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,8 +29,15 @@ public:
     virtual std::optional<unsigned long> x_kimligi() const { return std::nullopt; }
 };
 
-// "{ad}[ *] — Tavrin CAD": the document name, " *" while there are unsaved changes, then a
-// space, an em dash, a space and the product name.
+// The document name as every place that draws it shows it: at most `kAdSiniri` characters,
+// cut at a character boundary with "…" appended when it is longer. A stored name can be
+// megabytes long (a downloaded job keeps the name it was sent with); the window system and the
+// panels must never get it whole. An ill-formed byte sequence counts as one character.
+inline constexpr std::size_t kAdSiniri = 200;
+std::string kisa_ad(std::string_view ad);
+
+// "{ad}[ *] — Tavrin CAD": the document name (`kisa_ad`), " *" while there are unsaved
+// changes, then a space, an em dash, a space and the product name.
 std::string pencere_basligi(std::string_view belge_adi, bool degisti);
 
 // The 64 × 64 RGBA window icon, rows from the top: an isometric cube standing on a corner.

@@ -81,7 +81,9 @@ void Uygulama::kaydedilmemis_penceresi(Pencere& pencere) {
     const BekleyenIs p = bekleyen;
     enum class Secim { Yok, Kaydet, Kaydetme, Iptal } secim = Secim::Yok;
     if (sabit_pencere("Kaydedilmemiş değişiklikler")) {
-        bilesen::yazi("kaydedilmemis.soru", "\"" + oturum.belge.ad + "\" kaydedilsin mi?");
+        const std::string ad = kisa_ad(oturum.belge.ad);
+        bilesen::yazi("kaydedilmemis.soru",
+                      std::string("\"").append(ad).append("\" kaydedilsin mi?"));
         if (bilesen::dugme("kaydedilmemis.kaydet", "Kaydet")) secim = Secim::Kaydet;
         ImGui::SameLine();
         if (bilesen::dugme("kaydedilmemis.kaydetme", "Kaydetme")) secim = Secim::Kaydetme;

@@ -32,7 +32,8 @@ struct Sinirlar {
     std::chrono::milliseconds istek{20'000};     // one account or token request, whole
     std::chrono::milliseconds giris{300'000};    // waiting for the browser's redirect
     std::chrono::milliseconds yoklama{150};      // between two looks for a redirect connection
-    std::chrono::milliseconds baglanti{10'000};  // one redirect connection, all its reads
+    std::chrono::milliseconds baglanti{2'000};   // one redirect connection's first line
+    std::size_t baglanti_sayisi = 16;            // redirect connections served at once
     std::size_t ilk_satir = 8192;                // bytes read for a redirect's first line
     std::size_t govde = 1u << 20;                // an account or token reply body
     // Remote jobs: the list, a state report and a deletion; a download; an upload (each whole)

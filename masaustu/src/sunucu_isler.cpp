@@ -61,9 +61,11 @@ Netice<web::Yanit> gonder(const SunucuAyarlari& ayar, const std::string& jeton,
 }  // namespace
 
 std::string hata_metni(const web::Basarisizlik& b) {
+    // no reply, or a reply that began well and then broke off, is a transport failure; a
+    // reply that was too long says so alone
     if (b.durum == 0) return "Sunucuya ulaşılamadı: " + b.aciklama;
-    // a reply that began well and then broke off (or was too long): the description alone
-    if (b.tur == web::Tur::Okuma && b.durum >= 200 && b.durum < 300) return b.aciklama;
+    if (b.tur == web::Tur::Okuma && b.durum >= 200 && b.durum < 300)
+        return b.aciklama == web::kCokBuyuk ? b.aciklama : "Sunucuya ulaşılamadı: " + b.aciklama;
     switch (b.durum) {
         case 401: return "Oturumun süresi dolmuş; Hesap menüsünden yeniden oturum açın.";
         case 404: return "İstek sunucuda bulunamadı (silinmiş ya da süresi dolmuş olabilir).";
@@ -233,15 +235,22 @@ std::optional<std::string> yukleme(const Paylasilan<Durum>& durum, const SunucuA
 
 // --- The start rule and the worker frame ----------------------------------------------------
 
-// Starts a transfer. Under the lock: a running transfer drops the request; a waiting upload is
-// started in its place; without a request (`istenen` empty) and without a waiting upload nothing
-// starts. Otherwise `mesgul` is set and `mesaj` cleared, and the worker starts with its own
-// copies. False when nothing started.
+// Starts a transfer. Under the lock: a running transfer drops the request; a waiting upload of
+// another token is dropped with its message; one of this token is started in the request's
+// place; without a request (`istenen` empty) and without a waiting upload nothing starts.
+// Otherwise `mesgul` is set and `mesaj` cleared, and the worker starts with its own copies.
+// False when nothing started.
 bool baslat(const Paylasilan<Durum>& durum, const std::string& jeton, const SunucuAyarlari& ayar,
             const std::shared_ptr<Uyandirici>& uyandirici, Islem istenen) {
     std::shared_ptr<BekleyenYukleme> bekleyen;
     const bool basla = durum->ile([&](Durum& d) {
         if (d.mesgul) return false;
+        if (d.bekleyen_yukleme && d.bekleyen_yukleme->jeton != jeton) {
+            // solved for an account that is no longer signed in: never sent with another token
+            d.bekleyen_yukleme.reset();
+            d.mesaj = kGonderilmedi;
+            if (!istenen) return false;
+        }
         if (d.bekleyen_yukleme) {
             bekleyen = std::make_shared<BekleyenYukleme>(std::move(*d.bekleyen_yukleme));
             d.bekleyen_yukleme.reset();
@@ -249,13 +258,14 @@ bool baslat(const Paylasilan<Durum>& durum, const std::string& jeton, const Sunu
             return false;
         }
         d.mesgul = true;
-        d.mesaj.reset();
+        if (d.mesaj != kGonderilmedi) d.mesaj.reset();
         return true;
     });
     if (!basla) return false;
     Islem islem = std::move(istenen);
     if (bekleyen)
-        islem = [durum, ayar, jeton, bekleyen] {
+        islem = [durum, ayar, bekleyen] {
+            const std::string jeton = bekleyen->jeton;
             return yukleme(durum, ayar, jeton, std::move(*bekleyen));
         };
     const bool basladi = isci::baslat(calisan, [durum, uyandirici, islem = std::move(islem)] {
@@ -334,7 +344,7 @@ void sonuc_gonder(const Paylasilan<Durum>& durum, std::string jeton, const Sunuc
     // It waits (replacing an earlier waiting one) and starts at once when no transfer runs;
     // else the next transfer start or the next idle frame starts it.
     durum->ile([&](Durum& d) {
-        d.bekleyen_yukleme = BekleyenYukleme{std::move(is), std::move(belge)};
+        d.bekleyen_yukleme = BekleyenYukleme{std::move(is), std::move(belge), jeton};
     });
     baslat(durum, jeton, ayar, uyandirici, nullptr);
 }
@@ -363,13 +373,28 @@ int isci_sayisi() { return calisan.load(); }
 // workbench ends a job's solve through `sunucu_isini_bitir` (cae.cpp).
 
 void Uygulama::bekleyen_yuklemeyi_baslat() {
-    const bool bekliyor =
-        durum->ile([](const Durum& d) { return !d.mesgul && d.bekleyen_yukleme.has_value(); });
-    if (!bekliyor) return;
-    // signed out it keeps waiting
-    if (auto j = jeton())
-        sunucu_isler::bekleyeni_baslat(durum, std::move(*j), sunucu_ayarlari,
-                                       uyandirici());
+    // A waiting upload belongs to the account that solved it: once its token is not the stored
+    // one (signed out, another account), it is dropped, busy client or not, and never sent.
+    const std::optional<std::string> j = jeton();
+    bool dustu = false;
+    const bool bekliyor = durum->ile([&](Durum& d) {
+        if (!d.bekleyen_yukleme) return false;
+        if (!j || d.bekleyen_yukleme->jeton != *j) {
+            d.bekleyen_yukleme.reset();
+            dustu = true;
+            return false;
+        }
+        return !d.mesgul;
+    });
+    if (dustu) {
+        // shown with the account's own message of this frame ("Oturum kapatıldı." …), which
+        // would otherwise replace it
+        hesap->ile([](Hesap& h) {
+            h.mesaj = h.mesaj ? *h.mesaj + "\n\n" + sunucu_isler::kGonderilmedi
+                              : std::string(sunucu_isler::kGonderilmedi);
+        });
+    }
+    if (bekliyor) sunucu_isler::bekleyeni_baslat(durum, *j, sunucu_ayarlari, uyandirici());
 }
 
 void Uygulama::sunucu_isini_yukle(IndirilenIs is) {
@@ -445,14 +470,18 @@ void Uygulama::sunucu_isini_bitir(std::uint64_t analiz, std::optional<std::strin
 void Uygulama::isler_penceresi() {
     isler_penceresi::Gorunum g;
     g.oturum = jeton().has_value();
-    durum->ile([&](const Durum& d) {
+    g.degisti = oturum.degisti;
+    g.cozum_suruyor = cae && cae->cozum_isi;
+    // The list is drawn where it is, under the lock, instead of being copied every frame: the
+    // window builds only its visible rows, so the lock is held for a few rows' drawing, and the
+    // workers hold it only to store an outcome.
+    isler_penceresi::Istekler istek = durum->ile([&](const Durum& d) {
         g.isler = d.isler;
         g.yuklendi = d.yuklendi;
         g.mesgul = d.mesgul;
+        return isler_penceresi::ciz(g);
     });
-    g.degisti = oturum.degisti;
-    g.cozum_suruyor = cae && cae->cozum_isi;
-    is_isteklerini_yap(isler_penceresi::ciz(g));
+    is_isteklerini_yap(std::move(istek));
 }
 
 void Uygulama::is_isteklerini_yap(isler_penceresi::Istekler istek) {

@@ -21,13 +21,15 @@
 //
 // {id} is one path segment: every byte of the job id outside A-Z a-z 0-9 - . _ ~ is sent as
 // "%XX", so no id can reach another path ("..", "/", "?", "#"); the list never yields the ids
-// "", "." and "..". A reply with status 400 or above, or a redirect, is a failure; the body of a
-// failed reply is never read, and the replies of reports, uploads and deletions are discarded.
+// "", "." and "..". A reply with status 400 or above, or a redirect, is a failure judged from its
+// headers: the body of a failed reply is never read (the transfer ends with the headers), and
+// the replies of reports, uploads and deletions are discarded.
 //
 // Transfers (list, download, upload, deletion) run one at a time. Starting one: under the lock,
-// a running transfer (`mesgul`) drops the request without a message; a waiting upload is
-// started instead of the request (which is then dropped the same way); otherwise `mesgul` is
-// set, `mesaj` cleared and the worker started. Every transfer worker ends in `arka_plan`:
+// a running transfer (`mesgul`) drops the request without a message; a waiting upload of another
+// token than the one given is dropped (`mesaj` then `kGonderilmedi`); a waiting upload of this
+// token is started instead of the request (which is then dropped the same way); otherwise
+// `mesgul` is set, `mesaj` cleared and the worker started. Every transfer worker ends in `arka_plan`:
 // `mesgul` cleared and its error text (if any) stored in one lock, then a repaint. State reports
 // run beside the transfers, never look at `mesgul` and drop their outcome.
 //
@@ -86,10 +88,13 @@ struct SunucuIsi {
 };
 
 // A solved document whose upload found another transfer running; started by the next transfer
-// start or the next frame that finds the client idle and a token stored.
+// start or the next frame that finds the client idle. It belongs to the account that solved it:
+// it is sent only with that account's token, and dropped with the message `kGonderilmedi` as
+// soon as that token is no longer the stored one (a sign-out, another account signed in).
 struct BekleyenYukleme {
     std::string is;     // job id
     std::string belge;  // the document file
+    std::string jeton;  // the token of the account it belongs to (kept in memory only)
 };
 
 // The job state, shared by the UI and the workers behind its mutex.
@@ -112,13 +117,15 @@ inline constexpr const char* kGonderildi =
     "Sonuç sunucuya gönderildi. Android uygulamasında analiz ekranından \"Sonucu al\" ile "
     "görüntüleyebilirsiniz.";
 inline constexpr const char* kIslenemedi = "Sunucu yanıtı işlenemedi";
+inline constexpr const char* kGonderilmedi = "Bekleyen sonuç gönderilmedi: oturum kapandı.";
 // Reports stored by the service and shown by the phone app, kept as its users know them.
 inline constexpr const char* kIptalEdildi = "Windows'ta iptal edildi";
 inline constexpr const char* kAnalizYok = "Analiz modelde bulunamadı";
 
-// A failed request as a message: no reply → "Sunucuya ulaşılamadı: {description}"; 401, 404,
-// 409 and 413 their own sentences; any other status (a redirect included) "Sunucu hatası
-// ({status})"; a body that failed after a 2xx status → the description alone.
+// A failed request as a message: no reply, or a body that broke off after a 2xx status →
+// "Sunucuya ulaşılamadı: {description}"; a 2xx body over its cap → "sunucu yanıtı çok büyük";
+// 401, 404, 409 and 413 their own sentences; any other status (a redirect included) "Sunucu
+// hatası ({status})".
 std::string hata_metni(const web::Basarisizlik& b);
 
 // ============================================================================================
@@ -160,14 +167,16 @@ void indir(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarla
 void sil(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
          std::shared_ptr<Uyandirici> uyandirici, std::string is);
 
-// An upload of a solved document. It becomes the waiting upload `bekleyen_yukleme` (replacing
-// an earlier one) and starts at once unless a transfer runs. On success the list is fetched
+// An upload of a solved document with the token of the account that solved it. It becomes the
+// waiting upload `bekleyen_yukleme` (replacing an earlier one) and starts at once unless a
+// transfer runs. On success the list is fetched
 // again (its error dropped): `isler` replaced when it arrived, `yuklendi` unchanged, and `mesaj`
 // the confirmation `kGonderildi`.
 void sonuc_gonder(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
                   std::shared_ptr<Uyandirici> uyandirici, std::string is, std::string belge);
 
-// Starts a waiting upload when no transfer runs (with this token). False when nothing started.
+// Starts a waiting upload when no transfer runs and it belongs to this token (one of another
+// token is dropped with `kGonderilmedi`). False when nothing started.
 bool bekleyeni_baslat(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
                       std::shared_ptr<Uyandirici> uyandirici);
 

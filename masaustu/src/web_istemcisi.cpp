@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -14,14 +15,43 @@ namespace {
 struct Alici {
     CURL* tutamac = nullptr;
     std::optional<std::size_t> sinir;
+    std::size_t hata_siniri = 0;  // of a failing status's body
     std::string govde;
     bool kesik = false;
+    bool durduruldu = false;  // the transfer was ended after a failing status
 };
+
+long durum_kodu(CURL* t) {
+    long kod = 0;
+    curl_easy_getinfo(t, CURLINFO_RESPONSE_CODE, &kod);
+    return kod;
+}
+
+// Sees every header line. At the end of the final header block a failing status whose body is
+// not wanted ends the transfer before any of the body is waited for.
+std::size_t baslik_yaz(char* veri, std::size_t, std::size_t n, void* kullanici) {
+    Alici& a = *static_cast<Alici*>(kullanici);
+    const bool bos_satir =
+        (n == 2 && veri[0] == '\r' && veri[1] == '\n') || (n == 1 && veri[0] == '\n');
+    if (bos_satir && a.hata_siniri == 0 && durum_kodu(a.tutamac) >= 400) {
+        a.durduruldu = true;
+        return 0;  // ends the transfer with a write error
+    }
+    return n;
+}
 
 std::size_t govde_yaz(char* veri, std::size_t, std::size_t n, void* kullanici) {
     Alici& a = *static_cast<Alici*>(kullanici);
-    long kod = 0;
-    curl_easy_getinfo(a.tutamac, CURLINFO_RESPONSE_CODE, &kod);
+    const long kod = durum_kodu(a.tutamac);
+    if (kod >= 400) {
+        // a failing status: only what the caller asked for, then the transfer ends
+        const std::size_t yer = a.hata_siniri - std::min(a.hata_siniri, a.govde.size());
+        a.govde.append(veri, std::min(n, yer));
+        if (n < yer) return n;
+        a.kesik = n > yer;
+        a.durduruldu = true;
+        return 0;
+    }
     if (!a.sinir || (kod >= 300 && kod < 400)) return n;  // a redirect's body is never read
     const std::size_t yer = *a.sinir - a.govde.size();
     if (n > yer) {
@@ -104,6 +134,7 @@ Sonuc gonder(const Istek& istek, const std::optional<std::string>& ca_dosyasi) {
     Alici alici;
     alici.tutamac = t;
     alici.sinir = istek.govde_siniri;
+    alici.hata_siniri = istek.hata_govdesi;
 
     curl_easy_setopt(t, CURLOPT_URL, istek.adres.c_str());
     curl_easy_setopt(t, CURLOPT_NOSIGNAL, 1L);
@@ -120,6 +151,8 @@ Sonuc gonder(const Istek& istek, const std::optional<std::string>& ca_dosyasi) {
     if (basliklar) curl_easy_setopt(t, CURLOPT_HTTPHEADER, basliklar.get());
     curl_easy_setopt(t, CURLOPT_WRITEFUNCTION, govde_yaz);
     curl_easy_setopt(t, CURLOPT_WRITEDATA, &alici);
+    curl_easy_setopt(t, CURLOPT_HEADERFUNCTION, baslik_yaz);
+    curl_easy_setopt(t, CURLOPT_HEADERDATA, &alici);
 
     static const char bos[] = "";
     if (istek.govde || istek.yontem == "POST") {
@@ -137,16 +170,20 @@ Sonuc gonder(const Istek& istek, const std::optional<std::string>& ca_dosyasi) {
 
     // 3. The exchange and what came of it
     const CURLcode rc = curl_easy_perform(t);
-    long kod = 0;
-    curl_easy_getinfo(t, CURLINFO_RESPONSE_CODE, &kod);
+    const long kod = durum_kodu(t);
+    curl_off_t alinan = 0;
+    curl_easy_getinfo(t, CURLINFO_SIZE_DOWNLOAD_T, &alinan);
+    const auto alinan_bayt = static_cast<std::uint64_t>(std::max<curl_off_t>(alinan, 0));
     const bool yonlendirme = kod >= 300 && kod < 400;
     if (rc == CURLE_OK) {
         if (yonlendirme) return Hata{basarisizlik(Tur::Durum, kod, durum_aciklamasi(kod))};
-        return Yanit{kod, std::move(alici.govde), false};
+        return Yanit{kod, std::move(alici.govde), false, alinan_bayt};
     }
+    if (alici.durduruldu && rc == CURLE_WRITE_ERROR)
+        return Yanit{kod, std::move(alici.govde), alici.kesik, alinan_bayt};
     if (alici.kesik && rc == CURLE_WRITE_ERROR) {
-        if (istek.kesigi_tut) return Yanit{kod, std::move(alici.govde), true};
-        return Hata{basarisizlik(Tur::Okuma, kod, "sunucu yanıtı çok büyük")};
+        if (istek.kesigi_tut) return Yanit{kod, std::move(alici.govde), true, alinan_bayt};
+        return Hata{basarisizlik(Tur::Okuma, kod, kCokBuyuk)};
     }
     std::string aciklama = hata[0] ? std::string(hata) : std::string(curl_easy_strerror(rc));
     if (kod == 0) return Hata{basarisizlik(Tur::Tasima, 0, std::move(aciklama))};

@@ -14,9 +14,14 @@
 // followed: a 3xx reply is a failure of kind `Durum`, so nothing goes to another host. A reply
 // with any other status, 4xx and 5xx included, is a `Yanit` for the caller to judge.
 //
-// Bodies are capped: the first `govde_siniri` bytes are kept. A longer body either comes back cut
-// (`kesik`) or, when the caller keeps no cut bodies, is a failure "sunucu yanıtı çok büyük".
-// Without a cap (`std::nullopt`) the body is discarded as it arrives. Nothing is printed, no
+// A failing status (400 and above) is judged from the headers: its body is read only as far as
+// the caller asks (`hata_govdesi`, none by default), then the transfer ends at once and the reply
+// comes back with what was read (`kesik` when there was more). So a failing reply whose body is
+// huge or drips costs nothing and takes no time.
+//
+// Other bodies are capped: the first `govde_siniri` bytes are kept. A longer body either comes
+// back cut (`kesik`) or, when the caller keeps no cut bodies, is a failure "sunucu yanıtı çok
+// büyük". Without a cap (`std::nullopt`) the body is discarded as it arrives. Nothing is printed, no
 // header value or body ever reaches a failure's description, and the library's verbose and debug
 // output stay off.
 #pragma once
@@ -51,13 +56,18 @@ struct Istek {
     std::chrono::milliseconds sure{20'000};     // the whole request, connection included
     std::optional<std::size_t> govde_siniri{};  // none: the body is discarded
     bool kesigi_tut = false;                    // a body over the cap comes back cut
+    std::size_t hata_govdesi = 0;               // bytes read of a failing status's body
 };
 
 struct Yanit {
-    long durum = 0;      // the HTTP status
-    std::string govde;   // at most the cap's bytes
-    bool kesik = false;  // the body was longer than the cap
+    long durum = 0;          // the HTTP status
+    std::string govde;       // at most the cap's bytes
+    bool kesik = false;      // the body was longer than the cap
+    std::uint64_t alinan = 0;  // body bytes that arrived (those read past a cap included)
 };
+
+// The failure of a body over its cap.
+inline constexpr const char* kCokBuyuk = "sunucu yanıtı çok büyük";
 
 enum class Tur : std::uint8_t {
     Tasima,  // no usable HTTP reply: connection, name, TLS, time-out, a refused request

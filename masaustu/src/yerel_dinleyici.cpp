@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "dosya.h"
 #include "metin.h"
@@ -65,29 +66,6 @@ void gonder_ve_kapat(int fd, std::string_view b, Zaman son) {
         if (n <= 0) break;
     }
     ::close(fd);
-}
-
-// The request's first line up to and including the first line feed, or what arrived of it
-// until the reads failed, ran out of time or filled `sinir` bytes. `tam` tells whether a line
-// feed came.
-std::string ilk_satir(int fd, Zaman son, std::size_t sinir, bool& tam) {
-    std::string t(sinir, '\0');
-    std::size_t n = 0;
-    tam = false;
-    while (n < sinir && hazir(fd, POLLIN, son)) {
-        const ssize_t r = ::recv(fd, t.data() + n, sinir - n, MSG_DONTWAIT);
-        if (r < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (r <= 0) break;
-        const char* lf = static_cast<const char*>(std::memchr(t.data() + n, '\n', std::size_t(r)));
-        n += static_cast<std::size_t>(r);
-        if (lf) {
-            n = static_cast<std::size_t>(lf - t.data()) + 1;
-            tam = true;
-            break;
-        }
-    }
-    t.resize(n);
-    return t;
 }
 
 // The query of the line's request target: the second of its words, after its first "?".
@@ -180,7 +158,8 @@ Netice<Dinleyici> Dinleyici::ac() {
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0) {
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+        ::listen(fd, SOMAXCONN) != 0) {
         const int e = errno;
         ::close(fd);
         return Hata{"yerel port açılamadı: " + dosya::sistem_metni(e)};
@@ -203,38 +182,133 @@ void Dinleyici::kapat() {
     fd_ = -1;
 }
 
+namespace {
+
+// One accepted connection while the listener waits: first reading its request line, then,
+// once answered with the 404, draining what the client still sends until it closes.
+struct Gelen {
+    int fd;
+    Zaman son;            // reading: its own time for the first line; closing: the drain's end
+    std::string satir;    // what arrived of the first line
+    bool kapaniyor = false;
+};
+
+// Sends the 404 without waiting (64 bytes always fit an empty socket buffer), shuts our side
+// and lets the connection drain for at most a second within the flow's deadline.
+void bulunamadi_de(Gelen& g, Zaman son) {
+    for (;;) {
+        const ssize_t n = ::send(g.fd, bulunamadi.data(), bulunamadi.size(),
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        break;
+    }
+    ::shutdown(g.fd, SHUT_WR);
+    g.kapaniyor = true;
+    g.satir = std::string();
+    g.son = std::min(son, Saat::now() + std::chrono::seconds(1));
+}
+
+// Reads what is there without waiting. For a reading connection: true once its line is whole
+// (a line feed arrived, cut after it), the buffer is full, or the peer stopped sending. For a
+// closing one: true once the peer closed or failed.
+bool oku(Gelen& g, std::size_t sinir) {
+    char tampon[4096];
+    for (;;) {
+        const std::size_t yer = g.kapaniyor ? sizeof tampon
+                                            : std::min(sizeof tampon, sinir - g.satir.size());
+        const ssize_t r = ::recv(g.fd, tampon, yer, MSG_DONTWAIT);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+        if (r <= 0) return true;
+        if (g.kapaniyor) continue;
+        const auto n = static_cast<std::size_t>(r);
+        const char* lf = static_cast<const char*>(std::memchr(tampon, '\n', n));
+        g.satir.append(tampon, lf ? static_cast<std::size_t>(lf - tampon) + 1 : n);
+        if (lf || g.satir.size() >= sinir) return true;
+    }
+}
+
+}  // namespace
+
 Netice<std::optional<Baglanti>> Dinleyici::bekle(std::string_view durum, Zaman son,
                                                  const Sinirlar& s) {
     if (fd_ < 0) return std::optional<Baglanti>();
     const int bayraklar = ::fcntl(fd_, F_GETFL);
     if (bayraklar >= 0) ::fcntl(fd_, F_SETFL, bayraklar | O_NONBLOCK);
+    const std::size_t en_fazla = std::max<std::size_t>(s.baglanti_sayisi, 1);
+    std::vector<Gelen> gelenler;
+    // Every connection still open when the wait ends is closed, the awaited one handed on.
+    struct Kapatici {
+        std::vector<Gelen>& g;
+        ~Kapatici() {
+            for (const Gelen& x : g) ::close(x.fd);
+        }
+    } kapatici{gelenler};
+
     for (;;) {
         const Zaman simdi = Saat::now();
         if (simdi > son) return std::optional<Baglanti>();
-        const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (c < 0) {
-            const int e = errno;
-            if (e != EAGAIN && e != EWOULDBLOCK && e != EINTR && e != ECONNABORTED)
+
+        // 1. Judge the connections whose line is whole or whose time is up
+        for (std::size_t i = 0; i < gelenler.size();) {
+            Gelen& g = gelenler[i];
+            const bool suresi_doldu = Saat::now() >= g.son;
+            if (g.kapaniyor) {
+                if (suresi_doldu || oku(g, 0)) {
+                    ::close(g.fd);
+                    gelenler.erase(gelenler.begin() + static_cast<std::ptrdiff_t>(i));
+                    continue;
+                }
+                ++i;
+                continue;
+            }
+            const bool bitti = oku(g, s.ilk_satir) || suresi_doldu;
+            if (!bitti) {
+                ++i;
+                continue;
+            }
+            // A line that filled the buffer without its end is no request; a cut one (time
+            // out, or the peer stopped) is judged by what arrived.
+            const bool tam = !g.satir.empty() && g.satir.back() == '\n';
+            std::optional<std::string> gelen;
+            std::string sorgu;
+            if (tam || g.satir.size() < s.ilk_satir) {
+                sorgu = std::string(hedef_sorgusu(g.satir));
+                gelen = sorgu_degeri(sorgu, "state");
+            }
+            if (gelen && esit(*gelen, durum)) {
+                const int fd = g.fd;
+                gelenler.erase(gelenler.begin() + static_cast<std::ptrdiff_t>(i));
+                return std::optional<Baglanti>(Baglanti(fd, std::move(sorgu), son));
+            }
+            bulunamadi_de(g, son);
+            ++i;
+        }
+
+        // 2. Take new connections while there is room
+        while (gelenler.size() < en_fazla) {
+            const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (c < 0) {
+                const int e = errno;
+                if (e == EINTR || e == ECONNABORTED) continue;
+                if (e == EAGAIN || e == EWOULDBLOCK) break;
                 return Hata{dosya::sistem_metni(e)};
-            // nothing pending: wait at most one poll interval for the next connection
-            pollfd p{fd_, POLLIN, 0};
-            ::poll(&p, 1, std::min<int>(kalan_ms(son), static_cast<int>(s.yoklama.count())));
-            continue;
+            }
+            gelenler.push_back(Gelen{c, std::min(son, Saat::now() + s.baglanti), {}, false});
         }
-        const Zaman bag_son = std::min(son, simdi + s.baglanti);
-        bool tam = false;
-        const std::string satir = ilk_satir(c, bag_son, s.ilk_satir, tam);
-        std::optional<std::string> gelen;
-        std::string sorgu;
-        if (tam || satir.size() < s.ilk_satir) {
-            sorgu = std::string(hedef_sorgusu(satir));
-            gelen = sorgu_degeri(sorgu, "state");
+
+        // 3. Wait for any of them, the next connection (when there is room), or the next
+        // deadline, never longer than one poll interval
+        Zaman uyan = std::min(son, Saat::now() + s.yoklama);
+        std::vector<pollfd> p;
+        p.reserve(gelenler.size() + 1);
+        for (const Gelen& g : gelenler) {
+            p.push_back(pollfd{g.fd, POLLIN, 0});
+            uyan = std::min(uyan, g.son);
         }
-        if (!gelen || !esit(*gelen, durum)) {
-            gonder_ve_kapat(c, bulunamadi, son);
-            continue;
-        }
-        return std::optional<Baglanti>(Baglanti(c, std::move(sorgu), son));
+        if (gelenler.size() < en_fazla) p.push_back(pollfd{fd_, POLLIN, 0});
+        const int r = ::poll(p.data(), p.size(), kalan_ms(uyan));
+        if (r < 0 && errno != EINTR) return Hata{dosya::sistem_metni(errno)};
     }
 }
 

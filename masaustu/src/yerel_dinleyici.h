@@ -6,14 +6,18 @@
 //   auto b = d.bekle(durum, son, sinirlar);   // the redirect, none at the deadline, or an error
 //   b->yanitla(sayfa);                         // one reply, then the connection is closed
 //
-// The listener takes one connection at a time and one request per connection: it reads the
-// first line (up to the first line feed, at most `Sinirlar::ilk_satir` bytes, all reads of a
-// connection together within `Sinirlar::baglanti` and never past the flow's deadline), answers
-// every request whose "state" is missing or different with the 64-byte 404 and waits on. A reply
-// is followed by a graceful close of at most a second (what the client still sends is dropped,
-// so that the reply is not lost to a reset), again never past the flow's deadline. Sockets
-// are close-on-exec (a browser started meanwhile inherits none), replies never raise SIGPIPE,
-// and memory stays bounded whatever a local client sends.
+// The listener serves up to `Sinirlar::baglanti_sayisi` connections at once (one `poll` over the
+// listening socket and the accepted ones; further connections wait in the system's queue), one
+// request per connection: it reads the first line (up to the first line feed, at most
+// `Sinirlar::ilk_satir` bytes, within `Sinirlar::baglanti` of the connection's acceptance and
+// never past the flow's deadline), answers every request whose "state" is missing or different
+// with the 64-byte 404 and waits on. So idle connections of another local process can hold a
+// slot for at most that time and never stop the awaited redirect. Every reply is followed by a
+// graceful close of at most a second (what the client still sends is dropped, so that the reply
+// is not lost to a reset), never past the flow's deadline; for the 404 this happens beside the
+// other connections, without waiting. Sockets are close-on-exec (a browser started meanwhile
+// inherits none), replies never raise SIGPIPE, and memory stays bounded whatever a local client
+// sends.
 #pragma once
 
 #include <chrono>

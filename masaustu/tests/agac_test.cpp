@@ -35,6 +35,15 @@ TEST_F(AgacPaneli, BosBelge) {
     EXPECT_EQ(ekran.bul("agac.analizler"), nullptr);
 }
 
+TEST_F(AgacPaneli, UzunBelgeAdiKesilir) {
+    // a document name of 32 MiB (a downloaded job keeps the name it came with): the header
+    // shows its first 200 characters and "…", the stored name is kept
+    u().oturum.belge.ad = std::string(std::size_t{32} << 20, 'i');
+    kare();
+    EXPECT_EQ(metin("agac.belge"), std::string(200, 'i') + "…");
+    EXPECT_EQ(u().oturum.belge.ad.size(), std::size_t{32} << 20);
+}
+
 TEST_F(AgacPaneli, BasliklarVeSatirlar) {
     const auto [p, a, b] = iki_kutulu();
     const auto bos = u().oturum.parca_ekle(std::string("Boş"));

@@ -158,3 +158,28 @@ TEST(Baslik, Metinler) {
     EXPECT_EQ(pencere_basligi("Adsız", true), "Adsız * \xE2\x80\x94 Tavrin CAD");
     EXPECT_EQ(pencere_basligi("kutu", false), "kutu \xE2\x80\x94 Tavrin CAD");
 }
+
+TEST(Baslik, UzunAdKarakterSinirindaKesilir) {
+    const std::string a200(200, 'a'), s200 = [] {
+        std::string s;
+        for (int i = 0; i < 200; ++i) s += "ş";
+        return s;
+    }();
+    struct Durum {
+        std::string ad, beklenen;
+    };
+    const Durum durumlar[] = {
+        {"", ""},
+        {a200, a200},                               // exactly the limit: unchanged
+        {a200 + "b", a200 + "…"},                   // one more: cut with the ellipsis
+        {s200, s200},                               // two-byte characters count once
+        {s200 + "ğ", s200 + "…"},                   // never cut inside a character
+        {std::string(199, 'a') + "€x", std::string(199, 'a') + "€…"},
+        {std::string(199, 'a') + "\xFF\xFE", std::string(199, 'a') + "\xFF…"},  // ill-formed
+    };
+    for (const Durum& d : durumlar) EXPECT_EQ(kisa_ad(d.ad), d.beklenen) << d.ad.size();
+
+    // a name of 32 MiB gives a title of 200 characters and the ellipsis, not the whole name
+    const std::string dev(std::size_t{32} << 20, 'x');
+    EXPECT_EQ(pencere_basligi(dev, true), std::string(200, 'x') + "… * \xE2\x80\x94 Tavrin CAD");
+}

@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <regex>
 #include <set>
 
 #include "ayarlar.h"
+#include "dosya_ucu.h"
 #include "jeton_koruma.h"
 #include "siradan_kullanici.h"
 #include "web_ortami.h"
@@ -28,6 +30,12 @@ std::set<std::string> icerik(const fs::path& klasor) {
     std::set<std::string> s;
     for (const auto& g : fs::directory_iterator(klasor)) s.insert(g.path().filename().string());
     return s;
+}
+
+// The token protected with the key file of the folder `klasor`.
+std::optional<std::string> koru(std::string_view jeton, const fs::path& klasor) {
+    DosyaUcu k(::open(klasor.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return jeton_koruma::koru(jeton, k.fd());
 }
 
 // The value stored in "jeton" of a saved file.
@@ -159,7 +167,7 @@ TEST_F(HesapDosya, BozukDosyalar) {
     }
     // a token that decrypts to something that is not a token
     hesap::kaydet(dosya, Kayit{"tok-1", std::nullopt});
-    const auto kotu = jeton_koruma::koru("a\r\nX-Evil: 1", klasor / "hesap.anahtar");
+    const auto kotu = koru("a\r\nX-Evil: 1", klasor);
     ASSERT_TRUE(kotu);
     yaz(dosya, "{\"jeton\":\"" + *kotu + "\"}");
     EXPECT_EQ(hesap::dosyadan(dosya).mesaj, hesap::dosya_okunamadi);
@@ -202,7 +210,7 @@ TEST_F(HesapDosya, CozulemeyenJetonMetinOlarakGider) {
         if (durum == 0) {
             // another key: a protected token copied from elsewhere
             fs::remove(klasor / "hesap.anahtar");
-            ASSERT_TRUE(jeton_koruma::koru("x", klasor / "hesap.anahtar"));
+            ASSERT_TRUE(koru("x", klasor));
         } else {
             // one byte of the value changed
             deger[20] = deger[20] == 'A' ? 'B' : 'A';
@@ -223,8 +231,10 @@ TEST_F(HesapDosya, CozulemeyenJetonMetinOlarakGider) {
 }
 
 TEST_F(HesapDosya, BozukAnahtarDegistirilir) {
+    // a private key file of the wrong size is replaced
     fs::create_directories(klasor);
     yaz(klasor / "hesap.anahtar", "12345");
+    fs::permissions(klasor / "hesap.anahtar", fs::perms(0600));
     hesap::kaydet(dosya, Kayit{"tok-1", std::nullopt});
     EXPECT_EQ(fs::file_size(klasor / "hesap.anahtar"), 32u);
     EXPECT_EQ(kip(klasor / "hesap.anahtar"), 0600u);
@@ -235,17 +245,109 @@ TEST_F(HesapDosya, BozukAnahtarDegistirilir) {
     EXPECT_FALSE(fs::exists(klasor / "hesap.anahtar"));
 }
 
-TEST_F(HesapDosya, SifrelenemeyenJetonYazilmaz) {
-    // a key file that cannot be replaced: neither the token nor the address is written
+TEST_F(HesapDosya, OzelOlmayanAnahtarYerineDokunulmaz) {
+    // A folder or a symbolic link at the key file's place is not a private key: nothing is
+    // written through it, the account in memory keeps its token for the run, and the user is
+    // told once.
     fs::create_directories(klasor / "hesap.anahtar" / "icinde");
-    hesap::kaydet(dosya, Kayit{"tok-1", "a@b.c"});
-    EXPECT_EQ(dosya_metni(dosya), "{\n  \"jeton\": null,\n  \"eposta\": null\n}");
-    // and the account in memory keeps its token for the session
+    EXPECT_EQ(hesap::kaydet(dosya, Kayit{"tok-1", "a@b.c"}), hesap::Saklama::Guvensiz);
+    EXPECT_FALSE(fs::exists(dosya));
     auto h = hesap_durumu();
     hesap::yanit_isle(h, nlohmann::json{{"jeton", "tok-1"}, {"eposta", "a@b.c"}});
     EXPECT_EQ(kopya(h).kayit, (Kayit{"tok-1", "a@b.c"}));
-    EXPECT_FALSE(kopya(h).mesaj);
-    EXPECT_EQ(dosya_metni(dosya).find("tok-1"), std::string::npos);
+    EXPECT_EQ(kopya(h).mesaj, hesap::klasor_guvensiz);
+    h->ile([](Hesap& x) { x.mesaj.reset(); });
+    hesap::yanit_isle(h, nlohmann::json{{"jeton", "tok-2"}});
+    EXPECT_EQ(kopya(h).kayit.jeton, "tok-2");
+    EXPECT_FALSE(kopya(h).mesaj);  // said once
+    EXPECT_FALSE(fs::exists(dosya));
+
+    fs::remove_all(klasor / "hesap.anahtar");
+    const fs::path hedef = gecici_.yol() / "baska.anahtar";
+    yaz(hedef, std::string(32, 'k'));
+    fs::permissions(hedef, fs::perms(0600));
+    fs::create_symlink(hedef, klasor / "hesap.anahtar");
+    EXPECT_EQ(hesap::kaydet(dosya, Kayit{"tok-1", "a@b.c"}), hesap::Saklama::Guvensiz);
+    EXPECT_FALSE(fs::exists(dosya));
+    EXPECT_EQ(dosya_metni(hedef), std::string(32, 'k'));
+}
+
+// The account folder and key file must be private. For each way of not being private, a file
+// saved while everything was private (and, as a second case, a plain token that anyone who can
+// write the folder could have put there) is not read: the start-up gets the empty record and
+// the warning. A sign-in reply then keeps its token in memory only: the file stays as it was
+// and the warning is not repeated.
+TEST_F(HesapDosya, OzelOlmayanKlasorKullanilmaz) {
+    const fs::path gercek = gecici_.yol() / "gercek";
+    struct Durum {
+        const char* ad;
+        std::function<void()> boz;
+    };
+    const Durum durumlar[] = {
+        {"folder 0777", [&] { fs::permissions(klasor, fs::perms(0777)); }},
+        {"folder 0770", [&] { fs::permissions(klasor, fs::perms(0770)); }},
+        {"folder a symbolic link",
+         [&] {
+             fs::rename(klasor, gercek);
+             fs::create_directory_symlink(gercek, klasor);
+         }},
+        {"key file 0644", [&] { fs::permissions(klasor / "hesap.anahtar", fs::perms(0644)); }},
+    };
+    for (const bool duz : {false, true}) {
+        for (const Durum& d : durumlar) {
+            SCOPED_TRACE(std::string(d.ad) + (duz ? ", plain token" : ""));
+            fs::remove_all(klasor);
+            fs::remove_all(gercek);
+            // saved while private: the folder and key file as they should be
+            hesap::kaydet(dosya, Kayit{"tok-1", "a@b.c"});
+            if (duz) yaz(dosya, R"({"jeton":"tok-1","eposta":"a@b.c"})");
+            ASSERT_EQ(hesap::kayit_oku(dosya).deger(), (Kayit{"tok-1", "a@b.c"}));
+            d.boz();
+            const std::string once = dosya_metni(dosya);
+
+            const Hesap baslangic = hesap::dosyadan(dosya);
+            EXPECT_EQ(baslangic.kayit, Kayit{});
+            EXPECT_EQ(baslangic.mesaj, hesap::klasor_guvensiz);
+            auto h = std::make_shared<Korumali<Hesap>>(baslangic);
+            h->ile([](Hesap& x) { x.mesaj.reset(); });
+            hesap::yanit_isle(h, nlohmann::json{{"jeton", "tok-2"}, {"eposta", "b@b.c"}});
+            EXPECT_EQ(kopya(h).kayit, (Kayit{"tok-2", "b@b.c"}));
+            EXPECT_FALSE(kopya(h).mesaj);  // said once in the run
+            EXPECT_EQ(dosya_metni(dosya), once);
+
+            // in a fresh run the first refused save tells the user
+            auto yeni = hesap_durumu();
+            hesap::yanit_isle(yeni, nlohmann::json{{"jeton", "tok-3"}});
+            EXPECT_EQ(kopya(yeni).mesaj, hesap::klasor_guvensiz);
+            EXPECT_EQ(dosya_metni(dosya), once);
+            EXPECT_EQ(icerik(gecici_.yol()).count("hesap.json"), 0u);
+        }
+    }
+    fs::remove_all(klasor);
+    fs::remove_all(gercek);
+}
+
+// A folder of another user, with a plain token in a file anyone can read. As root the reading
+// runs as an ordinary user, to whom root's folder is foreign.
+TEST_F(HesapDosya, BaskasininKlasoruKullanilmaz) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a folder of another user";
+    fs::create_directories(klasor);
+    yaz(dosya, R"({"jeton":"tok-1","eposta":"a@b.c"})");
+    fs::permissions(dosya, fs::perms(0644));
+    fs::permissions(klasor, fs::perms(0755));
+    fs::permissions(gecici_.yol(), fs::perms(0755));
+    const std::string sonuc = test_ortak::siradan_kullanici_ile([&] {
+        std::string metin;
+        const Hesap h = hesap::dosyadan(dosya);
+        if (h.kayit != Kayit{}) metin += "kayıt okundu; ";
+        if (h.mesaj != hesap::klasor_guvensiz) metin += "uyarı yok; ";
+        if (hesap::kaydet(dosya, Kayit{"tok-2", std::nullopt}) != hesap::Saklama::Guvensiz)
+            metin += "kaydedildi; ";
+        return metin.empty() ? std::string("tamam") : metin;
+    });
+    fs::permissions(gecici_.yol(), fs::perms(0700));
+    EXPECT_EQ(sonuc, "tamam");
+    EXPECT_EQ(dosya_metni(dosya), R"({"jeton":"tok-1","eposta":"a@b.c"})");
 }
 
 TEST_F(HesapDosya, YapilamayanKlasor) {
@@ -315,6 +417,59 @@ TEST(HesapDosyaSureci, IkiSurecAyniAnda) {
         EXPECT_EQ(hesap::kayit_oku(klasor / "hesap.json").deger().jeton, "tok-ana") << tur;
         EXPECT_EQ(hesap::kayit_oku(klasor / "ikinci.json").deger().jeton, "tok-cocuk") << tur;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Saves killed at random points: a child saves the account over and over and is killed after
+// a random pause, twenty times. After each kill at most one temporary file is next to the
+// account file (the next save removes it) and the file is one whole record; the read at the end
+// removes the last leftover. No stand-in here: the forks happen while this process has one thread.
+TEST(HesapDosyaSureci, KesilenKayitlarTekGeciciDosyaBirakir) {
+    GeciciKlasor gecici{"hesap"};
+    const fs::path klasor = gecici.yol() / "TavrinCAD";
+    const fs::path dosya = klasor / "hesap.json";
+    hesap::kaydet(dosya, Kayit{"tok-0", "a@b.c"});  // the key exists from here on
+    const auto geciciler = [&] {
+        std::size_t n = 0;
+        for (const auto& g : fs::directory_iterator(klasor))
+            if (g.path().filename() != "hesap.json" && g.path().filename() != "hesap.anahtar")
+                ++n;
+        return n;
+    };
+    std::uint64_t tohum = 0x9E3779B97F4A7C15ull;
+    for (int tur = 0; tur < 20; ++tur) {
+        int boru[2];
+        ASSERT_EQ(::pipe(boru), 0);
+        const pid_t cocuk = ::fork();
+        ASSERT_GE(cocuk, 0);
+        if (cocuk == 0) {
+            ::close(boru[0]);
+            (void)!::write(boru[1], "x", 1);
+            for (std::uint64_t i = 0;; ++i)
+                hesap::kaydet(dosya, Kayit{"tok-" + std::to_string(i), "a@b.c"});
+        }
+        ::close(boru[1]);
+        char c;
+        ASSERT_EQ(::read(boru[0], &c, 1), 1);  // the child is saving
+        ::close(boru[0]);
+        tohum ^= tohum << 13;
+        tohum ^= tohum >> 7;
+        tohum ^= tohum << 17;
+        ::usleep(static_cast<useconds_t>(tohum % 20'000));
+        ::kill(cocuk, SIGKILL);
+        int durum = 0;
+        ASSERT_EQ(::waitpid(cocuk, &durum, 0), cocuk);
+        EXPECT_LE(geciciler(), 1u) << tur;
+        const auto j = nlohmann::json::parse(dosya_metni(dosya), nullptr, false);
+        EXPECT_TRUE(j.is_object() && j.value("eposta", "") == "a@b.c") << tur;
+    }
+    const auto k = hesap::kayit_oku(dosya);  // also removes the leftover
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->eposta, "a@b.c");
+    EXPECT_EQ(geciciler(), 0u);
 }
 
 }  // namespace

@@ -183,6 +183,31 @@ TEST_F(HesapGiris, YabanciIsteklerOnce) {
     EXPECT_EQ(tarayici.son_govde.size(), 201u);
 }
 
+TEST_F(HesapGiris, BostaBekleyenBaglantilarGirisiEngellemez) {
+    // Another local process holds 40 connections to the listener open and sends nothing. The
+    // listener serves several at once and gives each its own short time for the first line,
+    // so the browser's redirect, queued behind them, is still answered and the flow ends
+    // signed in, long before its own deadline.
+    std::vector<int> bostakiler;
+    hesap::Acici tikayan = [&](const std::string& url) -> Netice<void> {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<std::uint16_t>(sahte::yonlendirme_portu(url)));
+        for (int i = 0; i < 40; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+                return Hata{"bağlanılamadı"};
+            bostakiler.push_back(fd);
+        }
+        return acici()(url);
+    };
+    EXPECT_EQ(giris({tikayan, {}}), "Oturum açıldı.");
+    EXPECT_EQ(bostakiler.size(), 40u);
+    for (const int fd : bostakiler) ::close(fd);
+    EXPECT_EQ(tarayici.son_durum, 200);
+}
+
 TEST_F(HesapGiris, KodluDurum) {
     sunucu.onay(sahte::Onay::KodluDurum);
     // a state that starts with "-", sent as "%2D"

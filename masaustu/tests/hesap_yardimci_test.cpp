@@ -61,7 +61,8 @@ TEST(SunucuAyarlari, OrtamdanOkunur) {
         EXPECT_EQ(s.sinirlar.istek, std::chrono::seconds(20));
         EXPECT_EQ(s.sinirlar.giris, std::chrono::seconds(300));
         EXPECT_EQ(s.sinirlar.yoklama, std::chrono::milliseconds(150));
-        EXPECT_EQ(s.sinirlar.baglanti, std::chrono::seconds(10));
+        EXPECT_EQ(s.sinirlar.baglanti, std::chrono::seconds(2));
+        EXPECT_EQ(s.sinirlar.baglanti_sayisi, 16u);
         EXPECT_EQ(s.sinirlar.ilk_satir, 8192u);
         EXPECT_EQ(s.sinirlar.govde, 1048576u);
     }

@@ -190,7 +190,8 @@ TEST_F(Pencereler, AdAlintiIcindeAynen) {
     uyg->oturum.belge.ad = ad;
     uyg->bekleyen = BekleyenIs::Yeni;
     kare();
-    EXPECT_EQ(metin("kaydedilmemis.soru"), "\"" + ad + "\" kaydedilsin mi?");
+    // format characters are drawn as they are; the long name is cut as in the title
+    EXPECT_EQ(metin("kaydedilmemis.soru"), "\"" + ad.substr(0, 200) + "…\" kaydedilsin mi?");
 }
 
 // ============================================================================================

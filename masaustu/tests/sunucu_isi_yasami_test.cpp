@@ -97,6 +97,23 @@ protected:
         return kapi;
     }
 
+    // The job opened and solved while a "Yenile" is held at the service (not ended by its
+    // time-out): the solve ends with the client busy, so its upload waits.
+    void mesgulken_coz() {
+        auto kapi = kapili_coz();
+        ac_ve_coz();
+        ASSERT_TRUE(kapi->varmasini_bekle());
+        uyg->sunucu_ayarlari.sinirlar.is_istegi = std::chrono::minutes(10);
+        sunucu.ayarla(sahte::Uc::IsListesi, {.kapi = true});
+        isler_penceresi::Istekler yenile;
+        yenile.yenile = true;
+        uyg->is_isteklerini_yap(yenile);
+        ASSERT_TRUE(sunucu.kapida_bekle(sahte::Uc::IsListesi));
+        kapi->ac();
+        ASSERT_TRUE(kare_bekle([this] { return uyg->cae && !uyg->cae->cozum_isi; }));
+        kareler(3);
+    }
+
     std::string belge;
     std::vector<std::shared_ptr<cae_test::Kapi>> kapilar;
     std::shared_ptr<std::atomic<int>> suren = std::make_shared<std::atomic<int>>(0);
@@ -351,19 +368,7 @@ TEST_F(IsYasami, OturumKapaliykenBitenCozumIsaretiTutar) {
 
 TEST_F(IsYasami, MesgulkenBitenCozumBekler) {
     kur();
-    auto kapi = kapili_coz();
-    ac_ve_coz();
-    ASSERT_TRUE(kapi->varmasini_bekle());
-    // a "Yenile" held at the service while the solve ends (not ended by its time-out)
-    uyg->sunucu_ayarlari.sinirlar.is_istegi = std::chrono::minutes(10);
-    sunucu.ayarla(sahte::Uc::IsListesi, {.kapi = true});
-    isler_penceresi::Istekler yenile;
-    yenile.yenile = true;
-    uyg->is_isteklerini_yap(yenile);
-    ASSERT_TRUE(sunucu.kapida_bekle(sahte::Uc::IsListesi));
-    kapi->ac();
-    ASSERT_TRUE(kare_bekle([this] { return uyg->cae && !uyg->cae->cozum_isi; }));
-    kareler(3);
+    ASSERT_NO_FATAL_FAILURE(mesgulken_coz());
     EXPECT_FALSE(uyg->sunucu_isi);
     EXPECT_TRUE(is_durumu().bekleyen_yukleme);
     EXPECT_TRUE(istekler("PUT").empty());
@@ -375,21 +380,33 @@ TEST_F(IsYasami, MesgulkenBitenCozumBekler) {
     EXPECT_EQ(uyg->mesaj, sunucu_isler::kGonderildi);
 }
 
-TEST_F(IsYasami, BekleyenYuklemeOturumAcilinicaGider) {
+TEST_F(IsYasami, BekleyenYuklemeOturumKapanincaDuser) {
+    // A solve that ends while a refresh is held at the service: its upload waits. The user signs
+    // out: the waiting upload is dropped with its sentence, shown with the sign-out's own; the
+    // solved document stays open, unsaved. Another account then signs in and the client goes
+    // idle: nothing is sent, with either token.
     kur();
-    oturumu_kapat();
-    uyg->durum->ile([](Durum& d) { d.bekleyen_yukleme = BekleyenYukleme{"j1", "SONUÇ"}; });
+    sunucu.hesap_ekle("U", "b@b.c");
+    ASSERT_NO_FATAL_FAILURE(mesgulken_coz());
+    ASSERT_TRUE(is_durumu().bekleyen_yukleme);
+    EXPECT_EQ(is_durumu().bekleyen_yukleme->jeton, "T");
+    const bool degisti = uyg->oturum.degisti;
+
+    hesap::cikis(uyg->hesap, uyg->sunucu_ayarlari);
+    kare();
+    EXPECT_FALSE(is_durumu().bekleyen_yukleme);
+    EXPECT_EQ(uyg->mesaj, std::string(hesap::oturum_kapatildi) + "\n\n" +
+                              sunucu_isler::kGonderilmedi);
+    EXPECT_EQ(uyg->oturum.degisti, degisti);
+    EXPECT_FALSE(uyg->oturum.belge.sonuclar.empty());
+
+    uyg->hesap->ile([](Hesap& h) { h.kayit = Kayit{"U", "b@b.c"}; });
+    sunucu.kapiyi_ac(sahte::Uc::IsListesi);
+    ASSERT_TRUE(bos());
     kareler(3);
     ASSERT_TRUE(bos());
-    EXPECT_TRUE(is_durumu().bekleyen_yukleme);  // signed out it keeps waiting
     EXPECT_TRUE(istekler("PUT").empty());
-    oturumu_ac();
-    kare();  // an idle frame with a token starts it
-    ASSERT_TRUE(bos());
-    EXPECT_FALSE(is_durumu().bekleyen_yukleme);
-    EXPECT_EQ(sunucu.is_bul("j1")->belge, "SONUÇ");
-    kare();
-    EXPECT_EQ(uyg->mesaj, sunucu_isler::kGonderildi);
+    EXPECT_EQ(sunucu.is_bul("j1")->durum, "cozuluyor");
 }
 
 TEST_F(IsYasami, IndirmeSirasindaDegisenBelgeKorunur) {

@@ -135,7 +135,7 @@ TEST_F(IsIstemcisi, OkunamayanListeEskisiniBirakir) {
     ASSERT_FALSE(bozuk.empty());
     struct Vaka {
         sahte::Ayar ayar;
-        std::string mesaj;  // empty: the library's text of a cut transfer
+        std::string mesaj;  // empty: the library's text of a cut transfer, with the lead
     };
     const std::vector<Vaka> durumlar = {
         {{.durum = 200, .govde = "{"}, bozuk},
@@ -157,7 +157,8 @@ TEST_F(IsIstemcisi, OkunamayanListeEskisiniBirakir) {
         const Durum d = su_an();
         ASSERT_TRUE(d.mesaj);
         if (c.mesaj.empty())
-            EXPECT_EQ(d.mesaj->rfind("transfer closed with ", 0), 0u) << *d.mesaj;
+            EXPECT_EQ(d.mesaj->rfind("Sunucuya ulaşılamadı: transfer closed with ", 0), 0u)
+                << *d.mesaj;
         else
             EXPECT_EQ(*d.mesaj, c.mesaj);
         EXPECT_EQ(d.isler, (std::vector<Is>{Is{"eski", "", "", "", 1, 0, 0}}));
@@ -250,11 +251,30 @@ TEST_F(IsIstemcisi, BekleyenYuklemeIlkBaslangictaGider) {
 
 TEST_F(IsIstemcisi, BosIstemcideBekleyenYuklemeBaslar) {
     sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
-    durum->ile([](Durum& d) { d.bekleyen_yukleme = BekleyenYukleme{"j1", "bekleyen"}; });
+    durum->ile([](Durum& d) { d.bekleyen_yukleme = BekleyenYukleme{"j1", "bekleyen", "T"}; });
     EXPECT_TRUE(bekleyeni_baslat());
     ASSERT_TRUE(bos());
     EXPECT_EQ(sunucu.is_bul("j1")->belge, "bekleyen");
     EXPECT_FALSE(su_an().bekleyen_yukleme);
+}
+
+TEST_F(IsIstemcisi, BaskaHesabinBekleyenYuklemesiGitmez) {
+    // A waiting upload solved under another token is never sent with this one: a start finds it,
+    // drops it with its sentence, and goes on with its own request.
+    sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
+    durum->ile([](Durum& d) { d.bekleyen_yukleme = BekleyenYukleme{"j1", "A'nın", "A"}; });
+    EXPECT_FALSE(bekleyeni_baslat());
+    EXPECT_FALSE(su_an().bekleyen_yukleme);
+    EXPECT_EQ(su_an().mesaj, sunucu_isler::kGonderilmedi);
+
+    durum->ile([](Durum& d) { d.bekleyen_yukleme = BekleyenYukleme{"j1", "A'nın", "A"}; });
+    yenile();
+    const Durum d = su_an();
+    EXPECT_FALSE(d.bekleyen_yukleme);
+    EXPECT_EQ(d.mesaj, sunucu_isler::kGonderilmedi);
+    EXPECT_TRUE(d.yuklendi);
+    EXPECT_TRUE(istekler("PUT").empty());
+    EXPECT_EQ(sunucu.is_bul("j1")->belge, "belge");
 }
 
 // ============================================================================================
@@ -356,10 +376,65 @@ TEST_F(IsIstemcisi, OrtasindaKopanIndirme) {
     sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0});
     ASSERT_TRUE(bos());
     const Durum d = su_an();
-    EXPECT_EQ(d.mesaj, "transfer closed with 50000 bytes remaining to read");
+    EXPECT_EQ(d.mesaj, "Sunucuya ulaşılamadı: transfer closed with 50000 bytes remaining to read");
     EXPECT_FALSE(d.indirilen);
     EXPECT_TRUE(istekler("POST").empty());
     EXPECT_EQ(sunucu.is_bul("j1")->durum, "bekliyor");
+}
+
+TEST_F(IsIstemcisi, HataDurumununGovdesiBeklenmez) {
+    // A download answered 500 whose body drips a byte every 100 ms (two minutes in all, longer
+    // than any wait below): the status is judged from the headers, so the download fails while
+    // the stand-in is still dripping, and nothing is stored or reported.
+    sunucu.is_ekle("a@b.c", sahte_is("j1"));
+    sunucu.ayarla(sahte::Uc::IsModeli,
+                  {.durum = 500, .tur = "text/plain", .boyut = 1200, .parca = 1,
+                   .aralik = std::chrono::milliseconds(100)});
+    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0});
+    ASSERT_TRUE(bos());
+    EXPECT_EQ(sunucu.akis_biten(sahte::Uc::IsModeli), 0u);
+    const Durum d = su_an();
+    EXPECT_EQ(d.mesaj, "Sunucu hatası (500)");
+    EXPECT_FALSE(d.indirilen);
+    EXPECT_TRUE(istekler("POST").empty());
+
+    // The same for the list, a deletion and an upload.
+    for (const sahte::Uc uc : {sahte::Uc::IsListesi, sahte::Uc::IsSilme, sahte::Uc::IsSonucu})
+        sunucu.ayarla(uc, {.durum = 503, .tur = "text/plain", .boyut = 1200, .parca = 1,
+                           .aralik = std::chrono::milliseconds(100)});
+    yenile();
+    EXPECT_EQ(su_an().mesaj, "Sunucu hatası (503)");
+    sunucu_isler::sil(durum, "T", ayarlar(), sayac.uyandirici, "j1");
+    ASSERT_TRUE(bos());
+    EXPECT_EQ(su_an().mesaj, "Sunucu hatası (503)");
+    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", "belge");
+    ASSERT_TRUE(bos());
+    EXPECT_EQ(su_an().mesaj, "Sunucu hatası (503)");
+    for (const sahte::Uc uc : {sahte::Uc::IsListesi, sahte::Uc::IsSilme, sahte::Uc::IsSonucu})
+        EXPECT_EQ(sunucu.akis_biten(uc), 0u);
+}
+
+TEST_F(IsIstemcisi, BuyukHataGovdesiOkunmaz) {
+    // A 404 with a body of 200 MB: the request ends with the headers; of the body at most what
+    // was already in flight arrives, never more than 1 MB (before, the download read 64 MiB).
+    sunucu.ayarla(sahte::Uc::IsModeli, {.durum = 404, .tur = "application/octet-stream",
+                                        .boyut = 200'000'000, .parca = 64 * 1024});
+    const auto koken = sunucu_ayarlari::koken(sunucu.adres());
+    ASSERT_TRUE(koken);
+    const web::Sonuc s = web::gonder({.adres = *koken + "/api/cae/isler/j1/model",
+                                      .basliklar = {{"Authorization", "Bearer T"}},
+                                      .govde_siniri = 64 * MiB,
+                                      .kesigi_tut = true},
+                                     sunucu.ca());
+    ASSERT_TRUE(s) << s.hata().aciklama;
+    EXPECT_EQ(s->durum, 404);
+    EXPECT_TRUE(s->govde.empty());
+    EXPECT_LE(s->alinan, 1'000'000u);
+
+    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0});
+    ASSERT_TRUE(bos());
+    EXPECT_EQ(su_an().mesaj, "İstek sunucuda bulunamadı (silinmiş ya da süresi dolmuş olabilir).");
+    EXPECT_EQ(sunucu.akis_biten(sahte::Uc::IsModeli), 0u);
 }
 
 TEST_F(IsIstemcisi, IndirmeOnceDurumuBildirir) {

@@ -285,6 +285,18 @@ std::vector<Istek> SahteSunucu::istekler() const {
     return istekler_;
 }
 
+std::uint64_t SahteSunucu::gonderilen(Uc uc) const {
+    std::lock_guard<std::mutex> k(kilit_);
+    const auto g = gonderilen_.find(uc);
+    return g == gonderilen_.end() ? 0 : g->second;
+}
+
+std::size_t SahteSunucu::akis_biten(Uc uc) const {
+    std::lock_guard<std::mutex> k(kilit_);
+    const auto g = akis_biten_.find(uc);
+    return g == akis_biten_.end() ? 0 : g->second;
+}
+
 bool SahteSunucu::istek_bekle(std::size_t n, std::chrono::milliseconds sure) const {
     std::unique_lock<std::mutex> k(kilit_);
     return degisti_.wait_for(k, sure, [&] { return istekler_.size() >= n; });
@@ -371,7 +383,8 @@ void SahteSunucu::isle(const httplib::Request& req, httplib::Response& res) {
             } else {
                 if (a.durum) y.durum = *a.durum;
                 if (a.govde) y.govde = *a.govde, y.tur = a.tur;
-                if (a.boyut) y.govde = std::string(*a.boyut, 'x'), y.tur = a.tur;
+                if (a.boyut && a.parca == 0) y.govde = std::string(*a.boyut, 'x');
+                if (a.boyut) y.tur = a.tur;
             }
         }
     }
@@ -386,6 +399,31 @@ void SahteSunucu::isle(const httplib::Request& req, httplib::Response& res) {
                                      if (ortada) s.write(govde.data(), govde.size() / 2);
                                      return false;  // the connection is dropped
                                  });
+    } else if (uc && !uyumsuz && a.parca > 0) {
+        // made as it goes when only a size was given, so a huge body costs no memory here
+        const std::size_t boy = a.boyut && !a.yonlendir ? *a.boyut : y.govde.size();
+        const std::string govde = a.boyut && !a.yonlendir ? std::string() : y.govde;
+        res.set_content_provider(
+            boy, y.tur,
+            [this, govde, boy, parca = a.parca, aralik = a.aralik, u = *uc](
+                std::size_t konum, std::size_t, httplib::DataSink& s) {
+                {
+                    std::unique_lock<std::mutex> k(kilit_);
+                    if (konum > 0 && aralik.count() > 0)
+                        degisti_.wait_for(k, aralik, [&] { return bitiyor_; });
+                    if (bitiyor_) return false;
+                }
+                const std::size_t n = std::min(parca, boy - konum);
+                const std::string p = govde.empty() ? std::string(n, 'x') : govde.substr(konum, n);
+                if (!s.write(p.data(), p.size())) return false;
+                {
+                    std::lock_guard<std::mutex> k(kilit_);
+                    gonderilen_[u] += n;
+                    if (konum + n == boy) ++akis_biten_[u];
+                }
+                degisti_.notify_all();
+                return true;
+            });
     } else {
         res.set_content(y.govde, y.tur);
     }

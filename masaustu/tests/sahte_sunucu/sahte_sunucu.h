@@ -7,6 +7,8 @@
 //   s.hesap_ekle("tok-1", "a@b.c");            // a service token the service knows
 //   s.ayarla(sahte::Uc::Hesap, {.durum = 503}); // injection for one endpoint
 //   s.istekler();                              // every request, recorded before it is handled
+//   s.ayarla(sahte::Uc::IsModeli, {.durum = 500, .boyut = 1000, .parca = 1,
+//            .aralik = 100ms});                // a failing reply whose body drips
 //
 // Paths (routed on the raw request target; unknown path 404, wrong method 405):
 //   POST /api/hesap          the account endpoint: "giris" with an unused ID token gives 200
@@ -95,6 +97,10 @@ struct Ayar {
     bool kapi = false;                     // hold the reply until `kapiyi_ac`
     enum class Kes { Yok, BasliktanSonra, Ortada } kes = Kes::Yok;  // drop the connection
     std::optional<std::string> yonlendir{};  // a 302 to this Location (body: `govde`)
+    // The body (the injected one, or `boyut` bytes made as they go) streamed in pieces of
+    // `parca` bytes, `aralik` apart: a slow or huge body. Counted in `gonderilen`/`akis_biten`.
+    std::size_t parca = 0;  // 0: the body sent at once
+    std::chrono::milliseconds aralik{0};
 };
 
 // What the provider's page does with the browser.
@@ -140,6 +146,10 @@ public:
 
     // --- recording ---
     std::vector<Istek> istekler() const;
+    // Body bytes the streamed replies of an endpoint handed to the connection, and how many
+    // of those replies were written to their end.
+    std::uint64_t gonderilen(Uc uc) const;
+    std::size_t akis_biten(Uc uc) const;
     // Waits until at least `n` requests were recorded (and handled); false after `sure`.
     bool istek_bekle(std::size_t n,
                      std::chrono::milliseconds sure = std::chrono::seconds(30)) const;
@@ -182,6 +192,8 @@ private:
     std::size_t islenen_ = 0;
     std::map<Uc, Ayar> ayarlar_;
     std::map<Uc, std::size_t> kapida_;
+    std::map<Uc, std::uint64_t> gonderilen_;
+    std::map<Uc, std::size_t> akis_biten_;
     std::map<std::string, std::string> hesaplar_;   // service token -> e-mail
     std::map<std::string, std::string> kimlikler_;  // unused ID token -> e-mail
     std::map<std::string, Kod> kodlar_;

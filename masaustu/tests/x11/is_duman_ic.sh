@@ -10,27 +10,12 @@ cikti=$5
 # shellcheck source=ortak.sh
 source "$(dirname "$0")/ortak.sh"
 
-ekran() {
-    sleep 1
-    import -window root "$cikti/$1.png"
-    echo "Ekran görüntüsü: $cikti/$1.png"
-}
+# shellcheck source=is_ortak.sh
+source "$(dirname "$0")/is_ortak.sh"
 
 # The stand-in with the job, for the account behind every sign-in
-gunluk="$cikti/sunucu.txt"
-"$arac" --eposta deneme@ornek.com --is "$ev/kutu.tvn" 3 "Kutu analizi" > "$gunluk" 2>&1 &
-sunucu=$!
-for _ in $(seq 100); do
-    grep -q '^CA ' "$gunluk" 2>/dev/null && break
-    sleep 0.1
-done
-adres=$(awk '$1 == "ADRES" { print $2 }' "$gunluk")
-ca=$(awk '$1 == "CA" { print $2 }' "$gunluk")
-if [ -z "$adres" ] || [ -z "$ca" ]; then
-    echo "BAŞARISIZ: sahte sunucu başlamadı" >&2
-    kill "$sunucu" 2>/dev/null
-    exit 1
-fi
+sunucu_baslat --eposta deneme@ornek.com --is "$ev/kutu.tvn" 3 "Kutu analizi"
+
 # Closes the window as a window manager does; the solved document is unsaved, so its question
 # is answered "Kaydetme"; the program must then end with status 0.
 bitir() {
@@ -41,35 +26,12 @@ bitir() {
     wait "$sunucu" 2>/dev/null
     bitisi_bekle
 }
-# waits until the stand-in has answered $2 times a request line matching $1 (default once)
-gunlukte_bekle() {
-    local n=${2:-1}
-    for _ in $(seq "${3:-300}"); do
-        [ "$(grep -c -- "$1" "$gunluk")" -ge "$n" ] && return 0
-        sleep 0.2
-    done
-    return 1
-}
-
-export TAVRIN_SUNUCU_ADRESI="$adres" TAVRIN_GOOGLE_YETKI_ADRESI="$adres"
-export TAVRIN_GOOGLE_JETON_ADRESI="$adres" TAVRIN_CA_DOSYASI="$ca" TAVRIN_TARAYICI="$arac"
-export TAVRIN_ISTEMCI_KIMLIGI="000000000000-sahteistemcikimligi0000000000000.apps.googleusercontent.com"
-export TAVRIN_ISTEMCI_SIRRI="SAHTE-istemci-sirri-000000000000000"
 baslat "$program"
 sleep 1
 
-# Sign in: "Hesap" → "Google ile oturum aç"; the simulated browser consents
-tikla HESAP
-tikla GIRIS
-gunlukte_bekle '^POST /api/hesap 200' || basarisiz "oturum açılmadı"
-ekran oturum
-tikla TAMAM1
-
-# The jobs window lists the job
-tikla ANALIZ
-tikla ISLER
-gunlukte_bekle '^GET /api/cae/isler 200' || basarisiz "istek listesi alınmadı"
-ekran isler
+# Sign in ("Hesap" → "Google ile oturum aç", the simulated browser consents); the jobs window
+# lists the job
+oturum_ac_ve_listele
 
 # "Aç ve çöz": download, "cozuluyor", the solve, the upload, the list again
 tikla AC

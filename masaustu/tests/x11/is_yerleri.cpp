@@ -9,9 +9,13 @@
 //   TAMAM2 x y     "Tamam" under the upload's confirmation
 //   ISLER2 x y     "Sunucudaki çözüm istekleri…" once the job's document is open
 //   KAYDETME x y   "Kaydetme" of the unsaved-changes window of that document
+// With a second path, also the same document named with 32 MiB of "i" (a hostile job's name)
+// and where "Kaydetme" is once that document is open:
+//   KAYDETME_UZUN x y
 //
-//   is_yerleri YOL
+//   is_yerleri YOL [UZUN_ADLI_YOL]
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "basliksiz.h"
@@ -29,10 +33,19 @@ int hata(const std::string& metin) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) return hata("kullanım: is_yerleri YOL");
+    if (argc != 2 && argc != 3) return hata("kullanım: is_yerleri YOL [UZUN_ADLI_YOL]");
     auto baytlar = is_belgesi::baytlar();
     if (!baytlar) return hata(baytlar.hata());
     if (auto n = dosya::dosya_yaz(argv[1], *baytlar); !n) return hata(n.hata().metin());
+    std::optional<model::Belge> uzun_adli;
+    if (argc == 3) {
+        auto o = is_belgesi::oturum();
+        if (!o) return hata(o.hata());
+        o->belge.ad = std::string(std::size_t{32} << 20, 'i');
+        if (auto n = dosya::dosya_yaz(argv[2], dosya::yaz_bellek(o->belge)); !n)
+            return hata(n.hata().metin());
+        uzun_adli = o->belge;
+    }
 
     Basliksiz ekran(1280, 800);
     Baglam baglam;
@@ -107,5 +120,16 @@ int main(int argc, char** argv) {
     kare();
     kare();
     yaz("KAYDETME", "kaydedilmemis.kaydetme");
+    if (uzun_adli) {
+        uyg->bekleyen = BekleyenIs::Yok;
+        kare();
+        uyg->oturum.belgeyi_kur(std::move(*uzun_adli), std::nullopt);
+        uyg->aktif_parca = uyg->oturum.belge.parcalar.at(0).kimlik;
+        uyg->oturum.degisti = true;
+        uyg->bekleyen = BekleyenIs::Cikis;
+        kare();
+        kare();
+        yaz("KAYDETME_UZUN", "kaydedilmemis.kaydetme");
+    }
     return tamam ? 0 : 1;
 }

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The part of is_uzun_ad_duman.sh that runs inside the X server. The places to click come from
+# yerler.txt, written by is_yerleri from headless frames with the same texts.
+set -uo pipefail
+program=$1
+kapatici=$2
+arac=$3
+ev=$4
+cikti=$5
+# shellcheck source=ortak.sh
+source "$(dirname "$0")/ortak.sh"
+
+# shellcheck source=is_ortak.sh
+source "$(dirname "$0")/is_ortak.sh"
+
+sunucu_baslat --eposta deneme@ornek.com --is "$ev/uzun.tvn" 3 "Kutu analizi"
+
+yasiyor() { kill -0 "$pid" 2>/dev/null; }
+
+baslat "$program"
+sleep 1
+
+oturum_ac_ve_listele
+
+# "Aç ve çöz": the document with the 32 MiB name is taken over
+tikla AC
+gunlukte_bekle '^GET /api/cae/isler/is-1/model 200' || basarisiz "model indirilmedi"
+ad=$(printf 'i%.0s' $(seq 200))
+beklenen="_NET_WM_NAME(UTF8_STRING) = \"$ad…"
+baslik=""
+for _ in $(seq 100); do
+    yasiyor || break
+    baslik=$(xprop -id "$pencere" _NET_WM_NAME 2>/dev/null || true)
+    [ "${baslik#"$beklenen"}" != "$baslik" ] && break
+    sleep 0.2
+done
+yasiyor || basarisiz "program iş devralınırken sonlandı"
+case "$baslik" in
+    "$beklenen — Tavrin CAD\"" | "$beklenen * — Tavrin CAD\"") ;;
+    *) basarisiz "başlık beklenen gibi değil: ${baslik:0:300}" ;;
+esac
+ekran uzun_ad
+
+# the program goes on with the job (the solve runs; it is not waited for here)
+sleep 3
+yasiyor || basarisiz "program iş devralındıktan sonra sonlandı"
+ekran cozum
+
+# closing: with the document unsaved its question is answered "Kaydetme"
+"$kapatici" kapat "$pencere"
+sleep 1
+yasiyor && tikla KAYDETME_UZUN
+kill "$sunucu" 2>/dev/null
+wait "$sunucu" 2>/dev/null
+bitisi_bekle
