@@ -343,7 +343,8 @@ void panel(const Oturum& oturum, std::span<const form::Secim> secim, Cae& cae,
     ImGui::Separator();
     // 9. The running solve
     if (cae.cozum_isi) cozum_satiri(*cae.cozum_isi);
-    // 10. The workbench's error
+    // 10. The workbench's error, while its inputs are unchanged
+    cae.hatayi_yokla(belge);
     if (cae.hata) {
         renkli("cae.hata", *cae.hata, kHataRengi);
         ImGui::Separator();

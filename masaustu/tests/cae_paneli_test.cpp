@@ -851,3 +851,40 @@ TEST(YaziTipleri, SymbolaIsaretleriNormalYuzde) {
         EXPECT_NE(y.normal->FindGlyphNoFallback(c), nullptr) << std::hex << c;
     EXPECT_EQ(y.guclu->FindGlyphNoFallback(0x29C9), nullptr);
 }
+
+// ============================================================================================
+// The error line
+// ============================================================================================
+
+TEST_F(CaePaneli, HataSatiriGirdileriDegisinceSilinir) {
+    struct Durum {
+        const char* ad;
+        std::function<void()> degistir;
+        bool kalir;
+    };
+    const Durum durumlar[] = {
+        {"değişiklik yok", [] {}, true},
+        {"tanım değişti", [this] { pyaz("Yoğunluk", U"1000"); }, false},
+        {"parça değişti",
+         [this] {
+             const auto& p = u().oturum.belge.parcalar.front();
+             ASSERT_TRUE(u().oturum.ozellik_degistir(P, p.ozellikler.front().kimlik, std::nullopt,
+                                                     model::Tur(model::Tur::Kutu{{}, 90, 60, 40})));
+         },
+         false},
+        {"geri alındı", [this] { u().geri_al(); }, false},
+        {"sonuç sekmesine geçildi", [this] { c().sekme = Sekme::Sonuc; }, true},
+    };
+    ac();
+    for (const Durum& d : durumlar) {
+        // a solve refused for the definition: the panel's red line
+        u().cae_eylemleri({Eylem::Coz{}});
+        pkare();
+        ASSERT_EQ(metin("cae.hata"), "En az bir mesnet tanımlanmalı") << d.ad;
+        d.degistir();
+        pkareler(2);
+        EXPECT_EQ(var("cae.hata"), d.kalir) << d.ad;
+        EXPECT_EQ(c().hata.has_value(), d.kalir) << d.ad;
+        c().sekme = Sekme::Tanim;
+    }
+}
