@@ -21,6 +21,7 @@
 #include "cekirdek_metni.h"
 #include "durum_cubugu.h"
 #include "girdi.h"
+#include "pencereler.h"
 
 // ============================================================================================
 // 1. Creation step
@@ -201,6 +202,8 @@ void Uygulama::kisayollar(const KareGirdisi& girdi, Pencere& pencere) {
     }
     if (k.sigdir) sigdir();
     if (k.sil && taslak_duzenleyici) taslak_duzenleyici->secileni_sil();
+    // Escape closes an open menu or popup first, and then does nothing else.
+    if (k.kacis && pencereler::acilirlari_kapat()) return;
     if (k.kacis) {
         if (taslak_duzenleyici) {
             taslak_duzenleyici->noktalar.clear();

@@ -888,3 +888,26 @@ TEST_F(CaePaneli, HataSatiriGirdileriDegisinceSilinir) {
         c().sekme = Sekme::Tanim;
     }
 }
+
+// ============================================================================================
+// The copy menu: height and Escape
+// ============================================================================================
+
+TEST_F(CaePaneli, KopyaMenusuEkranin3teIkisiniAsmazEscapeKapatir) {
+    for (int i = 0; i < 60; ++i) analiz(P, AnalizTuru::modal);
+    ac();
+    tikla("cae.kopyala");
+    kare();
+    ImGuiWindow* menu = nullptr;
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+        if (w->Active && (w->Flags & ImGuiWindowFlags_Popup)) menu = w;
+    ASSERT_TRUE(menu);
+    EXPECT_LE(menu->Size.y, 800.0f * 2 / 3 + 0.5f);
+    EXPECT_GT(menu->ScrollMax.y, 0.0f);
+    ekran.tus(tus::esc);
+    kare();
+    kare();
+    EXPECT_FALSE(ImGui::IsPopupOpen(0u, ImGuiPopupFlags_AnyPopupId));
+    EXPECT_FALSE(var("cae.kopyala.yeni.0"));
+    EXPECT_TRUE(u().cae);
+}
