@@ -27,6 +27,7 @@
 #include "mesajlar.h"
 #include "om.h"
 #include "uygulama.h"
+#include "yakalanan.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ public:
             yazildi_ = true;
             is_.uyandirici->uyandir();
         } catch (...) {
+            yakalanan::yaz("çözüm sonucu");
         }
     }
 
@@ -147,6 +149,7 @@ void* cozum_govdesi(void* arg) noexcept {
             *is->iptal};
         bekci.yaz(cae_cozum::cozumle(is->girdi, ilerleme, is->surucu));
     } catch (...) {
+        yakalanan::yaz("çözüm");
     }
     return nullptr;
 }
