@@ -10,12 +10,14 @@
 #include <string>
 
 #include "cae_tezgahi.h"
+#include "dosya.h"
 #include "form.h"
 #include "girdi.h"
 
 namespace {
 
 using T = model::Tur;
+namespace fs = std::filesystem;
 constexpr int bas = GirdiToplayici::bas, birak = GirdiToplayici::birak;
 
 // The GLFW key that types an ASCII character (letters by their upper-case code); unknown else.
@@ -264,6 +266,32 @@ TEST_F(KuyrukluCae, TikYaziVeEnterTekKaredeIslenir) {
     EXPECT_EQ(kayitli().malzeme.yogunluk, 21);
     EXPECT_EQ(metin("Yoğunluk"), "21");
     EXPECT_EQ(ImGui::GetActiveID(), 0u) << "alan yazma kipinde kaldı";
+}
+
+TEST_F(KuyrukluCae, EnterArdindanCtrlSKaydeder) {
+    // whole application frames: the shortcut is decided in the frame right after Enter
+    const fs::path yol = gecici_.yol() / "yazma.tvn";
+    ASSERT_TRUE(u().oturum.kaydet(yol));
+    ac();
+    kareler(2);
+    const bilesen::Kayit* k = ekran.bul("Yoğunluk");
+    ASSERT_TRUE(k);
+    ekran.fare_x = (k->x0 + k->x1) / 2;
+    ekran.fare_y = (k->y0 + k->y1) / 2;
+    tik_olaylari(kuyruk);
+    yazi_olaylari(kuyruk, U"21");
+    kuyruk.tus(tus::sol_ctrl, bas, 0);
+    kuyruk.tus(tus::S, bas, tus::ctrl);
+    kuyruk.tus(tus::S, GirdiToplayici::birak, tus::ctrl);
+    kuyruk.tus(tus::sol_ctrl, GirdiToplayici::birak, tus::ctrl);
+    for (int n = 0; kuyruk.bekleyen_var() && n < 50; ++n) kare();
+    kareler(2);
+    EXPECT_EQ(kayitli().malzeme.yogunluk, 21);
+    EXPECT_FALSE(u().oturum.degisti) << "Ctrl+S yutuldu";
+    auto okunan = dosya::oku_bellek(dosya::dosya_oku(yol).deger());
+    ASSERT_TRUE(okunan);
+    ASSERT_EQ(okunan->analizler.size(), 1u);
+    EXPECT_EQ(okunan->analizler[0].malzeme.yogunluk, 21);
 }
 
 // ============================================================================================
