@@ -7,6 +7,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "cae_tezgahi.h"
@@ -191,44 +193,49 @@ TEST(GirdiKuyrugu, DegistiricilerTuslardanOkunur) {
 
 namespace {
 
-// The application in headless frames with its input fed through a queue.
-class KuyrukluForm : public TezgahTest {
+// The application in headless frames (the workbench tests' `Taban`) with its input fed
+// through a queue.
+template <class Taban>
+class Kuyruklu : public Taban {
 protected:
     // In the frame loop's order: the queue's events, then the application's hook.
-    KuyrukluForm() {
-        ekran.once = [this] {
-            ekran.girdi = kuyruk.kareye_aktar(ImGui::GetIO(), false);
-            u().kare_oncesi();
+    Kuyruklu() {
+        this->ekran.once = [this] {
+            this->ekran.girdi = kuyruk.kareye_aktar(ImGui::GetIO(), false);
+            this->u().kare_oncesi();
         };
     }
-    // Puts the pointer on the field, then queues the click, the text and Enter before one frame;
-    // frames until the queue is empty, then two more. False when the field was not drawn.
-    bool hizli_yaz(std::string_view anahtar, std::u32string_view metin) {
+    // After one frame puts the pointer on the field, then queues the click, the text, Enter and
+    // whatever `sonra` adds before the next frame; frames until the queue is empty, then two
+    // more. `kare` draws one frame. False when the field was not drawn.
+    bool hizli_yaz(std::string_view anahtar, std::u32string_view metin,
+                   const std::function<void()>& kare,
+                   const std::function<void(GirdiToplayici&)>& sonra = {}) {
         kare();
-        const bilesen::Kayit* k = ekran.bul(anahtar);
+        const bilesen::Kayit* k = this->ekran.bul(anahtar);
         if (!k) return false;
-        ekran.fare_x = (k->x0 + k->x1) / 2;
-        ekran.fare_y = (k->y0 + k->y1) / 2;
+        this->ekran.fare_x = (k->x0 + k->x1) / 2;
+        this->ekran.fare_y = (k->y0 + k->y1) / 2;
         tik_olaylari(kuyruk);
         yazi_olaylari(kuyruk, metin);
+        if (sonra) sonra(kuyruk);
         for (int n = 0; kuyruk.bekleyen_var() && n < 50; ++n) kare();
         EXPECT_FALSE(kuyruk.bekleyen_var());
-        kareler(2);
+        kare();
+        kare();
         return true;
     }
     GirdiToplayici kuyruk;
 };
 
-class KuyrukluCae : public CaeTezgahi {
+class KuyrukluForm : public Kuyruklu<TezgahTest> {
 protected:
-    KuyrukluCae() {
-        ekran.once = [this] {
-            ekran.girdi = kuyruk.kareye_aktar(ImGui::GetIO(), false);
-            u().kare_oncesi();
-        };
+    bool hizli_yaz(std::string_view anahtar, std::u32string_view metin) {
+        return Kuyruklu::hizli_yaz(anahtar, metin, [this] { kare(); });
     }
-    GirdiToplayici kuyruk;
 };
+
+class KuyrukluCae : public Kuyruklu<CaeTezgahi> {};
 
 }  // namespace
 
@@ -253,16 +260,7 @@ TEST_F(KuyrukluForm, TikYaziVeEnterTekKaredeIslenir) {
 
 TEST_F(KuyrukluCae, TikYaziVeEnterTekKaredeIslenir) {
     ac();
-    pkare();
-    const bilesen::Kayit* k = ekran.bul("Yoğunluk");
-    ASSERT_TRUE(k);
-    ekran.fare_x = (k->x0 + k->x1) / 2;
-    ekran.fare_y = (k->y0 + k->y1) / 2;
-    tik_olaylari(kuyruk);
-    yazi_olaylari(kuyruk, U"21");
-    for (int n = 0; kuyruk.bekleyen_var() && n < 50; ++n) pkare();
-    EXPECT_FALSE(kuyruk.bekleyen_var());
-    pkareler(2);
+    ASSERT_TRUE(hizli_yaz("Yoğunluk", U"21", [this] { pkare(); }));
     EXPECT_EQ(kayitli().malzeme.yogunluk, 21);
     EXPECT_EQ(metin("Yoğunluk"), "21");
     EXPECT_EQ(ImGui::GetActiveID(), 0u) << "alan yazma kipinde kaldı";
@@ -273,19 +271,13 @@ TEST_F(KuyrukluCae, EnterArdindanCtrlSKaydeder) {
     const fs::path yol = gecici_.yol() / "yazma.tvn";
     ASSERT_TRUE(u().oturum.kaydet(yol));
     ac();
-    kareler(2);
-    const bilesen::Kayit* k = ekran.bul("Yoğunluk");
-    ASSERT_TRUE(k);
-    ekran.fare_x = (k->x0 + k->x1) / 2;
-    ekran.fare_y = (k->y0 + k->y1) / 2;
-    tik_olaylari(kuyruk);
-    yazi_olaylari(kuyruk, U"21");
-    kuyruk.tus(tus::sol_ctrl, bas, 0);
-    kuyruk.tus(tus::S, bas, tus::ctrl);
-    kuyruk.tus(tus::S, GirdiToplayici::birak, tus::ctrl);
-    kuyruk.tus(tus::sol_ctrl, GirdiToplayici::birak, tus::ctrl);
-    for (int n = 0; kuyruk.bekleyen_var() && n < 50; ++n) kare();
-    kareler(2);
+    kare();
+    ASSERT_TRUE(hizli_yaz("Yoğunluk", U"21", [this] { kare(); }, [](GirdiToplayici& k) {
+        k.tus(tus::sol_ctrl, bas, 0);
+        k.tus(tus::S, bas, tus::ctrl);
+        k.tus(tus::S, GirdiToplayici::birak, tus::ctrl);
+        k.tus(tus::sol_ctrl, GirdiToplayici::birak, tus::ctrl);
+    }));
     EXPECT_EQ(kayitli().malzeme.yogunluk, 21);
     EXPECT_FALSE(u().oturum.degisti) << "Ctrl+S yutuldu";
     auto okunan = dosya::oku_bellek(dosya::dosya_oku(yol).deger());
