@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
 if [ ! -x build/masaustu/masaustu ]; then
-    echo "Masaüstü uygulaması henüz derlenmiyor (build/masaustu/masaustu yok)."
-    exit 0
+    echo "Masaüstü uygulaması henüz derlenmiyor (build/masaustu/masaustu yok)." >&2
+    exit 1
 fi
 exec build/masaustu/masaustu "$@"

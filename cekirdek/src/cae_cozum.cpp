@@ -18,6 +18,7 @@
 #include "egri_ag.h"
 #include "hacim.h"
 #include "occ/occ.h"
+#include "yakalanan.h"
 
 namespace cae_cozum {
 
@@ -141,10 +142,11 @@ Netice<Sonuc> adimlar(const cae_oturum::CozumGirdisi& girdi, const cozum::Ilerle
 Netice<Sonuc> cozumle(const cae_oturum::CozumGirdisi& girdi, const cozum::Ilerleme& ilerleme,
                       const Surucu& surucu) {
     // 13. Anything thrown on the way (out of memory, a failed internal check, a throwing
-    // driver): "Çözücü beklenmedik biçimde durdu".
+    // driver): "Çözücü beklenmedik biçimde durdu", and the cause on stderr.
     try {
         return adimlar(girdi, ilerleme, surucu);
     } catch (...) {
+        yakalanan::yaz("çözüm");
         return Hata{kBeklenmedik};
     }
 }

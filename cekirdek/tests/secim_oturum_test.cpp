@@ -10,7 +10,7 @@ using namespace oturum_yardim;
 
 const std::array<float, 16> BIRIM{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-// Part 1 with a hand-made mesh: one triangle (face 3) and its rim edge (edge 5).
+// The first part, with a hand-made mesh: one triangle (face 3) and its rim edge (edge 5).
 Oturum elle_agli_oturum() {
     Oturum o = Oturum::yeni();
     const auto p = o.parca_ekle(std::nullopt);

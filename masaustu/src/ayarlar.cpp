@@ -23,6 +23,9 @@ bool bosluk(char c) {
 fs::path klasor() {
     const char* appdata = std::getenv("APPDATA");
     if (appdata && *appdata) return fs::path(appdata) / "TavrinCAD";
+    // A relative XDG_CONFIG_HOME is invalid by its convention and ignored.
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg == '/') return fs::path(xdg) / "TavrinCAD";
     const char* home = std::getenv("HOME");
     if (home && *home) return fs::path(home) / ".config" / "TavrinCAD";
     return fs::path(".") / "TavrinCAD";

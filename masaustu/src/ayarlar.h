@@ -1,7 +1,8 @@
 // ayarlar.h — the per-user settings folder and the projection setting file in it.
 //
-// Folder: $APPDATA/TavrinCAD, else $HOME/.config/TavrinCAD, else ./TavrinCAD, created private to
-// the user. The file `perspektif` holds one character: "1" perspective, "0" orthographic.
+// Folder: $APPDATA/TavrinCAD, else $XDG_CONFIG_HOME/TavrinCAD (an absolute path only), else
+// $HOME/.config/TavrinCAD, else ./TavrinCAD (empty variables count as unset), created private
+// to the user. The file `perspektif` holds one character: "1" perspective, "0" orthographic.
 #pragma once
 
 #include <filesystem>

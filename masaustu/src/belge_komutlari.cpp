@@ -184,10 +184,13 @@ bool Uygulama::kaydet(bool farkli) {
 
 bool Uygulama::yola_kaydet(fs::path yol, bool diyalogdan) {
     yol = belge_komutlari::uzanti_ekle(std::move(yol), "tvn");
-    // The new name stays even when writing fails.
+    // The file carries the new name; only a written file makes it the document's name (the
+    // path and the saved state change only on success, in the session).
+    std::string eski_ad = oturum.belge.ad;
     if (diyalogdan) oturum.belge.ad = belge_komutlari::kok(yol);
     auto yazildi = oturum.kaydet(yol);
     if (!yazildi) {
+        oturum.belge.ad = std::move(eski_ad);
         hata(std::move(yazildi).hata());
         return false;
     }

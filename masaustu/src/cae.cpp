@@ -27,6 +27,7 @@
 #include "mesajlar.h"
 #include "om.h"
 #include "uygulama.h"
+#include "yakalanan.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ public:
             yazildi_ = true;
             is_.uyandirici->uyandir();
         } catch (...) {
+            yakalanan::yaz("çözüm sonucu");
         }
     }
 
@@ -147,6 +149,7 @@ void* cozum_govdesi(void* arg) noexcept {
             *is->iptal};
         bekci.yaz(cae_cozum::cozumle(is->girdi, ilerleme, is->surucu));
     } catch (...) {
+        yakalanan::yaz("çözüm");
     }
     return nullptr;
 }
@@ -183,6 +186,7 @@ Netice<void> Cae::coz_baslat(cae_oturum::CozumGirdisi girdi, std::uint64_t imza,
 
     yeni.baslangic = std::chrono::steady_clock::now();
     hata.reset();
+    hata_imzasi.reset();
     cozum_isi = std::move(yeni);
     return {};
 }
@@ -214,7 +218,7 @@ void Uygulama::cozum_yokla() {
     }
     // 3. An error text goes to the panel.
     if (!*sonuc) {
-        cae->hata = sonuc->hata();
+        cae->hata_koy(sonuc->hata(), is.imza);
         sunucu_isini_bitir(is.analiz, std::move(*sonuc).hata());
         ++revizyon;
         return;
@@ -227,6 +231,19 @@ void Uygulama::cozum_yokla() {
     ++cae->gosterim_sayaci;
     sunucu_isini_bitir(is.analiz, saklandi ? std::nullopt : std::optional<std::string>(kAnalizYok));
     ++revizyon;
+}
+
+void Cae::hata_koy(std::string metin, std::optional<std::uint64_t> imza) {
+    hata = std::move(metin);
+    hata_imzasi = imza;
+}
+
+void Cae::hatayi_yokla(const model::Belge& belge) {
+    if (!hata || !hata_imzasi) return;
+    const tanim::Analiz* a = cae_oturum::analiz_bul(belge, analiz);
+    if (a && cae_oturum::imza(belge, *a) == *hata_imzasi) return;
+    hata.reset();
+    hata_imzasi.reset();
 }
 
 std::optional<GosterilenSonuc> Cae::sonuc(const model::Belge& belge) {
@@ -243,7 +260,7 @@ std::optional<GosterilenSonuc> Cae::sonuc(const model::Belge& belge) {
                         : std::span<const std::uint8_t>();
         Netice<Sonuc> okunan = Sonuc::oku(baytlar);
         if (!okunan) {
-            hata = std::move(okunan).hata();
+            hata_koy(std::move(okunan).hata(), cae_oturum::imza(belge, *a));
             return std::nullopt;
         }
         onbellek = SonucOnbellegi{std::make_shared<const Sonuc>(std::move(*okunan)), kayit->veri,
@@ -294,7 +311,9 @@ void Uygulama::cae_eylemi(Eylem eylem) {
                                            uyandirici(), cozum_surucusu, is_baslatici);
                 }();
                 if (!n) {
-                    cae->hata = n.hata();
+                    const tanim::Analiz* a = cae_oturum::analiz_bul(oturum.belge, cae->analiz);
+                    cae->hata_koy(n.hata(), a ? std::optional(cae_oturum::imza(oturum.belge, *a))
+                                              : std::nullopt);
                     sunucu_isini_bitir(cae->analiz, std::move(n).hata());
                 }
             } else if constexpr (std::is_same_v<T, Eylem::Sil>) {

@@ -96,8 +96,12 @@ struct GosterilenSonuc {
 struct Cae {
     // The condition whose editor is open in the definitions tab (none).
     std::optional<std::size_t> secili_kosul;
-    // The workbench's error text, shown in red under the panel's header (none).
+    // The workbench's error text, shown in red under the panel's header (none), and the input
+    // signature (`cae_oturum::imza`) of the analysis it was made from (none: the error is kept
+    // until replaced). Like a stored result, an error belongs to its inputs: once the
+    // definition or the part changes, `hatayi_yokla` drops it.
     std::optional<std::string> hata;
+    std::optional<std::uint64_t> hata_imzasi;
     // When the workbench was opened; the clock of the mode animation (now).
     std::chrono::steady_clock::time_point acilis;
     // The running solve (none).
@@ -124,6 +128,12 @@ struct Cae {
     // decode adds 1 to `gosterim_sayaci`); a failed decode leaves its text in `hata`, keeps the
     // cache and answers none. The current flag is computed anew on every call.
     std::optional<GosterilenSonuc> sonuc(const model::Belge& belge);
+
+    // Shows the error made from the inputs with that signature.
+    void hata_koy(std::string metin, std::optional<std::uint64_t> imza);
+    // Drops the error when the open analysis is gone or its signature is no longer the one the
+    // error was made from.
+    void hatayi_yokla(const model::Belge& belge);
 
     // Starts the solve of `girdi` on a detached thread "cae-cozum" with a 64 MiB stack. On
     // success `cozum_isi` holds the running solve (stage "Başlatılıyor", started now) and `hata`

@@ -25,6 +25,7 @@
 #include "bilesen.h"
 #include "cae_gorunumu.h"
 #include "cae_oturum.h"
+#include "pencereler.h"
 #include "simge.h"
 #include "uygulama.h"
 #include "yazi_tipleri.h"
@@ -336,6 +337,7 @@ void panel(const Oturum& oturum, std::span<const form::Secim> secim, Cae& cae,
     saga_yasla(kopya_eni);
     if (bilesen::dugme("cae.kopyala", "⧉ Kopyala")) ImGui::OpenPopup("##kopya");
     ipucu("Bu analizin tanımlarını başka bir analize kopyala (ör. statikten modala)");
+    pencereler::acilir_siniri();
     if (ImGui::BeginPopup("##kopya")) {
         kopya_menusu(belge, kopya, cae.analiz, yeni);
         ImGui::EndPopup();
@@ -355,7 +357,8 @@ void panel(const Oturum& oturum, std::span<const form::Secim> secim, Cae& cae,
     ImGui::Separator();
     // 9. The running solve
     if (cae.cozum_isi) cozum_satiri(*cae.cozum_isi);
-    // 10. The workbench's error
+    // 10. The workbench's error, while its inputs are unchanged
+    cae.hatayi_yokla(belge);
     if (cae.hata) {
         renkli("cae.hata", *cae.hata, kHataRengi);
         ImGui::Separator();
@@ -447,6 +450,7 @@ void kosul_bolumu(tanim::Analiz& kopya, Cae& cae, const tanim::Yuzler& secili,
     auto& kosullar = kopya.kosullar;
     // 1. "➕ Ekle" and its menu of the kinds this analysis allows
     if (bilesen::dugme("cae.ekle", "➕ Ekle")) ImGui::OpenPopup("##ekle");
+    pencereler::acilir_siniri();
     if (ImGui::BeginPopup("##ekle")) {
         for (KosulTuru t : sunulan_kosullar(kopya.tur)) {
             if (!bilesen::dugme(fmt::format("cae.ekle.{}", static_cast<int>(t)), tanim::ad(t)))

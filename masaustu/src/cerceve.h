@@ -3,7 +3,7 @@
 // Every frame the window is cut into a menu strip at the top, the toolbar row below it, the
 // status bar at the bottom, a left and at most one right side panel, and the central 3D view
 // in the rest. `Cerceveler` lays each frame out when the per-frame update reaches it and calls
-// the body it is given inside it; the bodies are filled by the Parts that own them.
+// the body it is given inside it; the bodies are filled by the modules that own them.
 //
 // Side panels are resizable by the user (minimum 96 points); the default width is only the
 // starting width of each panel. Widths are limited every frame so that the central area keeps

@@ -31,8 +31,8 @@ void hata_yaz() {
 }
 
 // The main window: carries out the application's window commands and collects the input of
-// each frame. Input events go to the GUI library's back end through these callbacks, so that
-// events can also be dropped.
+// each frame. Key, character and button events are queued and handed to the GUI library frame
+// by frame (see GirdiToplayici); the other events go to its back end as they come.
 class GlfwPencere : public Pencere {
 public:
     explicit GlfwPencere(GLFWwindow* w) : w_(w) {
@@ -68,8 +68,11 @@ public:
         toplayici_.at(false);
     }
 
-    // Takes the input collected since the previous frame.
-    KareGirdisi al() { return toplayici_.al(glfwWindowShouldClose(w_) == GLFW_TRUE); }
+    // Hands the GUI library the input of this frame; run after the back end's NewFrame.
+    KareGirdisi aktar() {
+        return toplayici_.kareye_aktar(ImGui::GetIO(), glfwWindowShouldClose(w_) == GLFW_TRUE);
+    }
+    bool girdi_bekliyor() const { return toplayici_.bekleyen_var(); }
     bool olay_al() {
         const bool o = olay_;
         olay_ = false;
@@ -80,21 +83,20 @@ private:
     static GlfwPencere& ben(GLFWwindow* w) {
         return *static_cast<GlfwPencere*>(glfwGetWindowUserPointer(w));
     }
-    static void tus_geri(GLFWwindow* w, int tus, int kod, int eylem, int mod) {
+    static void tus_geri(GLFWwindow* w, int tus, int, int eylem, int mod) {
         GlfwPencere& p = ben(w);
         p.olay_ = true;
-        if (p.toplayici_.tus(tus, eylem, mod)) ImGui_ImplGlfw_KeyCallback(w, tus, kod, eylem, mod);
+        p.toplayici_.tus(tus, eylem, mod);
     }
     static void karakter_geri(GLFWwindow* w, unsigned int c) {
         GlfwPencere& p = ben(w);
         p.olay_ = true;
-        if (p.toplayici_.karakter()) ImGui_ImplGlfw_CharCallback(w, c);
+        p.toplayici_.karakter(c);
     }
-    static void fare_dugmesi_geri(GLFWwindow* w, int dugme, int eylem, int mod) {
+    static void fare_dugmesi_geri(GLFWwindow* w, int dugme, int eylem, int) {
         GlfwPencere& p = ben(w);
         p.olay_ = true;
-        if (p.toplayici_.fare_dugmesi(eylem))
-            ImGui_ImplGlfw_MouseButtonCallback(w, dugme, eylem, mod);
+        p.toplayici_.fare_dugmesi(dugme, eylem);
     }
     static void teker_geri(GLFWwindow* w, double x, double y) {
         GlfwPencere& p = ben(w);
@@ -155,6 +157,7 @@ int calistir(const Secenekler& s, const OlusturmaAdimi& olustur) {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing about the layout is kept between runs
+    girdi_ayarlari(io);
     yazi_tipleri::yukle(*io.Fonts);
     GlfwPencere pencere(w);
     ImGui_ImplGlfw_InitForOpenGL(w, false);
@@ -188,11 +191,13 @@ int calistir(const Secenekler& s, const OlusturmaAdimi& olustur) {
 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
+        const KareGirdisi girdi = pencere.aktar();
         uygulama->kare_oncesi();
         ImGui::NewFrame();
-        const KareGirdisi girdi = pencere.al();
         uygulama->update(pencere, girdi);
         ImGui::Render();
+        // events held back for the next frame: draw it without waiting
+        if (pencere.girdi_bekliyor()) kalan = olay_sonrasi_kare;
 
         glViewport(0, 0, fb_en, fb_boy);
         const ImVec4 zemin = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];

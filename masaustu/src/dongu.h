@@ -6,8 +6,9 @@
 //
 // Frames are drawn when something happened: an input or window event, a repaint asked for by
 // a worker (through the shared `Uyandirici` that `Baglam` hands out, safe from any thread and
-// after the loop has ended), and a couple of extra frames
-// after each event so that the GUI's hover and focus flags settle. Only while the object asks
+// after the loop has ended), a couple of extra frames after each event so that the GUI's hover
+// and focus flags settle, and frames without waiting while queued input events still wait for
+// their frame (key, character and button events reach the GUI in order, see girdi.h). Only while the object asks
 // for it (a spinner or an animation) are frames drawn continuously. A minimised window draws
 // nothing until it is restored.
 #pragma once

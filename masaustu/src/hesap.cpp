@@ -519,6 +519,7 @@ void giris_akisi(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar,
     try {
         mesaj = akis(hesap, ayar, araclar);  // every socket of the flow is closed on return
     } catch (...) {
+        yakalanan::yaz("oturum açma");
         mesaj = "Sunucu yanıtı işlenemedi";
     }
     hesap->ile([&](Hesap& h) { mesaj_koy(h, std::move(mesaj)); });

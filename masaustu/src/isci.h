@@ -8,13 +8,15 @@
 //
 // A worker is counted from before its thread starts until its body has returned, so a test that
 // sees 0 knows that no worker of that kind touches its state any more. No worker is joined; an
-// exception that reaches the end of a body is dropped there (each body's own guards have already
-// done what must happen on every path).
+// exception that reaches the end of a body stops there with one line on stderr (each body's own
+// guards have already done what must happen on every path).
 #pragma once
 
 #include <atomic>
 #include <thread>
 #include <utility>
+
+#include "yakalanan.h"
 
 namespace isci {
 
@@ -43,6 +45,7 @@ bool baslat(std::atomic<int>& sayac, F govde) {
             try {
                 govde();
             } catch (...) {
+                yakalanan::yaz("arka plan işi");
             }
         }).detach();
         return true;

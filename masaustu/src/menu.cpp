@@ -12,6 +12,7 @@
 #include "menu.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cmath>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "ayarlar.h"
 #include "bilesen.h"
 #include "cae_oturum.h"
+#include "pencereler.h"
 #include "uygulama.h"
 
 // ============================================================================================
@@ -28,6 +30,8 @@
 namespace {
 
 bool menu_ac(const char* anahtar, const char* etiket) {
+    // (the limit is set only for the open menu, so that it never reaches another window)
+    if (ImGui::IsPopupOpen(ImGui::GetID(etiket), ImGuiPopupFlags_None)) pencereler::acilir_siniri();
     const bool acik = ImGui::BeginMenu(etiket);
     bilesen::son_ogeyi_kaydet(anahtar, etiket);
     return acik;

@@ -1,7 +1,7 @@
 // pencereler.cpp — the dialog windows.
 //
 // Index
-//   1. Window settings and keys
+//   1. Window settings and keys, popup rules
 //   2. Message window
 //   3. Unsaved-changes window
 //   4. Rename window
@@ -14,15 +14,33 @@
 #include "pencereler.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
+
+#include <cfloat>
 
 #include "bilesen.h"
 #include "uygulama.h"
 #include "yazi_tipleri.h"
 
 // ============================================================================================
-// 1. Window settings and keys
+// 1. Window settings and keys, popup rules
 // ============================================================================================
+
+namespace pencereler {
+
+void acilir_siniri() {
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0),
+                                        ImVec2(FLT_MAX, ImGui::GetIO().DisplaySize.y * 2 / 3));
+}
+
+bool acilirlari_kapat() {
+    if (ImGui::GetCurrentContext()->OpenPopupStack.empty()) return false;
+    ImGui::ClosePopupToLevel(0, true);
+    return true;
+}
+
+}  // namespace pencereler
 
 namespace {
 
@@ -62,7 +80,7 @@ void kucuk_yazi(const char* anahtar, const char* metin) {
 
 void Uygulama::mesaj_penceresi() {
     bool tamam = false;
-    if (sabit_pencere("Tavrin CAD")) {
+    if (sabit_pencere(pencereler::mesaj_basligi)) {
         ImGui::PushTextWrapPos(ImGui::GetCursorPos().x + pencereler::mesaj_eni);
         bilesen::yazi("mesaj.metin", *mesaj);
         ImGui::PopTextWrapPos();
@@ -80,7 +98,7 @@ void Uygulama::mesaj_penceresi() {
 void Uygulama::kaydedilmemis_penceresi(Pencere& pencere) {
     const BekleyenIs p = bekleyen;
     enum class Secim { Yok, Kaydet, Kaydetme, Iptal } secim = Secim::Yok;
-    if (sabit_pencere("Kaydedilmemiş değişiklikler")) {
+    if (sabit_pencere(pencereler::kaydedilmemis_basligi)) {
         const std::string ad = kisa_ad(oturum.belge.ad);
         bilesen::yazi("kaydedilmemis.soru",
                       std::string("\"").append(ad).append("\" kaydedilsin mi?"));
@@ -91,6 +109,12 @@ void Uygulama::kaydedilmemis_penceresi(Pencere& pencere) {
         if (bilesen::dugme("kaydedilmemis.iptal", "İptal")) secim = Secim::Iptal;
     }
     ImGui::End();
+    // A message shown with the question stays above it (the question may have just appeared
+    // and taken the front).
+    if (mesaj) {
+        ImGuiWindow* m = ImGui::FindWindowByName(pencereler::mesaj_basligi);
+        if (m && m->Active) ImGui::BringWindowToDisplayFront(m);
+    }
     if (secim == Secim::Yok) return;
     bekleyen = BekleyenIs::Yok;
     if (secim == Secim::Kaydetme || (secim == Secim::Kaydet && kaydet(false)))

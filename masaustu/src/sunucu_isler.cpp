@@ -317,6 +317,7 @@ void arka_plan(const Paylasilan<Durum>& durum, const std::shared_ptr<Uyandirici>
     try {
         bitis.hata = islem();
     } catch (...) {
+        yakalanan::yaz("sunucu işi");
         bitis.hata = kIslenemedi;
     }
 }

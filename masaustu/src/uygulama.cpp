@@ -14,6 +14,7 @@
 #include "uygulama.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <limits>
 
@@ -21,6 +22,7 @@
 #include "cekirdek_metni.h"
 #include "durum_cubugu.h"
 #include "girdi.h"
+#include "pencereler.h"
 
 // ============================================================================================
 // 1. Creation step
@@ -185,8 +187,11 @@ bool Uygulama::surekli_ciz() const {
 // ============================================================================================
 
 void Uygulama::kisayollar(const KareGirdisi& girdi, Pencere& pencere) {
-    // A rename request that has not taken the focus yet counts as holding the keyboard.
-    const bool klavye = ImGui::GetIO().WantTextInput || yeniden_adlandir.has_value();
+    // A rename request that has not taken the focus yet counts as holding the keyboard. The
+    // library's flag is the previous frame's: still set in the frame after Enter has ended the
+    // typing, so a field holds the keyboard only while it is still active.
+    const bool klavye = (ImGui::GetIO().WantTextInput && ImGui::GetActiveID() != 0) ||
+                        yeniden_adlandir.has_value();
     const Kisayollar k = kisayollari_coz(girdi, klavye, taslak_duzenleyici.has_value());
     if (k.geri_al) geri_al();
     if (k.yinele) yinele();
@@ -201,6 +206,8 @@ void Uygulama::kisayollar(const KareGirdisi& girdi, Pencere& pencere) {
     }
     if (k.sigdir) sigdir();
     if (k.sil && taslak_duzenleyici) taslak_duzenleyici->secileni_sil();
+    // Escape closes an open menu or popup first, and then does nothing else.
+    if (k.kacis && pencereler::acilirlari_kapat()) return;
     if (k.kacis) {
         if (taslak_duzenleyici) {
             taslak_duzenleyici->noktalar.clear();

@@ -43,20 +43,29 @@ protected:
 }  // namespace
 
 TEST_F(AyarDosyasi, KlasorYolu) {
-    {
-        Ortam a("APPDATA", "/x"), h("HOME", "/h");
-        EXPECT_EQ(ayarlar::perspektif_yolu(), fs::path("/x/TavrinCAD/perspektif"));
+    struct Durum {
+        const char *appdata, *xdg, *home;
+        fs::path beklenen;  // relative: under the current folder
+    };
+    const Durum durumlar[] = {
+        {"/x", "/c", "/h", "/x/TavrinCAD/perspektif"},
+        {nullptr, "/c", "/h", "/c/TavrinCAD/perspektif"},
+        {"", "/c", "/h", "/c/TavrinCAD/perspektif"},
+        {nullptr, nullptr, "/h", "/h/.config/TavrinCAD/perspektif"},
+        {nullptr, "", "/h", "/h/.config/TavrinCAD/perspektif"},
+        {nullptr, "goreli", "/h", "/h/.config/TavrinCAD/perspektif"},
+        {nullptr, "/c", nullptr, "/c/TavrinCAD/perspektif"},
+        {nullptr, nullptr, nullptr, "TavrinCAD/perspektif"},
+        {nullptr, nullptr, "", "TavrinCAD/perspektif"},
+    };
+    for (const Durum& d : durumlar) {
+        Ortam a("APPDATA", d.appdata), x("XDG_CONFIG_HOME", d.xdg), h("HOME", d.home);
+        const fs::path beklenen = d.beklenen.is_absolute() ? d.beklenen : klasor_ / d.beklenen;
+        EXPECT_EQ(fs::absolute(ayarlar::perspektif_yolu()).lexically_normal(), beklenen)
+            << (d.appdata ? d.appdata : "-") << " " << (d.xdg ? d.xdg : "-") << " "
+            << (d.home ? d.home : "-");
     }
-    {
-        Ortam a("APPDATA", nullptr), h("HOME", "/h");
-        EXPECT_EQ(ayarlar::perspektif_yolu(), fs::path("/h/.config/TavrinCAD/perspektif"));
-    }
-    {
-        Ortam a("APPDATA", nullptr), h("HOME", nullptr);
-        EXPECT_EQ(fs::absolute(ayarlar::perspektif_yolu()).lexically_normal(),
-                  klasor_ / "TavrinCAD" / "perspektif");
-        EXPECT_FALSE(fs::exists(klasor_ / "TavrinCAD"));  // finding the path creates nothing
-    }
+    EXPECT_FALSE(fs::exists(klasor_ / "TavrinCAD"));  // finding the path creates nothing
 }
 
 TEST_F(AyarDosyasi, DosyaIcerigi) {
@@ -95,7 +104,8 @@ TEST_F(AyarDosyasi, DosyaYokVeyaKlasor) {
 }
 
 TEST_F(AyarDosyasi, YazmaKlasorleriKurarVeGeriOkunur) {
-    Ortam a("APPDATA", nullptr), h("HOME", (klasor_ / "ev").c_str());
+    Ortam a("APPDATA", nullptr), x("XDG_CONFIG_HOME", nullptr);
+    Ortam h("HOME", (klasor_ / "ev").c_str());
     fs::create_directories(klasor_ / "ev");
     ayarlar::perspektif_yaz(true);
     EXPECT_EQ(ayarlar::perspektif_yolu(), klasor_ / "ev/.config/TavrinCAD/perspektif");

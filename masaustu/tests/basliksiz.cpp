@@ -45,6 +45,7 @@ Basliksiz::Basliksiz(float en, float boy) {
     io.DeltaTime = 1.0f / 60.0f;
     io.BackendFlags |= ImGuiBackendFlags_HasMouseCursors;
     tus_haritasi(io);
+    girdi_ayarlari(io);
     yazi_tipleri::yukle(*io.Fonts);
     unsigned char* pikseller = nullptr;
     int w = 0, h = 0;

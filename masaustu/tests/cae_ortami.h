@@ -265,6 +265,7 @@ protected:
     GeciciKlasor gecici_{"cae"};
     const fs::path klasor = gecici_.yol();
     Ortam appdata_{"APPDATA", nullptr};
+    Ortam xdg_{"XDG_CONFIG_HOME", nullptr};
     Ortam home_{"HOME", klasor.c_str()};
     std::shared_ptr<std::atomic<int>> uyandirma = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<std::atomic<int>> suren = std::make_shared<std::atomic<int>>(0);

@@ -879,3 +879,63 @@ TEST(YaziTipleri, SymbolaIsaretleriNormalYuzde) {
         EXPECT_NE(y.normal->FindGlyphNoFallback(c), nullptr) << std::hex << c;
     EXPECT_EQ(y.guclu->FindGlyphNoFallback(0x29C9), nullptr);
 }
+
+// ============================================================================================
+// The error line
+// ============================================================================================
+
+TEST_F(CaePaneli, HataSatiriGirdileriDegisinceSilinir) {
+    struct Durum {
+        const char* ad;
+        std::function<void()> degistir;
+        bool kalir;
+    };
+    const Durum durumlar[] = {
+        {"değişiklik yok", [] {}, true},
+        {"tanım değişti", [this] { pyaz("Yoğunluk", U"1000"); }, false},
+        {"parça değişti",
+         [this] {
+             const auto& p = u().oturum.belge.parcalar.front();
+             ASSERT_TRUE(u().oturum.ozellik_degistir(P, p.ozellikler.front().kimlik, std::nullopt,
+                                                     model::Tur(model::Tur::Kutu{{}, 90, 60, 40})));
+         },
+         false},
+        {"geri alındı", [this] { u().geri_al(); }, false},
+        {"sonuç sekmesine geçildi", [this] { c().sekme = Sekme::Sonuc; }, true},
+    };
+    ac();
+    for (const Durum& d : durumlar) {
+        // a solve refused for the definition: the panel's red line
+        u().cae_eylemleri({Eylem::Coz{}});
+        pkare();
+        ASSERT_EQ(metin("cae.hata"), "En az bir mesnet tanımlanmalı") << d.ad;
+        d.degistir();
+        pkareler(2);
+        EXPECT_EQ(var("cae.hata"), d.kalir) << d.ad;
+        EXPECT_EQ(c().hata.has_value(), d.kalir) << d.ad;
+        c().sekme = Sekme::Tanim;
+    }
+}
+
+// ============================================================================================
+// The copy menu: height and Escape
+// ============================================================================================
+
+TEST_F(CaePaneli, KopyaMenusuEkranin3teIkisiniAsmazEscapeKapatir) {
+    for (int i = 0; i < 60; ++i) analiz(P, AnalizTuru::modal);
+    ac();
+    tikla("cae.kopyala");
+    kare();
+    ImGuiWindow* menu = nullptr;
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+        if (w->Active && (w->Flags & ImGuiWindowFlags_Popup)) menu = w;
+    ASSERT_TRUE(menu);
+    EXPECT_LE(menu->Size.y, 800.0f * 2 / 3 + 0.5f);
+    EXPECT_GT(menu->ScrollMax.y, 0.0f);
+    ekran.tus(tus::esc);
+    kare();
+    kare();
+    EXPECT_FALSE(ImGui::IsPopupOpen(0u, ImGuiPopupFlags_AnyPopupId));
+    EXPECT_FALSE(var("cae.kopyala.yeni.0"));
+    EXPECT_TRUE(u().cae);
+}

@@ -1,6 +1,8 @@
 // Shortcut decisions from a frame's key-down events.
 #include <gtest/gtest.h>
 
+#include <imgui.h>
+
 #include "girdi.h"
 
 namespace {
@@ -117,36 +119,53 @@ TEST(Kisayol, AyniModunTusuAkilliyaDoner) {
 
 TEST(GirdiToplayici, KayitVeIletim) {
     GirdiToplayici t;
-    EXPECT_TRUE(t.tus(tus::F, GirdiToplayici::bas, 0));
-    EXPECT_TRUE(t.tus(tus::F, GirdiToplayici::tekrarla, tus::shift));
-    EXPECT_TRUE(t.tus(tus::F, GirdiToplayici::birak, 0));
-    EXPECT_TRUE(t.tus(tus::bilinmeyen, GirdiToplayici::bas, 0));  // reaches the GUI, not the record
-    const KareGirdisi g = t.al(true);
+    ImGuiIO io;
+    t.tus(tus::F, GirdiToplayici::bas, 0);
+    t.tus(tus::F, GirdiToplayici::tekrarla, tus::shift);
+    t.tus(tus::bilinmeyen, GirdiToplayici::bas, 0);  // reaches neither the GUI nor the record
+    const KareGirdisi g = t.kareye_aktar(io, true);
     ASSERT_EQ(g.tuslar.size(), 2u);
     EXPECT_EQ(g.tuslar[0].tus, tus::F);
     EXPECT_FALSE(g.tuslar[0].tekrar);
     EXPECT_TRUE(g.tuslar[1].tekrar);
     EXPECT_EQ(g.tuslar[1].degistiriciler, tus::shift);
     EXPECT_TRUE(g.kapatma_istendi);
+    EXPECT_TRUE(io.KeysDown[tus::F]);
     // taken: the next frame starts empty
-    EXPECT_TRUE(t.al(false).tuslar.empty());
+    EXPECT_TRUE(t.kareye_aktar(io, false).tuslar.empty());
+    EXPECT_FALSE(t.bekleyen_var());
 }
 
 TEST(GirdiToplayici, AtmaSirasindaYalnizBirakmalarGecer) {
     GirdiToplayici t;
+    ImGuiIO io;
+    t.fare_dugmesi(0, GirdiToplayici::bas);
+    t.kareye_aktar(io, false);
+    ASSERT_TRUE(io.MouseDown[0]);
     t.tus(tus::Z, GirdiToplayici::bas, tus::ctrl);  // arrived before the dialog
+    t.karakter('z');
     t.at(true);
-    EXPECT_FALSE(t.tus(tus::O, GirdiToplayici::bas, tus::ctrl));
-    EXPECT_FALSE(t.tus(tus::O, GirdiToplayici::tekrarla, tus::ctrl));
-    EXPECT_TRUE(t.tus(tus::O, GirdiToplayici::birak, tus::ctrl));
-    EXPECT_FALSE(t.karakter());
+    t.tus(tus::O, GirdiToplayici::bas, tus::ctrl);
+    t.tus(tus::O, GirdiToplayici::tekrarla, tus::ctrl);
+    t.tus(tus::O, GirdiToplayici::birak, tus::ctrl);
+    t.karakter('o');
     EXPECT_FALSE(t.teker());
-    EXPECT_FALSE(t.fare_dugmesi(GirdiToplayici::bas));
-    EXPECT_TRUE(t.fare_dugmesi(GirdiToplayici::birak));
+    t.fare_dugmesi(1, GirdiToplayici::bas);
+    t.fare_dugmesi(0, GirdiToplayici::birak);
     t.at(false);
-    EXPECT_TRUE(t.al(false).tuslar.empty());
-    EXPECT_TRUE(t.karakter());
-    EXPECT_TRUE(t.fare_dugmesi(GirdiToplayici::bas));
-    EXPECT_TRUE(t.tus(tus::S, GirdiToplayici::bas, 0));
-    EXPECT_EQ(t.al(false).tuslar.size(), 1u);
+    // the key's release and the button's release: two frames
+    EXPECT_TRUE(t.kareye_aktar(io, false).tuslar.empty());
+    EXPECT_TRUE(t.kareye_aktar(io, false).tuslar.empty());
+    EXPECT_FALSE(t.bekleyen_var());
+    EXPECT_FALSE(io.KeysDown[tus::Z]);
+    EXPECT_FALSE(io.KeysDown[tus::O]);
+    EXPECT_TRUE(io.InputQueueCharacters.empty());
+    EXPECT_FALSE(io.MouseDown[0]);  // the release went through
+    EXPECT_FALSE(io.MouseDown[1]);
+    EXPECT_TRUE(t.teker());
+    t.fare_dugmesi(1, GirdiToplayici::bas);
+    t.tus(tus::S, GirdiToplayici::bas, 0);
+    EXPECT_TRUE(t.kareye_aktar(io, false).tuslar.empty());  // after the button: next frame
+    EXPECT_TRUE(io.MouseDown[1]);
+    EXPECT_EQ(t.kareye_aktar(io, false).tuslar.size(), 1u);
 }

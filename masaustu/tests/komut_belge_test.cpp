@@ -148,9 +148,46 @@ TEST_F(KomutBelge, EksikKlasoreKaydetme) {
     secici->yol_ver(klasor / "yok" / "b.tvn");
     EXPECT_FALSE(uyg->kaydet(true));
     EXPECT_EQ(uyg->mesaj, "dosya hatası: Böyle bir dosya ya da klasör yok");
-    EXPECT_EQ(uyg->oturum.belge.ad, "b");  // renamed before writing
+    EXPECT_EQ(uyg->oturum.belge.ad, "Adsız");
     EXPECT_FALSE(uyg->oturum.yol);
     EXPECT_TRUE(uyg->oturum.degisti);
+}
+
+TEST_F(KomutBelge, BasarisizFarkliKaydetHicbirSeyiDegistirmez) {
+    // a saved document, changed again: "Farklı kaydet" to a folder that cannot be written
+    uyg->oturum.parca_ekle(std::nullopt);
+    secici->yol_ver(klasor / "ilk.tvn");
+    ASSERT_TRUE(uyg->kaydet(true));
+    uyg->oturum.parca_ekle(std::nullopt);
+    fs::create_directory(klasor / "klasor.tvn");
+    struct Durum {
+        const char* ad;
+        fs::path yol;
+    };
+    const Durum durumlar[] = {{"eksik klasör", klasor / "yok" / "yeni"},
+                              {"dosyanın altı", klasor / "ilk.tvn" / "yeni.tvn"},
+                              {"klasörün yerine", klasor / "klasor.tvn"}};
+    for (const Durum& d : durumlar) {
+        uyg->mesaj.reset();
+        secici->yol_ver(d.yol);
+        EXPECT_FALSE(uyg->kaydet(true)) << d.ad;
+        EXPECT_TRUE(uyg->mesaj) << d.ad;
+        EXPECT_EQ(uyg->oturum.belge.ad, "ilk") << d.ad;
+        EXPECT_EQ(uyg->oturum.yol, klasor / "ilk.tvn") << d.ad;
+        EXPECT_TRUE(uyg->oturum.degisti) << d.ad;
+        kare();
+        EXPECT_EQ(pencere.basliklar.back(), "ilk * — Tavrin CAD") << d.ad;
+    }
+    EXPECT_TRUE(fs::is_directory(klasor / "klasor.tvn"));
+    // Ctrl+S writes the document's own file, now with both parts
+    uyg->mesaj.reset();
+    tus(tus::S, tus::ctrl);
+    EXPECT_FALSE(uyg->mesaj);
+    EXPECT_FALSE(uyg->oturum.degisti);
+    auto okunan = dosya::oku_bellek(dosya::dosya_oku(klasor / "ilk.tvn").deger());
+    ASSERT_TRUE(okunan);
+    EXPECT_EQ(okunan->parcalar.size(), 2u);
+    EXPECT_EQ(okunan->ad, "ilk");
 }
 
 TEST_F(KomutBelge, SecimPenceresiHatasiIptalSayilmaz) {

@@ -126,6 +126,7 @@ protected:
     GeciciKlasor gecici_{"komut"};
     const fs::path klasor = gecici_.yol();
     Ortam appdata_{"APPDATA", nullptr};
+    Ortam xdg_{"XDG_CONFIG_HOME", nullptr};
     Ortam home_{"HOME", klasor.c_str()};
     Basliksiz ekran;
     Baglam baglam;

@@ -454,3 +454,49 @@ TEST_F(MenuCubugu, EpostaAynenGosterilir) {
 }
 
 }  // namespace
+
+// ============================================================================================
+// Escape and long menus
+// ============================================================================================
+
+TEST_F(MenuCubugu, EscapeAcikMenuyuKapatirBaskaBirSeyYapmaz) {
+    const auto p = govdeli_parca();
+    uyg->secim = {form::Secim{p, 1, 0, 0}};
+    for (const char* menu : {"menu.dosya", "menu.analiz", "menu.yardim"}) {
+        ac(menu);
+        ASSERT_TRUE(ImGui::IsPopupOpen(0u, ImGuiPopupFlags_AnyPopupId)) << menu;
+        tus(tus::esc);
+        kare();
+        EXPECT_FALSE(ImGui::IsPopupOpen(0u, ImGuiPopupFlags_AnyPopupId)) << menu;
+        EXPECT_FALSE(cizildi("menu.dosya.yeni")) << menu;
+        EXPECT_EQ(uyg->secim.size(), 1u) << menu << ": Escape seçimi de sildi";
+    }
+    // with no menu open Escape clears the selection, as before
+    tus(tus::esc);
+    EXPECT_TRUE(uyg->secim.empty());
+}
+
+TEST_F(MenuCubugu, UzunMenuEkranin3teIkisiniAsmazVeKayar) {
+    govdeli_parca();
+    for (int i = 0; i < 80; ++i)
+        ASSERT_TRUE(cae_oturum::analiz_ekle(uyg->oturum, *uyg->aktif_parca,
+                                            tanim::AnalizTuru::statik));
+    ac("menu.analiz");
+    kare();
+    ImGuiWindow* menu = nullptr;
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+        if (w->Active && (w->Flags & ImGuiWindowFlags_ChildMenu)) menu = w;
+    ASSERT_TRUE(menu);
+    EXPECT_LE(menu->Size.y, 800.0f * 2 / 3 + 0.5f);
+    EXPECT_GT(menu->ScrollMax.y, 0.0f);
+    // the last row is reached by scrolling
+    EXPECT_TRUE(cizildi("menu.analiz.satir.79"));
+    // a short menu keeps its own height
+    tus(tus::esc);
+    ac("menu.dosya");
+    kare();
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+        if (w->Active && (w->Flags & ImGuiWindowFlags_ChildMenu)) menu = w;
+    EXPECT_LT(menu->Size.y, 400.0f);
+    EXPECT_EQ(menu->ScrollMax.y, 0.0f);
+}

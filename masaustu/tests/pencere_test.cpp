@@ -345,3 +345,41 @@ TEST_F(Pencereler, PencereSirasi) {
 }
 
 }  // namespace
+
+namespace {
+
+// The position of a window in the display order (higher is drawn later, on top); -1 when it is
+// not shown.
+int gosterim_sirasi(const char* baslik) {
+    const ImVector<ImGuiWindow*>& w = ImGui::GetCurrentContext()->Windows;
+    for (int i = 0; i < w.Size; ++i)
+        if (w[i]->Active && w[i]->Name == std::string_view(baslik)) return i;
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(Pencereler, MesajKaydedilmemisPenceresininUstunde) {
+    struct Durum {
+        const char* ad;
+        int once_kare;  // frames of the question alone before the message
+    };
+    for (const Durum& d : {Durum{"aynı karede", 0}, Durum{"soru açıkken", 3}}) {
+        degistir();
+        uyg->bekleyen = BekleyenIs::Yeni;
+        kareler(d.once_kare);
+        uyg->hata("Dosya yazılamadı.");
+        kare();
+        const int mesaj = gosterim_sirasi("Tavrin CAD");
+        const int soru = gosterim_sirasi("Kaydedilmemiş değişiklikler");
+        ASSERT_GE(mesaj, 0) << d.ad;
+        ASSERT_GE(soru, 0) << d.ad;
+        EXPECT_GT(mesaj, soru) << d.ad;
+        // the message's button is clickable where both windows overlap; the question stays
+        ASSERT_TRUE(tikla("mesaj.tamam")) << d.ad;
+        EXPECT_FALSE(uyg->mesaj) << d.ad;
+        EXPECT_EQ(uyg->bekleyen, BekleyenIs::Yeni) << d.ad;
+        ASSERT_TRUE(tikla("kaydedilmemis.iptal")) << d.ad;
+        EXPECT_EQ(uyg->bekleyen, BekleyenIs::Yok) << d.ad;
+    }
+}

@@ -14,5 +14,5 @@ cikti=$4
 # shellcheck source=ortak.sh
 source "$(dirname "$0")/ortak.sh"
 hazirla
-env -u APPDATA HOME="$ev" "$konsol_belgesi" "$ev/konsol.tvn" > "$ev/yerler.txt"
+env -u APPDATA -u XDG_CONFIG_HOME HOME="$ev" "$konsol_belgesi" "$ev/konsol.tvn" > "$ev/yerler.txt"
 xvfb_ile cae_duman_ic.sh "$program" "$kapatici" "$ev" "$cikti"

@@ -4,7 +4,7 @@
 set -uo pipefail
 ev=$(mktemp -d)
 trap 'rm -rf "$ev"' EXIT
-env -u DISPLAY -u WAYLAND_DISPLAY HOME="$ev" "$1" > "$ev/out" 2> "$ev/err"
+env -u DISPLAY -u WAYLAND_DISPLAY -u APPDATA -u XDG_CONFIG_HOME HOME="$ev" "$1" > "$ev/out" 2> "$ev/err"
 durum=$?
 hata=0
 [ "$durum" -eq 1 ] || { echo "BAŞARISIZ: çıkış durumu $durum" >&2; hata=1; }

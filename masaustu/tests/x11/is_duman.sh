@@ -15,5 +15,5 @@ cikti=$5
 # shellcheck source=ortak.sh
 source "$(dirname "$0")/ortak.sh"
 hazirla
-env -u APPDATA HOME="$ev" "$is_yerleri" "$ev/kutu.tvn" > "$ev/yerler.txt"
+env -u APPDATA -u XDG_CONFIG_HOME HOME="$ev" "$is_yerleri" "$ev/kutu.tvn" > "$ev/yerler.txt"
 xvfb_ile is_duman_ic.sh "$program" "$kapatici" "$arac" "$ev" "$cikti"

@@ -10,11 +10,11 @@ hazirla() {
 }
 
 # Replaces the script with the inner script (in this folder) run under Xvfb with that home
-# folder and no APPDATA; the arguments are passed on.
+# folder and neither APPDATA nor XDG_CONFIG_HOME; the arguments are passed on.
 xvfb_ile() {
     local ic=$1
     shift
-    exec env -u APPDATA HOME="$ev" xvfb-run -a -s "-screen 0 1280x800x24" \
+    exec env -u APPDATA -u XDG_CONFIG_HOME HOME="$ev" xvfb-run -a -s "-screen 0 1280x800x24" \
         bash "$(dirname "${BASH_SOURCE[0]}")/$ic" "$@"
 }
 

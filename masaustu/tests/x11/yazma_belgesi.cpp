@@ -1,0 +1,84 @@
+// yazma_belgesi.cpp — the helper of the typing smoke run.
+//
+//   yazma_belgesi hazirla YOL   writes a native document "Yazma" holding a box part with one
+//                               static analysis, opens it in headless frames of the program's
+//                               window size as the program opens it from its command line, and
+//                               prints where the smoke run must click, in window points:
+//                                 ANALIZ x y   the centre of the analysis's tree row
+//                                 ALAN x y     the centre of the "Yoğunluk" field once the
+//                                              analysis is open
+//   yazma_belgesi oku YOL       prints the density of the document's first analysis as the
+//                               panel shows it
+#include <cstdio>
+#include <cstring>
+
+#include "basliksiz.h"
+#include "cae_oturum.h"
+#include "cae_paneli.h"
+#include "dosya.h"
+#include "uygulama.h"
+
+namespace {
+
+int hata(const std::string& metin) {
+    std::fprintf(stderr, "%s\n", metin.c_str());
+    return 1;
+}
+
+// The centre of the widget recorded under the key in the last frame.
+bool merkez(const Basliksiz& ekran, const std::string& anahtar, int& x, int& y) {
+    const bilesen::Kayit* k = ekran.bul(anahtar);
+    if (!k) return false;
+    x = static_cast<int>((k->x0 + k->x1) / 2);
+    y = static_cast<int>((k->y0 + k->y1) / 2);
+    return true;
+}
+
+int hazirla(const char* yol) {
+    {
+        Oturum o = Oturum::yeni();
+        auto n = o.ozellik_ekle(std::nullopt, std::nullopt,
+                                model::Tur(model::Tur::Kutu{{}, 60, 40, 30}));
+        if (!n) return hata(n.hata());
+        auto a = cae_oturum::analiz_ekle(o, n->first, tanim::AnalizTuru::statik);
+        if (!a) return hata(a.hata());
+        o.belge.ad = "Yazma";
+        if (auto k = o.kaydet(yol); !k) return hata(k.hata());
+    }
+    const dongu::Secenekler pencere_ayari;
+    Basliksiz ekran(static_cast<float>(pencere_ayari.en), static_cast<float>(pencere_ayari.boy));
+    Baglam baglam;
+    KayitPencere pencere;
+    const char* args[] = {"masaustu", yol};
+    auto u = Uygulama::olustur(baglam, 2, args);
+    auto govde = [&] { u->update(pencere, ekran.girdi); };
+    ekran.kareler(3, govde);
+    if (u->oturum.belge.analizler.size() != 1) return hata("belge açılamadı");
+    const std::string satir = "agac.analiz." + std::to_string(u->oturum.belge.analizler[0].kimlik);
+    int ax = 0, ay = 0, fx = 0, fy = 0;
+    if (!merkez(ekran, satir, ax, ay)) return hata("analiz satırı çizilmedi");
+    ekran.tikla(satir, govde);
+    ekran.kareler(2, govde);
+    if (!u->cae) return hata("analiz açılmadı");
+    if (!merkez(ekran, "Yoğunluk", fx, fy)) return hata("\"Yoğunluk\" alanı çizilmedi");
+    std::printf("ANALIZ %d %d\nALAN %d %d\n", ax, ay, fx, fy);
+    return 0;
+}
+
+int oku(const char* yol) {
+    auto baytlar = dosya::dosya_oku(yol);
+    if (!baytlar) return hata(baytlar.hata().metin());
+    auto belge = dosya::oku_bellek(*baytlar);
+    if (!belge) return hata(belge.hata().metin());
+    if (belge->analizler.empty()) return hata("analiz yok");
+    std::printf("%s\n", cae::sayi_metni(belge->analizler[0].malzeme.yogunluk).c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "hazirla") == 0) return hazirla(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "oku") == 0) return oku(argv[2]);
+    return hata("kullanım: yazma_belgesi hazirla|oku YOL");
+}

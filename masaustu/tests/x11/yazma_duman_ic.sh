@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The part of yazma_duman.sh that runs inside the X server. The places to click come from
+# yerler.txt, written by yazma_belgesi from headless frames of the same document.
+set -uo pipefail
+program=$1
+kapatici=$2
+yazma_belgesi=$3
+ev=$4
+cikti=$5
+# shellcheck source=ortak.sh
+source "$(dirname "$0")/ortak.sh"
+rm -f "$cikti"/deneme_*.png
+
+belge="$ev/yazma.tvn"
+baslat "$program" "$belge"
+for _ in $(seq 100); do
+    xprop -id "$pencere" _NET_WM_NAME | grep -q '"Yazma — Tavrin CAD"' && break
+    sleep 0.1
+done
+sleep 1
+tikla ANALIZ
+sleep 1
+
+read -r x y <<< "$(yer ALAN)"
+gecen=0
+for i in $(seq 20); do
+    deger=$(( 1000 + 37 * i ))
+    # the click, the digits, Enter and Ctrl+S in one command, without delay between the keys
+    # ("type" would take every later argument as text)
+    xdotool mousemove "$x" "$y" click 1 key --delay 0 $(echo "$deger" | sed 's/./& /g') \
+        Return ctrl+s
+    okunan=""
+    for _ in $(seq 50); do
+        okunan=$("$yazma_belgesi" oku "$belge" 2>/dev/null)
+        [ "$okunan" = "$deger" ] && break
+        sleep 0.1
+    done
+    if [ "$okunan" = "$deger" ]; then
+        gecen=$(( gecen + 1 ))
+    else
+        basarisiz "deneme $i: yazılan $deger, belgede $okunan"
+        import -window root "$cikti/deneme_$i.png"
+        # leave text mode for the next try
+        xdotool key Escape
+        sleep 0.5
+    fi
+done
+echo "$gecen / 20 değer belgeye ulaştı"
+import -window root "$cikti/son.png"
+kapat_ve_bitir sessiz
