@@ -58,6 +58,9 @@ enum class Sekme : std::uint8_t { Tanim = 0, Sonuc = 1 };
 using IsParcacigiBaslatici =
     std::function<int(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)>;
 
+// The stage text the panel shows from the click on "İptal" until the solve's outcome arrives.
+inline constexpr const char* kIptalEdiliyor = "İptal ediliyor…";
+
 // A running solve. The three shared members are held jointly by the workbench and the solve
 // thread; dropping a `CozumIsi` releases the workbench's references only: it neither stops nor
 // informs the thread.
