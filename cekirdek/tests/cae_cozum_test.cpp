@@ -329,6 +329,18 @@ struct Kayit {
     cozum::Ilerleme ilerleme{[this](std::string_view s) { asamalar.emplace_back(s); }, iptal};
 };
 
+// A driver that must not be reached; records whether it was.
+struct UlasilmamaliSurucu {
+    bool cagrildi = false;
+    cae_cozum::Surucu surucu() {
+        return [this](const tanim::Analiz&, const HacimAgi&,
+                      const cozum::Ilerleme&) -> Netice<Sonuc> {
+            cagrildi = true;
+            return Hata{"çağrılmamalıydı"};
+        };
+    }
+};
+
 // The mesh the driver was given.
 struct AgSayisi {
     std::size_t dugum = 0, eleman = 0;
@@ -422,17 +434,12 @@ TEST(CaeCozumle, BastanIptalAgaGirmez) {
     const Kutu k(20, 10, 10, 0);
     Kayit kayit;
     kayit.iptal = true;
-    bool cagrildi = false;
-    const auto s = cae_cozum::cozumle(
-        k.girdi(), kayit.ilerleme,
-        [&](const tanim::Analiz&, const HacimAgi&, const cozum::Ilerleme&) -> Netice<Sonuc> {
-            cagrildi = true;
-            return Hata{"çağrılmamalıydı"};
-        });
+    UlasilmamaliSurucu surucu;
+    const auto s = cae_cozum::cozumle(k.girdi(), kayit.ilerleme, surucu.surucu());
     ASSERT_FALSE(s);
     EXPECT_EQ(s.hata(), "İptal edildi");
     EXPECT_EQ(kayit.asamalar, std::vector<std::string>{"Ağ oluşturuluyor"});
-    EXPECT_FALSE(cagrildi);
+    EXPECT_FALSE(surucu.cagrildi);
 }
 
 // A cancel while the mesher works on a mesh of half a million tetrahedra (minutes of work):
@@ -454,19 +461,14 @@ TEST(CaeCozumle, AgOlusturulurkenIptal) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         iptal = true;
     });
-    bool cagrildi = false;
-    const auto s = cae_cozum::cozumle(
-        k.girdi(), ilerleme,
-        [&](const tanim::Analiz&, const HacimAgi&, const cozum::Ilerleme&) -> Netice<Sonuc> {
-            cagrildi = true;
-            return Hata{"çağrılmamalıydı"};
-        });
+    UlasilmamaliSurucu surucu;
+    const auto s = cae_cozum::cozumle(k.girdi(), ilerleme, surucu.surucu());
     basan.join();
     cae_cozum::deneme::fiziksel_bellek = 0;
     ASSERT_FALSE(s);
     EXPECT_EQ(s.hata(), "İptal edildi");
     EXPECT_EQ(asamalar, std::vector<std::string>{"Ağ oluşturuluyor"});
-    EXPECT_FALSE(cagrildi);
+    EXPECT_FALSE(surucu.cagrildi);
 }
 
 // Sizes that would fill the memory many times over are refused before the mesher starts.
@@ -479,19 +481,14 @@ TEST(CaeCozumle, CokBuyukAgHemenReddedilir) {
         SCOPED_TRACE(d.h);
         const Kutu k(d.en, d.boy, d.yukseklik, d.h);
         Kayit kayit;
-        bool cagrildi = false;
-        const auto s = cae_cozum::cozumle(
-            k.girdi(), kayit.ilerleme,
-            [&](const tanim::Analiz&, const HacimAgi&, const cozum::Ilerleme&) -> Netice<Sonuc> {
-                cagrildi = true;
-                return Hata{"çağrılmamalıydı"};
-            });
+        UlasilmamaliSurucu surucu;
+        const auto s = cae_cozum::cozumle(k.girdi(), kayit.ilerleme, surucu.surucu());
         ASSERT_FALSE(s);
         EXPECT_TRUE(s.hata().starts_with("Ağ çok büyük olur: yaklaşık ")) << s.hata();
         EXPECT_TRUE(s.hata().ends_with(" GB kullanılabilir). Eleman boyunu büyütün."))
             << s.hata();
         EXPECT_EQ(kayit.asamalar, std::vector<std::string>{"Ağ oluşturuluyor"});
-        EXPECT_FALSE(cagrildi);
+        EXPECT_FALSE(surucu.cagrildi);
     }
 }
 

@@ -69,7 +69,8 @@ struct CozumIsi {
     std::uint64_t imza = 0;    // its input signature at the start; stored with the result
     // Shared: the current stage text, written by the thread; starts as "Başlatılıyor".
     Paylasilan<std::string> ilerleme;
-    // Shared: the cancel request, set by the UI, read by the driver.
+    // Shared: the cancel request, set by the UI, read by the solve body, the mesher and the
+    // driver (`cae_cozum::cozumle`); while it is set the panel shows "İptal ediliyor…".
     std::shared_ptr<std::atomic<bool>> iptal;
     // Shared: empty until the thread ends; then the result or an error text.
     Paylasilan<std::optional<Netice<Sonuc>>> sonuc;
