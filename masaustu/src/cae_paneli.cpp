@@ -278,26 +278,21 @@ void cozum_satiri(const CozumIsi& is) {
         simdi < is.baslangic
             ? 0
             : std::chrono::duration_cast<std::chrono::seconds>(simdi - is.baslangic).count();
-    const auto satir = [&] {
-        const std::string asama =
-            is.iptal->load() ? std::string(kIptalEdiliyor)
-                             : is.ilerleme->ile([](const std::string& s) { return s; });
-        return fmt::format("{} ({} sn)", asama, saniye);
-    };
+    const std::string asama = fmt::format(
+        "{} ({} sn)", is.ilerleme->ile([](const std::string& s) { return s; }), saniye);
+    const std::string iptalde = fmt::format("{} ({} sn)", kIptalEdiliyor, saniye);
     bilesen::donen("cae.cozum.donen", 7.0f);
     ImGui::SameLine();
     const ImVec2 yazi_yeri = ImGui::GetCursorScreenPos();
     const float sarma = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
-    const std::string once = satir();
-    const std::string iptalde = fmt::format("{} ({} sn)", kIptalEdiliyor, saniye);
-    const ImVec2 boy = ImGui::CalcTextSize(once.c_str(), nullptr, false, sarma);
+    const ImVec2 boy = ImGui::CalcTextSize(asama.c_str(), nullptr, false, sarma);
     const ImVec2 iptal_boyu = ImGui::CalcTextSize(iptalde.c_str(), nullptr, false, sarma);
     ImGui::Dummy(ImVec2(std::max(boy.x, iptal_boyu.x), std::max(boy.y, iptal_boyu.y)));
     if (bilesen::dugme("cae.iptal", "İptal")) is.iptal->store(true);
     const ImVec2 sonrasi = ImGui::GetCursorScreenPos();
     ImGui::SetCursorScreenPos(yazi_yeri);
     ImGui::PushTextWrapPos(0.0f);
-    bilesen::yazi("cae.cozum", satir());
+    bilesen::yazi("cae.cozum", is.iptal->load() ? iptalde : asama);
     ImGui::PopTextWrapPos();
     ImGui::SetCursorScreenPos(sonrasi);
     ImGui::Separator();
