@@ -2,8 +2,9 @@
 //
 // Index
 //   1. The mesher's request
-//   2. The linear mesh with face numbers
-//   3. The solve, step by step
+//   2. The size estimate before meshing
+//   3. The linear mesh with face numbers
+//   4. The solve, step by step
 #include "cae_cozum.h"
 
 #include <algorithm>
@@ -13,8 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include <fmt/format.h>
 
+#include "cae_mesajlari.h"
 #include "egri_ag.h"
 #include "hacim.h"
 #include "occ/occ.h"
@@ -41,7 +45,57 @@ Netice<AgIstegi> ag_girdisi(const std::array<double, 11>& olcu, const tanim::AgA
 }
 
 // ============================================================================================
-// 2. The linear mesh with face numbers
+// 2. The size estimate before meshing
+// ============================================================================================
+
+namespace {
+constexpr double kGB = 1024.0 * 1024.0 * 1024.0;
+}  // namespace
+
+AgTahmini ag_tahmini(double hacim, double alan, double h, std::uint8_t incelik,
+                     tanim::AnalizTuru tur) {
+    // Tetrahedra per h³ of volume by fineness level; measured on boxes, cylinders, spheres, a
+    // plate, an L-bracket, a torus and a filleted block (finer levels refine curved faces).
+    constexpr double kHacimde[6] = {4.4, 4.4, 4.4, 4.6, 5.0, 6.4};
+    AgTahmini t;
+    if (!(h > 0) || !std::isfinite(h)) return t;
+    const double v = std::max(hacim, 0.0) / (h * h * h);
+    const double a = std::max(alan, 0.0) / (h * h);
+    t.tet = kHacimde[std::min<unsigned>(incelik, 5)] * v + 1.2 * a;
+    t.dugum = 1.45 * t.tet + 2.0 * a;
+    // Peak memory of the solve against its unknowns: 0.40 GiB at 48,000 and 3.7 GiB at
+    // 256,000 (static), a power law between and beyond.
+    const double bilinmeyen = (tur == tanim::AnalizTuru::isil ? 1.0 : 3.0) * t.dugum;
+    const double us = std::log(3.7 / 0.40) / std::log(256000.0 / 48000.0);
+    t.bellek = 0.40 * kGB * std::pow(bilinmeyen / 48000.0, us);
+    if (tur == tanim::AnalizTuru::modal || tur == tanim::AnalizTuru::burkulma) t.bellek *= 1.2;
+    return t;
+}
+
+Netice<void> boyut_denetimi(const AgTahmini& tahmin, double fiziksel_bellek) {
+    const double kullanilabilir = fiziksel_bellek / 2;
+    if (!(kullanilabilir > 0) || !(tahmin.bellek > kullanilabilir)) return {};
+    return Hata{fmt::format("Ağ çok büyük olur: yaklaşık {} düğüm, yaklaşık {} GB bellek gerekir "
+                            "({} GB kullanılabilir). Eleman boyunu büyütün.",
+                            iki_anlamli(tahmin.dugum), iki_anlamli(tahmin.bellek / kGB),
+                            iki_anlamli(kullanilabilir / kGB))};
+}
+
+double fiziksel_bellek() {
+    const long sayfa = sysconf(_SC_PHYS_PAGES), boy = sysconf(_SC_PAGE_SIZE);
+    return sayfa > 0 && boy > 0 ? double(sayfa) * double(boy) : 0.0;
+}
+
+std::string iki_anlamli(double x) {
+    if (!(x > 0) || !std::isfinite(x)) return "0";
+    const double olcek = std::pow(10.0, std::floor(std::log10(x)) - 1);
+    const double y = std::round(x / olcek) * olcek;  // 9.96 → 10: one digit more before the point
+    const int ondalik = std::max(0, 1 - int(std::floor(std::log10(y))));
+    return fmt::format("{:.{}f}", y, ondalik);
+}
+
+// ============================================================================================
+// 3. The linear mesh with face numbers
 // ============================================================================================
 
 DogrusalAg yuzlu_dogrusal_ag(const occ::HacimAgi& hacim) {
@@ -88,7 +142,7 @@ DogrusalAg yuzlu_dogrusal_ag(const occ::HacimAgi& hacim) {
 }
 
 // ============================================================================================
-// 3. The solve, step by step
+// 4. The solve, step by step
 // ============================================================================================
 
 namespace {
@@ -109,13 +163,24 @@ Netice<Sonuc> adimlar(const cae_oturum::CozumGirdisi& girdi, const cozum::Ilerle
     // 4. h must be greater than 0: "Eleman boyu sıfırdan büyük olmalı".
     if (!istek) return Hata{istek.hata()};
 
+    // A mesh whose solve would not fit the machine is refused before it is made.
+    const AgTahmini tahmin =
+        ag_tahmini(olcu[0], olcu[1], istek->h, girdi.analiz.ag.incelik, girdi.analiz.tur);
+    NETICE_DENE(boyut_denetimi(
+        tahmin, deneme::fiziksel_bellek > 0 ? deneme::fiziksel_bellek : fiziksel_bellek()));
+
+    if (ilerleme.iptal_istendi()) return Hata{cozum::IPTAL_EDILDI};
     DogrusalAg dogrusal;
     {
-        // 6. Volume mesh: "Hacim ağı üretilemedi", or the mesher's own text.
-        NETICE_AL(hacim,
-                  occ::HacimAgi::olustur(girdi.govde, istek->h, istek->incelik, istek->sapma));
+        // 6. Volume mesh: "Hacim ağı üretilemedi", or the mesher's own text. The mesher stops
+        // soon after the cancel flag is set; whatever it then returns, the outcome is the
+        // cancel.
+        Netice<occ::HacimAgi> hacim = occ::HacimAgi::olustur(
+            girdi.govde, istek->h, istek->incelik, istek->sapma, &ilerleme.iptal);
+        if (ilerleme.iptal_istendi()) return Hata{cozum::IPTAL_EDILDI};
+        if (!hacim) return Hata{hacim.hata()};
         // 7. Read the mesh out; 8. number the boundary triangles by face.
-        dogrusal = yuzlu_dogrusal_ag(hacim);
+        dogrusal = yuzlu_dogrusal_ag(*hacim);
     }  // the volume mesh is released here
 
     // 9. "Ağda eleman yok".

@@ -16,6 +16,8 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -78,6 +80,221 @@ TEST(CaeAgGirdisi, SifirVeSonsuzBoyReddedilir) {
     }
 }
 
+// ---------------------------------------------------------------- the size estimate
+
+// Meshes made by this mesher (body, volume mm³, area mm², h, fineness level, nodes of the
+// quadratic mesh): the constants of `ag_tahmini` are fitted to them. Levels 0 and 1 mesh alike.
+struct OlculenAg {
+    const char* govde;
+    double hacim, alan, h;
+    std::uint8_t duzey;
+    int dugum;
+};
+constexpr OlculenAg kOlculenAglar[] = {
+        {"kiriş 100×10×10", 10000, 4200, 5, 1, 957},
+        {"kiriş 100×10×10", 10000, 4200, 5, 2, 957},
+        {"kiriş 100×10×10", 10000, 4200, 5, 3, 957},
+        {"kiriş 100×10×10", 10000, 4200, 5, 4, 957},
+        {"kiriş 100×10×10", 10000, 4200, 5, 5, 957},
+        {"kiriş 100×10×10", 10000, 4200, 2.5, 1, 5440},
+        {"kiriş 100×10×10", 10000, 4200, 2.5, 2, 5440},
+        {"kiriş 100×10×10", 10000, 4200, 2.5, 3, 5440},
+        {"kiriş 100×10×10", 10000, 4200, 2.5, 4, 5440},
+        {"kiriş 100×10×10", 10000, 4200, 2.5, 5, 5440},
+        {"kiriş 100×10×10", 10000, 4200, 1.5, 1, 26595},
+        {"kiriş 100×10×10", 10000, 4200, 1.5, 2, 26595},
+        {"kiriş 100×10×10", 10000, 4200, 1.5, 3, 26595},
+        {"kiriş 100×10×10", 10000, 4200, 1.5, 4, 26595},
+        {"kiriş 100×10×10", 10000, 4200, 1.5, 5, 26595},
+        {"kutu 100×40×23", 92000, 14440, 10, 1, 945},
+        {"kutu 100×40×23", 92000, 14440, 10, 2, 945},
+        {"kutu 100×40×23", 92000, 14440, 10, 3, 945},
+        {"kutu 100×40×23", 92000, 14440, 10, 4, 945},
+        {"kutu 100×40×23", 92000, 14440, 10, 5, 945},
+        {"kutu 100×40×23", 92000, 14440, 5, 1, 6610},
+        {"kutu 100×40×23", 92000, 14440, 5, 2, 6610},
+        {"kutu 100×40×23", 92000, 14440, 5, 3, 6610},
+        {"kutu 100×40×23", 92000, 14440, 5, 4, 6610},
+        {"kutu 100×40×23", 92000, 14440, 5, 5, 6610},
+        {"kutu 100×40×23", 92000, 14440, 3, 1, 25791},
+        {"kutu 100×40×23", 92000, 14440, 3, 2, 25791},
+        {"kutu 100×40×23", 92000, 14440, 3, 3, 25791},
+        {"kutu 100×40×23", 92000, 14440, 3, 4, 25791},
+        {"kutu 100×40×23", 92000, 14440, 3, 5, 25791},
+        {"silindir r10 h50", 15708, 3769.91, 5, 1, 1305},
+        {"silindir r10 h50", 15708, 3769.91, 5, 2, 1305},
+        {"silindir r10 h50", 15708, 3769.91, 5, 3, 1264},
+        {"silindir r10 h50", 15708, 3769.91, 5, 4, 1855},
+        {"silindir r10 h50", 15708, 3769.91, 5, 5, 2961},
+        {"silindir r10 h50", 15708, 3769.91, 2.5, 1, 6496},
+        {"silindir r10 h50", 15708, 3769.91, 2.5, 2, 6496},
+        {"silindir r10 h50", 15708, 3769.91, 2.5, 3, 6496},
+        {"silindir r10 h50", 15708, 3769.91, 2.5, 4, 6496},
+        {"silindir r10 h50", 15708, 3769.91, 2.5, 5, 7172},
+        {"silindir r10 h50", 15708, 3769.91, 1.5, 1, 32288},
+        {"silindir r10 h50", 15708, 3769.91, 1.5, 2, 32288},
+        {"silindir r10 h50", 15708, 3769.91, 1.5, 3, 32288},
+        {"silindir r10 h50", 15708, 3769.91, 1.5, 4, 32288},
+        {"silindir r10 h50", 15708, 3769.91, 1.5, 5, 32288},
+        {"radyüslü blok", 209836, 25881.2, 5, 1, 26379},
+        {"radyüslü blok", 209836, 25881.2, 3.5, 1, 47183},
+        {"radyüslü blok", 209836, 25881.2, 3.5, 2, 50470},
+        {"radyüslü blok", 209836, 25881.2, 3.5, 3, 57179},
+        {"radyüslü blok", 209836, 25881.2, 3.5, 4, 69293},
+        {"küre r20", 33510.3, 5026.55, 8, 1, 410},
+        {"küre r20", 33510.3, 5026.55, 8, 2, 410},
+        {"küre r20", 33510.3, 5026.55, 8, 3, 410},
+        {"küre r20", 33510.3, 5026.55, 8, 4, 625},
+        {"küre r20", 33510.3, 5026.55, 4, 1, 2738},
+        {"küre r20", 33510.3, 5026.55, 4, 2, 2738},
+        {"küre r20", 33510.3, 5026.55, 4, 3, 2738},
+        {"küre r20", 33510.3, 5026.55, 4, 4, 2738},
+        {"küre r20", 33510.3, 5026.55, 2.5, 1, 11755},
+        {"küre r20", 33510.3, 5026.55, 2.5, 2, 11755},
+        {"küre r20", 33510.3, 5026.55, 2.5, 3, 11755},
+        {"küre r20", 33510.3, 5026.55, 2.5, 4, 11755},
+        {"küre r20", 33510.3, 5026.55, 2.5, 5, 11755},
+        {"levha 100×100×3", 30000, 21200, 10, 1, 1551},
+        {"levha 100×100×3", 30000, 21200, 10, 2, 1551},
+        {"levha 100×100×3", 30000, 21200, 10, 3, 1551},
+        {"levha 100×100×3", 30000, 21200, 10, 4, 1551},
+        {"levha 100×100×3", 30000, 21200, 10, 5, 1551},
+        {"levha 100×100×3", 30000, 21200, 5, 1, 5460},
+        {"levha 100×100×3", 30000, 21200, 5, 2, 5460},
+        {"levha 100×100×3", 30000, 21200, 5, 3, 5460},
+        {"levha 100×100×3", 30000, 21200, 5, 4, 5460},
+        {"levha 100×100×3", 30000, 21200, 5, 5, 5460},
+        {"levha 100×100×3", 30000, 21200, 2.5, 1, 21674},
+        {"levha 100×100×3", 30000, 21200, 2.5, 2, 21674},
+        {"levha 100×100×3", 30000, 21200, 2.5, 3, 21674},
+        {"levha 100×100×3", 30000, 21200, 2.5, 4, 21674},
+        {"levha 100×100×3", 30000, 21200, 2.5, 5, 21674},
+        {"köşebent", 75989.4, 19500.5, 10, 1, 1470},
+        {"köşebent", 75989.4, 19500.5, 10, 2, 1517},
+        {"köşebent", 75989.4, 19500.5, 10, 3, 1669},
+        {"köşebent", 75989.4, 19500.5, 10, 4, 2437},
+        {"köşebent", 75989.4, 19500.5, 5, 1, 5175},
+        {"köşebent", 75989.4, 19500.5, 5, 2, 5175},
+        {"köşebent", 75989.4, 19500.5, 5, 3, 5311},
+        {"köşebent", 75989.4, 19500.5, 5, 4, 5960},
+        {"köşebent", 75989.4, 19500.5, 5, 5, 8191},
+        {"köşebent", 75989.4, 19500.5, 3, 1, 24635},
+        {"köşebent", 75989.4, 19500.5, 3, 2, 24635},
+        {"köşebent", 75989.4, 19500.5, 3, 3, 24635},
+        {"köşebent", 75989.4, 19500.5, 3, 4, 24330},
+        {"köşebent", 75989.4, 19500.5, 3, 5, 26930},
+        {"simit R30 r8", 37899.3, 9474.82, 8, 1, 1856},
+        {"simit R30 r8", 37899.3, 9474.82, 4, 1, 4190},
+        {"simit R30 r8", 37899.3, 9474.82, 4, 2, 4190},
+        {"simit R30 r8", 37899.3, 9474.82, 4, 3, 4133},
+        {"simit R30 r8", 37899.3, 9474.82, 4, 4, 9014},
+        {"simit R30 r8", 37899.3, 9474.82, 2.5, 1, 14669},
+        {"simit R30 r8", 37899.3, 9474.82, 2.5, 2, 14669},
+        {"simit R30 r8", 37899.3, 9474.82, 2.5, 3, 14669},
+        {"simit R30 r8", 37899.3, 9474.82, 2.5, 4, 14669},
+        {"simit R30 r8", 37899.3, 9474.82, 2.5, 5, 30429},
+        {"kiriş 100×10×10", 10000, 4200, 0.8, 3, 141137},
+        {"kutu 100×40×23", 92000, 14440, 1.5, 3, 212919},
+        {"silindir r10 h50", 15708, 3769.91, 0.7, 3, 260034},
+};
+// Left out of the fit: sizes far above the radius of a fillet or of a torus's tube, where the
+// mesher refines the curved faces and makes 2 to 30 times the estimate (small meshes, all of
+// them), and the fine levels on a sphere (mesh, volume, area, h, level, nodes):
+    //   radyüslü blok, 209836, 25881.2, 10, 1, 23835
+    //   radyüslü blok, 209836, 25881.2, 10, 2, 28908
+    //   radyüslü blok, 209836, 25881.2, 10, 3, 34080
+    //   radyüslü blok, 209836, 25881.2, 10, 4, 47362
+    //   radyüslü blok, 209836, 25881.2, 10, 5, 90465
+    //   radyüslü blok, 209836, 25881.2, 5, 2, 30617
+    //   radyüslü blok, 209836, 25881.2, 5, 3, 36059
+    //   radyüslü blok, 209836, 25881.2, 5, 4, 49240
+    //   radyüslü blok, 209836, 25881.2, 5, 5, 91931
+    //   radyüslü blok, 209836, 25881.2, 3.5, 5, 111865
+    //   küre r20, 33510.3, 5026.55, 8, 5, 2022
+    //   küre r20, 33510.3, 5026.55, 4, 5, 2742
+    //   köşebent, 75989.4, 19500.5, 10, 5, 4533
+    //   simit R30 r8, 37899.3, 9474.82, 8, 2, 2884
+    //   simit R30 r8, 37899.3, 9474.82, 8, 3, 3858
+    //   simit R30 r8, 37899.3, 9474.82, 8, 4, 8488
+    //   simit R30 r8, 37899.3, 9474.82, 8, 5, 25450
+    //   simit R30 r8, 37899.3, 9474.82, 4, 5, 28385
+
+TEST(CaeAgTahmini, OlculenAglarlaUyumlu) {
+    double log_toplam[6] = {}, sayi[6] = {};
+    for (const OlculenAg& o : kOlculenAglar) {
+        SCOPED_TRACE(fmt::format("{} h {} düzey {}", o.govde, o.h, o.duzey));
+        const auto t = cae_cozum::ag_tahmini(o.hacim, o.alan, o.h, o.duzey, AnalizTuru::statik);
+        const double oran = o.dugum / t.dugum;
+        EXPECT_GE(oran, 0.5);
+        EXPECT_LE(oran, 2.0);
+        log_toplam[o.duzey] += std::log(oran);
+        sayi[o.duzey] += 1;
+    }
+    // each level's constant sits in the middle of its meshes
+    for (int duzey = 1; duzey <= 5; ++duzey) {
+        ASSERT_GT(sayi[duzey], 10) << duzey;
+        const double ortalama = std::exp(log_toplam[duzey] / sayi[duzey]);
+        EXPECT_GT(ortalama, 0.8) << duzey;
+        EXPECT_LT(ortalama, 1.25) << duzey;
+    }
+}
+
+TEST(CaeAgTahmini, DuzeyTurVeBoyutEtkisi) {
+    using cae_cozum::ag_tahmini;
+    const auto t = ag_tahmini(10000, 4200, 1, 3, AnalizTuru::statik);
+    EXPECT_NEAR(t.tet, 4.6 * 10000 + 1.2 * 4200, 1e-6);
+    EXPECT_NEAR(t.dugum, 1.45 * t.tet + 2 * 4200, 1e-6);
+    // the calibration points: 48,000 unknowns take 0.40 GiB, 256,000 take 3.7 GiB
+    const double gib = 1024.0 * 1024.0 * 1024.0;
+    const auto dugumlu = [](double dugum) {
+        // a volume only, so that the nodes are 1.45 · 4.6 per mm³ at h = 1
+        return cae_cozum::ag_tahmini(dugum / (1.45 * 4.6), 0, 1, 3, AnalizTuru::statik);
+    };
+    EXPECT_NEAR(dugumlu(16000).bellek / gib, 0.40, 1e-9);
+    EXPECT_NEAR(dugumlu(256000 / 3.0).bellek / gib, 3.7, 1e-9);
+    // modal and buckling a little more, thermal (one unknown a node) less
+    EXPECT_NEAR(ag_tahmini(10000, 4200, 1, 3, AnalizTuru::modal).bellek, 1.2 * t.bellek, 1);
+    EXPECT_NEAR(ag_tahmini(10000, 4200, 1, 3, AnalizTuru::burkulma).bellek, 1.2 * t.bellek, 1);
+    EXPECT_LT(ag_tahmini(10000, 4200, 1, 3, AnalizTuru::isil).bellek, t.bellek / 4);
+    // halving h: about 8 times the tetrahedra; finer levels more; levels above 5 as 5
+    EXPECT_GT(ag_tahmini(10000, 4200, 0.5, 3, AnalizTuru::statik).tet, 7 * t.tet);
+    EXPECT_EQ(ag_tahmini(1, 1, 1, 0, AnalizTuru::statik).tet,
+              ag_tahmini(1, 1, 1, 2, AnalizTuru::statik).tet);
+    EXPECT_LT(ag_tahmini(1, 1, 1, 3, AnalizTuru::statik).tet,
+              ag_tahmini(1, 1, 1, 4, AnalizTuru::statik).tet);
+    EXPECT_EQ(ag_tahmini(1, 1, 1, 9, AnalizTuru::statik).tet,
+              ag_tahmini(1, 1, 1, 5, AnalizTuru::statik).tet);
+    // no size, no estimate
+    for (const double h : {0.0, -1.0, NaN, kSonsuz})
+        EXPECT_EQ(ag_tahmini(1000, 600, h, 3, AnalizTuru::statik).dugum, 0) << h;
+}
+
+TEST(CaeAgTahmini, IkiAnlamliBasamak) {
+    const std::pair<double, const char*> durumlar[] = {
+        {123456, "120000"}, {1.26e8, "130000000"}, {3.66, "3.7"},  {0.404, "0.40"},
+        {9.96, "10"},       {99.6, "100"},          {12, "12"},     {1, "1.0"},
+        {0.0123, "0.012"},  {0, "0"},               {-5, "0"},      {NaN, "0"},
+        {kSonsuz, "0"},
+    };
+    for (const auto& [x, metin] : durumlar) EXPECT_EQ(cae_cozum::iki_anlamli(x), metin) << x;
+}
+
+TEST(CaeBoyutDenetimi, YarimBellekSiniri) {
+    const double gib = 1024.0 * 1024.0 * 1024.0;
+    cae_cozum::AgTahmini t;
+    t.dugum = 123456;
+    t.bellek = 3.66 * gib;
+    EXPECT_TRUE(cae_cozum::boyut_denetimi(t, 8 * gib));
+    EXPECT_TRUE(cae_cozum::boyut_denetimi(t, 7.32 * gib));  // exactly half: still allowed
+    EXPECT_TRUE(cae_cozum::boyut_denetimi(t, 0));           // memory unknown: not refused
+    const auto red = cae_cozum::boyut_denetimi(t, 4 * gib);
+    ASSERT_FALSE(red);
+    EXPECT_EQ(red.hata(),
+              "Ağ çok büyük olur: yaklaşık 120000 düğüm, yaklaşık 3.7 GB bellek gerekir (2.0 GB "
+              "kullanılabilir). Eleman boyunu büyütün.");
+    EXPECT_GT(cae_cozum::fiziksel_bellek(), 0);
+}
+
 // ---------------------------------------------------------------- the body on real inputs
 
 // A box part with a static analysis held at x = 0 and pulled down at x = en.
@@ -110,6 +327,18 @@ struct Kayit {
     std::atomic<bool> iptal{false};
     std::vector<std::string> asamalar;
     cozum::Ilerleme ilerleme{[this](std::string_view s) { asamalar.emplace_back(s); }, iptal};
+};
+
+// A driver that must not be reached; records whether it was.
+struct UlasilmamaliSurucu {
+    bool cagrildi = false;
+    cae_cozum::Surucu surucu() {
+        return [this](const tanim::Analiz&, const HacimAgi&,
+                      const cozum::Ilerleme&) -> Netice<Sonuc> {
+            cagrildi = true;
+            return Hata{"çağrılmamalıydı"};
+        };
+    }
 };
 
 // The mesh the driver was given.
@@ -200,16 +429,120 @@ TEST(CaeCozumle, FirlatanSurucuBeklenmedikDurmadir) {
     }
 }
 
-TEST(CaeCozumle, IptalYalnizcaSurucudeEtkiliOlur) {
+// A cancel asked for before the work starts: nothing is meshed, the driver is not called.
+TEST(CaeCozumle, BastanIptalAgaGirmez) {
     const Kutu k(20, 10, 10, 0);
     Kayit kayit;
     kayit.iptal = true;
-    const auto s = cae_cozum::cozumle(k.girdi(), kayit.ilerleme, cozum::coz);
+    UlasilmamaliSurucu surucu;
+    const auto s = cae_cozum::cozumle(k.girdi(), kayit.ilerleme, surucu.surucu());
     ASSERT_FALSE(s);
     EXPECT_EQ(s.hata(), "İptal edildi");
-    ASSERT_GE(kayit.asamalar.size(), 2u);
-    EXPECT_EQ(kayit.asamalar[0], "Ağ oluşturuluyor");
-    EXPECT_TRUE(kayit.asamalar[1].starts_with("Ağ: ")) << kayit.asamalar[1];
+    EXPECT_EQ(kayit.asamalar, std::vector<std::string>{"Ağ oluşturuluyor"});
+    EXPECT_FALSE(surucu.cagrildi);
+}
+
+// A cancel while the mesher works on a mesh of half a million tetrahedra (minutes of work):
+// the mesher gives up, the outcome is the cancel, no mesh reaches the driver. The flag is set
+// by another thread once the meshing stage was reported; the test waits for the outcome.
+TEST(CaeCozumle, AgOlusturulurkenIptal) {
+    const Kutu k(60, 60, 60, 1.3);
+    cae_cozum::deneme::fiziksel_bellek = 1e15;  // past the size guard
+    std::atomic<bool> iptal{false}, asamada{false};
+    std::vector<std::string> asamalar;
+    const cozum::Ilerleme ilerleme{[&](std::string_view a) {
+                                       asamalar.emplace_back(a);
+                                       asamada = true;
+                                       asamada.notify_all();
+                                   },
+                                   iptal};
+    std::thread basan([&] {
+        asamada.wait(false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        iptal = true;
+    });
+    UlasilmamaliSurucu surucu;
+    const auto s = cae_cozum::cozumle(k.girdi(), ilerleme, surucu.surucu());
+    basan.join();
+    cae_cozum::deneme::fiziksel_bellek = 0;
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.hata(), "İptal edildi");
+    EXPECT_EQ(asamalar, std::vector<std::string>{"Ağ oluşturuluyor"});
+    EXPECT_FALSE(surucu.cagrildi);
+}
+
+// Sizes that would fill the memory many times over are refused before the mesher starts.
+TEST(CaeCozumle, CokBuyukAgHemenReddedilir) {
+    struct Durum {
+        double en, boy, yukseklik, h;
+    };
+    const Durum durumlar[] = {{100, 10, 10, 0.1}, {100, 40, 23, 0.05}};
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.h);
+        const Kutu k(d.en, d.boy, d.yukseklik, d.h);
+        Kayit kayit;
+        UlasilmamaliSurucu surucu;
+        const auto s = cae_cozum::cozumle(k.girdi(), kayit.ilerleme, surucu.surucu());
+        ASSERT_FALSE(s);
+        EXPECT_TRUE(s.hata().starts_with("Ağ çok büyük olur: yaklaşık ")) << s.hata();
+        EXPECT_TRUE(s.hata().ends_with(" GB kullanılabilir). Eleman boyunu büyütün."))
+            << s.hata();
+        EXPECT_EQ(kayit.asamalar, std::vector<std::string>{"Ağ oluşturuluyor"});
+        EXPECT_FALSE(surucu.cagrildi);
+    }
+}
+
+// The estimate against real meshes of six bodies at three sizes each (default fineness): the
+// quadratic mesh the driver is given has between half and twice the estimated nodes.
+TEST(CaeCozumle, TahminGercekAgaIkiKatYakin) {
+    const double xy[9] = {0, 0, 0, 0, 0, 1, 1, 0, 0};
+    const auto kutu_ = [&](double x, double y, double z) { return om_kutu(xy, x, y, z); };
+    const auto kosebent = [&] {
+        const double dik_yeri[9] = {0, 0, 10, 0, 0, 1, 1, 0, 0};
+        const double delik_ekseni[9] = {55, 30, -1, 0, 0, 1, 1, 0, 0};
+        occ::Sekil taban(kutu_(100, 60, 10)), dik(om_kutu(dik_yeri, 10, 60, 30));
+        occ::Sekil l(om_bool(taban.tutamak(), dik.tutamak(), 0));
+        occ::Sekil delik(om_silindir(delik_ekseni, 8, 12));
+        return om_bool(l.tutamak(), delik.tutamak(), 1);
+    };
+    struct Govde {
+        const char* ad;
+        OmSekil* sekil;
+        std::array<double, 3> boyutlar;
+    };
+    const Govde govdeler[] = {
+        {"kiriş 100×10×10", kutu_(100, 10, 10), {5, 2.5, 1.5}},
+        {"kutu 100×40×23", kutu_(100, 40, 23), {10, 5, 3}},
+        {"silindir r10 h50", om_silindir(xy, 10, 50), {5, 2.5, 1.5}},
+        {"küre r20", om_kure(xy, 20), {8, 4, 2.5}},
+        {"levha 100×100×3", kutu_(100, 100, 3), {10, 5, 2.5}},
+        {"köşebent", kosebent(), {10, 5, 3}},
+    };
+    const Kutu k(20, 10, 10, 0);
+    for (const Govde& g : govdeler) {
+        cae_oturum::CozumGirdisi girdi{k.o.belge.analizler.back(), occ::Sekil(g.sekil)};
+        std::array<double, 11> olcu{};
+        ASSERT_EQ(om_ozellik(girdi.govde.tutamak(), olcu.data()), 1) << g.ad;
+        for (const double h : g.boyutlar) {
+            SCOPED_TRACE(fmt::format("{} h {}", g.ad, h));
+            girdi.analiz.ag = {h, 3};
+            Kayit kayit;
+            std::size_t dugum = 0;
+            const auto s = cae_cozum::cozumle(
+                girdi, kayit.ilerleme,
+                [&](const tanim::Analiz&, const HacimAgi& ag,
+                    const cozum::Ilerleme&) -> Netice<Sonuc> {
+                    dugum = ag.dugumler.size();
+                    return Hata{"yeter"};
+                });
+            ASSERT_FALSE(s);
+            ASSERT_EQ(s.hata(), "yeter");
+            const double tahmin =
+                cae_cozum::ag_tahmini(olcu[0], olcu[1], h, 3, AnalizTuru::statik).dugum;
+            EXPECT_GE(dugum, tahmin / 2);
+            EXPECT_LE(dugum, tahmin * 2);
+        }
+    }
 }
 
 }  // namespace

@@ -118,6 +118,27 @@ const int* om_hacim_kaynak_yuz(const OmHacimAgi* m);    /* 1 per source triangle
 const char* om_hacim_hata(const OmHacimAgi* m);
 void om_hacim_sil(OmHacimAgi* m);
 
+/* A question the stoppable mesher asks: non-zero means "stop". It is asked from a helper
+ * thread of the call as well as from the calling thread, so it must be safe to call from any
+ * thread, return at once and never throw (reading an atomic flag is the intended use). */
+typedef int (*OmDurdurSorusu)(void* veri);
+
+/* om_hacim_agi that can be stopped midway: the same mesh when `durdur` never answers yes.
+ * `durdur(veri)` is asked before the work starts, again once the mesher's lock is taken, and
+ * every 10 ms while Netgen meshes (from a helper thread that the call starts and ends itself).
+ * Once it answers yes, Netgen's own stop switch is set, the mesher gives up within moments,
+ * in the surface as in the volume phase, and the object carries "Ağ oluşturma durduruldu"
+ * (its arrays are then to be ignored, like after any error). The switch is process-wide but
+ * is set only while this call holds the mesher's lock, and it is cleared before every mesh,
+ * so a stop never reaches another call. With `durdur` null this is om_hacim_agi.
+ * Where the switch cannot be confirmed in the loaded Netgen (om_hacim_durdurulabilir() is 0),
+ * the question is asked only before and after Netgen's work, which then runs to its end. */
+OmHacimAgi* om_hacim_agi_durdurulabilir(const OmSekil* s, double h, double incelik,
+                                        double sapma, OmDurdurSorusu durdur, void* veri);
+/* 1 when the loaded Netgen's stop switch has the layout this bridge was built for (checked
+ * once, from the library's own symbol table), so a running mesh can be stopped; else 0. */
+int om_hacim_durdurulabilir(void);
+
 /* ---- exchange files ------------------------------------------------------------------ */
 
 OmSekil* om_step_oku(const char* yol);

@@ -1,10 +1,17 @@
-// hacim_agi.cpp — the volume mesher: om_hacim_agi, its getters and om_hacim_sil.
+// hacim_agi.cpp — the volume mesher: om_hacim_agi (and its stoppable form), its getters and
+// om_hacim_sil.
 //
 // A private deep copy of the body is triangulated by the kernel; the triangles and the
 // body's edges go to Netgen's STL interface, which builds the surface and volume meshes.
 // Netgen keeps process-wide state, so everything from its initialisation to the read-back
 // runs behind ng_kilit, one call at a time. Failures never leave this unit as exceptions
 // and never touch the last-error text: they become the object's error text.
+//
+// Stopping: Netgen's meshing loops watch the `terminate` member of its global `multithread`
+// and throw when it is set. A stoppable call clears it once it holds ng_kilit and, while
+// Netgen works, runs a small watcher thread that asks the caller's question every 10 ms and
+// sets the switch on a yes; the watcher is ended before the lock is let go, so the switch
+// is only ever set inside the call that asked for it.
 #include "hacim_agi.h"
 #include "om_ic.h"
 
@@ -21,14 +28,22 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 
+#include <dlfcn.h>
+#include <elf.h>
+#include <link.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstddef>
 #include <fstream>
 #include <iostream>
 #include <mutex>
 #include <ostream>
 #include <streambuf>
+#include <system_error>
+#include <thread>
 
 namespace nglib {
 #include <nglib.h>
@@ -38,6 +53,19 @@ namespace nglib {
 namespace netgen {
 extern int printmessage_importance;
 extern std::ostream *mycout, *myerr;
+
+// Netgen's progress and stop switches (libmesh, 56 bytes); not declared in any installed
+// header either. Its meshing loops test `terminate` and throw "Meshing stopped" when it is
+// non-zero. The layout is checked against the loaded library before it is used
+// (durdurma_anahtari).
+struct multithreadt {
+    int pause, testmode, redraw, drawing, terminate, running;
+    double percent;
+    const char* task;
+    bool demorunning;
+    void* tcl_todo;
+};
+extern volatile multithreadt multithread;
 }  // namespace netgen
 
 // nglib has no call that frees an STL geometry. The class's deleting destructor is exported by
@@ -51,9 +79,103 @@ std::mutex ng_kilit;
 bool ng_hazir = false;
 int ng_baslatma = 0;
 
+constexpr const char* kDurduruldu = "Ağ oluşturma durduruldu";
+
 // Thrown inside the mesher to end the call with one of its own texts.
 struct AgHatasi {
     const char* metin;
+};
+
+// ---- Netgen's stop switch ----------------------------------------------------------------
+
+static_assert(sizeof(netgen::multithreadt) == 56 &&
+                  offsetof(netgen::multithreadt, terminate) == 16,
+              "the layout Netgen 6.2 gives its multithread switches");
+
+// The size the symbol table of the object holding `adres` gives the symbol at `adres`, or 0.
+std::size_t sembol_boyu(const void* adres) {
+    Dl_info bilgi;
+    void* kayit = nullptr;
+    if (dladdr1(adres, &bilgi, &kayit, RTLD_DL_SYMENT) == 0 || kayit == nullptr ||
+        bilgi.dli_saddr != adres)
+        return 0;
+    return static_cast<const ElfW(Sym)*>(kayit)->st_size;
+}
+
+// The stop switch, or null when its layout cannot be confirmed: the symbol this program links
+// to and Netgen's own definition in the loaded libmesh must both be the size declared above.
+volatile int* durdurma_anahtari() {
+    static volatile int* const anahtar = []() -> volatile int* {
+        constexpr const char* kAd = "_ZN6netgen11multithreadE";
+        const void* baglanan = const_cast<const netgen::multithreadt*>(&netgen::multithread);
+        if (sembol_boyu(baglanan) != sizeof(netgen::multithreadt)) return nullptr;
+        void* kutuphane = dlopen("libmesh.so.6.2", RTLD_LAZY | RTLD_NOLOAD);
+        if (kutuphane == nullptr) return nullptr;
+        const void* kendi = dlsym(kutuphane, kAd);
+        const std::size_t boy = kendi ? sembol_boyu(kendi) : 0;
+        dlclose(kutuphane);
+        if (boy != sizeof(netgen::multithreadt)) return nullptr;
+        return &netgen::multithread.terminate;
+    }();
+    return anahtar;
+}
+
+bool sorulursa_dur(OmDurdurSorusu soru, void* veri) noexcept {
+    return soru != nullptr && soru(veri) != 0;
+}
+
+// While it lives, asks the caller's question every 10 ms on a thread of its own and, on a
+// yes, sets Netgen's stop switch. Made and destroyed under ng_kilit; the destructor ends and
+// joins the thread (at most one question later), so the switch is never set after it. When
+// no thread can be started, or the switch is unconfirmed, it does nothing: the mesh then runs
+// to its end and the caller's checks before and after still apply.
+class DurdurmaGozcusu {
+public:
+    DurdurmaGozcusu(OmDurdurSorusu soru, void* veri) {
+        volatile int* const anahtar = durdurma_anahtari();
+        if (anahtar == nullptr) return;
+        *anahtar = 0;
+        if (soru == nullptr) return;
+        try {
+            is_ = std::thread([this, soru, veri, anahtar] { izle(soru, veri, anahtar); });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~DurdurmaGozcusu() {
+        {
+            std::lock_guard<std::mutex> k(m_);
+            bitti_ = true;
+        }
+        cv_.notify_all();
+        if (is_.joinable()) is_.join();
+        if (volatile int* const anahtar = durdurma_anahtari()) *anahtar = 0;
+    }
+    DurdurmaGozcusu(const DurdurmaGozcusu&) = delete;
+    DurdurmaGozcusu& operator=(const DurdurmaGozcusu&) = delete;
+
+    bool durdurdu() const {
+        std::lock_guard<std::mutex> k(m_);
+        return durdurdu_;
+    }
+
+private:
+    void izle(OmDurdurSorusu soru, void* veri, volatile int* anahtar) noexcept {
+        std::unique_lock<std::mutex> k(m_);
+        while (!bitti_) {
+            if (sorulursa_dur(soru, veri)) {
+                *anahtar = 1;
+                durdurdu_ = true;
+                return;
+            }
+            cv_.wait_for(k, std::chrono::milliseconds(10));
+        }
+    }
+
+    mutable std::mutex m_;
+    std::condition_variable cv_;
+    bool bitti_ = false;
+    bool durdurdu_ = false;
+    std::thread is_;
 };
 
 // Releases the Netgen mesh on every path out.
@@ -179,21 +301,10 @@ void geri_oku(nglib::Ng_Mesh* ag, OmHacimAgi& m) {
             for (int j = 0; j < 3; ++j) m.yuzeyler.push_back(y[j] - 1);
 }
 
-void hacim_agi_kur(OmHacimAgi& m, const OmSekil* s, double h, double incelik, double sapma) {
-    if (s == nullptr || s->sekil.IsNull()) throw AgHatasi{"Şekil boş"};
-    if (!(std::isfinite(h) && h > 0)) throw AgHatasi{"Eleman boyutu geçersiz"};
-    if (!(std::isfinite(sapma) && sapma > 0)) throw AgHatasi{"Ağ sapması geçersiz"};
-    om_ic::sessiz();
-
-    const TopoDS_Shape kopya = om_ic::ucgenlenmis_kopya(s->sekil, sapma);
-    TopTools_IndexedMapOfShape yuzler;
-    TopExp::MapShapes(kopya, TopAbs_FACE, yuzler);
-    const std::vector<om_ic::BoyutSiniri> sinirlar =
-        om_ic::egrilik_sinirlari(yuzler, h, om_ic::egrilik_katsayisi(incelik));
-
-    std::lock_guard<std::mutex> kilit(ng_kilit);
-    const CoutSustur sessiz;
-    netgen_hazirla();
+// Netgen's part of the call: geometry, surface mesh, volume mesh, read-back. Under ng_kilit.
+void netgen_ile_agla(OmHacimAgi& m, const TopTools_IndexedMapOfShape& yuzler,
+                     const TopoDS_Shape& kopya, const std::vector<om_ic::BoyutSiniri>& sinirlar,
+                     double h, double incelik) {
     // Netgen never empties its global edge list; loading an empty file clears it and the
     // triangle list, so no edge of an earlier body reaches this one.
     const StlGeometrisi bos(nglib::Ng_STL_LoadGeometry("/dev/null", 0));
@@ -224,6 +335,36 @@ void hacim_agi_kur(OmHacimAgi& m, const OmSekil* s, double h, double incelik, do
         throw AgHatasi{"Netgen: hacim ağı üretilemedi (yüzey kapalı olmayabilir)"};
     geri_oku(ag.ag, m);
     if (m.tetler.empty()) throw AgHatasi{"Netgen: eleman üretilmedi"};
+}
+
+void hacim_agi_kur(OmHacimAgi& m, const OmSekil* s, double h, double incelik, double sapma,
+                   OmDurdurSorusu durdur, void* veri) {
+    if (s == nullptr || s->sekil.IsNull()) throw AgHatasi{"Şekil boş"};
+    if (!(std::isfinite(h) && h > 0)) throw AgHatasi{"Eleman boyutu geçersiz"};
+    if (!(std::isfinite(sapma) && sapma > 0)) throw AgHatasi{"Ağ sapması geçersiz"};
+    if (sorulursa_dur(durdur, veri)) throw AgHatasi{kDurduruldu};
+    om_ic::sessiz();
+
+    const TopoDS_Shape kopya = om_ic::ucgenlenmis_kopya(s->sekil, sapma);
+    TopTools_IndexedMapOfShape yuzler;
+    TopExp::MapShapes(kopya, TopAbs_FACE, yuzler);
+    const std::vector<om_ic::BoyutSiniri> sinirlar =
+        om_ic::egrilik_sinirlari(yuzler, h, om_ic::egrilik_katsayisi(incelik));
+
+    std::lock_guard<std::mutex> kilit(ng_kilit);
+    // The wait for the lock may have been long.
+    if (sorulursa_dur(durdur, veri)) throw AgHatasi{kDurduruldu};
+    const CoutSustur sessiz;
+    netgen_hazirla();
+    const DurdurmaGozcusu gozcu(durdur, veri);
+    try {
+        netgen_ile_agla(m, yuzler, kopya, sinirlar, h, incelik);
+    } catch (...) {
+        // A stopped Netgen throws, or fails with one of its codes: either way, stopped.
+        if (gozcu.durdurdu()) throw AgHatasi{kDurduruldu};
+        throw;
+    }
+    if (gozcu.durdurdu()) throw AgHatasi{kDurduruldu};
 }
 
 }  // namespace
@@ -262,6 +403,12 @@ std::vector<BoyutSiniri> egrilik_sinirlari(const TopTools_IndexedMapOfShape& yuz
     return sinirlar;
 }
 
+std::string netgen_gorevi() {
+    if (durdurma_anahtari() == nullptr) return {};
+    const char* const gorev = netgen::multithread.task;
+    return gorev != nullptr ? gorev : "";
+}
+
 int ng_baslatma_sayisi() {
     std::lock_guard<std::mutex> kilit(ng_kilit);
     return ng_baslatma;
@@ -280,9 +427,16 @@ double egrilik_katsayisi(double incelik) {
 extern "C" {
 
 OmHacimAgi* om_hacim_agi(const OmSekil* s, double h, double incelik, double sapma) {
+    return om_hacim_agi_durdurulabilir(s, h, incelik, sapma, nullptr, nullptr);
+}
+
+int om_hacim_durdurulabilir(void) { return durdurma_anahtari() != nullptr ? 1 : 0; }
+
+OmHacimAgi* om_hacim_agi_durdurulabilir(const OmSekil* s, double h, double incelik,
+                                        double sapma, OmDurdurSorusu durdur, void* veri) {
     OmHacimAgi* m = new OmHacimAgi;
     try {
-        hacim_agi_kur(*m, s, h, incelik, sapma);
+        hacim_agi_kur(*m, s, h, incelik, sapma, durdur, veri);
     } catch (const AgHatasi& e) {
         m->hata = e.metin;
     } catch (const Standard_Failure& e) {

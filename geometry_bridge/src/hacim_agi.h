@@ -6,12 +6,17 @@
 #include <TopoDS_Shape.hxx>
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace om_ic {
 
 // How many times the mesher's one-time initialisation has run in this process (0 or 1).
 int ng_baslatma_sayisi();
+
+// The name Netgen gives the step it is working on ("Surface meshing", "Volume meshing", …),
+// or empty when the stop switch is unconfirmed; it may be read while a mesh runs.
+std::string netgen_gorevi();
 
 // Curvature safety factor of the volume mesher for a fineness: 1, 1.5, 2, 3, 5 at
 // 0, 0.25, 0.5, 0.75, 1, linear in between; values outside 0…1 are clamped, NaN counts as 0.

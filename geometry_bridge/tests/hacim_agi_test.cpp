@@ -17,6 +17,10 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -364,3 +368,102 @@ TEST(HacimAgi, StdoutSessizKalir) {
 }
 
 }  // namespace
+
+// ============================================================================================
+// Stopping a running mesh
+// ============================================================================================
+
+namespace {
+
+// The stop question of a test: answers yes once `yeter` says so, and records the steps Netgen
+// named while it was being asked.
+struct DurdurSorusu {
+    std::function<bool(int soru_no, const std::string& gorev)> yeter;
+    std::atomic<int> sorulma{0};
+    std::atomic<bool> dedi{false};
+    std::mutex m;
+    std::vector<std::string> gorevler;
+
+    static int sor(void* veri) {
+        auto& d = *static_cast<DurdurSorusu*>(veri);
+        const std::string gorev = om_ic::netgen_gorevi();
+        {
+            std::lock_guard<std::mutex> k(d.m);
+            if (d.gorevler.empty() || d.gorevler.back() != gorev) d.gorevler.push_back(gorev);
+        }
+        if (d.yeter(++d.sorulma, gorev)) d.dedi = true;
+        return d.dedi ? 1 : 0;
+    }
+};
+
+HacimAgi durdurulabilir(const OmSekil* s, double h, DurdurSorusu& d) {
+    return HacimAgi(om_hacim_agi_durdurulabilir(s, h, 0.5, 0.02 * h, &DurdurSorusu::sor, &d));
+}
+
+}  // namespace
+
+TEST(HacimAgiDurdurma, AnahtarDogrulanir) { EXPECT_EQ(om_hacim_durdurulabilir(), 1); }
+
+// The switch is found where this build expects it: a yes stops a long mesh in the surface
+// phase and in the volume phase. A 60 mm cube at h = 1.2 takes far longer than any stop
+// (750 thousand tetrahedra); each question is answered from Netgen's own step name.
+TEST(HacimAgiDurdurma, YuzeyVeHacimEvresindeDurur) {
+    struct Durum {
+        const char* evre;
+        std::function<bool(const std::string&)> bu_evre;
+    };
+    const Durum durumlar[] = {
+        {"yüzey", [](const std::string& g) { return g == "Surface meshing"; }},
+        {"hacim", [](const std::string& g) { return !g.empty() && g != "Surface meshing"; }},
+    };
+    Tutamak uzun = kutu(60, 60, 60);
+    for (const Durum& durum : durumlar) {
+        SCOPED_TRACE(durum.evre);
+        std::string durdugu;
+        DurdurSorusu d;
+        d.yeter = [&](int, const std::string& g) {
+            if (!d.dedi && durum.bu_evre(g)) durdugu = g;
+            return durum.bu_evre(g);
+        };
+        HacimAgi m = durdurulabilir(uzun.get(), 1.2, d);
+        EXPECT_STREQ(om_hacim_hata(m.get()), "Ağ oluşturma durduruldu");
+        EXPECT_TRUE(durum.bu_evre(durdugu)) << durdugu;
+    }
+}
+
+// A stop reaches neither the next call nor a call that is never told to stop: both give the
+// mesh an unstopped process gives.
+TEST(HacimAgiDurdurma, DurdurmadanSonrakiAgTamamlanir) {
+    Tutamak kupum = kup(), uzun = kutu(60, 60, 60);
+    const Sayilar once = sayilar(ag_yap(kupum.get(), 2, 0.5, 0.04).get());
+    DurdurSorusu hic;
+    hic.yeter = [](int, const std::string&) { return false; };
+    HacimAgi sorulan = durdurulabilir(kupum.get(), 2, hic);
+    ASSERT_STREQ(om_hacim_hata(sorulan.get()), "");
+    EXPECT_EQ(sayilar(sorulan.get()), once);
+    EXPECT_GE(hic.sorulma, 2);  // before the work and once the lock is held
+
+    DurdurSorusu d;
+    d.yeter = [](int n, const std::string&) { return n >= 5; };
+    ASSERT_STREQ(om_hacim_hata(durdurulabilir(uzun.get(), 1.2, d).get()),
+                 "Ağ oluşturma durduruldu");
+    HacimAgi sonra = ag_yap(kupum.get(), 2, 0.5, 0.04);
+    ASSERT_STREQ(om_hacim_hata(sonra.get()), "");
+    EXPECT_EQ(sayilar(sonra.get()), once);
+    HacimAgi sorulan_sonra = durdurulabilir(kupum.get(), 2, hic);
+    ASSERT_STREQ(om_hacim_hata(sorulan_sonra.get()), "");
+    EXPECT_EQ(sayilar(sorulan_sonra.get()), once);
+}
+
+// A yes before the work starts: no Netgen work at all, the question asked once.
+TEST(HacimAgiDurdurma, BastanEvetIseHicBaslamaz) {
+    Tutamak uzun = kutu(60, 60, 60);
+    DurdurSorusu d;
+    d.yeter = [](int, const std::string&) { return true; };
+    HacimAgi m = durdurulabilir(uzun.get(), 1.2, d);
+    EXPECT_STREQ(om_hacim_hata(m.get()), "Ağ oluşturma durduruldu");
+    EXPECT_EQ(d.sorulma, 1);
+    EXPECT_EQ(om_hacim_tet_sayisi(m.get()), 0);
+    // an invalid request is refused as before, whatever the question would say
+    EXPECT_STREQ(om_hacim_hata(durdurulabilir(uzun.get(), -1, d).get()), "Eleman boyutu geçersiz");
+}

@@ -58,6 +58,9 @@ enum class Sekme : std::uint8_t { Tanim = 0, Sonuc = 1 };
 using IsParcacigiBaslatici =
     std::function<int(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)>;
 
+// The stage text the panel shows from the click on "İptal" until the solve's outcome arrives.
+inline constexpr const char* kIptalEdiliyor = "İptal ediliyor…";
+
 // A running solve. The three shared members are held jointly by the workbench and the solve
 // thread; dropping a `CozumIsi` releases the workbench's references only: it neither stops nor
 // informs the thread.
@@ -66,7 +69,8 @@ struct CozumIsi {
     std::uint64_t imza = 0;    // its input signature at the start; stored with the result
     // Shared: the current stage text, written by the thread; starts as "Başlatılıyor".
     Paylasilan<std::string> ilerleme;
-    // Shared: the cancel request, set by the UI, read by the driver.
+    // Shared: the cancel request, set by the UI, read by the solve body, the mesher and the
+    // driver (`cae_cozum::cozumle`); while it is set the panel shows "İptal ediliyor…".
     std::shared_ptr<std::atomic<bool>> iptal;
     // Shared: empty until the thread ends; then the result or an error text.
     Paylasilan<std::optional<Netice<Sonuc>>> sonuc;

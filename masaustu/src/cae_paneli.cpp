@@ -282,20 +282,32 @@ void kopya_menusu(const model::Belge& belge, const tanim::Analiz& kopya, std::ui
     }
 }
 
-// The running solve: spinner, "{stage} ({seconds} sn)", and "İptal" on its own line.
+// The running solve: spinner, "{stage} ({seconds} sn)", and "İptal" on its own line. Once
+// cancel is asked for, the stage reads "İptal ediliyor…" until the outcome arrives, from the
+// frame of the click on: the text's room is kept, the button drawn, and the text written last.
 void cozum_satiri(const CozumIsi& is) {
-    const std::string asama = is.ilerleme->ile([](const std::string& s) { return s; });
     const auto simdi = std::chrono::steady_clock::now();
     const long long saniye =
         simdi < is.baslangic
             ? 0
             : std::chrono::duration_cast<std::chrono::seconds>(simdi - is.baslangic).count();
+    const std::string asama = fmt::format(
+        "{} ({} sn)", is.ilerleme->ile([](const std::string& s) { return s; }), saniye);
+    const std::string iptalde = fmt::format("{} ({} sn)", kIptalEdiliyor, saniye);
     bilesen::donen("cae.cozum.donen", 7.0f);
     ImGui::SameLine();
-    ImGui::PushTextWrapPos(0.0f);
-    bilesen::yazi("cae.cozum", fmt::format("{} ({} sn)", asama, saniye));
-    ImGui::PopTextWrapPos();
+    const ImVec2 yazi_yeri = ImGui::GetCursorScreenPos();
+    const float sarma = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+    const ImVec2 boy = ImGui::CalcTextSize(asama.c_str(), nullptr, false, sarma);
+    const ImVec2 iptal_boyu = ImGui::CalcTextSize(iptalde.c_str(), nullptr, false, sarma);
+    ImGui::Dummy(ImVec2(std::max(boy.x, iptal_boyu.x), std::max(boy.y, iptal_boyu.y)));
     if (bilesen::dugme("cae.iptal", "İptal")) is.iptal->store(true);
+    const ImVec2 sonrasi = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(yazi_yeri);
+    ImGui::PushTextWrapPos(0.0f);
+    bilesen::yazi("cae.cozum", is.iptal->load() ? iptalde : asama);
+    ImGui::PopTextWrapPos();
+    ImGui::SetCursorScreenPos(sonrasi);
     ImGui::Separator();
 }
 

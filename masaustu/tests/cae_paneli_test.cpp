@@ -245,12 +245,32 @@ TEST_F(CaePaneli, CozumSatiriVeIptal) {
     c().cozum_isi->baslangic = std::chrono::steady_clock::now() - std::chrono::milliseconds(3500);
     pkare();
     EXPECT_EQ(metin("cae.cozum"), "Deneme aşaması (3 sn)");
+    // the press frame still shows the stage; the frame of the release, which clicks, already
+    // shows the cancel under way
+    c().cozum_isi->baslangic = std::chrono::steady_clock::now() + std::chrono::hours(1);
+    pkare();
+    ASSERT_TRUE(ekran.bul("cae.iptal"));
+    const bilesen::Kayit dugme = *ekran.bul("cae.iptal");
+    ekran.fare_x = (dugme.x0 + dugme.x1) / 2;
+    ekran.fare_y = (dugme.y0 + dugme.y1) / 2;
+    pkare();
+    ekran.fare_basili = true;
+    pkare();
+    EXPECT_FALSE(c().cozum_isi->iptal->load());
+    EXPECT_EQ(metin("cae.cozum"), "Deneme aşaması (0 sn)");
+    ekran.fare_basili = false;
+    pkare();
+    EXPECT_TRUE(c().cozum_isi->iptal->load());
+    EXPECT_EQ(metin("cae.cozum"), "İptal ediliyor… (0 sn)");
+    // the button keeps its place, under the text
+    EXPECT_EQ(ekran.bul("cae.iptal")->y0, dugme.y0);
+    EXPECT_GE(ekran.bul("cae.iptal")->y0, ekran.bul("cae.cozum")->y1);
     for (int i = 0; i < 3; ++i) {
         const auto e = ptikla("cae.iptal");
         EXPECT_TRUE(e.empty());
         ASSERT_TRUE(c().cozum_isi);
         EXPECT_TRUE(c().cozum_isi->iptal->load());
-        EXPECT_TRUE(var("cae.cozum"));
+        EXPECT_EQ(metin("cae.cozum"), "İptal ediliyor… (0 sn)");
     }
     // the driver gives up; the hand-off shows its text in red
     while (c().cozum_isi && std::chrono::steady_clock::now() < son) {
@@ -263,6 +283,37 @@ TEST_F(CaePaneli, CozumSatiriVeIptal) {
     EXPECT_EQ(metin("cae.hata"), "İptal edildi");
     EXPECT_TRUE(renkli("cae.hata", rgb(180, 30, 30)));
     EXPECT_FALSE(var("cae.cozum"));
+}
+
+// "İptal" while the real solve thread meshes the part: the mesher gives up, the outcome is the
+// cancel, and no mesh reaches the driver. The test waits for the stage, then for the outcome.
+TEST_F(CaePaneli, AgOlusturulurkenIptal) {
+    kayitli().kosullar = {Kosul::Sabit{{1}}, Kosul::Kuvvet{{2}, {0, -1000, 0}}};
+    kayitli().ag = {3.5, 3};
+    std::atomic<bool> cagrildi{false};
+    u().cozum_surucusu = [&](const tanim::Analiz&, const HacimAgi&,
+                             const cozum::Ilerleme&) -> Netice<Sonuc> {
+        cagrildi = true;
+        return Hata{"çağrılmamalıydı"};
+    };
+    ac();
+    u().cae_eylemleri({Eylem::Coz{}});
+    ASSERT_TRUE(c().cozum_isi);
+    const auto asama = [&] { return c().cozum_isi->ilerleme->ile([](std::string& s) { return s; }); };
+    const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (asama() != "Ağ oluşturuluyor" && std::chrono::steady_clock::now() < son)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(asama(), "Ağ oluşturuluyor");
+    uygula = false;
+    ptikla("cae.iptal");
+    EXPECT_TRUE(metin("cae.cozum").starts_with("İptal ediliyor… (")) << metin("cae.cozum");
+    while (c().cozum_isi && std::chrono::steady_clock::now() < son) {
+        kare();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_FALSE(c().cozum_isi);
+    EXPECT_EQ(c().hata, "İptal edildi");
+    EXPECT_FALSE(cagrildi);
 }
 
 // ============================================================================================

@@ -124,8 +124,14 @@ Ag Sekil::ag(double dogrusal_sapma, double acisal_sapma) const {
 
 // ---- HacimAgi ----
 
-Netice<HacimAgi> HacimAgi::olustur(const Sekil& sekil, double h, double incelik, double sapma) {
-    OmHacimAgi* ham = om_hacim_agi(sekil.tutamak(), h, incelik, sapma);
+Netice<HacimAgi> HacimAgi::olustur(const Sekil& sekil, double h, double incelik, double sapma,
+                                   const std::atomic<bool>* durdur) {
+    const OmDurdurSorusu soru = [](void* bayrak) -> int {
+        return static_cast<const std::atomic<bool>*>(bayrak)->load() ? 1 : 0;
+    };
+    OmHacimAgi* ham = om_hacim_agi_durdurulabilir(
+        sekil.tutamak(), h, incelik, sapma, durdur ? soru : nullptr,
+        const_cast<void*>(static_cast<const void*>(durdur)));
     if (ham == nullptr) return Hata{"Hacim ağı üretilemedi"};
     HacimAgi ag(ham);
     const char* hata = om_hacim_hata(ham);

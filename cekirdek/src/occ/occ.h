@@ -5,6 +5,7 @@
 #include "netice.h"
 #include "om.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -85,8 +86,11 @@ class HacimAgi {
 public:
     // Meshes the shape with the largest element size h, the fineness (0 to 1) and the surface
     // deflection. A missing mesh object gives "Hacim ağı üretilemedi"; the mesher's own error
-    // text (invalid UTF-8 replaced) is returned as it is.
-    static Netice<HacimAgi> olustur(const Sekil& sekil, double h, double incelik, double sapma);
+    // text (invalid UTF-8 replaced) is returned as it is. With `durdur`, the mesher stops soon
+    // after the flag is set, with "Ağ oluşturma durduruldu" (`om_hacim_agi_durdurulabilir`);
+    // the flag must outlive the call.
+    static Netice<HacimAgi> olustur(const Sekil& sekil, double h, double incelik, double sapma,
+                                    const std::atomic<bool>* durdur = nullptr);
 
     HacimAgi(HacimAgi&& diger) noexcept : tutamak_(diger.tutamak_) { diger.tutamak_ = nullptr; }
     HacimAgi& operator=(HacimAgi&& diger) noexcept;
