@@ -293,6 +293,11 @@ OmHacimAgi* om_hacim_agi(const OmSekil* s, double h, double incelik, double sapm
     } catch (...) {
         m->hata = "Hacim ağı üretilemedi";
     }
+    try {
+        m->hata = om_ic::metni_temizle(std::move(m->hata));
+    } catch (...) {
+        m->hata = "Bellek yetersiz";
+    }
     return m;
 }
 
