@@ -280,6 +280,9 @@ bool secenekleri_oku(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (!secenekleri_oku(argc, argv)) return 2;
+    // The program measures the reader's wall clock and the address-space limit bounds its
+    // memory: the bridge's own per-call deadline and memory budget are off here.
+    om_sinirlari_koy(0, 0);
     // The kernel's parallel meshing would start a worker per processor, each with its own stack
     // and malloc arena (64 MiB of address space each): under the address-space limit of a small
     // stored body they could not all start, and a worker that fails to start ends the process.
