@@ -5,6 +5,9 @@
 //    square of the count, about 5; the single Boolean about 2).
 //  - DesenZincirKarsiTek: the same copies combined by a chain of pairwise Booleans and by one
 //    Boolean of the body with all of them, in the same iteration; "oran" = chain / single.
+//  - AyrikDesenOnBin: the boxes' part with 10,000 and with 1,000 instances (the largest count,
+//    disjoint copies: the pile-up check lets it through); "oran" = time at 10,000 / time at
+//    1,000, linear growth giving 10.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -110,5 +113,16 @@ void DesenZincirKarsiTek(benchmark::State& st) {
 BENCHMARK(DesenZincirKarsiTek)
     ->Args({0, 50})->Args({0, 200})->Args({1, 50})->Args({1, 200})
     ->Iterations(1)->Unit(benchmark::kSecond);
+
+void AyrikDesenOnBin(benchmark::State& st) {
+    const model::Parca p1000 = desenli_parca(false, 1000), p10000 = desenli_parca(false, 10000);
+    Oran oran{"adet10000_ms", "adet1000_ms"};
+    for (auto _ : st) {
+        oran.taban += yeniden_kur(p1000);
+        oran.olculen += yeniden_kur(p10000);
+    }
+    oran.yaz(st);
+}
+BENCHMARK(AyrikDesenOnBin)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

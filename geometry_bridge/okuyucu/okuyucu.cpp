@@ -122,7 +122,8 @@ void yanitla(const Baytlar& yanit) {
 // A failure of the bridge: "memory" when the kernel ran out of it, else its text.
 Baytlar kopru_hatasi() {
     const std::string_view m = om_son_hata();
-    if (m.find("Standard_OutOfMemory") != std::string_view::npos || m == "std::bad_alloc")
+    if (m.find("Standard_OutOfMemory") != std::string_view::npos || m == "std::bad_alloc" ||
+        m == "Bellek yetersiz")
         return p::yanit_basi(p::Durum::Bellek);
     return p::hata_yaniti(m);
 }

@@ -207,6 +207,16 @@ void sonlu_olmali(const double* d, int n) {
         if (!std::isfinite(d[i])) reddet("geometri verisi geçersiz (sonlu olmayan sayı)");
 }
 
+// Sizes and coordinates of the model space: finite and at most 1 km in magnitude. The
+// kernel's precision (1e-7 mm) has no meaning beyond that, and a cylinder of radius 1e12
+// keeps a Boolean busy without end.
+void olcu_olmali(const double* d, int n) {
+    sonlu_olmali(d, n);
+    for (int i = 0; i < n; ++i)
+        if (std::fabs(d[i]) > 1e6)
+            reddet("geometri verisi geçersiz (ölçü 1 000 000 mm sınırını aşıyor)");
+}
+
 // The shape healed by the kernel's general fixer (read files, shells).
 TopoDS_Shape iyilestir(const TopoDS_Shape& s) {
     Handle(ShapeFix_Shape) onarici = new ShapeFix_Shape(s);
@@ -265,10 +275,12 @@ void om_iptal_bayragi_koy(const int* bayrak) { om_ic::iptal_bayragi_koy(bayrak);
 namespace {
 
 // The axis system of a primitive. Its frame and sizes must be finite numbers: the kernel
-// builds a shape of no volume (or an absurd one) from a NaN or an infinity.
+// builds a shape of no volume (or an absurd one) from a NaN or an infinity. The origin and
+// the sizes lie within the model space.
 gp_Ax2 eksen_takimi(const double* duzlem, std::initializer_list<double> boyutlar) {
     sonlu_olmali(duzlem, 9);
-    for (double b : boyutlar) sonlu_olmali(&b, 1);
+    olcu_olmali(duzlem, 3);
+    for (double b : boyutlar) olcu_olmali(&b, 1);
     const gp_Ax3 a = duzlem_ax3(duzlem);
     return gp_Ax2(a.Location(), a.Direction(), a.XDirection());
 }
@@ -363,6 +375,8 @@ OmSekil* om_simit(const double* duzlem, double R, double r) {
 OmSekil* om_ekstruzyon(const OmSekil* profil, double dx, double dy, double dz,
                        double baslangic) {
     return koru<OmSekil*>(nullptr, [&] {
+        const double olculer[4] = {dx, dy, dz, baslangic};
+        olcu_olmali(olculer, 4);
         TopoDS_Shape calisan = profil->sekil;
         const gp_Vec vektor(dx, dy, dz);
         const bool otele = std::abs(baslangic) > 0;
@@ -384,6 +398,7 @@ OmSekil* om_ekstruzyon(const OmSekil* profil, double dx, double dy, double dz,
 
 OmSekil* om_dondur(const OmSekil* profil, const double* eksen, double aci) {
     return koru<OmSekil*>(nullptr, [&] {
+        olcu_olmali(eksen, 3);
         const gp_Ax1 ax(gp_Pnt(eksen[0], eksen[1], eksen[2]),
                         gp_Dir(eksen[3], eksen[4], eksen[5]));
         // Copied first for the same reason as the extrusion's profile.
@@ -482,10 +497,12 @@ std::vector<TopoDS_Wire> profil_donguleri(const gp_Ax3& ax, const double* v, int
         if (!(t > double(INT_MIN) - 1.0 && t < double(INT_MAX) + 1.0)) reddet(taslak_bozuk);
         const int etiket = int(t);
         if (etiket == 1 && i + 4 < n) {
+            olcu_olmali(v + i + 1, 4);
             const gp_Pnt a = nokta(v[i + 1], v[i + 2]), b = nokta(v[i + 3], v[i + 4]);
             if (a.Distance(b) > 1e-7) parcalar->Append(BRepBuilderAPI_MakeEdge(a, b).Edge());
             i += 5;
         } else if (etiket == 2 && i + 5 < n) {
+            olcu_olmali(v + i + 1, 3);
             const double r = v[i + 3], a0 = v[i + 4];
             double a1 = v[i + 5];
             if (!yay_sonunu_duzelt(a0, a1)) reddet(taslak_bozuk);
@@ -493,6 +510,7 @@ std::vector<TopoDS_Wire> profil_donguleri(const gp_Ax3& ax, const double* v, int
                 parcalar->Append(BRepBuilderAPI_MakeEdge(cember(v[i + 1], v[i + 2], r), a0, a1).Edge());
             i += 6;
         } else if (etiket == 3 && i + 3 < n) {
+            olcu_olmali(v + i + 1, 3);
             const double r = v[i + 3];
             if (r > 1e-9) daireler.push_back(BRepBuilderAPI_MakeEdge(cember(v[i + 1], v[i + 2], r)).Edge());
             i += 4;
@@ -619,6 +637,7 @@ TopoDS_Face normale_cevir(TopoDS_Face f, const gp_Dir& n) {
 }
 
 TopoDS_Shape profil_yuzleri(const double* duzlem, const double* kayitlar, int n) {
+    olcu_olmali(duzlem, 3);
     const gp_Ax3 ax = duzlem_ax3(duzlem);
     const std::vector<TopoDS_Wire> donguler = profil_donguleri(ax, kayitlar, n);
     const gp_Pln pln(ax);
