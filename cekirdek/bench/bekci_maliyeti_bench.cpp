@@ -44,12 +44,17 @@ void BekciMaliyeti(benchmark::State& st) {
     double sure_sn = 0, bellek = 0;
     om_sinirlari_oku(&sure_sn, &bellek);
     Oran oran{"bekcili_ms", "bekcisiz_ms"};
+    // The two ways take turns at going first.
+    bool bekcili_once = false;
     for (auto _ : st) {
-        om_sinirlari_koy(0, 0);
-        oran.taban += sure(is);
-        om_sinirlari_koy(sure_sn, bellek);
-        oran.olculen += sure(is);
+        for (int k = 0; k < 2; ++k) {
+            const bool bekcili = (k == 0) == bekcili_once;
+            om_sinirlari_koy(bekcili ? sure_sn : 0, bekcili ? bellek : 0);
+            (bekcili ? oran.olculen : oran.taban) += sure(is);
+        }
+        bekcili_once = !bekcili_once;
     }
+    om_sinirlari_koy(sure_sn, bellek);
     oran.yaz(st);
     std::filesystem::remove(yol);
 }
