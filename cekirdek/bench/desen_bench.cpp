@@ -61,15 +61,18 @@ double yeniden_kur(const model::Parca& p) {
     });
 }
 
-void DesenBuyumesi(benchmark::State& st) {
-    const bool delikler = st.range(0) != 0;
-    const model::Parca p200 = desenli_parca(delikler, 200), p400 = desenli_parca(delikler, 400);
-    Oran oran{"adet400_ms", "adet200_ms"};
+// Regeneration of the part with `az` and with `cok` instances in the same iteration.
+void buyume(benchmark::State& st, bool delikler, std::uint32_t az, std::uint32_t cok, Oran oran) {
+    const model::Parca p_az = desenli_parca(delikler, az), p_cok = desenli_parca(delikler, cok);
     for (auto _ : st) {
-        oran.taban += yeniden_kur(p200);
-        oran.olculen += yeniden_kur(p400);
+        oran.taban += yeniden_kur(p_az);
+        oran.olculen += yeniden_kur(p_cok);
     }
     oran.yaz(st);
+}
+
+void DesenBuyumesi(benchmark::State& st) {
+    buyume(st, st.range(0) != 0, 200, 400, Oran{"adet400_ms", "adet200_ms"});
 }
 // 0: boxes, 1: holes.
 BENCHMARK(DesenBuyumesi)->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kSecond);
@@ -115,13 +118,7 @@ BENCHMARK(DesenZincirKarsiTek)
     ->Iterations(1)->Unit(benchmark::kSecond);
 
 void AyrikDesenOnBin(benchmark::State& st) {
-    const model::Parca p1000 = desenli_parca(false, 1000), p10000 = desenli_parca(false, 10000);
-    Oran oran{"adet10000_ms", "adet1000_ms"};
-    for (auto _ : st) {
-        oran.taban += yeniden_kur(p1000);
-        oran.olculen += yeniden_kur(p10000);
-    }
-    oran.yaz(st);
+    buyume(st, false, 1000, 10000, Oran{"adet10000_ms", "adet1000_ms"});
 }
 BENCHMARK(AyrikDesenOnBin)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -75,7 +75,12 @@ void om_iptal_bayragi_koy(const int* bayrak);
 /* ---- primitives, sweeps, Booleans, bodies -------------------------------------------- */
 
 /* The five primitives refuse a size or a frame value that is not a finite number with
- * "geometri verisi geçersiz (sonlu olmayan sayı)". */
+ * "geometri verisi geçersiz (sonlu olmayan sayı)", and a size or a frame origin coordinate
+ * larger than 1 000 000 mm in magnitude (the model space ends at 1 km: the kernel's precision,
+ * 1e-7 mm, has no meaning beyond it) with
+ * "geometri verisi geçersiz (ölçü 1 000 000 mm sınırını aşıyor)". The sweeps refuse the same
+ * for the sweep vector, its start offset and the revolution axis point; om_profil for the
+ * plane origin and the points, centres and radii of its records. */
 OmSekil* om_kutu(const double* duzlem, double dx, double dy, double dz);
 OmSekil* om_silindir(const double* duzlem, double r, double h);
 OmSekil* om_koni(const double* duzlem, double r1, double r2, double h);
