@@ -5,6 +5,9 @@
 //    square of the count, about 5; the single Boolean about 2).
 //  - DesenZincirKarsiTek: the same copies combined by a chain of pairwise Booleans and by one
 //    Boolean of the body with all of them, in the same iteration; "oran" = chain / single.
+//  - AyrikDesenOnBin: the boxes' part with 10,000 and with 1,000 instances (the largest count,
+//    disjoint copies: the pile-up check lets it through); "oran" = time at 10,000 / time at
+//    1,000, linear growth giving 10.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -58,15 +61,18 @@ double yeniden_kur(const model::Parca& p) {
     });
 }
 
-void DesenBuyumesi(benchmark::State& st) {
-    const bool delikler = st.range(0) != 0;
-    const model::Parca p200 = desenli_parca(delikler, 200), p400 = desenli_parca(delikler, 400);
-    Oran oran{"adet400_ms", "adet200_ms"};
+// Regeneration of the part with `az` and with `cok` instances in the same iteration.
+void buyume(benchmark::State& st, bool delikler, std::uint32_t az, std::uint32_t cok, Oran oran) {
+    const model::Parca p_az = desenli_parca(delikler, az), p_cok = desenli_parca(delikler, cok);
     for (auto _ : st) {
-        oran.taban += yeniden_kur(p200);
-        oran.olculen += yeniden_kur(p400);
+        oran.taban += yeniden_kur(p_az);
+        oran.olculen += yeniden_kur(p_cok);
     }
     oran.yaz(st);
+}
+
+void DesenBuyumesi(benchmark::State& st) {
+    buyume(st, st.range(0) != 0, 200, 400, Oran{"adet400_ms", "adet200_ms"});
 }
 // 0: boxes, 1: holes.
 BENCHMARK(DesenBuyumesi)->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kSecond);
@@ -110,5 +116,10 @@ void DesenZincirKarsiTek(benchmark::State& st) {
 BENCHMARK(DesenZincirKarsiTek)
     ->Args({0, 50})->Args({0, 200})->Args({1, 50})->Args({1, 200})
     ->Iterations(1)->Unit(benchmark::kSecond);
+
+void AyrikDesenOnBin(benchmark::State& st) {
+    buyume(st, false, 1000, 10000, Oran{"adet10000_ms", "adet1000_ms"});
+}
+BENCHMARK(AyrikDesenOnBin)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -3,7 +3,8 @@
 // Index
 //   1. Helpers: vectors, plane axes, transforms, kernel calls
 //   2. Tool features: primitives, extrusion, revolution, hole, imported body
-//   3. Body features: fillet, chamfer, shell, patterns, mirror, move
+//   3. Body features: fillet, chamfer, shell, patterns (and how much their copies pile up),
+//      mirror, move
 //   4. Applying a feature, rebuilding a part, the display mesh
 //   5. Session entry points
 #include "yeniden.h"
@@ -12,6 +13,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,10 @@ using mesaj::kSonsuzSayi;
 
 const char* const kKesmeIcinGovde = "Kesme için önce bir gövde gerekir";
 const char* const kOzellikIcinGovde = "Bu özellik için önce bir gövde gerekir";
+// The model space ends at 1 km: the kernel's precision (1e-7 mm) has no meaning beyond it, and
+// a radius of 1e12 sends it into endless work. The bridge refuses the same in its entries.
+const char* const kOlcuSiniri = "geometri verisi geçersiz (ölçü 1 000 000 mm sınırını aşıyor)";
+constexpr double kEnBuyukOlcu = 1e6;
 constexpr double kDerece = 0.017453292519943295;  // π/180
 constexpr std::uint32_t kEnFazlaAdet = 10000;
 
@@ -54,6 +60,15 @@ Vektor birim(const Vektor& v) {
 
 bool sonlu(std::span<const double> sayilar) {
     return std::all_of(sayilar.begin(), sayilar.end(), [](double s) { return std::isfinite(s); });
+}
+
+// Lengths and coordinates of the model space: finite and at most 1 km in magnitude.
+Netice<void> olcu_siniri(std::initializer_list<double> sayilar) {
+    for (const double s : sayilar) {
+        if (!std::isfinite(s)) return Hata{kSonsuzSayi};
+        if (std::fabs(s) > kEnBuyukOlcu) return Hata{kOlcuSiniri};
+    }
+    return {};
 }
 
 // The unit axes of a plane: x made perpendicular to the normal, y = unit(n × x).
@@ -261,6 +276,99 @@ bool arac_turu_mu(const Tur& tur) {
 // pattern) keep the chain, so their bodies and numbering stay exactly as they were.
 constexpr std::uint32_t kZincirSiniri = 50;
 
+// ---- How much the copies of a pattern pile up
+//
+// The kernel's Boolean of many copies that share one region grows far faster than the number of
+// copies (a box patterned about an axis through it: 1.2 s at 40 copies, 148 s at 80) and copies
+// 1e-12 mm apart take all the memory there is. So before any copy is made, a pattern is refused
+// when its copies coincide, or when one copy would meet more than kEnFazlaKomsu others or the
+// overlapping pairs exceed kEnFazlaCift. A copy meets at most k = ⌈extent / step⌉ neighbours
+// on each side, extent being the repeated body's bounding-box extent along the step (a length
+// for a linear pattern, the angle the box covers seen from the axis for a circular one); the
+// overlapping pairs are about adet × min(adet − 1, k). Disjoint copies (k = 1) stay allowed up
+// to the largest count. An intersecting pattern keeps at most one copy's room, so only the
+// coincidence rule applies to it.
+
+const char* const kUstUste = "Desen kopyaları üst üste geliyor: aralık çok küçük";
+const char* const kCokBinen =
+    "Desen kopyaları birbirine çok fazla biniyor: aralığı büyütün ya da adedi azaltın";
+constexpr double kCakismaAdimi = 1e-7;  // mm: copies closer than this coincide
+constexpr double kEnFazlaKomsu = 24;    // a star of 24 slots through a centre still fuses
+constexpr double kEnFazlaCift = 10000;
+
+// The corners of a shape's bounding box.
+Netice<std::array<Vektor, 8>> kutu_koseleri(const occ::Sekil& s) {
+    std::array<double, 11> o{};
+    if (!om_ozellik(s.tutamak(), o.data())) return Hata{occ::son_hata()};
+    std::array<Vektor, 8> k{};
+    for (int i = 0; i < 8; ++i)
+        k[i] = {o[(i & 1) ? 8 : 5], o[(i & 2) ? 9 : 6], o[(i & 4) ? 10 : 7]};
+    return k;
+}
+
+// The overlap estimate of adet copies, each meeting up to k neighbours on a side.
+Netice<void> komsu_siniri(std::uint32_t adet, double k) {
+    const double m = std::min(static_cast<double>(adet) - 1.0, k);
+    if (m > kEnFazlaKomsu || static_cast<double>(adet) * m > kEnFazlaCift) return Hata{kCokBinen};
+    return {};
+}
+
+// Linear: step |aralik| along the unit direction. Gives k.
+Netice<double> dogrusal_yigilma(const std::array<Vektor, 8>& kose, const Vektor& yon,
+                                double aralik) {
+    const double adim = std::fabs(aralik);
+    if (adim < kCakismaAdimi) return Hata{kUstUste};
+    const Vektor& a = kose[0];
+    const Vektor& b = kose[7];
+    double uzanti = 0;
+    for (int i = 0; i < 3; ++i) uzanti += std::fabs(yon[i]) * (b[i] - a[i]);
+    return std::ceil(uzanti / adim);
+}
+
+// Circular: the angular step about the axis through p along unit(eksen). The box's angular
+// extent is the arc its corners cover seen from the axis: the whole turn when the axis passes
+// through the box (no gap between the corners' directions wider than a half turn). Gives k.
+Netice<double> dairesel_yigilma(const std::array<Vektor, 8>& kose, const Vektor& p,
+                                const Vektor& eksen, double adim_derece, std::uint32_t adet) {
+    const Vektor a = birim(eksen);
+    const Eksenler e = eksenler(Eksen{p, a, std::fabs(a[0]) < 0.9 ? Vektor{1, 0, 0}
+                                                                  : Vektor{0, 1, 0}});
+    double r_en_buyuk = 0;
+    std::vector<double> acilar;  // radians, of the corners off the axis
+    for (const Vektor& k : kose) {
+        const Vektor d = arti(k, kere(-1.0, p));
+        const double u = ic(d, e.x), v = ic(d, e.y), r = std::hypot(u, v);
+        r_en_buyuk = std::max(r_en_buyuk, r);
+        if (r > 1e-9) acilar.push_back(std::atan2(v, u));
+    }
+    // The angles of the copies (mod a turn): the nearest two give the smallest displacement.
+    const double adim = adim_derece * kDerece;
+    double en_yakin = std::fabs(std::remainder(adim, 2 * M_PI));
+    const bool tur_asiyor = std::fabs(adim) * (adet - 1.0) > 2 * M_PI + 1e-9;
+    if (tur_asiyor) {
+        std::vector<double> kopya(adet);
+        for (std::uint32_t i = 0; i < adet; ++i) {
+            const double t = std::fmod(i * adim, 2 * M_PI);
+            kopya[i] = t < 0 ? t + 2 * M_PI : t;
+        }
+        std::sort(kopya.begin(), kopya.end());
+        en_yakin = kopya.front() + 2 * M_PI - kopya.back();
+        for (std::size_t i = 1; i < kopya.size(); ++i)
+            en_yakin = std::min(en_yakin, kopya[i] - kopya[i - 1]);
+        en_yakin = std::min(en_yakin, 2 * M_PI / adet);
+    }
+    if (2.0 * r_en_buyuk * std::sin(en_yakin / 2) < kCakismaAdimi) return Hata{kUstUste};
+    double uzanti = 2 * M_PI;
+    if (!acilar.empty()) {
+        std::sort(acilar.begin(), acilar.end());
+        double bosluk = acilar.front() + 2 * M_PI - acilar.back();
+        for (std::size_t i = 1; i < acilar.size(); ++i)
+            bosluk = std::max(bosluk, acilar[i] - acilar[i - 1]);
+        if (bosluk > M_PI) uzanti = 2 * M_PI - bosluk;
+    }
+    return std::ceil(uzanti / en_yakin);
+}
+
 // One Boolean of the body with all copies.
 Netice<occ::Sekil> toplu_boole(const occ::Sekil& govde, const std::vector<occ::Sekil>& kopyalar,
                                Islem islem) {
@@ -272,10 +380,11 @@ Netice<occ::Sekil> toplu_boole(const occ::Sekil& govde, const std::vector<occ::S
 }
 
 // Copies of the referenced tool (combined by its operation) or of the body (fused), one per
-// transform i = 1 … adet − 1, accumulated onto a copy of the body.
-template <class Donusum>
+// transform i = 1 … adet − 1, accumulated onto a copy of the body. `yigilma` refuses coincident
+// copies and gives k from the corners of the repeated shape's bounding box.
+template <class Yigilma, class Donusum>
 Netice<occ::Sekil> desen(const Durum& d, std::optional<std::uint64_t> ozellik, std::uint32_t adet,
-                         Donusum donusum) {
+                         Yigilma yigilma, Donusum donusum) {
     if (adet < 2) return Hata{"Adet en az 2 olmalı"};
     if (adet > kEnFazlaAdet) return Hata{"Adet en fazla 10000 olabilir"};
     const occ::Sekil* kaynak = &*d.govde;
@@ -286,6 +395,9 @@ Netice<occ::Sekil> desen(const Durum& d, std::optional<std::uint64_t> ozellik, s
             islem = it->second.second;
         }
     }
+    NETICE_AL(kose, kutu_koseleri(*kaynak));
+    NETICE_AL(k, yigilma(kose));
+    if (islem != Islem::Kesisim) NETICE_DENE(komsu_siniri(adet, k));
     if (adet > kZincirSiniri && islem != Islem::Kesisim) {
         std::vector<occ::Sekil> kopyalar;
         kopyalar.reserve(adet - 1);
@@ -322,22 +434,33 @@ Netice<occ::Sekil> govde_ozelligi(const Durum& d, const Tur& tur) {
             om_kabuk(govde.tutamak(), k->kalinlik, k->yuzler.data(), say(k->yuzler.size())));
     }
     if (const auto* g = tur.al<Tur::DogrusalDesen>()) {
+        NETICE_DENE(olcu_siniri({g->aralik}));
         const Vektor yon = birim(g->yon);
-        return desen(d, g->ozellik, g->adet,
-                     [&](std::uint32_t i) { return oteleme(kere(i * g->aralik, yon)); });
+        return desen(
+            d, g->ozellik, g->adet,
+            [&](const std::array<Vektor, 8>& k) {
+                return dogrusal_yigilma(k, yon, g->aralik);
+            },
+            [&](std::uint32_t i) { return oteleme(kere(i * g->aralik, yon)); });
     }
     if (const auto* g = tur.al<Tur::DaireselDesen>()) {
+        NETICE_DENE(olcu_siniri({g->nokta[0], g->nokta[1], g->nokta[2]}));
         const bool tam_daire = std::fabs(g->toplam_aci - 360.0) < 1e-9;
         const double adim =
             tam_daire || g->adet < 2 ? g->toplam_aci / g->adet : g->toplam_aci / (g->adet - 1);
-        return desen(d, g->ozellik, g->adet,
-                     [&](std::uint32_t i) { return dondurme(g->nokta, g->eksen, i * adim); });
+        return desen(
+            d, g->ozellik, g->adet,
+            [&](const std::array<Vektor, 8>& k) {
+                return dairesel_yigilma(k, g->nokta, g->eksen, adim, g->adet);
+            },
+            [&](std::uint32_t i) { return dondurme(g->nokta, g->eksen, i * adim); });
     }
     if (const auto* a = tur.al<Tur::Ayna>()) {
         NETICE_AL(ayna, donustur(govde, yansima(a->duzlem)));
         return boole(govde, ayna, Islem::Ekle);
     }
     const auto& t = *tur.al<Tur::Tasi>();
+    NETICE_DENE(olcu_siniri({t.oteleme[0], t.oteleme[1], t.oteleme[2]}));
     occ::Sekil f = govde;
     if (std::fabs(t.aci) > 1e-12) {
         NETICE_AL(donmus, donustur(f, dondurme({0.0, 0.0, 0.0}, t.eksen, t.aci)));

@@ -5,6 +5,14 @@
 // feature that fails is recorded with its message and leaves the body as it was; later features
 // continue from the last good body. Regeneration as a whole never fails.
 //
+// Work that could take the machine is refused before the kernel sees it: a pattern whose
+// copies coincide ("Desen kopyaları üst üste geliyor: aralık çok küçük") or overlap too much
+// for one Boolean ("Desen kopyaları birbirine çok fazla biniyor: aralığı büyütün ya da adedi
+// azaltın"; a copy meeting more than 24 others, or more than 10,000 overlapping pairs, estimated
+// from the repeated shape's bounding box), and sizes beyond 1 km ("geometri verisi geçersiz
+// (ölçü 1 000 000 mm sınırını aşıyor)"). A kernel operation that the bridge's watchdog stops
+// (time, memory) fails its feature with the watchdog's sentence.
+//
 // The session entry points `Oturum::parca_hesapla` and `Oturum::hepsini_hesapla` are defined in
 // yeniden.cpp; they store the results in the session's per-part maps.
 #pragma once

@@ -41,10 +41,46 @@ OmSekil* om_derin_kopya(const OmSekil* s);
 /* 1 when the handle is null or its shape has no topology, else 0. */
 int om_bos_mu(const OmSekil* s);
 
+/* ---- the watchdog of kernel operations ------------------------------------------------ */
+
+/* Every entry that runs a long kernel algorithm — Booleans (om_bool, om_bool_cok, the
+ * overlaps of om_profil, om_kesit), fillets and chamfers, shells, the display mesh (om_ag,
+ * om_stl_yaz), STEP and IGES transfer and healing, binary BREP reading (om_brep_oku) — runs
+ * it under a watchdog that the kernel asks, from its worker threads too, whether to stop. It
+ * stops the algorithm, and the entry fails, when:
+ *  - the entry has run longer than the deadline:
+ *      "Geometri işlemi durduruldu: süre sınırı aşıldı (120 s)" (the deadline's seconds);
+ *  - the process's resident memory is above the budget (read from /proc/self/statm at most
+ *    every 20 ms): "Geometri işlemi durduruldu: bellek sınırı aşıldı";
+ *  - the calling thread's cancel flag is set: "İptal edildi".
+ * The inputs are unchanged and the stopped work's memory is released. Some phases of the
+ * kernel ask rarely, so an algorithm may run on somewhat past its deadline before it stops.
+ *
+ * Texts of every failing entry are cleaned on the way out: a memory failure of any kind
+ * ("std::bad_alloc", the kernel's Standard_OutOfMemory) reads "Bellek yetersiz", and heap
+ * addresses the kernel writes into its texts ("0x7f35a8010010 : ") are removed. */
+
+/* The limits every later call starts with, for the whole process: the deadline of one entry in
+ * seconds and the resident-memory budget in bytes; 0 (or any value that is not a positive
+ * number) means none. Defaults: 120 s and half of the physical memory. Safe from any thread;
+ * a call already running keeps the limits it started with. */
+void om_sinirlari_koy(double sure_sn, double bellek_bayt);
+/* The current limits (either pointer may be null). */
+void om_sinirlari_oku(double* sure_sn, double* bellek_bayt);
+/* The calling thread's cancel flag, or null for none: its later calls stop once *bayrak is not
+ * 0. Another thread sets it with an atomic store (C11 atomic_store, C++ std::atomic_ref); it
+ * must outlive the thread's calls. */
+void om_iptal_bayragi_koy(const int* bayrak);
+
 /* ---- primitives, sweeps, Booleans, bodies -------------------------------------------- */
 
 /* The five primitives refuse a size or a frame value that is not a finite number with
- * "geometri verisi geçersiz (sonlu olmayan sayı)". */
+ * "geometri verisi geçersiz (sonlu olmayan sayı)", and a size or a frame origin coordinate
+ * larger than 1 000 000 mm in magnitude (the model space ends at 1 km: the kernel's precision,
+ * 1e-7 mm, has no meaning beyond it) with
+ * "geometri verisi geçersiz (ölçü 1 000 000 mm sınırını aşıyor)". The sweeps refuse the same
+ * for the sweep vector, its start offset and the revolution axis point; om_profil for the
+ * plane origin and the points, centres and radii of its records. */
 OmSekil* om_kutu(const double* duzlem, double dx, double dy, double dz);
 OmSekil* om_silindir(const double* duzlem, double r, double h);
 OmSekil* om_koni(const double* duzlem, double r1, double r2, double h);

@@ -122,7 +122,8 @@ void yanitla(const Baytlar& yanit) {
 // A failure of the bridge: "memory" when the kernel ran out of it, else its text.
 Baytlar kopru_hatasi() {
     const std::string_view m = om_son_hata();
-    if (m.find("Standard_OutOfMemory") != std::string_view::npos || m == "std::bad_alloc")
+    if (m.find("Standard_OutOfMemory") != std::string_view::npos || m == "std::bad_alloc" ||
+        m == "Bellek yetersiz")
         return p::yanit_basi(p::Durum::Bellek);
     return p::hata_yaniti(m);
 }
@@ -280,6 +281,9 @@ bool secenekleri_oku(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (!secenekleri_oku(argc, argv)) return 2;
+    // The program measures the reader's wall clock and the address-space limit bounds its
+    // memory: the bridge's own per-call deadline and memory budget are off here.
+    om_sinirlari_koy(0, 0);
     // The kernel's parallel meshing would start a worker per processor, each with its own stack
     // and malloc arena (64 MiB of address space each): under the address-space limit of a small
     // stored body they could not all start, and a worker that fails to start ends the process.

@@ -447,6 +447,11 @@ OmHacimAgi* om_hacim_agi_durdurulabilir(const OmSekil* s, double h, double incel
     } catch (...) {
         m->hata = "Hacim ağı üretilemedi";
     }
+    try {
+        m->hata = om_ic::metni_temizle(std::move(m->hata));
+    } catch (...) {
+        m->hata = "Bellek yetersiz";
+    }
     return m;
 }
 

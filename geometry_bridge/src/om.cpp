@@ -4,7 +4,8 @@
 // Index (the order of om.h)
 //   1. Conventions and handles         — last-error text, the guard's helpers, refusals,
 //                                        helpers shared by later sections; om_son_hata,
-//                                        om_sil, om_kopya, om_derin_kopya, om_bos_mu
+//                                        om_sil, om_kopya, om_derin_kopya, om_bos_mu; the
+//                                        watchdog's limits (om_sinirlari_koy, …; bekci.cpp)
 //   2. Primitives, sweeps, Booleans    — om_kutu … om_simit, om_ekstruzyon, om_dondur, om_bool,
 //      and bodies                        om_bool_cok, om_birlesik, om_govde_sayisi, om_govde
 //   3. Sketch profile to faces         — closed loops, nesting, outer faces; om_profil
@@ -133,7 +134,31 @@ std::string& son_hata_metni() {
 
 namespace om_ic {
 
-void hata_koy(std::string metin) { son_hata_metni() = std::move(metin); }
+void hata_koy(std::string metin) { son_hata_metni() = metni_temizle(std::move(metin)); }
+
+std::string metni_temizle(std::string metin) {
+    if (metin.find("std::bad_alloc") != std::string::npos ||
+        metin.find("Standard_OutOfMemory") != std::string::npos)
+        return "Bellek yetersiz";
+    // "0x" with six or more hex digits, then " : ".
+    auto onaltilik = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    };
+    std::string temiz;
+    temiz.reserve(metin.size());
+    for (size_t i = 0; i < metin.size();) {
+        if (metin.compare(i, 2, "0x") == 0) {
+            size_t j = i + 2;
+            while (j < metin.size() && onaltilik(metin[j])) ++j;
+            if (j - i - 2 >= 6 && metin.compare(j, 3, " : ") == 0) {
+                i = j + 3;
+                continue;
+            }
+        }
+        temiz += metin[i++];
+    }
+    return temiz;
+}
 
 void reddet(const char* metin) { throw std::runtime_error(metin); }
 
@@ -182,10 +207,21 @@ void sonlu_olmali(const double* d, int n) {
         if (!std::isfinite(d[i])) reddet("geometri verisi geçersiz (sonlu olmayan sayı)");
 }
 
+// Sizes and coordinates of the model space: finite and at most 1 km in magnitude. The
+// kernel's precision (1e-7 mm) has no meaning beyond that, and a cylinder of radius 1e12
+// keeps a Boolean busy without end.
+void olcu_olmali(const double* d, int n) {
+    sonlu_olmali(d, n);
+    for (int i = 0; i < n; ++i)
+        if (std::fabs(d[i]) > 1e6)
+            reddet("geometri verisi geçersiz (ölçü 1 000 000 mm sınırını aşıyor)");
+}
+
 // The shape healed by the kernel's general fixer (read files, shells).
 TopoDS_Shape iyilestir(const TopoDS_Shape& s) {
     Handle(ShapeFix_Shape) onarici = new ShapeFix_Shape(s);
-    onarici->Perform();
+    onarici->Perform(aralik());
+    durduysa_reddet();
     return onarici->Shape();
 }
 
@@ -222,6 +258,16 @@ OmSekil* om_derin_kopya(const OmSekil* s) {
 
 int om_bos_mu(const OmSekil* s) { return (s == nullptr || s->sekil.IsNull()) ? 1 : 0; }
 
+void om_sinirlari_koy(double sure_sn, double bellek_bayt) {
+    om_ic::sinirlari_koy(sure_sn, bellek_bayt);
+}
+
+void om_sinirlari_oku(double* sure_sn, double* bellek_bayt) {
+    om_ic::sinirlari_oku(sure_sn, bellek_bayt);
+}
+
+void om_iptal_bayragi_koy(const int* bayrak) { om_ic::iptal_bayragi_koy(bayrak); }
+
 }  // extern "C"
 
 // ===== 2. Primitives, sweeps, Booleans and bodies =====
@@ -229,10 +275,12 @@ int om_bos_mu(const OmSekil* s) { return (s == nullptr || s->sekil.IsNull()) ? 1
 namespace {
 
 // The axis system of a primitive. Its frame and sizes must be finite numbers: the kernel
-// builds a shape of no volume (or an absurd one) from a NaN or an infinity.
+// builds a shape of no volume (or an absurd one) from a NaN or an infinity. The origin and
+// the sizes lie within the model space.
 gp_Ax2 eksen_takimi(const double* duzlem, std::initializer_list<double> boyutlar) {
     sonlu_olmali(duzlem, 9);
-    for (double b : boyutlar) sonlu_olmali(&b, 1);
+    olcu_olmali(duzlem, 3);
+    for (double b : boyutlar) olcu_olmali(&b, 1);
     const gp_Ax3 a = duzlem_ax3(duzlem);
     return gp_Ax2(a.Location(), a.Direction(), a.XDirection());
 }
@@ -276,7 +324,8 @@ TopoDS_Shape boole(const TopoDS_Shape& govde, const TopTools_ListOfShape& aracla
     // The operands may be shared with other handles (and another thread): the
     // operation must not raise their tolerances or add curves to them.
     op->SetNonDestructive(Standard_True);
-    op->Build();
+    op->Build(aralik());
+    durduysa_reddet();
     if (!op->IsDone() || op->HasErrors()) reddet(basarisiz);
     op->SimplifyResult(Standard_True, Standard_True, 1e-12);
     const TopoDS_Shape& sonuc = op->Shape();
@@ -326,6 +375,8 @@ OmSekil* om_simit(const double* duzlem, double R, double r) {
 OmSekil* om_ekstruzyon(const OmSekil* profil, double dx, double dy, double dz,
                        double baslangic) {
     return koru<OmSekil*>(nullptr, [&] {
+        const double olculer[4] = {dx, dy, dz, baslangic};
+        olcu_olmali(olculer, 4);
         TopoDS_Shape calisan = profil->sekil;
         const gp_Vec vektor(dx, dy, dz);
         const bool otele = std::abs(baslangic) > 0;
@@ -347,6 +398,7 @@ OmSekil* om_ekstruzyon(const OmSekil* profil, double dx, double dy, double dz,
 
 OmSekil* om_dondur(const OmSekil* profil, const double* eksen, double aci) {
     return koru<OmSekil*>(nullptr, [&] {
+        olcu_olmali(eksen, 3);
         const gp_Ax1 ax(gp_Pnt(eksen[0], eksen[1], eksen[2]),
                         gp_Dir(eksen[3], eksen[4], eksen[5]));
         // Copied first for the same reason as the extrusion's profile.
@@ -445,10 +497,12 @@ std::vector<TopoDS_Wire> profil_donguleri(const gp_Ax3& ax, const double* v, int
         if (!(t > double(INT_MIN) - 1.0 && t < double(INT_MAX) + 1.0)) reddet(taslak_bozuk);
         const int etiket = int(t);
         if (etiket == 1 && i + 4 < n) {
+            olcu_olmali(v + i + 1, 4);
             const gp_Pnt a = nokta(v[i + 1], v[i + 2]), b = nokta(v[i + 3], v[i + 4]);
             if (a.Distance(b) > 1e-7) parcalar->Append(BRepBuilderAPI_MakeEdge(a, b).Edge());
             i += 5;
         } else if (etiket == 2 && i + 5 < n) {
+            olcu_olmali(v + i + 1, 3);
             const double r = v[i + 3], a0 = v[i + 4];
             double a1 = v[i + 5];
             if (!yay_sonunu_duzelt(a0, a1)) reddet(taslak_bozuk);
@@ -456,6 +510,7 @@ std::vector<TopoDS_Wire> profil_donguleri(const gp_Ax3& ax, const double* v, int
                 parcalar->Append(BRepBuilderAPI_MakeEdge(cember(v[i + 1], v[i + 2], r), a0, a1).Edge());
             i += 6;
         } else if (etiket == 3 && i + 3 < n) {
+            olcu_olmali(v + i + 1, 3);
             const double r = v[i + 3];
             if (r > 1e-9) daireler.push_back(BRepBuilderAPI_MakeEdge(cember(v[i + 1], v[i + 2], r)).Edge());
             i += 4;
@@ -509,7 +564,8 @@ bool dongu_icinde(const DonguYuzu& j, const DonguYuzu& k) {
     kk.Get(b[0], b[1], b[2], b[3], b[4], b[5]);
     for (int e = 0; e < 3; ++e)
         if (a[e] < b[e] || a[e + 3] > b[e + 3]) return false;
-    BRepAlgoAPI_Common ortak(j.yuz, k.yuz);
+    BRepAlgoAPI_Common ortak(j.yuz, k.yuz, aralik());
+    durduysa_reddet();
     if (!ortak.IsDone() || ortak.HasErrors()) return false;
     return std::fabs(yuzey_alani(ortak.Shape()) - j.alan) <= 1e-7 * std::max(1.0, j.alan);
 }
@@ -540,7 +596,8 @@ std::vector<TopoDS_Face> dis_yuzler(const std::vector<DonguYuzu>& F) {
         BRepAlgoAPI_Cut kesim;
         kesim.SetArguments(govde);
         kesim.SetTools(delikler);
-        kesim.Build();
+        kesim.Build(aralik());
+        durduysa_reddet();
         if (!kesim.IsDone() || kesim.HasErrors()) reddet(kendini_kesen);
         for (TopExp_Explorer ex(kesim.Shape(), TopAbs_FACE); ex.More(); ex.Next())
             dis.push_back(TopoDS::Face(ex.Current()));
@@ -553,7 +610,8 @@ void yuzleri_birlestir(std::vector<TopoDS_Face>& dis) {
     if (dis.size() < 2) return;
     TopoDS_Shape toplam = dis[0];
     for (size_t k = 1; k < dis.size(); ++k) {
-        BRepAlgoAPI_Fuse birlesim(toplam, dis[k]);
+        BRepAlgoAPI_Fuse birlesim(toplam, dis[k], aralik());
+        durduysa_reddet();
         if (!birlesim.IsDone()) return;
         toplam = birlesim.Shape();
     }
@@ -579,6 +637,7 @@ TopoDS_Face normale_cevir(TopoDS_Face f, const gp_Dir& n) {
 }
 
 TopoDS_Shape profil_yuzleri(const double* duzlem, const double* kayitlar, int n) {
+    olcu_olmali(duzlem, 3);
     const gp_Ax3 ax = duzlem_ax3(duzlem);
     const std::vector<TopoDS_Wire> donguler = profil_donguleri(ax, kayitlar, n);
     const gp_Pln pln(ax);
@@ -656,7 +715,8 @@ TopoDS_Shape kenarlara_uygula(Yapici& yapici, const TopoDS_Shape& s, double boyu
     const std::vector<TopoDS_Edge> liste = om_ic::kenar_listesi(s, kenarlar, n);
     if (liste.empty()) reddet(secilmedi);
     for (const TopoDS_Edge& e : liste) yapici.Add(boyut, e);
-    yapici.Build();
+    yapici.Build(aralik());
+    durduysa_reddet();
     if (!yapici.IsDone()) reddet(olmadi);
     const TopoDS_Shape sonuc = yapici.Shape();
     kenar_sonucunu_denetle(s, sonuc, olmadi);
@@ -668,7 +728,9 @@ const char* const kabuk_olmadi = "kabuk oluşturulamadı (kalınlık çok büyü
 // A solid hollowed all round: its own shell(s) plus the inward offset shell(s), reversed.
 TopoDS_Solid kapali_kabuk(const TopoDS_Solid& govde, double t) {
     BRepOffsetAPI_MakeOffsetShape ofset;
-    ofset.PerformByJoin(govde, -t, 1e-3, BRepOffset_Skin, false, false, GeomAbs_Arc, false);
+    ofset.PerformByJoin(govde, -t, 1e-3, BRepOffset_Skin, false, false, GeomAbs_Arc, false,
+                        aralik());
+    durduysa_reddet();
     if (!ofset.IsDone()) reddet(kabuk_olmadi);
     TopoDS_Solid sonuc;
     BRep_Builder insaat;
@@ -734,8 +796,8 @@ OmSekil* om_kabuk(const OmSekil* s, double kalinlik, const int* yuzler, int n) {
         if (acik.IsEmpty()) return yeni(kapali_kabuklar(kopya, t));
         BRepOffsetAPI_MakeThickSolid yapici;
         yapici.MakeThickSolidByJoin(kopya, acik, -t, 1e-3, BRepOffset_Skin, false, false,
-                                    GeomAbs_Arc, false);
-        yapici.Build();
+                                    GeomAbs_Arc, false, aralik());
+        durduysa_reddet();
         if (!yapici.IsDone() || yapici.Shape().IsNull()) reddet(kabuk_olmadi);
         // Walls along rounded edges come out with small faults the fixer mends; the kernel
         // also reports some too-thick walls as done with an invalid solid, which stays so.
@@ -762,6 +824,18 @@ OmSekil* om_donustur(const OmSekil* s, const double* m) {
 // ===== 5. Display mesh =====
 
 namespace {
+
+// Triangulates the shape in place (absolute linear deflection, parallel meshing) under the
+// call's watchdog. A stopped mesher leaves some faces without triangles: the entry fails.
+void ucgenle(const TopoDS_Shape& sekil, double dogrusal, double acisal) {
+    IMeshTools_Parameters ayar;
+    ayar.Deflection = dogrusal;
+    ayar.Angle = acisal;
+    ayar.Relative = Standard_False;
+    ayar.InParallel = Standard_True;
+    const BRepMesh_IncrementalMesh ucgenleyici(sekil, ayar, aralik());
+    durduysa_reddet();
+}
 
 void uc_ekle(std::vector<float>& v, double x, double y, double z) {
     v.push_back(static_cast<float>(x));
@@ -829,8 +903,7 @@ OmAg* om_ag(const OmSekil* s, double dogrusal_sapma, double acisal_sapma) {
         sapma_denetle(acisal_sapma);
         auto ag = std::make_unique<OmAg>();
         if (s->sekil.IsNull()) return ag.release();
-        const BRepMesh_IncrementalMesh ucgenleyici(s->sekil, dogrusal_sapma, Standard_False,
-                                                   acisal_sapma, Standard_True);
+        ucgenle(s->sekil, dogrusal_sapma, acisal_sapma);
         yuzleri_ekle(s->sekil, *ag);
         kenarlari_ekle(s->sekil, dogrusal_sapma, acisal_sapma, *ag);
         return ag.release();
@@ -896,7 +969,8 @@ template <class Okuyucu>
 OmSekil* dosya_oku(Okuyucu& okuyucu, const char* yol, const char* okunamadi,
                    const char* sekil_yok) {
     if (okuyucu.ReadFile(yol) != IFSelect_RetDone) reddet(okunamadi);
-    okuyucu.TransferRoots();
+    okuyucu.TransferRoots(aralik());
+    durduysa_reddet();
     const TopoDS_Shape sekil = okuyucu.OneShape();
     if (sekil.IsNull()) reddet(sekil_yok);
     return yeni(iyilestir(sekil));
@@ -980,8 +1054,7 @@ int om_stl_yaz(const OmSekil* s, const char* yol, double sapma) {
         // thread through a shared handle) is never written.
         BRepBuilderAPI_Copy kopya(s->sekil, Standard_True, Standard_False);
         const TopoDS_Shape sekil = kopya.Shape();
-        const BRepMesh_IncrementalMesh ucgenleyici(sekil, sapma, Standard_False, 0.3,
-                                                   Standard_True);
+        ucgenle(sekil, sapma, 0.3);
         StlAPI_Writer yazici;
         yazici.ASCIIMode() = Standard_False;
         if (!yazici.Write(sekil, yol)) reddet("STL dosyası yazılamadı");
@@ -1008,7 +1081,8 @@ OmSekil* om_brep_oku(const unsigned char* veri, size_t uzunluk) {
         if (!brep_basligi_bilinir(baytlar)) reddet("OCCT: Storage_StreamTypeMismatchError");
         std::istringstream akis(baytlar, std::ios::in | std::ios::binary);
         TopoDS_Shape sekil;
-        BinTools::Read(sekil, akis);
+        BinTools::Read(sekil, akis, aralik());
+        durduysa_reddet();
         return yeni(sekil);
     });
 }
@@ -1211,7 +1285,8 @@ OmSekil* om_kesit(const OmSekil* s, const double* d) {
         const gp_Vec X(eksen.XDirection()), Y(eksen.YDirection());
         const gp_Ax2 kose(P.Translated(-u * X - u * Y), N, eksen.XDirection());
         const TopoDS_Shape blok = BRepPrimAPI_MakeBox(kose, 2 * u, 2 * u, u).Shape();
-        BRepAlgoAPI_Cut kesim(s->sekil, blok);
+        BRepAlgoAPI_Cut kesim(s->sekil, blok, aralik());
+        durduysa_reddet();
         if (!kesim.IsDone()) reddet("kesit alınamadı");
         return yeni(kesim.Shape());
     });

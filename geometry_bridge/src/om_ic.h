@@ -4,6 +4,8 @@
 
 #include "om.h"
 
+#include "bekci.h"
+
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS_Edge.hxx>
@@ -41,8 +43,13 @@ struct OmHacimAgi {
 
 namespace om_ic {
 
-// Stores `metin` as the calling thread's last-error text.
+// Stores `metin`, cleaned (metni_temizle), as the calling thread's last-error text.
 void hata_koy(std::string metin);
+
+// A failure text as a user may see it: a memory failure ("std::bad_alloc", the kernel's
+// Standard_OutOfMemory) becomes "Bellek yetersiz"; heap addresses the kernel puts in its
+// texts ("0x7f35a8010010 : ") are removed.
+std::string metni_temizle(std::string metin);
 
 // The one way an entry refuses: ends the body running inside koru with `metin` as the
 // last-error text, unchanged (thrown as std::runtime_error, caught by koru).
@@ -75,8 +82,13 @@ std::vector<TopoDS_Edge> kenar_listesi(const TopoDS_Shape& s, const int* nolar, 
 // lands once om_sinyalleri_kur has run: the kernel's handler jumps back to OCC_CATCH_SIGNALS,
 // which raises the fault as a kernel failure ("OCCT: OSD_SIGSEGV: …"). The jump skips the
 // destructors of the body's objects, so this is a safety net, not isolation.
+//
+// Each call has its own watchdog (bekci.h): when it stopped the body's kernel work, the call
+// fails with the watchdog's sentence, whatever the kernel said on the way out, and the
+// stopped work's memory is handed back to the system.
 template <class R, class F>
 R koru(R basarisiz, F&& govde) noexcept {
+    CagriBekcisi bekci;
     try {
         OCC_CATCH_SIGNALS
         sessiz();
@@ -91,6 +103,10 @@ R koru(R basarisiz, F&& govde) noexcept {
     } catch (...) {
         try { hata_koy("geometri çekirdeğinde beklenmeyen hata"); } catch (...) {}
     }
+    try {
+        if (std::string durus = bekci.durus_metni(); !durus.empty()) hata_koy(std::move(durus));
+    } catch (...) {}
+    bekci.birak();
     return basarisiz;
 }
 
