@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <limits>
 #include <numeric>
@@ -175,6 +176,18 @@ Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const Operator& op, st
                                     const Ilerleme& ilerleme, std::string_view etiket,
                                     AltuzayOlcumu* olcum) {
     const std::size_t n = faktor.boyut();
+    const std::size_t q = std::min(n, std::max(2 * k, k + 8));
+    const std::size_t aralik = aralik_sayisi(n, q);
+    const BlokOperator blok = [&op, aralik](const Matris& X, Matris& Y, std::size_t is) {
+        operator_uygula(op, X, Y, Bolum{aralik, std::max<std::size_t>(1, is)});
+    };
+    return altuzay(faktor, blok, k, ilerleme, etiket, olcum);
+}
+
+Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const BlokOperator& op, std::size_t k,
+                                    const Ilerleme& ilerleme, std::string_view etiket,
+                                    AltuzayOlcumu* olcum) {
+    const std::size_t n = faktor.boyut();
     if (n < k) return Hata{"Mod sayısı serbestlik sayısından büyük"};
     const std::size_t q = std::min(n, std::max(2 * k, k + 8));
     const std::size_t istenen = std::min(k, q);
@@ -185,23 +198,38 @@ Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const Operator& op, st
     Matris X = baslangic_vektorleri(n, q), Y, Xb, BXb, Kh, Mh, L, C, Z;
     std::vector<double> eski(k, std::numeric_limits<double>::quiet_NaN()), yeni, mu;
     std::vector<std::size_t> sira(q);
-    // The threads obey the factor's BLAS thread count, so the override and the load rule
-    // bound them too.
-    const Bolum bolum{aralik_sayisi(n, q), std::size_t(std::max(1, faktor.bilgi().is_parcacigi))};
+    // The threads obey the factor's thread count at first, so the override and the load rule
+    // bound them too; every few passes the rule is applied again to the load of those passes.
+    const unsigned islemci = std::max(1u, std::thread::hardware_concurrency());
+    seyrek::YukIzleyici izleyici;
+    (void)izleyici.oku(islemci);
+    int is = std::max(1, faktor.bilgi().is_parcacigi);
+    const auto uygula = [&](const Matris& G, Matris& C) {
+        C.resize(G.rows(), G.cols());
+        op(G, C, std::size_t(is));
+    };
     for (int tur = 1;; ++tur) {
         if (ilerleme.iptal_istendi()) return Hata{IPTAL_EDILDI};
         ilerleme.bildir(fmt::format("{}: yineleme {}", etiket, tur));
         o.tur = tur;
+        if (tur > 1 && (tur - 1) % kYukOrnekAraligi == 0)
+            is = seyrek::is_parcacigi_sayisi(islemci, faktor.bilgi().flop,
+                                             std::getenv("OPENBLAS_NUM_THREADS"),
+                                             izleyici.oku(islemci));
+        const Bolum bolum{aralik_sayisi(n, q), std::size_t(is)};
 
         auto t = Saat::now();
-        operator_uygula(op, X, Y, bolum);
+        uygula(X, Y);
         o.operator_suresi += saniye(t);
+        if (ilerleme.iptal_istendi()) return Hata{IPTAL_EDILDI};
         t = Saat::now();
-        Xb = faktor.coz_blok(Y);
+        Xb = faktor.coz_blok(Y, is);
         o.cozum_suresi += saniye(t);
+        if (ilerleme.iptal_istendi()) return Hata{IPTAL_EDILDI};
         t = Saat::now();
-        operator_uygula(op, Xb, BXb, bolum);
+        uygula(Xb, BXb);
         o.operator_suresi += saniye(t);
+        if (ilerleme.iptal_istendi()) return Hata{IPTAL_EDILDI};
 
         t = Saat::now();
         Kh = devrik_carpim(Xb, Y, bolum);

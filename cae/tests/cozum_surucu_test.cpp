@@ -83,8 +83,10 @@ TEST(CozumSurucu, IptalSonrakiDenetimdeDurdurur) {
         const size_t toplam = calistir(t.analiz, t.ag).asamalar.size();
         for (size_t i = 1; i <= toplam; ++i) {
             auto k = calistir(t.analiz, t.ag, static_cast<int>(i));
-            if (i == toplam) {
-                // The last text is followed by no check.
+            // The last text of a static or thermal run is followed by no check; an eigen
+            // pass checks again between its steps.
+            const bool ozdeger = !beklenen(t).second.empty();
+            if (i == toplam && !ozdeger) {
                 EXPECT_TRUE(k.sonuc) << t.ad;
                 EXPECT_EQ(k.asamalar.size(), toplam) << t.ad;
             } else {

@@ -432,6 +432,18 @@ TEST(Faktor, OrtamSayisiAyirmadanVeCozumdenOnceAyarlanir) {
     openblas_set_num_threads(1);
 }
 
+TEST(Faktor, IkiAnlamliBasamak) {
+    const struct {
+        double x;
+        const char* beklenen;
+    } durumlar[] = {
+        {3.66, "3.7"}, {0.41, "0.41"}, {0.404, "0.40"}, {12.4, "12"},   {125, "130"},
+        {9.96, "10"},  {0.0996, "0.10"}, {0.0123, "0.012"}, {1.0, "1.0"}, {0, "0"},
+        {-2, "0"},     {std::nan(""), "0"},
+    };
+    for (const auto& d : durumlar) EXPECT_EQ(cozum::iki_anlamli(d.x), d.beklenen) << d.x;
+}
+
 TEST(Faktor, BoyutVeBellekSinirlariBellekCumlesiniVerir) {
     const std::string bellek = cozum::BELLEK_YETERSIZ;
     EXPECT_TRUE(seyrek::sinir_denetimi(1000, 2147483647u));
@@ -442,13 +454,16 @@ TEST(Faktor, BoyutVeBellekSinirlariBellekCumlesiniVerir) {
     ASSERT_FALSE(boyut);
     EXPECT_EQ(boyut.hata(), bellek);
 
-    const double ihtiyac = seyrek::faktor_bellek_ihtiyaci(true, 1.23e8, 5e7);
-    EXPECT_DOUBLE_EQ(ihtiyac, 1.5 * 8 * 1.23e8);
-    EXPECT_DOUBLE_EQ(seyrek::faktor_bellek_ihtiyaci(false, 0, 5e7), 1.5 * 8 * 5e7);
+    // The factor's values (xsize when supernodal, else nnz(L)) plus matrix and work bytes.
+    const double ihtiyac = seyrek::faktor_bellek_ihtiyaci(true, 1.23e8, 5e7, 1e8, 2e7);
+    EXPECT_DOUBLE_EQ(ihtiyac, 8 * 1.23e8 + 1e8 + 2e7);
+    EXPECT_DOUBLE_EQ(seyrek::faktor_bellek_ihtiyaci(false, 0, 5e7, 0, 0), 8 * 5e7);
     EXPECT_TRUE(seyrek::bellek_denetimi(ihtiyac, 2e9));
     auto az = seyrek::bellek_denetimi(ihtiyac, 1e9);
     ASSERT_FALSE(az);
-    EXPECT_EQ(az.hata(), bellek);
+    EXPECT_EQ(az.hata(), "Bellek yetersiz: çözüm için yaklaşık 1.0 GB gerekir, 0.93 GB kullanılabilir.");
+    EXPECT_TRUE(cozum::bellek_hatasi_mi(az.hata()));
+    EXPECT_TRUE(cozum::bellek_hatasi_mi(bellek));
     EXPECT_TRUE(seyrek::bellek_denetimi(ihtiyac, std::nullopt));
     const auto bos = seyrek::kullanilabilir_bellek();
     ASSERT_TRUE(bos.has_value());
