@@ -2,6 +2,7 @@
 
 #include <Eigen/Dense>
 #include <cblas.h>
+#include <omp.h>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -413,6 +414,14 @@ TEST(Faktor, CanliOrnekKendiMesgulIsParcaciklarimiziBosSayar) {
     if (baskalari >= double(P) - k - 0.5) {
         EXPECT_GE(*I, double(P) - 1) << baskalari;
     }
+    // The phase sampler: nothing at its first reading, then the idle processors since then.
+    seyrek::YukIzleyici izleyici;
+    EXPECT_FALSE(izleyici.oku(P));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const auto evre = izleyici.oku(P);
+    ASSERT_TRUE(evre);
+    EXPECT_GE(*evre, 0.0);
+    EXPECT_LE(*evre, double(P));
     // The sampler itself gives a usable value here, never beyond the processor count.
     const auto canli = seyrek::bos_islemci_olc(P);
     ASSERT_TRUE(canli);
@@ -422,10 +431,19 @@ TEST(Faktor, CanliOrnekKendiMesgulIsParcaciklarimiziBosSayar) {
 
 TEST(Faktor, OrtamSayisiAyirmadanVeCozumdenOnceAyarlanir) {
     const test_ortak::Ortam ortam("OPENBLAS_NUM_THREADS", "2");
+    omp_set_dynamic(0);
+    omp_set_num_threads(9);
     auto f = yogundan(Eigen::MatrixXd::Identity(4, 4) * 3.0).faktor();
     ASSERT_TRUE(f) << f.hata();
     EXPECT_EQ(f->bilgi().is_parcacigi, 2);
     EXPECT_EQ(openblas_get_num_threads(), 2);
+    // CHOLMOD's OpenMP team on this thread: at most the same count, and free to shrink.
+    EXPECT_TRUE(omp_get_dynamic());
+    EXPECT_EQ(omp_get_max_threads(), 2);
+    omp_set_num_threads(5);
+    (void)f->coz_blok(Eigen::MatrixXd::Ones(4, 2), 3);
+    EXPECT_EQ(omp_get_max_threads(), 3);
+    EXPECT_EQ(openblas_get_num_threads(), 3);
     openblas_set_num_threads(1);
     (void)f->coz(std::vector<double>(4, 1.0));
     EXPECT_EQ(openblas_get_num_threads(), 2);
