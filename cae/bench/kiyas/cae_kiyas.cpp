@@ -23,8 +23,6 @@
 // CalculiX's equation solver on one thread for static steps too (its multithreaded solver
 // has given run-to-run different static results here, as it does for eigen steps).
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,6 +42,7 @@
 
 #include <fmt/format.h>
 
+#include "../mesgul_donguler.h"
 #include "cozum.h"
 #include "izgara.h"
 
@@ -102,32 +101,6 @@ struct BizimSonuc {
 };
 
 double tepe_mb(const rusage& r) { return double(r.ru_maxrss) / 1024.0; }
-
-// Busy loops in child processes, ended by their ids (and with this process, should it die).
-class MesgulDonguler {
-public:
-    explicit MesgulDonguler(unsigned n) {
-        for (unsigned i = 0; i < n; ++i) {
-            const pid_t p = fork();
-            if (p == 0) {
-                prctl(PR_SET_PDEATHSIG, SIGKILL);
-                if (getppid() == 1) _exit(0);
-                volatile unsigned long x = 0;
-                for (;;) x = x + 1;
-            }
-            if (p > 0) kimlikler_.push_back(p);
-        }
-    }
-    ~MesgulDonguler() {
-        for (pid_t p : kimlikler_) kill(p, SIGKILL);
-        for (pid_t p : kimlikler_) waitpid(p, nullptr, 0);
-    }
-    MesgulDonguler(const MesgulDonguler&) = delete;
-    MesgulDonguler& operator=(const MesgulDonguler&) = delete;
-
-private:
-    std::vector<pid_t> kimlikler_;
-};
 
 // The stage text without its count, for a short label.
 std::string kisa(const std::string& metin) {
