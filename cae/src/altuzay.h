@@ -66,7 +66,9 @@ struct AltuzayOlcumu {
 // The lowest eigenpairs of K x = λ B x by subspace iteration with Rayleigh-Ritz projection:
 // K given by its factor, B by `op`. Pairs come by increasing |λ|. Reports "{etiket}: yineleme
 // {i}" per pass and returns "İptal edildi" when the cancel flag is found set at a pass start or
-// between the steps of a pass (after each operator block and after the block solve).
+// inside a pass: between its steps, between the pieces of its block solve and between the
+// ranges of its block products. A block operator may read the flag too; the pass checks it
+// after every operator block.
 Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const BlokOperator& op, std::size_t k,
                                     const Ilerleme& ilerleme, std::string_view etiket,
                                     AltuzayOlcumu* olcum = nullptr);
