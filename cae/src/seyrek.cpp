@@ -537,7 +537,9 @@ Netice<Faktor> Seyrek::faktor_kur(const Seyrek& s, Seyrek* birak, double ek_bayt
         struct Birak {
             cholmod_sparse*& A;
             cholmod_common& c;
-            ~Birak() { cholmod_free_sparse(&A, &c); }
+            ~Birak() {
+                if (A) cholmod_free_sparse(&A, &c);
+            }
         } birak_A{A, c};
         int* p = static_cast<int*>(A->p);
         int* r = static_cast<int*>(A->i);
@@ -581,13 +583,38 @@ Netice<Faktor> Seyrek::faktor_kur(const Seyrek& s, Seyrek* birak, double ek_bayt
         if (!seyrek::ortam_sayisi(ortam) && c.fl >= 1e9) bos = seyrek::bos_islemci_olc(islemci);
         b.bos_islemci = bos.value_or(-1.0);
         b.is_parcacigi = seyrek::is_parcacigi_sayisi(islemci, c.fl, ortam, bos);
+        // A supernodal factorisation works on the lower triangle of the permuted matrix. It is
+        // made here, as CHOLMOD would make it, and the upper triangle is freed before the
+        // numeric factorisation, which then takes it as given (the ordering is marked natural
+        // for that call only: the solves still apply the permutation). Same input, same bits,
+        // one copy of the matrix less beside the factor.
+        cholmod_sparse* S = nullptr;
+        struct BirakS {
+            cholmod_sparse*& S;
+            cholmod_common& c;
+            ~BirakS() {
+                if (S) cholmod_free_sparse(&S, &c);
+            }
+        } birak_S{S, c};
+        if (ic->L->is_super && ic->L->ordering != CHOLMOD_NATURAL) {
+            S = cholmod_ptranspose(A, 2, static_cast<int*>(ic->L->Perm), nullptr, 0, &c);
+            if (S == nullptr) return Hata{cozum::BELLEK_YETERSIZ};
+            cholmod_free_sparse(&A, &c);
+        }
         if (seyrek::deneme::sayisal_kancasi) seyrek::deneme::sayisal_kancasi();
         int durum;
         bool kucuk_minor;
         {
             std::lock_guard kilit(blas_kilidi());
             takim_ayarla(b.is_parcacigi);
-            cholmod_factorize(A, ic->L, &c);
+            if (S) {
+                const int siralama = ic->L->ordering;
+                ic->L->ordering = CHOLMOD_NATURAL;
+                cholmod_factorize(S, ic->L, &c);
+                ic->L->ordering = siralama;
+            } else {
+                cholmod_factorize(A, ic->L, &c);
+            }
             durum = c.status;
             kucuk_minor = ic->L->minor < boyut;
         }
