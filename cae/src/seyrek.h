@@ -1,10 +1,12 @@
-// seyrek.h — free-dof numbering, the symmetric compressed-column matrix with full pattern, and
-// its sparse Cholesky factor.
+// seyrek.h — free-dof numbering, the symmetric compressed-column matrix with full pattern, the
+// node-level matrix applied to all three displacement components alike, and the sparse
+// Cholesky factor.
 //
 // The factor comes from CHOLMOD (approximate-minimum-degree ordering, LLᵀ). Its dense kernels
 // run on OpenBLAS's thread pool and its own loops on an OpenMP team; both are sized by one load
 // rule (`seyrek::is_parcacigi_sayisi`) on the thread that factors or solves, and the OpenMP team
-// may shrink further with the machine's load. CHOLMOD receives one triangle of the matrix.
+// may shrink further with the machine's load. CHOLMOD receives one triangle of the matrix with
+// its exact entry count, and only the permuted triangle lives beside the numeric factor.
 // CHOLMOD stays out of this header.
 #pragma once
 
