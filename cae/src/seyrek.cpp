@@ -36,6 +36,15 @@ std::mutex& blas_kilidi() {
 
 bool bellek_durumu(int durum) { return durum == CHOLMOD_OUT_OF_MEMORY || durum == CHOLMOD_TOO_LARGE; }
 
+// Frees a CHOLMOD matrix when it goes out of scope, unless it was freed (set null) before.
+struct SeyrekBirak {
+    cholmod_sparse*& m;
+    cholmod_common& c;
+    ~SeyrekBirak() {
+        if (m) cholmod_free_sparse(&m, &c);
+    }
+};
+
 // Hands n threads to OpenBLAS and to this thread's OpenMP team. CHOLMOD opens its parallel
 // loops with a team size fixed when it was built; with dyn-var set libgomp gives such a team
 // no more threads than `omp_set_num_threads` allows and fewer on a loaded machine, instead of
@@ -534,13 +543,7 @@ Netice<Faktor> Seyrek::faktor_kur(const Seyrek& s, Seyrek* birak, double ek_bayt
         cholmod_sparse* A =
             cholmod_allocate_sparse(boyut, boyut, ucgen, 1, 1, 1, CHOLMOD_REAL, &c);
         if (A == nullptr) return Hata{cozum::BELLEK_YETERSIZ};
-        struct Birak {
-            cholmod_sparse*& A;
-            cholmod_common& c;
-            ~Birak() {
-                if (A) cholmod_free_sparse(&A, &c);
-            }
-        } birak_A{A, c};
+        const SeyrekBirak birak_A{A, c};
         int* p = static_cast<int*>(A->p);
         int* r = static_cast<int*>(A->i);
         double* x = static_cast<double*>(A->x);
@@ -589,13 +592,7 @@ Netice<Faktor> Seyrek::faktor_kur(const Seyrek& s, Seyrek* birak, double ek_bayt
         // for that call only: the solves still apply the permutation). Same input, same bits,
         // one copy of the matrix less beside the factor.
         cholmod_sparse* S = nullptr;
-        struct BirakS {
-            cholmod_sparse*& S;
-            cholmod_common& c;
-            ~BirakS() {
-                if (S) cholmod_free_sparse(&S, &c);
-            }
-        } birak_S{S, c};
+        const SeyrekBirak birak_S{S, c};
         if (ic->L->is_super && ic->L->ordering != CHOLMOD_NATURAL) {
             S = cholmod_ptranspose(A, 2, static_cast<int*>(ic->L->Perm), nullptr, 0, &c);
             if (S == nullptr) return Hata{cozum::BELLEK_YETERSIZ};
