@@ -226,7 +226,7 @@ void DugumSeyrek::carp_blok(const DofHaritasi& harita, const double* x, double* 
     // Node-major copy of the block: row v holds the 3 × sutun values of node v (component by
     // component), zero for a fixed component. Each output row is then one sparse sum of whole
     // rows, contiguous and in the order of the stored entries.
-    std::vector<double> xd(dugum * g, 0.0), yd(dugum * g);
+    std::vector<double> xd(dugum * g, 0.0);
     auto aralikta = [&](auto&& is_) {
         const std::size_t parca = std::max<std::size_t>(1, std::min(is, dugum / 256 + 1));
         const std::size_t boy = (dugum + parca - 1) / parca;
@@ -255,8 +255,9 @@ void DugumSeyrek::carp_blok(const DofHaritasi& harita, const double* x, double* 
                     for (std::size_t j = 0; j < sutun; ++j) xd[v * g + c * sutun + j] = x[j * n + *e];
     });
     aralikta([&](std::size_t bas, std::size_t son) {
+        std::vector<double> satir(g);
+        double* yv = satir.data();
         for (std::size_t v = bas; v < son; ++v) {
-            double* yv = yd.data() + v * g;
             std::fill(yv, yv + g, 0.0);
             for (std::size_t k = satir_baslari[v]; k < satir_baslari[v + 1]; ++k) {
                 const double m = degerler[k];
