@@ -1,16 +1,20 @@
 // The thread rule of the factorisation under load: the 50,700-dof static of a clamped beam
-// (factor + one solve) with N busy loops running beside it, N = 0 and N = the processor count.
-// The default rule is timed against 1, 4, 8 and 12 fixed threads (OPENBLAS_NUM_THREADS), the
-// settings interleaved (in an order rotated each round), three rounds; the medians give the ratio
-// of the default rule to the best fixed count ("varsayilan/en_iyi"). Run by hand:
+// (factor + one solve) with N busy loops running beside it, N = 0 and N = processors − 1.
+// Settings, interleaved (in an order rotated each round), three rounds, medians:
+//   - the default rule (variable unset);
+//   - the same with the OpenMP dyn-var set by this benchmark on its own thread before the
+//     factorisation ("varsayilan/dyn": the library's default must already be as good);
+//   - 1, 4, 8 and 12 fixed threads (OPENBLAS_NUM_THREADS): "varsayilan/en_iyi" is the default
+//     rule over the best fixed count.
+// For every setting the process's processor time per wall second of the solve is kept too;
+// "tek_is_islemci/duvar" is that of the one-thread setting (an idle OpenMP team spinning
+// beside a one-thread solve shows as more than 1). Run by hand:
 //   cae_bench --benchmark_filter=YukAltinda
 // Under load, single runs of one setting vary two to three times: read the medians.
 #include <benchmark/benchmark.h>
 
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <omp.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
@@ -21,39 +25,12 @@
 
 #include "../tests/izgara.h"
 #include "cozum.h"
+#include "mesgul_donguler.h"
 #include "ortam.h"
 
 namespace {
 
 using Saat = std::chrono::steady_clock;
-
-// Busy loops in child processes; their ids are kept and exactly those are ended (and each
-// ends with the measuring process, should that be stopped first).
-class MesgulDonguler {
-public:
-    explicit MesgulDonguler(unsigned n) {
-        for (unsigned i = 0; i < n; ++i) {
-            const pid_t p = fork();
-            if (p == 0) {
-                prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the measurement
-                if (getppid() == 1) _exit(0);
-                volatile unsigned long x = 0;
-                for (;;) x = x + 1;
-            }
-            if (p > 0) kimlikler_.push_back(p);
-        }
-    }
-    ~MesgulDonguler() {
-        for (pid_t p : kimlikler_) kill(p, SIGKILL);
-        for (pid_t p : kimlikler_) waitpid(p, nullptr, 0);
-    }
-    MesgulDonguler(const MesgulDonguler&) = delete;
-    MesgulDonguler& operator=(const MesgulDonguler&) = delete;
-    std::size_t sayi() const { return kimlikler_.size(); }
-
-private:
-    std::vector<pid_t> kimlikler_;
-};
 
 const izgara::Yapi& kiris() {
     static const izgara::Yapi y =
@@ -66,8 +43,21 @@ double medyan(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Settings: 0 = the default rule (variable unset), else that many threads.
-constexpr std::array<int, 5> AYARLAR{0, 1, 4, 8, 12};
+// Settings: 0 = the default rule (variable unset), −1 = the same with dyn-var set here, else
+// that many threads.
+constexpr int DYN = -1;
+constexpr std::array<int, 6> AYARLAR{0, DYN, 1, 4, 8, 12};
+
+double islemci_suresi() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+           1e-6 * double(r.ru_utime.tv_usec + r.ru_stime.tv_usec);
+}
+
+std::string ad(int ayar) {
+    return ayar == 0 ? "varsayilan" : ayar == DYN ? "dyn" : "is" + std::to_string(ayar);
+}
 
 void yuk_altinda(benchmark::State& st, unsigned mesgul) {
     const izgara::Yapi& y = kiris();
@@ -76,7 +66,7 @@ void yuk_altinda(benchmark::State& st, unsigned mesgul) {
     for (auto _ : st) {
         const MesgulDonguler donguler(mesgul);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));  // let the loops take hold
-        std::array<std::vector<double>, AYARLAR.size()> sureler;
+        std::array<std::vector<double>, AYARLAR.size()> sureler, yogunluk;
         std::vector<double> secilen, bos;
         for (std::size_t tur = 0; tur < 3; ++tur)
             for (std::size_t j = 0; j < AYARLAR.size(); ++j) {
@@ -88,6 +78,8 @@ void yuk_altinda(benchmark::State& st, unsigned mesgul) {
                 const std::string sayi = std::to_string(AYARLAR[a]);
                 const test_ortak::Ortam ortam("OPENBLAS_NUM_THREADS",
                                               AYARLAR[a] > 0 ? sayi.c_str() : nullptr);
+                if (AYARLAR[a] == DYN) omp_set_dynamic(1);
+                const double islemci_bas = islemci_suresi();
                 const auto bas = Saat::now();
                 auto f = y.K.faktor();
                 if (!f) {
@@ -95,7 +87,9 @@ void yuk_altinda(benchmark::State& st, unsigned mesgul) {
                     return;
                 }
                 benchmark::DoNotOptimize(f->coz(b));
-                sureler[a].push_back(std::chrono::duration<double>(Saat::now() - bas).count());
+                const double duvar = std::chrono::duration<double>(Saat::now() - bas).count();
+                sureler[a].push_back(duvar);
+                yogunluk[a].push_back((islemci_suresi() - islemci_bas) / duvar);
                 if (AYARLAR[a] == 0) {
                     secilen.push_back(f->bilgi().is_parcacigi);
                     bos.push_back(f->bilgi().bos_islemci);
@@ -105,12 +99,14 @@ void yuk_altinda(benchmark::State& st, unsigned mesgul) {
         int en_iyi_sayi = 0;
         for (std::size_t a = 0; a < AYARLAR.size(); ++a) {
             const double m = medyan(sureler[a]);
-            st.counters[AYARLAR[a] == 0 ? "varsayilan_s"
-                                        : "is" + std::to_string(AYARLAR[a]) + "_s"] = m;
+            st.counters[ad(AYARLAR[a]) + "_s"] = m;
+            st.counters[ad(AYARLAR[a]) + "_islemci/duvar"] = medyan(yogunluk[a]);
             if (AYARLAR[a] > 0 && m < en_iyi) en_iyi = m, en_iyi_sayi = AYARLAR[a];
         }
         st.SetIterationTime(medyan(sureler[0]));
         st.counters["varsayilan/en_iyi"] = medyan(sureler[0]) / en_iyi;
+        st.counters["varsayilan/dyn"] = medyan(sureler[0]) / medyan(sureler[1]);
+        st.counters["tek_is_islemci/duvar"] = medyan(yogunluk[2]);
         st.counters["en_iyi_sayi"] = en_iyi_sayi;
         st.counters["secilen_is"] = medyan(secilen);
         st.counters["bos_islemci"] = medyan(bos);
@@ -120,7 +116,7 @@ void yuk_altinda(benchmark::State& st, unsigned mesgul) {
 
 const int kayit = [] {
     const unsigned P = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned n : {0u, P})
+    for (unsigned n : {0u, P - 1})
         benchmark::RegisterBenchmark(
             ("YukAltinda/kiris_50x6x6/mesgul:" + std::to_string(n)).c_str(), yuk_altinda, n)
             ->UseManualTime()

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <limits>
 #include <numeric>
@@ -30,10 +31,17 @@ double saniye(Saat::time_point bas) {
 // decides the last bits, and the split is the same everywhere.
 std::size_t aralik_sayisi(std::size_t n, std::size_t q) { return n * q < 2'000'000 ? 1 : 8; }
 
-// The split of one pass's block work: `aralik` ranges worked by `is` threads.
+// The split of one pass's block work: `aralik` ranges worked by `is` threads. With `iptal`
+// set, a range that starts after the flag is set is skipped: the caller then reads the flag
+// and drops the unfinished result.
 struct Bolum {
     std::size_t aralik = 1, is = 1;
+    const std::atomic<bool>* iptal = nullptr;
 };
+
+// Right-hand sides per block solve: the solve of a pass is cut into pieces of this many
+// columns (the same on every machine), so that a cancel need not wait for all of them.
+constexpr Eigen::Index kCozumDilimi = 32;
 
 // Runs is(p, bas, son) on `b.aralik` contiguous ranges of [0, toplam) (fewer when toplam is
 // smaller), with min(ranges, b.is) threads: thread t takes ranges t, t + threads, …; one thread
@@ -43,6 +51,7 @@ void parcala(std::size_t toplam, Bolum b, F is) {
     const std::size_t parca = std::max<std::size_t>(1, std::min(b.aralik, toplam));
     const std::size_t boy = (toplam + parca - 1) / parca;
     auto aralik = [&](std::size_t p) {
+        if (b.iptal && b.iptal->load()) return;
         const std::size_t bas = std::min(toplam, p * boy);
         is(p, bas, std::min(toplam, bas + boy));
     };
@@ -175,6 +184,18 @@ Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const Operator& op, st
                                     const Ilerleme& ilerleme, std::string_view etiket,
                                     AltuzayOlcumu* olcum) {
     const std::size_t n = faktor.boyut();
+    const std::size_t q = std::min(n, std::max(2 * k, k + 8));
+    const std::size_t aralik = aralik_sayisi(n, q);
+    const BlokOperator blok = [&op, aralik](const Matris& X, Matris& Y, std::size_t is) {
+        operator_uygula(op, X, Y, Bolum{aralik, std::max<std::size_t>(1, is)});
+    };
+    return altuzay(faktor, blok, k, ilerleme, etiket, olcum);
+}
+
+Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const BlokOperator& op, std::size_t k,
+                                    const Ilerleme& ilerleme, std::string_view etiket,
+                                    AltuzayOlcumu* olcum) {
+    const std::size_t n = faktor.boyut();
     if (n < k) return Hata{"Mod sayısı serbestlik sayısından büyük"};
     const std::size_t q = std::min(n, std::max(2 * k, k + 8));
     const std::size_t istenen = std::min(k, q);
@@ -185,27 +206,48 @@ Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const Operator& op, st
     Matris X = baslangic_vektorleri(n, q), Y, Xb, BXb, Kh, Mh, L, C, Z;
     std::vector<double> eski(k, std::numeric_limits<double>::quiet_NaN()), yeni, mu;
     std::vector<std::size_t> sira(q);
-    // The threads obey the factor's BLAS thread count, so the override and the load rule
-    // bound them too.
-    const Bolum bolum{aralik_sayisi(n, q), std::size_t(std::max(1, faktor.bilgi().is_parcacigi))};
+    // The threads obey the factor's thread count at first, so the override and the load rule
+    // bound them too; every few passes the rule is applied again to the load of those passes.
+    const unsigned islemci = std::max(1u, std::thread::hardware_concurrency());
+    seyrek::YukIzleyici izleyici;
+    (void)izleyici.oku(islemci);
+    int is = std::max(1, faktor.bilgi().is_parcacigi);
+    const auto uygula = [&](const Matris& G, Matris& C) {
+        C.resize(G.rows(), G.cols());
+        op(G, C, std::size_t(is));
+    };
     for (int tur = 1;; ++tur) {
         if (ilerleme.iptal_istendi()) return Hata{IPTAL_EDILDI};
         ilerleme.bildir(fmt::format("{}: yineleme {}", etiket, tur));
         o.tur = tur;
+        if (tur > 1 && (tur - 1) % kYukOrnekAraligi == 0)
+            is = seyrek::is_parcacigi_sayisi(islemci, faktor.bilgi().flop,
+                                             std::getenv("OPENBLAS_NUM_THREADS"),
+                                             izleyici.oku(islemci));
+        const Bolum bolum{aralik_sayisi(n, q), std::size_t(is), &ilerleme.iptal};
 
         auto t = Saat::now();
-        operator_uygula(op, X, Y, bolum);
+        uygula(X, Y);
         o.operator_suresi += saniye(t);
         t = Saat::now();
-        Xb = faktor.coz_blok(Y);
+        Xb.resize(Y.rows(), Y.cols());
+        for (Eigen::Index j = 0; j < Y.cols(); j += kCozumDilimi) {
+            if (ilerleme.iptal_istendi()) return Hata{IPTAL_EDILDI};
+            const Eigen::Index m = std::min(kCozumDilimi, Y.cols() - j);
+            Xb.middleCols(j, m) = faktor.coz_blok(Y.middleCols(j, m), is);
+        }
         o.cozum_suresi += saniye(t);
+        if (ilerleme.iptal_istendi()) return Hata{IPTAL_EDILDI};
         t = Saat::now();
-        operator_uygula(op, Xb, BXb, bolum);
+        uygula(Xb, BXb);
         o.operator_suresi += saniye(t);
+        if (ilerleme.iptal_istendi()) return Hata{IPTAL_EDILDI};
 
         t = Saat::now();
         Kh = devrik_carpim(Xb, Y, bolum);
+        if (ilerleme.iptal_istendi()) return Hata{IPTAL_EDILDI};
         Mh = devrik_carpim(Xb, BXb, bolum);
+        if (ilerleme.iptal_istendi()) return Hata{IPTAL_EDILDI};
         simetriklestir(Kh);
         simetriklestir(Mh);
         if (!yogun_cholesky(Kh, L)) return Hata{"Altuzay yinelemesi kararsız (Ritz matrisi tekil)"};
@@ -229,6 +271,7 @@ Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const Operator& op, st
         for (std::size_t j = 0; j < q; ++j) Zs.col(Eigen::Index(j)) = Z.col(Eigen::Index(sira[j]));
         blok_carpim(Xb, Zs, X, bolum);
         o.yogun_suresi += saniye(t);
+        if (ilerleme.iptal_istendi()) return Hata{IPTAL_EDILDI};
 
         yeni.resize(istenen);
         for (std::size_t m = 0; m < istenen; ++m) yeni[m] = mu[sira[m]];

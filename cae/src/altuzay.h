@@ -1,8 +1,10 @@
 // altuzay.h — the lowest eigenpairs of K x = λ B x by subspace iteration, and the progress sink
 // every long computation of the library reports to.
 //
-// K comes as its sparse Cholesky factor, B as an operator applied to one vector at a time. The
-// block work of a pass (operator columns, projections, the Ritz update) is split into a fixed
+// K comes as its sparse Cholesky factor, B as an operator applied to a block of vectors at once
+// (or to one vector at a time). The thread count of the solves and of the block work follows
+// the load: the factor's count for the first passes, then the load rule again every few passes
+// over the load seen meanwhile, fixed between two samples. The block work of a pass (operator columns, projections, the Ritz update) is split into a fixed
 // number of ranges (1 for blocks below 2,000,000 entries, else 8), worked by at most as many
 // threads as the factor's BLAS thread count; partial sums are added in range order, so the
 // results are the same bits on every machine, at every load and every thread count.
@@ -14,6 +16,8 @@
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include <Eigen/Core>
 
 #include "cae_mesajlari.h"
 #include "netice.h"
@@ -37,6 +41,11 @@ struct Ilerleme {
 // each call with its own x and y, so it must not write shared state.
 using Operator = std::function<void(std::span<const double> x, std::span<double> y)>;
 
+// Y = B X for a block whose columns are the vectors (n rows each); Y comes sized n × columns.
+// It may use up to `is` threads and must give the same bits whatever that count.
+using BlokOperator =
+    std::function<void(const Eigen::MatrixXd& X, Eigen::MatrixXd& Y, std::size_t is)>;
+
 struct OzCift {
     double lambda;
     std::vector<double> vektor;  // unnormalised Ritz vector
@@ -56,9 +65,20 @@ struct AltuzayOlcumu {
 
 // The lowest eigenpairs of K x = λ B x by subspace iteration with Rayleigh-Ritz projection:
 // K given by its factor, B by `op`. Pairs come by increasing |λ|. Reports "{etiket}: yineleme
-// {i}" per pass and returns "İptal edildi" when the cancel flag is found set at a pass start.
+// {i}" per pass and returns "İptal edildi" when the cancel flag is found set at a pass start or
+// inside a pass: between its steps, between the pieces of its block solve and between the
+// ranges of its block products. A block operator may read the flag too; the pass checks it
+// after every operator block.
+Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const BlokOperator& op, std::size_t k,
+                                    const Ilerleme& ilerleme, std::string_view etiket,
+                                    AltuzayOlcumu* olcum = nullptr);
+// The same with an operator applied column by column (several columns at once on as many
+// threads as the pass allows).
 Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const Operator& op, std::size_t k,
                                     const Ilerleme& ilerleme, std::string_view etiket,
                                     AltuzayOlcumu* olcum = nullptr);
+
+// Passes between two samples of the load.
+inline constexpr int kYukOrnekAraligi = 3;
 
 }  // namespace cozum

@@ -2,7 +2,12 @@
 // sentence that more than one place writes.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace cozum {
 
@@ -16,6 +21,30 @@ struct IcHata : std::runtime_error {
 inline constexpr const char* BELLEK_YETERSIZ =
     "Bellek yetersiz: model bu bilgisayar için çok büyük; daha büyük bir eleman boyutuyla "
     "yeniden deneyin";
+
+// A positive amount to two significant digits, without an exponent: 0.41, 3.7, 12, 130.
+inline std::string iki_anlamli(double x) {
+    if (!(x > 0) || !std::isfinite(x)) return "0";
+    const auto basamak = [](double v) { return int(std::floor(std::log10(v))); };
+    const double birim = std::pow(10.0, basamak(x) - 1);
+    const double yuvarlak = std::round(x / birim) * birim;
+    const int ondalik = std::max(0, 1 - basamak(yuvarlak));
+    char tampon[64];
+    std::snprintf(tampon, sizeof tampon, "%.*f", ondalik, yuvarlak);
+    return tampon;
+}
+
+// The factorisation's memory need beyond what the machine has free (bytes).
+inline std::string bellek_yetersiz(double gereken_bayt, double bos_bayt) {
+    constexpr double gb = 1024.0 * 1024.0 * 1024.0;
+    return "Bellek yetersiz: çözüm için yaklaşık " + iki_anlamli(gereken_bayt / gb) +
+           " GB gerekir, " + iki_anlamli(bos_bayt / gb) + " GB kullanılabilir.";
+}
+
+// Both memory sentences begin alike; callers that replace other factorisation errors keep these.
+inline bool bellek_hatasi_mi(std::string_view hata) {
+    return hata.substr(0, std::string_view("Bellek yetersiz").size()) == "Bellek yetersiz";
+}
 
 // A run whose cancel flag was found set.
 inline constexpr const char* IPTAL_EDILDI = "İptal edildi";

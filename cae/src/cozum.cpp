@@ -48,6 +48,14 @@ bool devam(const Ilerleme& il, const std::string& metin) {
     return true;
 }
 
+// Element loops read the cancel flag once per block of this many elements.
+constexpr size_t kIptalBlogu = 10'000;
+
+// True when element `i` starts a new block and the cancel flag is set.
+bool blokta_iptal(const Ilerleme& il, size_t i) {
+    return i % kIptalBlogu == 0 && i > 0 && il.iptal_istendi();
+}
+
 std::string bilinmeyen(const char* bas, size_t n) {
     return fmt::format("{} ({} bilinmeyen)", bas, n);
 }
@@ -260,7 +268,9 @@ Netice<Yapisal> yapisal_kur(const Analiz& analiz, const HacimAgi& ag,
 
     Seyrek k = Seyrek::desen(komsuluk, harita);
     const auto d = elastisite(analiz.malzeme.e, analiz.malzeme.nu);
-    for (const auto& e : ag.elemanlar) {
+    for (size_t ei = 0; ei < ag.elemanlar.size(); ++ei) {
+        if (blokta_iptal(ilerleme, ei)) return Hata{IPTAL_EDILDI};
+        const auto& e = ag.elemanlar[ei];
         if (deneme::montaj_kancasi) deneme::montaj_kancasi();
         const auto ke = eleman::rijitlik(eleman_geo(ag.dugumler, e), d);
         k.ekle(eleman_denklemleri(harita, e), ke);
@@ -371,7 +381,7 @@ std::vector<double> yuk_vektoru(const Analiz& analiz, const HacimAgi& ag) {
 // 4. Linear static
 // ============================================================================================
 
-Netice<StatikCozum> statik_coz(const Analiz& analiz, const HacimAgi& ag, const Yapisal& y,
+Netice<StatikCozum> statik_coz(const Analiz& analiz, const HacimAgi& ag, Yapisal& y,
                                const Ilerleme& ilerleme) {
     const DofHaritasi& h = y.harita;
     const std::vector<double> yuk = yuk_vektoru(analiz, ag);
@@ -388,7 +398,10 @@ Netice<StatikCozum> statik_coz(const Analiz& analiz, const HacimAgi& ag, const Y
             "Yük vektörü sıfır: yüklerin uygulandığı yüzler serbest değil ya da "
             "değerler sıfır"};
     if (!devam(ilerleme, bilinmeyen(kDenklemCozuluyor, h.serbest))) return Hata{IPTAL_EDILDI};
-    NETICE_AL(faktor, y.rijitlik.faktor());
+    // The load vector is made and the reactions come from the element matrices, so the
+    // stiffness matrix is released as soon as the factorisation holds its triangle.
+    NETICE_AL(faktor, std::move(y.rijitlik).faktor());
+    if (ilerleme.iptal_istendi()) return Hata{IPTAL_EDILDI};
     const std::vector<double> x = faktor.coz(b);
     StatikCozum s{genislet(h, x), {}, {}, {}, std::move(faktor)};
     if (!devam(ilerleme, "Gerilmeler hesaplanıyor")) return Hata{IPTAL_EDILDI};
@@ -552,6 +565,13 @@ void genlik_alani(Gorunum& g) {
     g.alan("Mod şekli genliği", "", std::move(v));
 }
 
+// Bytes of the subspace iteration's blocks: four of n × q and the node-major copies of the
+// operator.
+double altuzay_is_bellegi(size_t n, size_t k) {
+    const double q = double(std::min(n, std::max(2 * k, k + 8)));
+    return 6.0 * 8.0 * double(n) * q;
+}
+
 bool vektorler_sonlu(const std::vector<OzCift>& ciftler) {
     for (const auto& c : ciftler)
         if (!sonlu(c.vektor)) return false;
@@ -572,29 +592,30 @@ Netice<Sonuc> modal(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il
     NETICE_AL(y, yapisal_kur(analiz, ag, komsu, il));
     if (!devam(il, "Kütle matrisi kuruluyor")) return Hata{IPTAL_EDILDI};
     const DofHaritasi& h = y.harita;
-    Seyrek m = Seyrek::desen(komsu, h);
+    // The consistent mass couples equal components only: one scalar per node pair.
+    DugumSeyrek m = DugumSeyrek::desen(komsu);
     const double rho = analiz.malzeme.yogunluk * 1e-12;
     double kutle = 0.0;
-    std::vector<double> me(900, 0.0);
-    for (const auto& e : ag.elemanlar) {
+    std::array<double, 100> me{};
+    for (size_t ei = 0; ei < ag.elemanlar.size(); ++ei) {
+        if (blokta_iptal(il, ei)) return Hata{IPTAL_EDILDI};
+        const auto& e = ag.elemanlar[ei];
         const ElemanGeo geo = eleman_geo(ag.dugumler, e);
         const auto ki = eleman::kutle_integrali(geo);  // ∫ Ni Nj dV
-        for (int i = 0; i < 10; ++i)
-            for (int j = 0; j < 10; ++j)
-                for (int c = 0; c < 3; ++c)
-                    me[30 * (3 * i + c) + 3 * j + c] = rho * ki[10 * i + j];
-        m.ekle(eleman_denklemleri(h, e), me);
+        for (int i = 0; i < 100; ++i) me[i] = rho * ki[i];
+        m.ekle(e, me);
         kutle += rho * eleman::hacim(geo);
     }
-    double m_kosegen = -0.0;
-    for (double x : m.kosegen()) m_kosegen += x;
-    const double kayma = 1e-6 * y.kosegen_toplami / std::max(m_kosegen, 1e-300);
-    const Seyrek a = y.rijitlik.topla(kayma, m.degerler);
-    y.rijitlik = Seyrek{};  // K is not needed again; free it before the factorisation
+    const double kayma = 1e-6 * y.kosegen_toplami / std::max(m.kosegen_toplami(h), 1e-300);
+    Seyrek a = std::move(y.rijitlik);  // K + σ M in place of K, which is not needed again
+    m.seyrege_ekle(kayma, h, a);
     if (!devam(il, bilinmeyen("Çarpanlara ayırma", h.serbest))) return Hata{IPTAL_EDILDI};
-    NETICE_AL(faktor, a.faktor());
+    NETICE_AL(faktor, std::move(a).faktor(altuzay_is_bellegi(h.serbest, analiz.mod_sayisi)));
     NETICE_AL(ciftler, altuzay(
-        faktor, [&m](std::span<const double> x, std::span<double> yv) { m.carp(x, yv); },
+        faktor,
+        [&m, &h](const Eigen::MatrixXd& x, Eigen::MatrixXd& yv, size_t is) {
+            m.carp_blok(h, x.data(), yv.data(), size_t(x.cols()), is);
+        },
         analiz.mod_sayisi, il, "Doğal frekanslar"));
     for (auto& c : ciftler) c.lambda = std::sqrt(std::max(c.lambda - kayma, 0.0)) / kIkiPi;
     std::vector<double> frekanslar;
@@ -631,9 +652,11 @@ Netice<Sonuc> burkulma(const Analiz& analiz, const HacimAgi& ag, const Ilerleme&
     const StatikCozum* s = &adim.s;
     if (!devam(il, "Geometrik rijitlik kuruluyor")) return Hata{IPTAL_EDILDI};
     const DofHaritasi& h = adim.y.harita;
-    Seyrek kg = Seyrek::desen(adim.komsu, h);
-    std::vector<double> ke(900);
+    // Like the mass, the geometric stiffness couples equal components only.
+    DugumSeyrek kg = DugumSeyrek::desen(adim.komsu);
+    std::array<double, 100> ke;
     for (size_t ei = 0; ei < ag.elemanlar.size(); ++ei) {
+        if (blokta_iptal(il, ei)) return Hata{IPTAL_EDILDI};
         const auto& e = ag.elemanlar[ei];
         const ElemanGeo geo = eleman_geo(ag.dugumler, e);
         std::fill(ke.begin(), ke.end(), 0.0);
@@ -648,19 +671,17 @@ Netice<Sonuc> burkulma(const Analiz& analiz, const HacimAgi& ag, const Ilerleme&
                 for (int r = 0; r < 3; ++r)
                     sg[j][r] = S[r][0] * gr[j][0] + S[r][1] * gr[j][1] + S[r][2] * gr[j][2];
             for (int i = 0; i < 10; ++i)
-                for (int j = 0; j < 10; ++j) {
-                    const double gij =
+                for (int j = 0; j < 10; ++j)
+                    ke[10 * i + j] +=
                         w * (gr[i][0] * sg[j][0] + gr[i][1] * sg[j][1] + gr[i][2] * sg[j][2]);
-                    for (int c = 0; c < 3; ++c) ke[30 * (3 * i + c) + 3 * j + c] += gij;
-                }
         }
-        kg.ekle(eleman_denklemleri(h, e), ke);
+        kg.ekle(e, ke);
     }
     NETICE_AL(ciftler, altuzay(
         s->faktor,
-        [&kg](std::span<const double> x, std::span<double> yv) {
-            kg.carp(x, yv);
-            for (double& t : yv) t = -t;
+        [&kg, &h](const Eigen::MatrixXd& x, Eigen::MatrixXd& yv, size_t is) {
+            kg.carp_blok(h, x.data(), yv.data(), size_t(x.cols()), is);
+            yv = -yv;
         },
         analiz.mod_sayisi, il, "Burkulma modları"));
     if (!vektorler_sonlu(ciftler)) return Hata{kSonsuz};
@@ -723,10 +744,12 @@ TutulanSicakliklar tutulan_sicakliklar(const Analiz& analiz, const HacimAgi& ag)
     return h;
 }
 
-// The conduction matrix of every element (k in W/(mm·K)).
-void iletim_ekle(IsilSistem& sis, const HacimAgi& ag, double k) {
+// The conduction matrix of every element (k in W/(mm·K)); false when cancelled on the way.
+bool iletim_ekle(IsilSistem& sis, const HacimAgi& ag, double k, const Ilerleme& il) {
     std::vector<double> ke(100);
-    for (const auto& e : ag.elemanlar) {
+    for (size_t ei = 0; ei < ag.elemanlar.size(); ++ei) {
+        if (blokta_iptal(il, ei)) return false;
+        const auto& e = ag.elemanlar[ei];
         const ElemanGeo geo = eleman_geo(ag.dugumler, e);
         std::fill(ke.begin(), ke.end(), 0.0);
         for (const auto& L : GAUSS_NOKTALARI) {
@@ -740,6 +763,7 @@ void iletim_ekle(IsilSistem& sis, const HacimAgi& ag, double k) {
         }
         sis.ekle(e, ke);
     }
+    return true;
 }
 
 // Heat flux, convection and heat generation. True when some convection film conducts: without
@@ -826,14 +850,14 @@ Netice<Sonuc> isil(const Analiz& analiz, const HacimAgi& ag, const Ilerleme& il)
     Seyrek km = Seyrek::desen(ag.komsuluk(), h);
     std::vector<double> sag(h.serbest, 0.0);
     IsilSistem sis{h, t, km, sag};
-    iletim_ekle(sis, ag, k);
+    if (!iletim_ekle(sis, ag, k, il)) return Hata{IPTAL_EDILDI};
     const bool tasinim_var = isil_kosullari_ekle(sis, analiz, ag);
 
     if (h.serbest > 0) {
         if (!devam(il, bilinmeyen(kDenklemCozuluyor, h.serbest))) return Hata{IPTAL_EDILDI};
         if (h.serbest == n && !tasinim_var) return Hata{kIsilTekil};
-        auto f = km.faktor();
-        if (!f) return Hata{f.hata() == BELLEK_YETERSIZ ? f.hata() : std::string(kIsilTekil)};
+        auto f = std::move(km).faktor();  // the right-hand side is already made
+        if (!f) return Hata{bellek_hatasi_mi(f.hata()) ? f.hata() : std::string(kIsilTekil)};
         t = genislet(h, f->coz(sag), &t);
     }
     if (!devam(il, "Isı akısı hesaplanıyor")) return Hata{IPTAL_EDILDI};

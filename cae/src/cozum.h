@@ -88,7 +88,9 @@ struct StatikCozum {
     Faktor faktor;
 };
 
-Netice<StatikCozum> statik_coz(const Analiz& analiz, const HacimAgi& ag, const Yapisal& y,
+// The stiffness matrix of `y` is released (left empty) once the factorisation holds it; the
+// rest of `y` (map, sliding springs, penalty) stays for the reactions.
+Netice<StatikCozum> statik_coz(const Analiz& analiz, const HacimAgi& ag, Yapisal& y,
                                const Ilerleme& ilerleme);
 
 // Stresses of a displacement field u (3 per node): at the four integration points of every

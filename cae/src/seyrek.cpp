@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -16,6 +17,7 @@
 
 #include <cblas.h>
 #include <cholmod.h>
+#include <omp.h>
 
 #include "cae_mesajlari.h"
 
@@ -33,6 +35,26 @@ std::mutex& blas_kilidi() {
 }
 
 bool bellek_durumu(int durum) { return durum == CHOLMOD_OUT_OF_MEMORY || durum == CHOLMOD_TOO_LARGE; }
+
+// Frees a CHOLMOD matrix when it goes out of scope, unless it was freed (set null) before.
+struct SeyrekBirak {
+    cholmod_sparse*& m;
+    cholmod_common& c;
+    ~SeyrekBirak() {
+        if (m) cholmod_free_sparse(&m, &c);
+    }
+};
+
+// Hands n threads to OpenBLAS and to this thread's OpenMP team. CHOLMOD opens its parallel
+// loops with a team size fixed when it was built; with dyn-var set libgomp gives such a team
+// no more threads than `omp_set_num_threads` allows and fewer on a loaded machine, instead of
+// a full team spinning against the load. Both settings belong to the calling thread, so they
+// are made before every CHOLMOD call that computes. Under `blas_kilidi`.
+void takim_ayarla(int n) {
+    openblas_set_num_threads(n);
+    omp_set_dynamic(1);
+    omp_set_num_threads(std::max(1, n));
+}
 
 }  // namespace
 
@@ -129,6 +151,127 @@ std::vector<double> Seyrek::kosegen() const {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Node-level matrix ⊗ I₃
+
+DugumSeyrek DugumSeyrek::desen(const std::vector<std::vector<std::uint32_t>>& komsuluk) {
+    DugumSeyrek m;
+    const std::size_t dugum = komsuluk.size();
+    m.satir_baslari.reserve(dugum + 1);
+    m.satir_baslari.push_back(0);
+    for (const auto& liste : komsuluk) {
+        for (std::uint32_t k : liste) {
+            if (k >= dugum) throw cozum::IcHata("komşu düğüm numarası aralık dışında");
+            m.sutunlar.push_back(k);
+        }
+        m.satir_baslari.push_back(m.sutunlar.size());
+    }
+    m.degerler.assign(m.sutunlar.size(), 0.0);
+    return m;
+}
+
+double DugumSeyrek::deger(std::uint32_t satir, std::uint32_t sutun) const {
+    if (std::size_t(satir) + 1 >= satir_baslari.size()) throw cozum::IcHata(cozum::ic::DESEN_DISI);
+    const auto ilk = sutunlar.begin() + std::ptrdiff_t(satir_baslari[satir]);
+    const auto son = sutunlar.begin() + std::ptrdiff_t(satir_baslari[satir + 1]);
+    const auto yer = std::lower_bound(ilk, son, sutun);
+    if (yer == son || *yer != sutun) throw cozum::IcHata(cozum::ic::DESEN_DISI);
+    return degerler[std::size_t(yer - sutunlar.begin())];
+}
+
+void DugumSeyrek::ekle(std::span<const std::uint32_t> dugumler, std::span<const double> matris) {
+    const std::size_t a = dugumler.size();
+    if (matris.size() < a * a) throw cozum::IcHata("eleman matrisi düğümlerden küçük");
+    for (std::size_t i = 0; i < a; ++i) {
+        const std::uint32_t r = dugumler[i];
+        if (std::size_t(r) + 1 >= satir_baslari.size()) throw cozum::IcHata(cozum::ic::DESEN_DISI);
+        const auto ilk = sutunlar.begin() + std::ptrdiff_t(satir_baslari[r]);
+        const auto son = sutunlar.begin() + std::ptrdiff_t(satir_baslari[r + 1]);
+        for (std::size_t j = 0; j < a; ++j) {
+            const auto yer = std::lower_bound(ilk, son, dugumler[j]);
+            if (yer == son || *yer != dugumler[j]) throw cozum::IcHata(cozum::ic::DESEN_DISI);
+            degerler[std::size_t(yer - sutunlar.begin())] += matris[i * a + j];
+        }
+    }
+}
+
+double DugumSeyrek::kosegen_toplami(const DofHaritasi& harita) const {
+    if (harita.bilesen != 3 || harita.esleme.size() < 3 * dugum_sayisi())
+        throw cozum::IcHata("düğüm matrisi serbestlik haritasıyla uyuşmuyor");
+    double toplam = -0.0;
+    for (std::uint32_t v = 0; v < dugum_sayisi(); ++v) {
+        const double d = deger(v, v);
+        for (std::size_t c = 0; c < 3; ++c)
+            if (harita.esleme[3 * std::size_t{v} + c]) toplam += d;
+    }
+    return toplam;
+}
+
+void DugumSeyrek::seyrege_ekle(double alfa, const DofHaritasi& harita, Seyrek& a) const {
+    if (harita.bilesen != 3 || harita.esleme.size() < 3 * dugum_sayisi())
+        throw cozum::IcHata("düğüm matrisi serbestlik haritasıyla uyuşmuyor");
+    for (std::size_t v = 0; v < dugum_sayisi(); ++v)
+        for (std::size_t k = satir_baslari[v]; k < satir_baslari[v + 1]; ++k)
+            for (std::size_t c = 0; c < 3; ++c) {
+                const auto r = harita.esleme[3 * v + c];
+                const auto s = harita.esleme[3 * std::size_t{sutunlar[k]} + c];
+                if (r && s) a.degerler[a.konum(*r, *s)] += alfa * degerler[k];
+            }
+}
+
+void DugumSeyrek::carp_blok(const DofHaritasi& harita, const double* x, double* y,
+                            std::size_t sutun, std::size_t is) const {
+    const std::size_t dugum = dugum_sayisi(), n = harita.serbest, g = 3 * sutun;
+    if (harita.bilesen != 3 || harita.esleme.size() < 3 * dugum)
+        throw cozum::IcHata("düğüm matrisi serbestlik haritasıyla uyuşmuyor");
+    // Node-major copy of the block: row v holds the 3 × sutun values of node v (component by
+    // component), zero for a fixed component. Each output row is then one sparse sum of whole
+    // rows, contiguous and in the order of the stored entries.
+    std::vector<double> xd(dugum * g, 0.0);
+    auto aralikta = [&](auto&& is_) {
+        const std::size_t parca = std::max<std::size_t>(1, std::min(is, dugum / 256 + 1));
+        const std::size_t boy = (dugum + parca - 1) / parca;
+        if (parca == 1) {
+            is_(std::size_t{0}, dugum);
+            return;
+        }
+        std::vector<std::thread> isciler;
+        std::vector<std::exception_ptr> hatalar(parca);
+        for (std::size_t p = 0; p < parca; ++p)
+            isciler.emplace_back([&, p] {
+                try {
+                    is_(std::min(dugum, p * boy), std::min(dugum, (p + 1) * boy));
+                } catch (...) {
+                    hatalar[p] = std::current_exception();
+                }
+            });
+        for (auto& t : isciler) t.join();
+        for (auto& h : hatalar)
+            if (h) std::rethrow_exception(h);
+    };
+    aralikta([&](std::size_t bas, std::size_t son) {
+        for (std::size_t v = bas; v < son; ++v)
+            for (std::size_t c = 0; c < 3; ++c)
+                if (const auto e = harita.esleme[3 * v + c])
+                    for (std::size_t j = 0; j < sutun; ++j) xd[v * g + c * sutun + j] = x[j * n + *e];
+    });
+    aralikta([&](std::size_t bas, std::size_t son) {
+        std::vector<double> satir(g);
+        double* yv = satir.data();
+        for (std::size_t v = bas; v < son; ++v) {
+            std::fill(yv, yv + g, 0.0);
+            for (std::size_t k = satir_baslari[v]; k < satir_baslari[v + 1]; ++k) {
+                const double m = degerler[k];
+                const double* xv = xd.data() + std::size_t{sutunlar[k]} * g;
+                for (std::size_t t = 0; t < g; ++t) yv[t] += m * xv[t];
+            }
+            for (std::size_t c = 0; c < 3; ++c)
+                if (const auto e = harita.esleme[3 * v + c])
+                    for (std::size_t j = 0; j < sutun; ++j) y[j * n + *e] = yv[c * sutun + j];
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
 // Sizing and thread rules
 
 namespace seyrek {
@@ -218,19 +361,28 @@ std::optional<double> bos_islemci(unsigned islemci, const IslemciSayaci& once,
     return std::min(double(islemci) * bos / toplam, double(islemci));
 }
 
+std::optional<IslemciSayaci> sayac_simdi() {
+    const auto stat = dosya_metni("/proc/stat");
+    const auto kendi = dosya_metni("/proc/self/stat");
+    if (!stat || !kendi) return std::nullopt;
+    return sayac_oku(*stat, *kendi);
+}
+
 std::optional<double> bos_islemci_olc(unsigned islemci, std::chrono::milliseconds aralik) {
-    const auto oku = []() -> std::optional<IslemciSayaci> {
-        const auto stat = dosya_metni("/proc/stat");
-        const auto kendi = dosya_metni("/proc/self/stat");
-        if (!stat || !kendi) return std::nullopt;
-        return sayac_oku(*stat, *kendi);
-    };
-    const auto once = oku();
+    const auto once = sayac_simdi();
     if (!once) return std::nullopt;
     std::this_thread::sleep_for(aralik);
-    const auto sonra = oku();
+    const auto sonra = sayac_simdi();
     if (!sonra) return std::nullopt;
     return bos_islemci(islemci, *once, *sonra);
+}
+
+std::optional<double> YukIzleyici::oku(unsigned islemci) {
+    const auto simdi = sayac_simdi();
+    std::optional<double> bos;
+    if (simdi && onceki_) bos = bos_islemci(islemci, *onceki_, *simdi);
+    onceki_ = simdi;
+    return bos;
 }
 
 Netice<void> sinir_denetimi(std::size_t boyut, std::size_t girdi_sayisi) {
@@ -239,12 +391,14 @@ Netice<void> sinir_denetimi(std::size_t boyut, std::size_t girdi_sayisi) {
     return {};
 }
 
-double faktor_bellek_ihtiyaci(bool supernodal, double xsize, double lnz) {
-    return 1.5 * 8.0 * (supernodal ? xsize : lnz);
+double faktor_bellek_ihtiyaci(bool supernodal, double xsize, double lnz, double matris_bayt,
+                              double is_bayt) {
+    return 8.0 * (supernodal ? xsize : lnz) + matris_bayt + is_bayt;
 }
 
 Netice<void> bellek_denetimi(double gereken_bayt, std::optional<double> bos_bayt) {
-    if (bos_bayt && gereken_bayt > *bos_bayt) return Hata{cozum::BELLEK_YETERSIZ};
+    if (bos_bayt && gereken_bayt > *bos_bayt)
+        return Hata{cozum::bellek_yetersiz(gereken_bayt, *bos_bayt)};
     return {};
 }
 
@@ -290,8 +444,9 @@ struct Faktor::Ic {
     Ic(const Ic&) = delete;
     Ic& operator=(const Ic&) = delete;
 
-    // Solves for the ncol columns of b (column-major, n rows) into x (same layout).
-    void coz(const double* b, std::size_t ncol, double* x) {
+    // Solves for the ncol columns of b (column-major, n rows) into x (same layout) with
+    // `is_parcacigi` threads.
+    void coz(const double* b, std::size_t ncol, double* x, int is_parcacigi) {
         if (n == 0 || ncol == 0) return;
         cholmod_dense B{};
         B.nrow = n;
@@ -304,7 +459,7 @@ struct Faktor::Ic {
         cholmod_dense* X;
         {
             std::lock_guard kilit(blas_kilidi());
-            openblas_set_num_threads(bilgi.is_parcacigi);
+            takim_ayarla(is_parcacigi);
             X = cholmod_solve(CHOLMOD_A, L, &B, &c);
         }
         if (X == nullptr) {
@@ -328,7 +483,7 @@ std::vector<double> Faktor::coz(std::span<const double> b) const {
     const std::size_t n = ic_->n;
     if (b.size() < n) throw cozum::IcHata(cozum::ic::SAG_TARAF_KISA);
     std::vector<double> x(n);
-    ic_->coz(b.data(), 1, x.data());
+    ic_->coz(b.data(), 1, x.data(), ic_->bilgi.is_parcacigi);
     return x;
 }
 
@@ -338,7 +493,7 @@ std::vector<std::vector<double>> Faktor::coz_cok(const std::vector<std::vector<d
         if (s.size() < n) throw cozum::IcHata(cozum::ic::SAG_TARAF_KISA);
     std::vector<double> blok(n * m);
     for (std::size_t j = 0; j < m; ++j) std::copy_n(b[j].begin(), n, blok.begin() + std::ptrdiff_t(j * n));
-    ic_->coz(blok.data(), m, blok.data());
+    ic_->coz(blok.data(), m, blok.data(), ic_->bilgi.is_parcacigi);
     std::vector<std::vector<double>> x(m);
     for (std::size_t j = 0; j < m; ++j)
         x[j].assign(blok.begin() + std::ptrdiff_t(j * n), blok.begin() + std::ptrdiff_t((j + 1) * n));
@@ -346,16 +501,23 @@ std::vector<std::vector<double>> Faktor::coz_cok(const std::vector<std::vector<d
 }
 
 Eigen::MatrixXd Faktor::coz_blok(const Eigen::MatrixXd& b) const {
+    return coz_blok(b, ic_->bilgi.is_parcacigi);
+}
+
+Eigen::MatrixXd Faktor::coz_blok(const Eigen::MatrixXd& b, int is_parcacigi) const {
     if (std::size_t(b.rows()) != ic_->n) throw cozum::IcHata("sağ taraf bloğu matris boyutunda değil");
     Eigen::MatrixXd x(b.rows(), b.cols());
-    ic_->coz(b.data(), std::size_t(b.cols()), x.data());
+    ic_->coz(b.data(), std::size_t(b.cols()), x.data(), std::max(1, is_parcacigi));
     return x;
 }
 
-Netice<Faktor> Seyrek::faktor() const {
-    NETICE_DENE(seyrek::sinir_denetimi(boyut, satirlar.size()));
-    if (sutun_baslari.size() != boyut + 1 || sutun_baslari.front() != 0 ||
-        sutun_baslari.back() != satirlar.size() || degerler.size() != satirlar.size())
+// The factorisation of `s`; with `birak` set (the same matrix), its lists are released once
+// CHOLMOD holds the upper triangle.
+Netice<Faktor> Seyrek::faktor_kur(const Seyrek& s, Seyrek* birak, double ek_bayt) {
+    const std::size_t boyut = s.boyut;
+    NETICE_DENE(seyrek::sinir_denetimi(boyut, s.satirlar.size()));
+    if (s.sutun_baslari.size() != boyut + 1 || s.sutun_baslari.front() != 0 ||
+        s.sutun_baslari.back() != s.satirlar.size() || s.degerler.size() != s.satirlar.size())
         throw cozum::IcHata(cozum::ic::MATRIS_BOZUK);
     try {
         auto ic = std::make_unique<Faktor::Ic>();
@@ -363,20 +525,41 @@ Netice<Faktor> Seyrek::faktor() const {
         if (boyut == 0) return Faktor(std::move(ic));
         cholmod_common& c = ic->c;
 
-        cholmod_sparse* A = cholmod_allocate_sparse(boyut, boyut, satirlar.size(), 1, 1, 1,
-                                                    CHOLMOD_REAL, &c);
+        // The upper triangle (row ≤ column), the only part CHOLMOD reads of a symmetric
+        // matrix, with its exact entry count. The structure is checked on the way: rows
+        // strictly ascending and in range, the diagonal stored.
+        std::size_t ucgen = 0;
+        for (std::size_t k = 0; k < boyut; ++k) {
+            const std::size_t bas = s.sutun_baslari[k], son = s.sutun_baslari[k + 1];
+            if (bas > son) throw cozum::IcHata(cozum::ic::MATRIS_BOZUK);
+            bool kosegen = false;
+            for (std::size_t p = bas; p < son; ++p) {
+                if (s.satirlar[p] >= boyut || (p > bas && s.satirlar[p] <= s.satirlar[p - 1]))
+                    throw cozum::IcHata(cozum::ic::MATRIS_BOZUK);
+                if (s.satirlar[p] <= k) ++ucgen;
+                kosegen = kosegen || s.satirlar[p] == k;
+            }
+            if (!kosegen) throw cozum::IcHata(cozum::ic::MATRIS_BOZUK);
+        }
+        cholmod_sparse* A =
+            cholmod_allocate_sparse(boyut, boyut, ucgen, 1, 1, 1, CHOLMOD_REAL, &c);
         if (A == nullptr) return Hata{cozum::BELLEK_YETERSIZ};
-        struct Birak {
-            cholmod_sparse*& A;
-            cholmod_common& c;
-            ~Birak() { cholmod_free_sparse(&A, &c); }
-        } birak{A, c};
+        const SeyrekBirak birak_A{A, c};
         int* p = static_cast<int*>(A->p);
         int* r = static_cast<int*>(A->i);
-        for (std::size_t k = 0; k <= boyut; ++k) p[k] = int(sutun_baslari[k]);
-        for (std::size_t k = 0; k < satirlar.size(); ++k) r[k] = int(satirlar[k]);
-        std::memcpy(A->x, degerler.data(), sizeof(double) * degerler.size());
+        double* x = static_cast<double*>(A->x);
+        std::size_t q = 0;
+        for (std::size_t k = 0; k < boyut; ++k) {
+            p[k] = int(q);
+            for (std::size_t t = s.sutun_baslari[k]; t < s.sutun_baslari[k + 1]; ++t)
+                if (s.satirlar[t] <= k) {
+                    r[q] = int(s.satirlar[t]);
+                    x[q++] = s.degerler[t];
+                }
+        }
+        p[boyut] = int(q);
         if (!cholmod_check_sparse(A, &c)) throw cozum::IcHata(cozum::ic::MATRIS_BOZUK);
+        if (birak) *birak = Seyrek{};
 
         ic->L = cholmod_analyze(A, &c);
         if (ic->L == nullptr)
@@ -386,9 +569,17 @@ Netice<Faktor> Seyrek::faktor() const {
         b.lnz = c.lnz;
         b.supernodal = ic->L->is_super;
         b.xsize = b.supernodal ? double(ic->L->xsize) : 0.0;
-        NETICE_DENE(
-            seyrek::bellek_denetimi(seyrek::faktor_bellek_ihtiyaci(b.supernodal, b.xsize, b.lnz),
-                                    seyrek::kullanilabilir_bellek()));
+        // Beside the factor's values: CHOLMOD's permuted copy of the triangle, its update
+        // matrix and per-column work, and the caller's own work.
+        const double matris_bayt = 12.0 * double(ucgen) + 8.0 * double(boyut);
+        const double is_bayt = 8.0 * double(b.supernodal ? ic->L->maxcsize : 0) +
+                               48.0 * double(boyut) + std::max(0.0, ek_bayt);
+        const std::optional<double> bos_bellek = seyrek::deneme::kullanilabilir_bellek
+                                                     ? seyrek::deneme::kullanilabilir_bellek
+                                                     : seyrek::kullanilabilir_bellek();
+        NETICE_DENE(seyrek::bellek_denetimi(
+            seyrek::faktor_bellek_ihtiyaci(b.supernodal, b.xsize, b.lnz, matris_bayt, is_bayt),
+            bos_bellek));
         // The idle processors are sampled only when the rule needs them.
         const char* ortam = std::getenv("OPENBLAS_NUM_THREADS");
         const unsigned islemci = std::thread::hardware_concurrency();
@@ -396,12 +587,32 @@ Netice<Faktor> Seyrek::faktor() const {
         if (!seyrek::ortam_sayisi(ortam) && c.fl >= 1e9) bos = seyrek::bos_islemci_olc(islemci);
         b.bos_islemci = bos.value_or(-1.0);
         b.is_parcacigi = seyrek::is_parcacigi_sayisi(islemci, c.fl, ortam, bos);
+        // A supernodal factorisation works on the lower triangle of the permuted matrix. It is
+        // made here, as CHOLMOD would make it, and the upper triangle is freed before the
+        // numeric factorisation, which then takes it as given (the ordering is marked natural
+        // for that call only: the solves still apply the permutation). Same input, same bits,
+        // one copy of the matrix less beside the factor.
+        cholmod_sparse* S = nullptr;
+        const SeyrekBirak birak_S{S, c};
+        if (ic->L->is_super && ic->L->ordering != CHOLMOD_NATURAL) {
+            S = cholmod_ptranspose(A, 2, static_cast<int*>(ic->L->Perm), nullptr, 0, &c);
+            if (S == nullptr) return Hata{cozum::BELLEK_YETERSIZ};
+            cholmod_free_sparse(&A, &c);
+        }
+        if (seyrek::deneme::sayisal_kancasi) seyrek::deneme::sayisal_kancasi();
         int durum;
         bool kucuk_minor;
         {
             std::lock_guard kilit(blas_kilidi());
-            openblas_set_num_threads(b.is_parcacigi);
-            cholmod_factorize(A, ic->L, &c);
+            takim_ayarla(b.is_parcacigi);
+            if (S) {
+                const int siralama = ic->L->ordering;
+                ic->L->ordering = CHOLMOD_NATURAL;
+                cholmod_factorize(S, ic->L, &c);
+                ic->L->ordering = siralama;
+            } else {
+                cholmod_factorize(A, ic->L, &c);
+            }
             durum = c.status;
             kucuk_minor = ic->L->minor < boyut;
         }
@@ -414,3 +625,7 @@ Netice<Faktor> Seyrek::faktor() const {
         return Hata{cozum::BELLEK_YETERSIZ};
     }
 }
+
+Netice<Faktor> Seyrek::faktor(double ek_bayt) const& { return faktor_kur(*this, nullptr, ek_bayt); }
+
+Netice<Faktor> Seyrek::faktor(double ek_bayt) && { return faktor_kur(*this, this, ek_bayt); }

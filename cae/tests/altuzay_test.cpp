@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <span>
 
 #include "cozum.h"
 #include "izgara.h"
@@ -100,18 +101,110 @@ TEST(Altuzay, FazlaModVeErkenIptalHicbirSeyBildirmez) {
     EXPECT_TRUE(iptal.metinler.empty());
 }
 
-TEST(Altuzay, TurSirasindakiIptalSonrakiTurdaDurdurur) {
+TEST(Altuzay, TurSirasindakiIptalAyniTurdaDurdurur) {
     const auto& y = kucuk_blok();
     const Faktor F = faktor(y.K);
+    const std::size_t q = 14;  // max(2k, k + 8) for k = 6
     for (std::size_t j = 1; j <= 3; ++j) {
         Kayit k;
         k.iptal_metni = j;
-        auto s = cozum::altuzay(F, carpan(y.M), 6, k.ilerleme, ETIKET);
+        std::atomic<std::size_t> cagri{0};
+        const cozum::Operator sayan = [&](std::span<const double> x, std::span<double> o) {
+            ++cagri;
+            y.M.carp(x, o);
+        };
+        auto s = cozum::altuzay(F, sayan, 6, k.ilerleme, ETIKET);
         ASSERT_FALSE(s) << j;
         EXPECT_EQ(s.hata(), "İptal edildi");
         ASSERT_EQ(k.metinler.size(), j);
         EXPECT_EQ(k.metinler.back(), "Doğal frekanslar: yineleme " + std::to_string(j));
+        // Two operator blocks per finished pass, then only the first block of the pass
+        // during which the flag was set.
+        EXPECT_EQ(cagri.load(), (2 * j - 1) * q) << j;
     }
+}
+
+// The mass as one scalar per node pair (the same element terms as `izgara::yapi_kur`).
+DugumSeyrek dugum_kutlesi(const izgara::Yapi& y, double yogunluk = 7.85e-9) {
+    DugumSeyrek m = DugumSeyrek::desen(y.ag.komsuluk());
+    const std::vector<double> P = eleman::carpim_integrali(4);
+    std::array<double, 100> me;
+    for (const auto& el : y.ag.elemanlar) {
+        const TetGeo geo = cozum::tet_geo(y.ag.dugumler, el);
+        for (std::size_t i = 0; i < 100; ++i) me[i] = yogunluk * geo.hacim * P[i];
+        m.ekle(el, me);
+    }
+    return m;
+}
+
+TEST(DugumSeyrek, DofMatrisiyleAyniDegerlerVeCarpimlar) {
+    // 1,053 nodes: the block product splits over several node ranges.
+    const auto y = izgara::yapi_kur(*izgara::kutu(6, 4, 4, 60, 20, 20).ikinci_derece(), {1});
+    const DugumSeyrek m = dugum_kutlesi(y);
+    const DofHaritasi& h = y.harita;
+    // Every stored dof entry: the node value for equal components, zero across them; the
+    // same sums in the same order give the same bits.
+    for (std::size_t v = 0; v < m.dugum_sayisi(); ++v)
+        for (std::size_t p = m.satir_baslari[v]; p < m.satir_baslari[v + 1]; ++p)
+            for (std::size_t c = 0; c < 3; ++c)
+                for (std::size_t d = 0; d < 3; ++d) {
+                    const auto r = h.esleme[3 * v + c], s = h.esleme[3 * m.sutunlar[p] + d];
+                    if (!r || !s) continue;
+                    const double beklenen = c == d ? m.degerler[p] : 0.0;
+                    ASSERT_EQ(y.M.degerler[y.M.konum(*r, *s)], beklenen) << v << " " << c << d;
+                }
+    double iz = -0.0;
+    for (double x : y.M.kosegen()) iz += x;
+    EXPECT_EQ(m.kosegen_toplami(h), iz);
+    Seyrek a = y.K;
+    m.seyrege_ekle(1.5e6, h, a);
+    EXPECT_TRUE(a.degerler == y.K.topla(1.5e6, y.M.degerler).degerler);
+
+    const std::size_t n = h.serbest, sutun = 7;
+    Eigen::MatrixXd X = Eigen::MatrixXd::Random(Eigen::Index(n), Eigen::Index(sutun));
+    Eigen::MatrixXd Y1(X.rows(), X.cols()), Y4(X.rows(), X.cols());
+    m.carp_blok(h, X.data(), Y1.data(), sutun, 1);
+    m.carp_blok(h, X.data(), Y4.data(), sutun, 4);
+    EXPECT_EQ(std::memcmp(Y1.data(), Y4.data(), sizeof(double) * n * sutun), 0);
+    std::vector<double> y_tek(n);
+    for (std::size_t j = 0; j < sutun; ++j) {
+        y.M.carp(std::span<const double>(X.col(Eigen::Index(j)).data(), n), y_tek);
+        const Eigen::Map<const Eigen::VectorXd> beklenen(y_tek.data(), Eigen::Index(n));
+        EXPECT_LE((Y1.col(Eigen::Index(j)) - beklenen).norm(), 1e-13 * beklenen.norm()) << j;
+    }
+}
+
+TEST(DugumSeyrek, BlokOperatorOzdegerleriVektorOperatoruyleUyar) {
+    const auto& y = kucuk_blok();
+    const DugumSeyrek m = dugum_kutlesi(y);
+    const Faktor F = faktor(y.K);
+    Kayit k1, k2;
+    auto eski = cozum::altuzay(F, carpan(y.M), 10, k1.ilerleme, ETIKET);
+    auto yeni = cozum::altuzay(
+        F,
+        [&](const Eigen::MatrixXd& x, Eigen::MatrixXd& o, std::size_t is) {
+            m.carp_blok(y.harita, x.data(), o.data(), std::size_t(x.cols()), is);
+        },
+        10, k2.ilerleme, ETIKET);
+    ASSERT_TRUE(eski && yeni);
+    ASSERT_EQ(eski->size(), yeni->size());
+    EXPECT_EQ(k1.metinler, k2.metinler);
+    for (std::size_t i = 0; i < eski->size(); ++i)
+        EXPECT_NEAR((*yeni)[i].lambda, (*eski)[i].lambda, 1e-10 * std::fabs((*eski)[i].lambda)) << i;
+}
+
+TEST(DugumSeyrek, BozukGirdilerIcHataAtar) {
+    const auto& y = kucuk_blok();
+    DugumSeyrek m = dugum_kutlesi(y);
+    EXPECT_THROW((void)m.deger(0, std::uint32_t(m.dugum_sayisi())), cozum::IcHata);
+    const std::array<std::uint32_t, 2> uzak{0, std::uint32_t(m.dugum_sayisi() - 1)};
+    EXPECT_THROW(m.ekle(uzak, std::vector<double>(4, 1.0)), cozum::IcHata);  // not neighbours
+    EXPECT_THROW(m.ekle(uzak, std::vector<double>(3, 1.0)), cozum::IcHata);  // short matrix
+    const DofHaritasi tek = DofHaritasi::yeni(m.dugum_sayisi(), 1,
+                                              std::vector<bool>(m.dugum_sayisi(), false));
+    EXPECT_THROW((void)m.kosegen_toplami(tek), cozum::IcHata);
+    const std::vector<std::vector<std::uint32_t>> disari{{0, 5}};
+    EXPECT_THROW((void)DugumSeyrek::desen(disari), cozum::IcHata);
 }
 
 TEST(Altuzay, TumUzayIkinciTurdaDurur) {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <regex>
+
 #include "cozum_ornek.h"
 
 namespace {
@@ -83,8 +85,10 @@ TEST(CozumSurucu, IptalSonrakiDenetimdeDurdurur) {
         const size_t toplam = calistir(t.analiz, t.ag).asamalar.size();
         for (size_t i = 1; i <= toplam; ++i) {
             auto k = calistir(t.analiz, t.ag, static_cast<int>(i));
-            if (i == toplam) {
-                // The last text is followed by no check.
+            // The last text of a static or thermal run is followed by no check; an eigen
+            // pass checks again between its steps.
+            const bool ozdeger = !beklenen(t).second.empty();
+            if (i == toplam && !ozdeger) {
                 EXPECT_TRUE(k.sonuc) << t.ad;
                 EXPECT_EQ(k.asamalar.size(), toplam) << t.ad;
             } else {
@@ -195,6 +199,93 @@ TEST(CozumSurucu, IcHataCumleyeDonusur) {
     cozum::deneme::montaj_kancasi = nullptr;
     ASSERT_FALSE(k.sonuc);
     EXPECT_EQ(k.sonuc.hata(), cozum::BELLEK_YETERSIZ);
+}
+
+}  // namespace
+
+namespace {
+
+// The numeric factorisations started while it lives, and a stand-in for the available memory.
+struct BellekSiniri {
+    int sayisal = 0;
+    explicit BellekSiniri(double bos_bayt) {
+        seyrek::deneme::kullanilabilir_bellek = bos_bayt;
+        seyrek::deneme::sayisal_kancasi = [this] { ++sayisal; };
+    }
+    ~BellekSiniri() {
+        seyrek::deneme::kullanilabilir_bellek.reset();
+        seyrek::deneme::sayisal_kancasi = nullptr;
+    }
+};
+
+constexpr double kGb = 1024.0 * 1024.0 * 1024.0;
+
+TEST(CozumSurucu, BellekYetmeyinceSayisalAyirmadanOnceDurur) {
+    // A clamped beam of 50,700 unknowns against a tenth of a gigabyte.
+    const HacimAgi kiris = kutu(50, 6, 6, 200, 20, 20);
+    BellekSiniri sinir(0.1 * kGb);
+    auto k = calistir(analiz(AnalizTuru::statik, {sabit({1}), kuvvet({2}, 0, 0, -1000)}), kiris);
+    ASSERT_FALSE(k.sonuc);
+    EXPECT_TRUE(std::regex_match(
+        k.sonuc.hata(), std::regex("Bellek yetersiz: çözüm için yaklaşık 0\\.[1-9][0-9] GB "
+                                   "gerekir, 0\\.10 GB kullanılabilir\\.")))
+        << k.sonuc.hata();
+    EXPECT_EQ(sinir.sayisal, 0);
+}
+
+TEST(CozumSurucu, BellekCumlesiHerTurdeAynenGelir) {
+    for (const auto& t : turler()) {
+        {
+            BellekSiniri sinir(1e-6 * kGb);
+            auto k = calistir(t.analiz, t.ag);
+            ASSERT_FALSE(k.sonuc) << t.ad;
+            EXPECT_EQ(k.sonuc.hata().rfind("Bellek yetersiz: çözüm için yaklaşık ", 0), 0u)
+                << t.ad << ": " << k.sonuc.hata();
+            EXPECT_EQ(sinir.sayisal, 0) << t.ad;
+        }
+        BellekSiniri bol(1e3 * kGb);
+        auto k = calistir(t.analiz, t.ag);
+        EXPECT_TRUE(k.sonuc) << t.ad;
+        EXPECT_EQ(bol.sayisal, 1) << t.ad;
+    }
+}
+
+TEST(CozumSurucu, MontajIptaliOnBinElemanlikBlokSinirindaDurur) {
+    // 11,520 elements: the flag set at the 5,000th is seen where the second block begins.
+    const HacimAgi ag = kutu(30, 8, 8, 120, 32, 32);
+    ASSERT_GT(ag.elemanlar.size(), 10'000u);
+    std::atomic<bool> iptal{false};
+    std::vector<std::string> asamalar;
+    const cozum::Ilerleme il{[&](std::string_view m) { asamalar.emplace_back(m); }, iptal};
+    size_t eleman = 0;
+    cozum::deneme::montaj_kancasi = [&] {
+        if (++eleman == 5'000) iptal = true;
+    };
+    auto s = cozum::coz(analiz(AnalizTuru::statik, {sabit({1}), kuvvet({2}, 0, 0, -1)}), ag, il);
+    cozum::deneme::montaj_kancasi = nullptr;
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.hata(), kIptal);
+    EXPECT_EQ(eleman, 10'000u);
+    EXPECT_EQ(asamalar, std::vector<std::string>{"Rijitlik matrisi kuruluyor"});
+}
+
+TEST(CozumSurucu, ElliModunAltuzayIptaliSonrakiTuruBeklemez) {
+    const HacimAgi ag = kutu(10, 2, 2, 100, 20, 20);
+    for (const int tur : {1, 2}) {
+        std::atomic<bool> iptal{false};
+        std::vector<std::string> asamalar;
+        const std::string hedef = fmt::format("Doğal frekanslar: yineleme {}", tur);
+        const cozum::Ilerleme il{[&](std::string_view m) {
+                                     asamalar.emplace_back(m);
+                                     if (m == hedef) iptal = true;
+                                 },
+                                 iptal};
+        auto s = cozum::coz(analiz(AnalizTuru::modal, {sabit({1})}, 50), ag, il);
+        ASSERT_FALSE(s) << tur;
+        EXPECT_EQ(s.hata(), kIptal);
+        ASSERT_FALSE(asamalar.empty());
+        EXPECT_EQ(asamalar.back(), hedef);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <Eigen/Dense>
 #include <cblas.h>
+#include <omp.h>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -413,6 +414,14 @@ TEST(Faktor, CanliOrnekKendiMesgulIsParcaciklarimiziBosSayar) {
     if (baskalari >= double(P) - k - 0.5) {
         EXPECT_GE(*I, double(P) - 1) << baskalari;
     }
+    // The phase sampler: nothing at its first reading, then the idle processors since then.
+    seyrek::YukIzleyici izleyici;
+    EXPECT_FALSE(izleyici.oku(P));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const auto evre = izleyici.oku(P);
+    ASSERT_TRUE(evre);
+    EXPECT_GE(*evre, 0.0);
+    EXPECT_LE(*evre, double(P));
     // The sampler itself gives a usable value here, never beyond the processor count.
     const auto canli = seyrek::bos_islemci_olc(P);
     ASSERT_TRUE(canli);
@@ -422,14 +431,35 @@ TEST(Faktor, CanliOrnekKendiMesgulIsParcaciklarimiziBosSayar) {
 
 TEST(Faktor, OrtamSayisiAyirmadanVeCozumdenOnceAyarlanir) {
     const test_ortak::Ortam ortam("OPENBLAS_NUM_THREADS", "2");
+    omp_set_dynamic(0);
+    omp_set_num_threads(9);
     auto f = yogundan(Eigen::MatrixXd::Identity(4, 4) * 3.0).faktor();
     ASSERT_TRUE(f) << f.hata();
     EXPECT_EQ(f->bilgi().is_parcacigi, 2);
     EXPECT_EQ(openblas_get_num_threads(), 2);
+    // CHOLMOD's OpenMP team on this thread: at most the same count, and free to shrink.
+    EXPECT_TRUE(omp_get_dynamic());
+    EXPECT_EQ(omp_get_max_threads(), 2);
+    omp_set_num_threads(5);
+    (void)f->coz_blok(Eigen::MatrixXd::Ones(4, 2), 3);
+    EXPECT_EQ(omp_get_max_threads(), 3);
+    EXPECT_EQ(openblas_get_num_threads(), 3);
     openblas_set_num_threads(1);
     (void)f->coz(std::vector<double>(4, 1.0));
     EXPECT_EQ(openblas_get_num_threads(), 2);
     openblas_set_num_threads(1);
+}
+
+TEST(Faktor, IkiAnlamliBasamak) {
+    const struct {
+        double x;
+        const char* beklenen;
+    } durumlar[] = {
+        {3.66, "3.7"}, {0.41, "0.41"}, {0.404, "0.40"}, {12.4, "12"},   {125, "130"},
+        {9.96, "10"},  {0.0996, "0.10"}, {0.0123, "0.012"}, {1.0, "1.0"}, {0, "0"},
+        {-2, "0"},     {std::nan(""), "0"},
+    };
+    for (const auto& d : durumlar) EXPECT_EQ(cozum::iki_anlamli(d.x), d.beklenen) << d.x;
 }
 
 TEST(Faktor, BoyutVeBellekSinirlariBellekCumlesiniVerir) {
@@ -442,13 +472,16 @@ TEST(Faktor, BoyutVeBellekSinirlariBellekCumlesiniVerir) {
     ASSERT_FALSE(boyut);
     EXPECT_EQ(boyut.hata(), bellek);
 
-    const double ihtiyac = seyrek::faktor_bellek_ihtiyaci(true, 1.23e8, 5e7);
-    EXPECT_DOUBLE_EQ(ihtiyac, 1.5 * 8 * 1.23e8);
-    EXPECT_DOUBLE_EQ(seyrek::faktor_bellek_ihtiyaci(false, 0, 5e7), 1.5 * 8 * 5e7);
+    // The factor's values (xsize when supernodal, else nnz(L)) plus matrix and work bytes.
+    const double ihtiyac = seyrek::faktor_bellek_ihtiyaci(true, 1.23e8, 5e7, 1e8, 2e7);
+    EXPECT_DOUBLE_EQ(ihtiyac, 8 * 1.23e8 + 1e8 + 2e7);
+    EXPECT_DOUBLE_EQ(seyrek::faktor_bellek_ihtiyaci(false, 0, 5e7, 0, 0), 8 * 5e7);
     EXPECT_TRUE(seyrek::bellek_denetimi(ihtiyac, 2e9));
     auto az = seyrek::bellek_denetimi(ihtiyac, 1e9);
     ASSERT_FALSE(az);
-    EXPECT_EQ(az.hata(), bellek);
+    EXPECT_EQ(az.hata(), "Bellek yetersiz: çözüm için yaklaşık 1.0 GB gerekir, 0.93 GB kullanılabilir.");
+    EXPECT_TRUE(cozum::bellek_hatasi_mi(az.hata()));
+    EXPECT_TRUE(cozum::bellek_hatasi_mi(bellek));
     EXPECT_TRUE(seyrek::bellek_denetimi(ihtiyac, std::nullopt));
     const auto bos = seyrek::kullanilabilir_bellek();
     ASSERT_TRUE(bos.has_value());

@@ -1,6 +1,13 @@
 // cae_kiyas — side-by-side measurement of our solver against CalculiX on identical meshes.
 //
-//   cae_kiyas [--yalniz-biz] [--sakla] [--ccx-tek-cozucu] [--is-parcacigi N] [--durum AD]...
+//   cae_kiyas [--yalniz-biz] [--sakla] [--ccx-tek-cozucu] [--is-parcacigi N] [--mod K]
+//             [--mesgul N] [--durum AD]...
+//
+// --mod K asks K modes (or buckling factors) of both solvers in the eigen cases. --mesgul N
+// runs N busy loops in child processes for the whole measurement (ended by their ids).
+// Each line also gives both resident peaks: CalculiX's from its own process, ours as this
+// process's high-water mark right after our solve, so ours is meaningful for the first case
+// of a run only (give one --durum per run to compare memory).
 //
 // --is-parcacigi N gives both solvers N threads (OPENBLAS_NUM_THREADS for ours,
 // OMP_NUM_THREADS and the equation solver's count for CalculiX); by default ours follows
@@ -16,6 +23,7 @@
 // CalculiX's equation solver on one thread for static steps too (its multithreaded solver
 // has given run-to-run different static results here, as it does for eigen steps).
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +42,7 @@
 
 #include <fmt/format.h>
 
+#include "../mesgul_donguler.h"
 #include "cozum.h"
 #include "izgara.h"
 
@@ -87,8 +96,11 @@ struct BizimSonuc {
     double gflops = 0;
     int is_parcacigi = 0;
     size_t serbest = 0;
+    double tepe_mb = 0;  // this process's resident high-water mark after the solve
     Sonuc sonuc;
 };
+
+double tepe_mb(const rusage& r) { return double(r.ru_maxrss) / 1024.0; }
 
 // The stage text without its count, for a short label.
 std::string kisa(const std::string& metin) {
@@ -106,6 +118,8 @@ BizimSonuc biz(const Analiz& a, const HacimAgi& ag) {
     auto s = cozum::coz(a, ag, il);
     const auto son = Saat::now();
     b.toplam = saniye(bas, son);
+    rusage r{};
+    if (getrusage(RUSAGE_SELF, &r) == 0) b.tepe_mb = tepe_mb(r);
     // Passes of the eigen solver are added up under one label.
     for (size_t i = 0; i < anlar.size(); ++i) {
         std::string ad = kisa(anlar[i].first);
@@ -151,9 +165,10 @@ std::vector<double> bizim_degerler(const Durum& d, const HacimAgi& ag, const Biz
 
 // ---- CalculiX half ----
 
-// Runs a program without a shell, output discarded; its exit status or -1.
+// Runs a program without a shell, output discarded; its exit status or -1, and its resident
+// peak in MB.
 int calistir(const std::vector<std::string>& arguman, const fs::path& klasor,
-             const std::vector<std::pair<std::string, std::string>>& ortam) {
+             const std::vector<std::pair<std::string, std::string>>& ortam, double& tepe) {
     const pid_t pid = fork();
     if (pid < 0) return -1;
     if (pid == 0) {
@@ -171,7 +186,9 @@ int calistir(const std::vector<std::string>& arguman, const fs::path& klasor,
         _exit(127);
     }
     int durum = 0;
-    if (waitpid(pid, &durum, 0) < 0) return -1;
+    rusage r{};
+    if (wait4(pid, &durum, 0, &r) < 0) return -1;
+    tepe = tepe_mb(r);
     return WIFEXITED(durum) ? WEXITSTATUS(durum) : -1;
 }
 
@@ -283,6 +300,7 @@ std::vector<double> dat_oku(const fs::path& dosya, const Durum& d,
 struct CcxSonucu {
     std::string hata;
     double sure = 0;
+    double tepe_mb = 0;
     std::vector<double> degerler;
     std::string klasor;  // kept folder, when asked for
 };
@@ -291,7 +309,7 @@ CcxSonucu ccx(const Durum& d, const Analiz& a, const HacimAgi& ag, const std::ve
               unsigned is_parcacigi, bool sakla, bool tek_cozucu) {
     CcxSonucu c;
     char sablon[] = "/tmp/cae_kiyas_XXXXXX";
-    if (!mkdtemp(sablon)) return {"geçici klasör açılamadı", 0, {}, {}};
+    if (!mkdtemp(sablon)) return {"geçici klasör açılamadı", 0, 0, {}, {}};
     const fs::path klasor = sablon;
     std::vector<uint32_t> sabit = cozum::yuz_dugumleri(ag, {d.sabit_yuz});
     deste_yaz(klasor / "is.inp", d, a, ag, sabit, uc);
@@ -301,7 +319,8 @@ CcxSonucu ccx(const Durum& d, const Analiz& a, const HacimAgi& ag, const std::ve
     const auto bas = Saat::now();
     const int kod = calistir(
         {"ccx", "-i", "is"}, klasor,
-        {{"OMP_NUM_THREADS", islemci}, {"CCX_NPROC_EQUATION_SOLVER", tek ? "1" : islemci}});
+        {{"OMP_NUM_THREADS", islemci}, {"CCX_NPROC_EQUATION_SOLVER", tek ? "1" : islemci}},
+        c.tepe_mb);
     c.sure = saniye(bas, Saat::now());
     if (kod != 0)
         c.hata = fmt::format("ccx çıkış kodu {}", kod);
@@ -330,7 +349,7 @@ double uyum(const std::vector<double>& a, const std::vector<double>& b) {
 
 int main(int argc, char** argv) {
     bool yalniz_biz = false, sakla = false, tek_cozucu = false;
-    unsigned is_parcacigi = 0;
+    unsigned is_parcacigi = 0, mod = 0, mesgul = 0;
     std::vector<std::string> secilen;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -344,12 +363,16 @@ int main(int argc, char** argv) {
             is_parcacigi = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
             if (is_parcacigi == 0) is_parcacigi = 1;
             setenv("OPENBLAS_NUM_THREADS", std::to_string(is_parcacigi).c_str(), 1);
+        } else if (a == "--mod" && i + 1 < argc) {
+            mod = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (a == "--mesgul" && i + 1 < argc) {
+            mesgul = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
         } else if (a == "--durum" && i + 1 < argc) {
             secilen.emplace_back(argv[++i]);
         } else {
             std::fprintf(stderr,
                          "kullanım: cae_kiyas [--yalniz-biz] [--sakla] [--ccx-tek-cozucu] "
-                         "[--is-parcacigi N] [--durum AD]...\ndurumlar:");
+                         "[--is-parcacigi N] [--mod K] [--mesgul N] [--durum AD]...\ndurumlar:");
             for (const auto& d : kDurumlar) std::fprintf(stderr, " %s", d.ad);
             std::fprintf(stderr, "\n");
             return 2;
@@ -361,7 +384,10 @@ int main(int argc, char** argv) {
             "yalnız bizim çözümümüz ölçülüyor.\n");
         yalniz_biz = true;
     }
-    for (const auto& d : kDurumlar) {
+    const MesgulDonguler donguler(mesgul);
+    if (mesgul > 0) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    for (Durum d : kDurumlar) {
+        if (mod > 0 && d.tur != AnalizTuru::statik) d.mod_sayisi = mod;
         if (!secilen.empty() && std::find(secilen.begin(), secilen.end(), d.ad) == secilen.end())
             continue;
         auto dogrusal = izgara::kutu(d.nx, d.ny, d.nz, d.lx, d.ly, d.lz).ikinci_derece();
@@ -381,8 +407,9 @@ int main(int argc, char** argv) {
         }
         satir += fmt::format("{} bilinmeyen | biz:", b.serbest);
         for (const auto& [ad, t] : b.evreler) satir += fmt::format(" {} {:.2f} s;", ad, t);
-        satir += fmt::format(" toplam {:.2f} s | çarpanlara ayırma {:.1f} GFLOP/s, {} iş parçacığı",
-                             b.toplam, b.gflops, b.is_parcacigi);
+        satir += fmt::format(
+            " toplam {:.2f} s, tepe {:.0f} MB | çarpanlara ayırma {:.1f} GFLOP/s, {} iş parçacığı",
+            b.toplam, b.tepe_mb, b.gflops, b.is_parcacigi);
         if (!yalniz_biz) {
             const CcxSonucu c = ccx(d, a, ag, uc, is_parcacigi, sakla, tek_cozucu);
             if (!c.klasor.empty()) satir += fmt::format(" | klasör {}", c.klasor);
@@ -390,8 +417,11 @@ int main(int argc, char** argv) {
                 satir += fmt::format(" | CalculiX: {}", c.hata);
             } else {
                 const auto bizimki = bizim_degerler(d, ag, b, uc);
-                satir += fmt::format(" | CalculiX {:.2f} s | oran {:.2f} | uyum {:.1e}", c.sure,
-                                     b.toplam / c.sure, uyum(bizimki, c.degerler));
+                satir += fmt::format(
+                    " | CalculiX {:.2f} s, tepe {:.0f} MB | oran {:.2f}, bellek oranı {:.2f} | uyum "
+                    "{:.1e}",
+                    c.sure, c.tepe_mb, b.toplam / c.sure, b.tepe_mb / c.tepe_mb,
+                    uyum(bizimki, c.degerler));
                 if (!bizimki.empty() && bizimki.size() == c.degerler.size())
                     satir += fmt::format(" (ilk değer {:.7g} / {:.7g})", bizimki[0], c.degerler[0]);
             }
