@@ -221,6 +221,16 @@ inline Baytlar brep_sonsuz() {
         "43757276657309");
 }
 
+// The BREP of a cylinder r = 10, h = 30 whose stored radius has one byte raised, to about 1e59:
+// it decodes, but the kernel's display mesher never ends on it.
+inline Baytlar yaricapi_sisik_silindir() {
+    SekilTut silindir = sekil_tut(om_silindir(cerceve(0, 0, 0).data(), 10, 30));
+    Baytlar b = brep_baytlari(silindir.get());
+    EXPECT_EQ(b.at(734), 0x40);
+    b.at(734) = 0x4c;
+    return b;
+}
+
 // The BREP of a meshed box whose first polygon on a triangulation claims 0x6fffffff nodes.
 inline Baytlar brep_dev_cokgen() {
     SekilTut kutu = sekil_tut(om_kutu(cerceve(0, 0, 0).data(), 10, 20, 30));

@@ -3,19 +3,23 @@
 // the geometry kernel ends this process and never the program. The protocol is in
 // okuyucu_protokol.h.
 //
-//   tavrin-geometri-okuyucu --adres BYTES --cpu SECONDS [--ag FACTOR ANGLE]
+//   tavrin-geometri-okuyucu --adres BYTES --cpu SECONDS [--ebeveyn PID] [--ag FACTOR ANGLE]
 //                           [--deneme kesik|uyu|bellek|dongu]
 //
-// First thing, before any request is read, it limits itself: address space (--adres; each
+// It dies with the program: the kernel is asked to kill it when its parent ends, and it ends at
+// once when its parent is no longer --ebeveyn (the program died before that request took).
+// Before any request is read, it limits itself: address space (--adres; each
 // stored body further to 1 GiB + 64 × its size), processor time (--cpu soft, 10 s more hard;
 // the soft limit ends it by SIGXCPU), no core files. The work runs on one thread with a
 // 512 MiB stack, so deeply nested files are read rather than overflowing the stack. Kernel
 // faults are not converted: a file that faults the kernel ends the reader and is refused whole.
 // Standard output is /dev/null (the kernel may print); answers go to descriptor 3.
 //
-// --ag: the display-mesh factor and angle of the program's regeneration; a stored body is then
-// meshed once after decoding, as regeneration would mesh it alone, so that a body on which the
-// mesher never ends is stopped here by the time limit; the mesh travels back in the BREP bytes.
+// --ag: the display-mesh factor and angle of the program's regeneration; every body, of a stored
+// body or an exchange file, is then meshed once, as regeneration would mesh it alone, so that a
+// body on which the mesher never ends is stopped here by the program's time limit, before it is
+// answered. The mesh travels back in a second copy of the BREP bytes, which the program's first
+// regeneration decodes instead of meshing again.
 // --deneme makes the reader misbehave for the program's tests: a cut-short answer, a sleep past
 // any time limit, an allocation past the address-space limit, a processor loop.
 #include "okuyucu_protokol.h"
@@ -25,6 +29,8 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +62,7 @@ enum class Deneme { Yok, Kesik, Uyu, Bellek, Dongu };
 struct Secenekler {
     std::uint64_t adres = 0;  // 0: no limit of our own
     double cpu = 600;
+    pid_t ebeveyn = 0;  // 0: not checked
     bool ag = false;
     double ag_carpani = 0, ag_acisi = 0;
     Deneme deneme = Deneme::Yok;
@@ -144,27 +151,8 @@ bool brep(const OmSekil* s, Baytlar& cikti) {
     return true;
 }
 
-// Splits an exchange file's shape into bodies (its solids, else its free shells, else the
-// shape itself) and answers with their BREP bytes.
-Baytlar govdelere_ayir(const OmSekil* sekil) {
-    std::vector<Baytlar> govdeler;
-    const int n = om_govde_sayisi(sekil);
-    if (n <= 0) {
-        govdeler.emplace_back();
-        if (!brep(sekil, govdeler.back())) return kopru_hatasi();
-    } else {
-        govdeler.reserve(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            const Sekil govde(om_govde(sekil, i));
-            if (!govde.s) return kopru_hatasi();
-            govdeler.emplace_back();
-            if (!brep(govde.s, govdeler.back())) return kopru_hatasi();
-        }
-    }
-    return p::tamam_yaniti(govdeler);
-}
-
-// Meshes a stored body once with the deflection regeneration would give it alone.
+// Meshes a body once with the deflection regeneration would give it alone. A mesher that fails
+// refuses nothing: regeneration shows what it makes of the body.
 void gorunum_agi_dene(const OmSekil* s) {
     double o[11];
     double sapma = 0.05;
@@ -177,20 +165,90 @@ void gorunum_agi_dene(const OmSekil* s) {
     om_ag_sil(om_ag(s, sapma, secenekler.ag_acisi));
 }
 
+// One body of an exchange file: its bytes as read, then, under --ag, after the mesh trial.
+bool govde_yaz(const OmSekil* s, p::Govde& govde) {
+    if (!brep(s, govde.okunan)) return false;
+    if (!secenekler.ag) return true;
+    gorunum_agi_dene(s);
+    return brep(s, govde.agli);
+}
+
+// Splits an exchange file's shape into bodies (its solids, else its free shells, else the
+// shape itself) and answers with their BREP bytes.
+Baytlar govdelere_ayir(const OmSekil* sekil) {
+    std::vector<p::Govde> govdeler;
+    const int n = om_govde_sayisi(sekil);
+    if (n <= 0) {
+        govdeler.emplace_back();
+        if (!govde_yaz(sekil, govdeler.back())) return kopru_hatasi();
+    } else {
+        govdeler.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const Sekil govde(om_govde(sekil, i));
+            if (!govde.s) return kopru_hatasi();
+            govdeler.emplace_back();
+            if (!govde_yaz(govde.s, govdeler.back())) return kopru_hatasi();
+        }
+    }
+    return p::tamam_yaniti(govdeler);
+}
+
+// The whole of a regular file; false with errno set.
+bool dosyayi_oku(const std::string& yol, Baytlar& cikti) {
+    const int fd = open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st{};
+    bool tamam = fstat(fd, &st) == 0;
+    if (tamam && !S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        tamam = false;
+    }
+    if (tamam) {
+        cikti.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t dolu = 0;
+        while (dolu < cikti.size()) {
+            const ssize_t k = read(fd, cikti.data() + dolu, cikti.size() - dolu);
+            if (k < 0 && errno == EINTR) continue;
+            if (k < 0) {
+                tamam = false;
+                break;
+            }
+            if (k == 0) break;
+            dolu += static_cast<std::size_t>(k);
+        }
+        cikti.resize(dolu);
+    }
+    const int hata = errno;
+    close(fd);
+    errno = hata;
+    return tamam;
+}
+
 Baytlar isle(p::Tur tur, const Baytlar& veri) {
     switch (tur) {
     case p::Tur::Step:
-    case p::Tur::Iges: {
+    case p::Tur::Iges:
+    case p::Tur::Brep: {
         const std::string yol(veri.begin(), veri.end());
         struct stat st{};
         if (stat(yol.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
             return p::hata_yaniti(p::kSiradanDegil);
-        const Sekil sekil(tur == p::Tur::Step ? om_step_oku(yol.c_str()) : om_iges_oku(yol.c_str()));
-        if (!sekil.s) return kopru_hatasi();
-        return govdelere_ayir(sekil.s);
-    }
-    case p::Tur::Brep: {
-        const Sekil sekil(om_brep_oku(veri.data(), veri.size()));
+        if (tur != p::Tur::Brep) {
+            const Sekil sekil(tur == p::Tur::Step ? om_step_oku(yol.c_str())
+                                                  : om_iges_oku(yol.c_str()));
+            if (!sekil.s) return kopru_hatasi();
+            return govdelere_ayir(sekil.s);
+        }
+        Baytlar dosya;
+        if (!dosyayi_oku(yol, dosya)) {
+            if (errno == ENOMEM) throw std::bad_alloc();
+            // The program opened it a moment ago: it was changed or removed since.
+            return p::hata_yaniti(errno == EINVAL ? p::kSiradanDegil : "BREP dosyası okunamadı");
+        }
+        if (p::metin_brep_mi({reinterpret_cast<const char*>(dosya.data()), dosya.size()}))
+            return p::hata_yaniti(p::kMetinBrep);
+        const Sekil sekil(om_brep_oku(dosya.data(), dosya.size()));
+        dosya = {};
         if (!sekil.s) return kopru_hatasi();
         return govdelere_ayir(sekil.s);
     }
@@ -199,8 +257,8 @@ Baytlar isle(p::Tur tur, const Baytlar& veri) {
         const Sekil sekil(om_brep_oku(veri.data(), veri.size()));
         if (!sekil.s) return kopru_hatasi();
         if (secenekler.ag) gorunum_agi_dene(sekil.s);
-        std::vector<Baytlar> govde(1);
-        if (!brep(sekil.s, govde[0])) return kopru_hatasi();
+        std::vector<p::Govde> govde(1);
+        if (!brep(sekil.s, govde[0].agli)) return kopru_hatasi();
         return p::tamam_yaniti(govde);
     }
     }
@@ -231,7 +289,7 @@ void* is(void*) {
         if (!hepsini_oku(bas + 1, 8)) std::_Exit(4);
         const auto tur = static_cast<p::Tur>(bas[0]);
         const std::uint64_t n = bayt::le_oku(bas + 1, 8);
-        const bool yol = tur == p::Tur::Step || tur == p::Tur::Iges;
+        const bool yol = tur != p::Tur::Govde;
         if (n > (yol ? p::kEnUzunYol : p::kEnBuyukVeri)) std::_Exit(4);
         Baytlar yanit;
         try {
@@ -257,6 +315,9 @@ bool secenekleri_oku(int argc, char** argv) {
         } else if (a == "--cpu" && (d = sonraki())) {
             secenekler.cpu = std::strtod(d, nullptr);
             if (!(secenekler.cpu >= 1 && secenekler.cpu < 1e7)) return false;
+        } else if (a == "--ebeveyn" && (d = sonraki())) {
+            secenekler.ebeveyn = static_cast<pid_t>(std::strtol(d, nullptr, 10));
+            if (secenekler.ebeveyn <= 0) return false;
         } else if (a == "--ag" && i + 2 < argc) {
             secenekler.ag = true;
             secenekler.ag_carpani = std::strtod(argv[++i], nullptr);
@@ -279,7 +340,11 @@ bool secenekleri_oku(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Killed by the kernel when the program ends; a program that ended before this line is
+    // seen as a parent other than the one named.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (!secenekleri_oku(argc, argv)) return 2;
+    if (secenekler.ebeveyn != 0 && getppid() != secenekler.ebeveyn) return 5;
     // The kernel's parallel meshing would start a worker per processor, each with its own stack
     // and malloc arena (64 MiB of address space each): under the address-space limit of a small
     // stored body they could not all start, and a worker that fails to start ends the process.
