@@ -34,6 +34,7 @@
 #include <set>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -342,10 +343,12 @@ Netice<std::vector<OkunanGovde>> dosya_oku(const fs::path& yol, DosyaTuru tur,
                          : tur == DosyaTuru::Iges ? p::Tur::Iges
                                                   : p::Tur::Brep;
 
-    std::vector<std::string> ag;
+    // The whole address-space limit is this file's: the mesh trial may use every processor.
+    std::vector<std::string> ekler{"--paralel",
+                                   std::to_string(std::max(1u, std::thread::hardware_concurrency()))};
     if (ayarlar.ag_denemesi)
-        ag = {"--ag", fmt::format("{}", ag_carpani), fmt::format("{}", ag_acisi)};
-    auto y = Yardimci::baslat(ayarlar, ag);
+        ekler.insert(ekler.end(), {"--ag", fmt::format("{}", ag_carpani), fmt::format("{}", ag_acisi)});
+    auto y = Yardimci::baslat(ayarlar, ekler);
     if (!y) return Hata{std::string(kBaslatilamadi) + y.hata()};
     const std::uint64_t boy = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
     const auto son = sonra(ayarlar.sure.value_or(kDosyaSuresi) + kDosyaMiBSuresi * mib(boy));

@@ -4,7 +4,7 @@
 // okuyucu_protokol.h.
 //
 //   tavrin-geometri-okuyucu --adres BYTES --cpu SECONDS [--ebeveyn PID] [--ag FACTOR ANGLE]
-//                           [--deneme kesik|uyu|bellek|dongu]
+//                           [--paralel THREADS] [--deneme kesik|uyu|bellek|dongu]
 //
 // It dies with the program: the kernel is asked to kill it when its parent ends, and it ends at
 // once when its parent is no longer --ebeveyn (the program died before that request took).
@@ -18,8 +18,10 @@
 // --ag: the display-mesh factor and angle of the program's regeneration; every body, of a stored
 // body or an exchange file, is then meshed once, as regeneration would mesh it alone, so that a
 // body on which the mesher never ends is stopped here by the program's time limit, before it is
-// answered. The mesh travels back in a second copy of the BREP bytes, which the program's first
+// answered. The mesh travels back in a second copy of the BREP bytes, which the program's
 // regeneration decodes instead of meshing again.
+// --paralel: the threads the kernel's parallel algorithms may use (default 2, for the small
+// address-space limits of stored bodies; an exchange file's reader gets more).
 // --deneme makes the reader misbehave for the program's tests: a cut-short answer, a sleep past
 // any time limit, an allocation past the address-space limit, a processor loop.
 #include "okuyucu_protokol.h"
@@ -36,13 +38,16 @@
 #include <unistd.h>
 
 #include <tbb/global_control.h>
+#include <tbb/parallel_for.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -63,6 +68,7 @@ struct Secenekler {
     std::uint64_t adres = 0;  // 0: no limit of our own
     double cpu = 600;
     pid_t ebeveyn = 0;  // 0: not checked
+    int paralel = 2;
     bool ag = false;
     double ag_carpani = 0, ag_acisi = 0;
     Deneme deneme = Deneme::Yok;
@@ -165,30 +171,33 @@ void gorunum_agi_dene(const OmSekil* s) {
     om_ag_sil(om_ag(s, sapma, secenekler.ag_acisi));
 }
 
-// One body of an exchange file: its bytes as read, then, under --ag, after the mesh trial.
-bool govde_yaz(const OmSekil* s, p::Govde& govde) {
-    if (!brep(s, govde.okunan)) return false;
-    if (!secenekler.ag) return true;
-    gorunum_agi_dene(s);
-    return brep(s, govde.agli);
-}
-
 // Splits an exchange file's shape into bodies (its solids, else its free shells, else the
-// shape itself) and answers with their BREP bytes.
+// shape itself) and answers with their BREP bytes: as read, then, under --ag, after the mesh
+// trial. The bodies are independent, so their trials run side by side.
 Baytlar govdelere_ayir(const OmSekil* sekil) {
-    std::vector<p::Govde> govdeler;
     const int n = om_govde_sayisi(sekil);
+    std::vector<std::unique_ptr<Sekil>> parcalar;
+    std::vector<const OmSekil*> govde;
     if (n <= 0) {
-        govdeler.emplace_back();
-        if (!govde_yaz(sekil, govdeler.back())) return kopru_hatasi();
+        govde.push_back(sekil);
     } else {
-        govdeler.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
-            const Sekil govde(om_govde(sekil, i));
-            if (!govde.s) return kopru_hatasi();
-            govdeler.emplace_back();
-            if (!govde_yaz(govde.s, govdeler.back())) return kopru_hatasi();
+            parcalar.push_back(std::make_unique<Sekil>(om_govde(sekil, i)));
+            if (!parcalar.back()->s) return kopru_hatasi();
+            govde.push_back(parcalar.back()->s);
         }
+    }
+    std::vector<p::Govde> govdeler(govde.size());
+    for (std::size_t i = 0; i < govde.size(); ++i)
+        if (!brep(govde[i], govdeler[i].okunan)) return kopru_hatasi();
+    if (secenekler.ag) {
+        std::atomic<bool> yazildi{true};
+        tbb::parallel_for(std::size_t{0}, govde.size(), [&](std::size_t i) {
+            gorunum_agi_dene(govde[i]);
+            if (!brep(govde[i], govdeler[i].agli)) yazildi = false;
+        });
+        // The bridge's text is the failing thread's; this thread's says what went wrong.
+        if (!yazildi) return p::hata_yaniti("geometri okuyucusu: gövde yazılamadı");
     }
     return p::tamam_yaniti(govdeler);
 }
@@ -318,6 +327,9 @@ bool secenekleri_oku(int argc, char** argv) {
         } else if (a == "--ebeveyn" && (d = sonraki())) {
             secenekler.ebeveyn = static_cast<pid_t>(std::strtol(d, nullptr, 10));
             if (secenekler.ebeveyn <= 0) return false;
+        } else if (a == "--paralel" && (d = sonraki())) {
+            secenekler.paralel = std::atoi(d);
+            if (secenekler.paralel < 1 || secenekler.paralel > 1024) return false;
         } else if (a == "--ag" && i + 2 < argc) {
             secenekler.ag = true;
             secenekler.ag_carpani = std::strtod(argv[++i], nullptr);
@@ -348,9 +360,11 @@ int main(int argc, char** argv) {
     // The kernel's parallel meshing would start a worker per processor, each with its own stack
     // and malloc arena (64 MiB of address space each): under the address-space limit of a small
     // stored body they could not all start, and a worker that fails to start ends the process.
-    // One helper thread and two arenas leave the limit to the work itself.
+    // By default one helper thread and two arenas leave the limit to the work itself; all
+    // threads share the two arenas.
     mallopt(M_ARENA_MAX, 2);
-    const tbb::global_control paralellik(tbb::global_control::max_allowed_parallelism, 2);
+    const tbb::global_control paralellik(tbb::global_control::max_allowed_parallelism,
+                                         static_cast<std::size_t>(secenekler.paralel));
     sinirlari_koy();
     if (fcntl(kYanitFd, F_GETFD) < 0) return 2;  // started without the answer pipe
 
