@@ -41,7 +41,6 @@
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -49,6 +48,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,9 +132,9 @@ void yanitla(const Baytlar& yanit) {
 
 // ---- the work
 
-// A failure of the bridge: "memory" when the kernel ran out of it, else its text.
-Baytlar kopru_hatasi() {
-    const std::string_view m = om_son_hata();
+// A failure of the bridge: "memory" when the kernel ran out of it, else its text (by default
+// this thread's last).
+Baytlar kopru_hatasi(std::string_view m = om_son_hata()) {
     if (m.find("Standard_OutOfMemory") != std::string_view::npos || m == "std::bad_alloc")
         return p::yanit_basi(p::Durum::Bellek);
     return p::hata_yaniti(m);
@@ -191,13 +191,14 @@ Baytlar govdelere_ayir(const OmSekil* sekil) {
     for (std::size_t i = 0; i < govde.size(); ++i)
         if (!brep(govde[i], govdeler[i].okunan)) return kopru_hatasi();
     if (secenekler.ag) {
-        std::atomic<bool> yazildi{true};
+        // The bridge keeps its text per thread: a failure's text is kept with its body.
+        std::vector<std::optional<std::string>> hatalar(govde.size());
         tbb::parallel_for(std::size_t{0}, govde.size(), [&](std::size_t i) {
             gorunum_agi_dene(govde[i]);
-            if (!brep(govde[i], govdeler[i].agli)) yazildi = false;
+            if (!brep(govde[i], govdeler[i].agli)) hatalar[i] = om_son_hata();
         });
-        // The bridge's text is the failing thread's; this thread's says what went wrong.
-        if (!yazildi) return p::hata_yaniti("geometri okuyucusu: gövde yazılamadı");
+        for (const auto& h : hatalar)
+            if (h) return kopru_hatasi(*h);
     }
     return p::tamam_yaniti(govdeler);
 }
