@@ -226,6 +226,8 @@ TEST(Okuyucu, DenemeAnahtariylaCokmeSureVeBellek) {
         {"sleep past 2 s", Deneme::Uyu, 2.0, std::nullopt, 600, okuyucu::kSure},
         {"allocation past 1 GiB", Deneme::Bellek, std::nullopt, 1ull << 30, 600, okuyucu::kBellek},
         {"processor time past 1 s", Deneme::Dongu, std::nullopt, std::nullopt, 1, okuyucu::kSure},
+        // A kernel loop (as shape healing on some damaged files) meets the wall-clock limit.
+        {"processor loop past 2 s", Deneme::Dongu, 2.0, std::nullopt, 600, okuyucu::kSure},
     };
     for (const auto& d : durumlar) {
         okuyucu::Ayarlar a;
