@@ -64,6 +64,14 @@ inline SekilTut uc_govde() {
     return sekil_tut(om_birlesik(hepsi, 3));
 }
 
+// A box 20 × 20 × 10 with a Ø6 hole through it and 1 mm fillets on every edge.
+inline SekilTut radyuslu_delikli_kutu() {
+    SekilTut kutu = sekil_tut(om_kutu(cerceve(0, 0, 0).data(), 20, 20, 10));
+    SekilTut delik = sekil_tut(om_silindir(cerceve(10, 10, -1).data(), 3, 12));
+    SekilTut delikli = sekil_tut(om_bool(kutu.get(), delik.get(), 1));
+    return sekil_tut(om_radyus(delikli.get(), 1, nullptr, 0));
+}
+
 inline Baytlar brep_baytlari(const OmSekil* s) {
     std::size_t n = 0;
     unsigned char* b = om_brep_yaz(s, &n);

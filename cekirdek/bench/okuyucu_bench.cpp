@@ -38,10 +38,7 @@ std::vector<Baytlar> surec_icinde(const fs::path& yol) {
 
 // 400 boxes 20 × 20 × 10, each with a Ø6 hole and 1 mm fillets on every edge, 30 mm apart.
 SekilTut kutu_dizisi() {
-    SekilTut kutu(om_kutu(cerceve(0, 0, 0).data(), 20, 20, 10));
-    SekilTut delik(om_silindir(cerceve(10, 10, -1).data(), 3, 12));
-    SekilTut delikli(om_bool(kutu.get(), delik.get(), 1));
-    SekilTut yuvarlak(om_radyus(delikli.get(), 1, nullptr, 0));
+    SekilTut yuvarlak = radyuslu_delikli_kutu();
     std::vector<SekilTut> kopyalar;
     std::vector<const OmSekil*> tut;
     for (int i = 0; i < 400; ++i) {

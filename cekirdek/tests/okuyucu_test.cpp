@@ -292,6 +292,22 @@ TEST(Okuyucu, GorunumAgiBitmeyenGovdeIceAktarilmaz) {
     }
 }
 
+TEST(Okuyucu, IyilestirmesiBitmeyenStepSureyleReddedilir) {
+    // Twenty characters changed at random in the STEP of a filleted box (seed found by a
+    // mutator): the kernel's shape healing inside the STEP transfer never ends on it.
+    GeciciKlasor k;
+    const Baytlar step = step_baytlari(radyuslu_delikli_kutu().get(), k / "kaynak.step");
+    ASSERT_EQ(step.size(), 72938u);
+    baytlari_yaz(k / "dongu.step", bozulmus(step, 4024828));
+    okuyucu::Ayarlar a;
+    a.sure = 3.0;
+    const auto bas = std::chrono::steady_clock::now();
+    EXPECT_EQ(reddedilen(k / "dongu.step", a), okuyucu::kSure);
+    const double gecen = std::chrono::duration<double>(std::chrono::steady_clock::now() - bas).count();
+    EXPECT_GE(gecen, 3.0);
+    EXPECT_LT(gecen, 3.0 + 20);
+}
+
 TEST(Okuyucu, SureSiniriDosyaBoyuylaBuyur) {
     // The reader sleeps past every limit; the program waits its base and 2 s per MiB of the
     // file: 1 s + 2 × 2 s for a file of 2 MiB.
