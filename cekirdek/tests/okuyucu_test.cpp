@@ -72,6 +72,16 @@ std::string reddedilen(const fs::path& yol, const okuyucu::Ayarlar& ayarlar = {}
 
 double hacim(const Oturum& o, std::uint64_t parca) { return oturum_yardim::olcu(o, parca)[0]; }
 
+// Imports `yol`, which the wall-clock limit must refuse, not before `sinir` seconds and well
+// before any other limit would.
+void sure_dolar(const fs::path& yol, const okuyucu::Ayarlar& ayarlar, double sinir) {
+    const auto bas = std::chrono::steady_clock::now();
+    EXPECT_EQ(reddedilen(yol, ayarlar), okuyucu::kSure) << yol;
+    const double gecen = std::chrono::duration<double>(std::chrono::steady_clock::now() - bas).count();
+    EXPECT_GE(gecen, sinir) << yol;
+    EXPECT_LT(gecen, sinir + 20) << yol;
+}
+
 // The bodies' BREP bytes as the kernel gives them in this process: read, split, written.
 std::vector<Baytlar> surec_icinde(const fs::path& step) {
     SekilTut s = sekil_tut(om_step_oku(step.c_str()));
@@ -282,14 +292,7 @@ TEST(Okuyucu, GorunumAgiBitmeyenGovdeIceAktarilmaz) {
     baytlari_yaz(k / "ikisi.brep", brep_baytlari(sekil_tut(om_birlesik(ikisi, 2)).get()));
     okuyucu::Ayarlar a;
     a.sure = 3.0;
-    for (const char* ad : {"silindir.brep", "ikisi.brep"}) {
-        const auto bas = std::chrono::steady_clock::now();
-        EXPECT_EQ(reddedilen(k / ad, a), okuyucu::kSure) << ad;
-        const double gecen =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - bas).count();
-        EXPECT_GE(gecen, 3.0) << ad;
-        EXPECT_LT(gecen, 3.0 + 20) << ad;
-    }
+    for (const char* ad : {"silindir.brep", "ikisi.brep"}) sure_dolar(k / ad, a, 3.0);
 }
 
 TEST(Okuyucu, IyilestirmesiBitmeyenStepSureyleReddedilir) {
@@ -301,11 +304,7 @@ TEST(Okuyucu, IyilestirmesiBitmeyenStepSureyleReddedilir) {
     baytlari_yaz(k / "dongu.step", bozulmus(step, 4024828));
     okuyucu::Ayarlar a;
     a.sure = 3.0;
-    const auto bas = std::chrono::steady_clock::now();
-    EXPECT_EQ(reddedilen(k / "dongu.step", a), okuyucu::kSure);
-    const double gecen = std::chrono::duration<double>(std::chrono::steady_clock::now() - bas).count();
-    EXPECT_GE(gecen, 3.0);
-    EXPECT_LT(gecen, 3.0 + 20);
+    sure_dolar(k / "dongu.step", a, 3.0);
 }
 
 TEST(Okuyucu, SureSiniriDosyaBoyuylaBuyur) {
@@ -316,11 +315,7 @@ TEST(Okuyucu, SureSiniriDosyaBoyuylaBuyur) {
     okuyucu::Ayarlar a;
     a.sure = 1.0;
     a.deneme = okuyucu::Deneme::Uyu;
-    const auto bas = std::chrono::steady_clock::now();
-    EXPECT_EQ(reddedilen(k / "iki.step", a), okuyucu::kSure);
-    const double gecen = std::chrono::duration<double>(std::chrono::steady_clock::now() - bas).count();
-    EXPECT_GE(gecen, 5.0);
-    EXPECT_LT(gecen, 5.0 + 20);
+    sure_dolar(k / "iki.step", a, 5.0);
 }
 
 TEST(Okuyucu, ProgramOlunceOkuyucuKalmaz) {
