@@ -64,6 +64,14 @@ inline SekilTut uc_govde() {
     return sekil_tut(om_birlesik(hepsi, 3));
 }
 
+// A box 20 × 20 × 10 with a Ø6 hole through it and 1 mm fillets on every edge.
+inline SekilTut radyuslu_delikli_kutu() {
+    SekilTut kutu = sekil_tut(om_kutu(cerceve(0, 0, 0).data(), 20, 20, 10));
+    SekilTut delik = sekil_tut(om_silindir(cerceve(10, 10, -1).data(), 3, 12));
+    SekilTut delikli = sekil_tut(om_bool(kutu.get(), delik.get(), 1));
+    return sekil_tut(om_radyus(delikli.get(), 1, nullptr, 0));
+}
+
 inline Baytlar brep_baytlari(const OmSekil* s) {
     std::size_t n = 0;
     unsigned char* b = om_brep_yaz(s, &n);
@@ -219,6 +227,16 @@ inline Baytlar brep_sonsuz() {
         "09090909090909090909090909090909090909090909090909090909090909090909090909090909090909"
         "090909090909ff0909093306000000000000415343414445205426706f6c6f090909090909090909090909"
         "43757276657309");
+}
+
+// The BREP of a cylinder r = 10, h = 30 whose stored radius has one byte raised, to about 1e59:
+// it decodes, but the kernel's display mesher never ends on it.
+inline Baytlar yaricapi_sisik_silindir() {
+    SekilTut silindir = sekil_tut(om_silindir(cerceve(0, 0, 0).data(), 10, 30));
+    Baytlar b = brep_baytlari(silindir.get());
+    EXPECT_EQ(b.at(734), 0x40);
+    b.at(734) = 0x4c;
+    return b;
 }
 
 // The BREP of a meshed box whose first polygon on a triangulation claims 0x6fffffff nodes.

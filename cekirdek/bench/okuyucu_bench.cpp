@@ -1,12 +1,18 @@
-// Import overhead of the geometry reader: reading a STEP file through the reader program (start,
-// read, split, BREP bytes per body, answer) and decoding the bodies, against the same work in
-// this process (read, split, BREP bytes per body, decode), best of 5 of each in the same run.
-// Counters: "okuyucu_ms", "surec_ici_ms" and their ratio "oran"; the reader's absolute overhead
-// is okuyucu_ms − surec_ici_ms.
+// Ithal: import overhead of the geometry reader: reading a STEP file through the reader program
+// (start, read, split, BREP bytes per body, answer; no mesh trial) and decoding the bodies,
+// against the same work in this process (read, split, BREP bytes per body, decode), best of 5
+// of each in the same run. Counters: "okuyucu_ms", "surec_ici_ms" and their ratio "oran"; the
+// reader's absolute overhead is okuyucu_ms − surec_ici_ms.
+//
+// AgDenemesi: a whole import of the session (Oturum::ice_aktar: the reader, then the new parts'
+// regeneration with their display meshes) with the reader's display-mesh trial, against the
+// same import without it, where regeneration meshes every body itself; best of 3 of each in the
+// same run. Counters "denemeli_ms", "denemesiz_ms" and their ratio "oran".
 #include "geometri_ornekleri.h"
 #include "gecici_klasor.h"
 #include "okuyucu.h"
 #include "olcum.h"
+#include "oturum.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,10 +38,7 @@ std::vector<Baytlar> surec_icinde(const fs::path& yol) {
 
 // 400 boxes 20 × 20 × 10, each with a Ø6 hole and 1 mm fillets on every edge, 30 mm apart.
 SekilTut kutu_dizisi() {
-    SekilTut kutu(om_kutu(cerceve(0, 0, 0).data(), 20, 20, 10));
-    SekilTut delik(om_silindir(cerceve(10, 10, -1).data(), 3, 12));
-    SekilTut delikli(om_bool(kutu.get(), delik.get(), 1));
-    SekilTut yuvarlak(om_radyus(delikli.get(), 1, nullptr, 0));
+    SekilTut yuvarlak = radyuslu_delikli_kutu();
     std::vector<SekilTut> kopyalar;
     std::vector<const OmSekil*> tut;
     for (int i = 0; i < 400; ++i) {
@@ -46,7 +49,8 @@ SekilTut kutu_dizisi() {
     return SekilTut(om_birlesik(tut.data(), static_cast<int>(tut.size())));
 }
 
-void Ithal(benchmark::State& st, int tur) {
+// The STEP file of sample `tur`, written once.
+fs::path ornek(int tur) {
     static const fs::path klasor = fs::temp_directory_path() / "tavrin_okuyucu_bench";
     fs::create_directories(klasor);
     const fs::path yol = klasor / (std::to_string(tur) + ".step");
@@ -56,13 +60,22 @@ void Ithal(benchmark::State& st, int tur) {
                                 : kutu_dizisi();
         om_step_yaz(s.get(), yol.c_str());
     }
+    return yol;
+}
+
+void Ithal(benchmark::State& st, int tur) {
+    const fs::path yol = ornek(tur);
     for (auto _ : st) {
         double okuyucu_en = 1e30, surec_en = 1e30;
         for (int i = 0; i < 5; ++i) {
             okuyucu_en = std::min(okuyucu_en, sure([&] {
-                auto g = okuyucu::dosya_oku(yol, okuyucu::DosyaTuru::Step);
+                okuyucu::Ayarlar denemesiz;
+                denemesiz.ag_denemesi = false;
+                auto g = okuyucu::dosya_oku(yol, okuyucu::DosyaTuru::Step, denemesiz, 0, 0);
                 if (!g) st.SkipWithError(g.hata().c_str());
-                else coz(*g);
+                else
+                    for (const okuyucu::OkunanGovde& b : *g)
+                        om_sil(om_brep_oku(b.baytlar.data(), b.baytlar.size()));
             }));
             surec_en = std::min(surec_en, sure([&] { coz(surec_icinde(yol)); }));
         }
@@ -74,8 +87,34 @@ void Ithal(benchmark::State& st, int tur) {
     }
 }
 
+void AgDenemesi(benchmark::State& st, int tur) {
+    const fs::path yol = ornek(tur);
+    const auto ithal = [&](bool deneme) {
+        okuyucu::Ayarlar a;
+        a.ag_denemesi = deneme;
+        Oturum o = Oturum::yeni();
+        return sure([&] {
+            auto n = o.ice_aktar(yol, a);
+            if (!n) st.SkipWithError(n.hata().c_str());
+        });
+    };
+    for (auto _ : st) {
+        double denemeli = 1e30, denemesiz = 1e30;
+        for (int i = 0; i < 3; ++i) {
+            denemeli = std::min(denemeli, ithal(true));
+            denemesiz = std::min(denemesiz, ithal(false));
+        }
+        st.SetIterationTime(denemeli);
+        st.counters["denemeli_ms"] = 1e3 * denemeli;
+        st.counters["denemesiz_ms"] = 1e3 * denemesiz;
+        st.counters["oran"] = denemeli / denemesiz;
+    }
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(AgDenemesi, kosebent, 1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AgDenemesi, dort_yuz_kutu, 2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Ithal, kutu, 0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Ithal, kosebent, 1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Ithal, dort_yuz_kutu, 2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

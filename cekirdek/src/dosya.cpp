@@ -452,29 +452,85 @@ Netice<void, DosyaHatasi> yazip_kapat(Tanimlayici& dosya, std::span<const std::u
 
 }  // namespace
 
-Netice<std::vector<std::uint8_t>, DosyaHatasi> dosya_oku(const std::filesystem::path& yol) {
-    if (!yol_dogru(yol)) return Hata{DosyaHatasi::sistemden(EINVAL)};
-    Tanimlayici dosya(::open(yol.c_str(), O_RDONLY | O_CLOEXEC));
-    if (dosya.fd() < 0) return Hata{DosyaHatasi::sistemden(errno)};
-    struct stat bilgi {};
-    if (::fstat(dosya.fd(), &bilgi) != 0) return Hata{DosyaHatasi::sistemden(errno)};
-    std::vector<std::uint8_t> baytlar;
-    if (S_ISREG(bilgi.st_mode) && bilgi.st_size > 0)
-        baytlar.reserve(static_cast<std::size_t>(bilgi.st_size));
+std::uint64_t dosya_butcesi() { return fiziksel_bellek() / 2; }
+
+namespace {
+
+constexpr const char* kSiradanDegil = "sıradan bir dosya değil";
+constexpr const char* kCokBuyuk = "dosya çok büyük";
+constexpr const char* kBelgeDegil = "Tavrin CAD dosyası değil";
+
+// Reads up to `n` bytes; fewer only at the end of the file. -1 with errno on failure.
+ssize_t tam_oku(int fd, std::uint8_t* hedef, std::size_t n) {
     std::size_t dolu = 0;
-    for (;;) {
-        if (dolu == baytlar.size())
-            baytlar.resize(std::max(baytlar.capacity(), dolu + kAcmaParcasi));
-        const ssize_t r = ::read(dosya.fd(), baytlar.data() + dolu, baytlar.size() - dolu);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            return Hata{DosyaHatasi::sistemden(errno)};
-        }
+    while (dolu < n) {
+        const ssize_t r = ::read(fd, hedef + dolu, std::min<std::size_t>(n - dolu, SSIZE_MAX));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return -1;
         if (r == 0) break;
         dolu += static_cast<std::size_t>(r);
     }
-    baytlar.resize(dolu);
-    return baytlar;
+    return static_cast<ssize_t>(dolu);
+}
+
+// The whole-file reader; `sihir`, when given, must be the file's first bytes.
+Netice<std::vector<std::uint8_t>, DosyaHatasi> butun_oku(const std::filesystem::path& yol,
+                                                         std::uint64_t butce,
+                                                         std::span<const char> sihir) {
+    if (!yol_dogru(yol)) return Hata{DosyaHatasi::sistemden(EINVAL)};
+    // Looked at before opening: opening a device or a named pipe can block or act on it.
+    struct stat bilgi {};
+    if (::stat(yol.c_str(), &bilgi) == 0 && !S_ISREG(bilgi.st_mode) && !S_ISDIR(bilgi.st_mode))
+        return Hata{DosyaHatasi::girdi_cikti(kSiradanDegil)};
+    Tanimlayici dosya(::open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (dosya.fd() < 0) return Hata{DosyaHatasi::sistemden(errno)};
+    if (::fstat(dosya.fd(), &bilgi) != 0) return Hata{DosyaHatasi::sistemden(errno)};
+    if (S_ISDIR(bilgi.st_mode)) return Hata{DosyaHatasi::sistemden(EISDIR)};
+    if (!S_ISREG(bilgi.st_mode)) return Hata{DosyaHatasi::girdi_cikti(kSiradanDegil)};
+    const auto boy = static_cast<std::uint64_t>(std::max<off_t>(bilgi.st_size, 0));
+    if (boy > butce) return Hata{DosyaHatasi::girdi_cikti(kCokBuyuk)};
+
+    // The magic first, into a buffer of its own: a file that is not a document costs nothing.
+    std::array<std::uint8_t, 16> bas{};
+    const std::size_t bas_boyu = std::min<std::size_t>(sihir.size(), bas.size());
+    const ssize_t b = tam_oku(dosya.fd(), bas.data(), bas_boyu);
+    if (b < 0) return Hata{DosyaHatasi::sistemden(errno)};
+    if (std::memcmp(bas.data(), sihir.data(), static_cast<std::size_t>(b)) != 0 ||
+        static_cast<std::size_t>(b) < bas_boyu)
+        return Hata{DosyaHatasi::bicim(kBelgeDegil)};
+
+    std::vector<std::uint8_t> baytlar(std::max<std::uint64_t>(boy, bas_boyu));
+    std::copy_n(bas.begin(), bas_boyu, baytlar.begin());
+    const ssize_t r = tam_oku(dosya.fd(), baytlar.data() + bas_boyu, baytlar.size() - bas_boyu);
+    if (r < 0) return Hata{DosyaHatasi::sistemden(errno)};
+    std::size_t dolu = bas_boyu + static_cast<std::size_t>(r);
+    if (dolu < baytlar.size()) {
+        baytlar.resize(dolu);  // it shrank meanwhile
+        return baytlar;
+    }
+    // The end, probed apart: only a file that grew pays for a larger buffer.
+    for (;;) {
+        std::array<std::uint8_t, 4096> yokla;
+        const ssize_t k = tam_oku(dosya.fd(), yokla.data(), yokla.size());
+        if (k < 0) return Hata{DosyaHatasi::sistemden(errno)};
+        if (k == 0) return baytlar;
+        if (dolu + static_cast<std::size_t>(k) > butce)
+            return Hata{DosyaHatasi::girdi_cikti(kCokBuyuk)};
+        baytlar.insert(baytlar.end(), yokla.begin(), yokla.begin() + k);
+        dolu += static_cast<std::size_t>(k);
+    }
+}
+
+}  // namespace
+
+Netice<std::vector<std::uint8_t>, DosyaHatasi> dosya_oku(const std::filesystem::path& yol,
+                                                         std::uint64_t butce) {
+    return butun_oku(yol, butce, {});
+}
+
+Netice<std::vector<std::uint8_t>, DosyaHatasi> belge_dosyasi_oku(const std::filesystem::path& yol,
+                                                                 std::uint64_t butce) {
+    return butun_oku(yol, butce, kSihir);
 }
 
 Netice<void, DosyaHatasi> dosya_yaz(const std::filesystem::path& yol,

@@ -138,8 +138,22 @@ std::uint32_t crc32(std::span<const std::uint8_t> baytlar);
 // 5. Whole-file access
 // ============================================================================================
 
-// Reads a whole file.
-Netice<std::vector<std::uint8_t>, DosyaHatasi> dosya_oku(const std::filesystem::path& yol);
+// The largest file read whole: half of physical memory.
+std::uint64_t dosya_butcesi();
+
+// Reads a whole regular file into one buffer of its size (a file of N bytes costs N bytes), then
+// probes its end with a small buffer of its own; a file that grew meanwhile is read on to its
+// new end. Refused before anything is read: a path that is neither a regular file nor a folder
+// ("sıradan bir dosya değil", also a named pipe without a writer, which is never waited for),
+// and a file larger than `butce` ("dosya çok büyük"). A folder fails with the system's text.
+Netice<std::vector<std::uint8_t>, DosyaHatasi> dosya_oku(const std::filesystem::path& yol,
+                                                         std::uint64_t butce = dosya_butcesi());
+
+// dosya_oku for a native document file: when its first bytes are not the magic, the format
+// failure "Tavrin CAD dosyası değil" (as oku_bellek gives it) comes after reading those bytes
+// only.
+Netice<std::vector<std::uint8_t>, DosyaHatasi> belge_dosyasi_oku(
+    const std::filesystem::path& yol, std::uint64_t butce = dosya_butcesi());
 
 // Creates or truncates the file and writes the bytes.
 Netice<void, DosyaHatasi> dosya_yaz(const std::filesystem::path& yol,

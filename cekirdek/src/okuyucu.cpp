@@ -27,12 +27,15 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <set>
 #include <span>
 #include <string_view>
+#include <thread>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 
@@ -41,6 +44,7 @@ extern char** environ;
 namespace okuyucu {
 
 const char* const kSiradanDegil = okuyucu_protokol::kSiradanDegil;
+const char* const kMetinBrep = okuyucu_protokol::kMetinBrep;
 
 namespace {
 
@@ -51,8 +55,12 @@ using Saat = std::chrono::steady_clock;
 // ---------------------------------------------------------------- 1. Paths and limits
 
 constexpr std::uint64_t kSekizGiB = 8ull << 30;
-constexpr double kGovdeSuresi = 30.0;    // s per stored body
-constexpr double kMiBBasinaSure = 0.5;  // s per MiB of a stored body
+constexpr double kDosyaSuresi = 60.0;        // s for an exchange file
+constexpr double kDosyaMiBSuresi = 2.0;      // s per MiB of an exchange file
+constexpr double kGovdelerSuresi = 30.0;     // s for the stored bodies of a document
+constexpr double kGovdelerMiBSuresi = 0.5;  // s per MiB of those bodies
+
+constexpr double mib(std::uint64_t bayt) { return static_cast<double>(bayt) / (1024.0 * 1024.0); }
 
 }  // namespace
 
@@ -122,6 +130,11 @@ bool boru(Fd& oku, Fd& yaz) {
     return true;
 }
 
+Saat::time_point sonra(double saniye) {
+    return Saat::now() +
+           std::chrono::duration_cast<Saat::duration>(std::chrono::duration<double>(saniye));
+}
+
 int kalan_ms(std::optional<Saat::time_point> son) {
     if (!son) return -1;
     const auto k = std::chrono::ceil<std::chrono::milliseconds>(*son - Saat::now()).count();
@@ -140,8 +153,13 @@ public:
             return Hata{dosya::sistem_metni(errno)};
 
         const std::string yol = yardimci_yolu(ayarlar).string();
-        std::vector<std::string> arg{yol, "--adres", std::to_string(ayarlar.adres.value_or(varsayilan_adres())),
-                                     "--cpu", std::to_string(ayarlar.cpu)};
+        std::vector<std::string> arg{yol,
+                                     "--adres",
+                                     std::to_string(ayarlar.adres.value_or(varsayilan_adres())),
+                                     "--cpu",
+                                     std::to_string(ayarlar.cpu),
+                                     "--ebeveyn",
+                                     std::to_string(getpid())};
         arg.insert(arg.end(), ekler.begin(), ekler.end());
         static constexpr const char* denemeler[] = {"", "kesik", "uyu", "bellek", "dongu"};
         if (ayarlar.deneme != Deneme::Yok) {
@@ -309,46 +327,34 @@ private:
 
 // ---------------------------------------------------------------- 3. Exchange files
 
-bool metin_brep_mi(const model::Baytlar& baytlar) {
-    std::string_view v(reinterpret_cast<const char*>(baytlar.data()), baytlar.size());
-    while (!v.empty()) {
-        const std::size_t son = v.find('\n');
-        std::string_view satir = v.substr(0, son);
-        v = son == std::string_view::npos ? std::string_view{} : v.substr(son + 1);
-        const std::size_t bas = satir.find_first_not_of(" \t\r\f\v");
-        if (bas == std::string_view::npos) continue;
-        satir.remove_prefix(bas);
-        return satir.starts_with("DBRep_DrawableShape") || satir.starts_with("CASCADE Topology V");
-    }
-    return false;
-}
-
-Netice<std::vector<model::Baytlar>> dosya_oku(const fs::path& yol, DosyaTuru tur,
-                                              const Ayarlar& ayarlar) {
+Netice<std::vector<OkunanGovde>> dosya_oku(const fs::path& yol, DosyaTuru tur,
+                                           const Ayarlar& ayarlar, double ag_carpani,
+                                           double ag_acisi) {
     struct stat st{};
     if (stat(yol.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return Hata{kSiradanDegil};
-
-    p::Tur istek = p::Tur::Step;
-    std::vector<std::uint8_t> veri;
+    NETICE_AL(c_yol, occ::yol_c(yol));
     if (tur == DosyaTuru::Brep) {
-        auto baytlar = dosya::dosya_oku(yol);
-        if (!baytlar) return Hata{baytlar.hata().ayrinti()};
-        if (metin_brep_mi(*baytlar)) return Hata{kMetinBrep};
-        istek = p::Tur::Brep;
-        veri = std::move(*baytlar);
-    } else {
-        istek = tur == DosyaTuru::Step ? p::Tur::Step : p::Tur::Iges;
-        NETICE_AL(c_yol, occ::yol_c(yol));
-        veri.assign(c_yol.begin(), c_yol.end());
+        // The kernel's own texts say nothing of why a BREP file cannot be opened.
+        const int fd = open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return Hata{dosya::sistem_metni(errno)};
+        close(fd);
     }
+    const p::Tur istek = tur == DosyaTuru::Step   ? p::Tur::Step
+                         : tur == DosyaTuru::Iges ? p::Tur::Iges
+                                                  : p::Tur::Brep;
 
-    auto y = Yardimci::baslat(ayarlar, {});
+    // The whole address-space limit is this file's: the mesh trial may use every processor.
+    std::vector<std::string> ekler{"--paralel",
+                                   std::to_string(std::max(1u, std::thread::hardware_concurrency()))};
+    if (ayarlar.ag_denemesi)
+        ekler.insert(ekler.end(), {"--ag", fmt::format("{}", ag_carpani), fmt::format("{}", ag_acisi)});
+    auto y = Yardimci::baslat(ayarlar, ekler);
     if (!y) return Hata{std::string(kBaslatilamadi) + y.hata()};
-    std::optional<Saat::time_point> son;
-    if (ayarlar.sure) son = Saat::now() + std::chrono::duration_cast<Saat::duration>(
-                                              std::chrono::duration<double>(*ayarlar.sure));
+    const std::uint64_t boy = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+    const auto son = sonra(ayarlar.sure.value_or(kDosyaSuresi) + kDosyaMiBSuresi * mib(boy));
+    const std::span<const std::uint8_t> veri(reinterpret_cast<const std::uint8_t*>(c_yol.data()),
+                                             c_yol.size());
     Cevap cevap = (*y)->iste(istek, veri, son);
-    veri = {};
     if (const Son* s = std::get_if<Son>(&cevap))
         return Hata{*s == Son::Sure ? kSure : *s == Son::Bellek ? kBellek : kDurdu};
     // The reader must end cleanly after its one answer; anything else discards the answer.
@@ -359,10 +365,60 @@ Netice<std::vector<model::Baytlar>> dosya_oku(const fs::path& yol, DosyaTuru tur
     case p::Durum::Hata: return Hata{metin::utf8_onar(yanit.metin)};
     case p::Durum::Tamam: break;
     }
-    return std::move(yanit.govdeler);
+    std::vector<OkunanGovde> govdeler(yanit.govdeler.size());
+    for (std::size_t i = 0; i < govdeler.size(); ++i) {
+        govdeler[i].baytlar = std::move(yanit.govdeler[i].okunan);
+        govdeler[i].agli = std::move(yanit.govdeler[i].agli);
+    }
+    return govdeler;
 }
 
 // ---------------------------------------------------------------- 4. Stored bodies
+
+namespace {
+
+// The distinct contents among `bloblar`, each with the buffers that hold it, in order of first
+// appearance: equal bytes are found by their hash and then compared.
+std::vector<std::vector<model::PaylasilanBaytlar>> iceriklere_ayir(
+    const std::vector<model::PaylasilanBaytlar>& bloblar) {
+    std::vector<std::vector<model::PaylasilanBaytlar>> icerikler;
+    std::unordered_map<std::size_t, std::vector<std::size_t>> ozetler;
+    for (const model::PaylasilanBaytlar& b : bloblar) {
+        const std::string_view v(reinterpret_cast<const char*>(b->data()), b->size());
+        std::vector<std::size_t>& adaylar = ozetler[std::hash<std::string_view>{}(v)];
+        const auto ayni = std::find_if(adaylar.begin(), adaylar.end(),
+                                       [&](std::size_t i) { return *icerikler[i].front() == *b; });
+        if (ayni != adaylar.end()) {
+            icerikler[*ayni].push_back(b);
+        } else {
+            adaylar.push_back(icerikler.size());
+            icerikler.push_back({b});
+        }
+    }
+    return icerikler;
+}
+
+// Has the reader verify one blob until `son` and fills the record; false when the reader ended.
+bool govde_iste(Yardimci& y, const model::Baytlar& ek, Saat::time_point son, EkKaydi& k) {
+    Cevap cevap = y.iste(p::Tur::Govde, ek, son);
+    if (const Son* s = std::get_if<Son>(&cevap)) {
+        k.hata = *s == Son::Sure ? kGovdeSure : *s == Son::Bellek ? kGovdeBellek : kGovdeDurdu;
+        return false;
+    }
+    p::Yanit& yanit = std::get<p::Yanit>(cevap);
+    switch (yanit.durum) {
+    case p::Durum::Tamam:
+        if (yanit.govdeler.size() != 1) break;
+        k.dogrulanan = std::make_shared<const model::Baytlar>(std::move(yanit.govdeler[0].agli));
+        return true;
+    case p::Durum::Hata: k.hata = metin::utf8_onar(yanit.metin); return true;
+    case p::Durum::Bellek: k.hata = kGovdeBellek; return true;
+    }
+    k.hata = kGovdeDurdu;
+    return false;
+}
+
+}  // namespace
 
 EkKayitlari govdeleri_dogrula(const model::Belge& belge, const Ayarlar& ayarlar, double ag_carpani,
                               double ag_acisi) {
@@ -379,40 +435,30 @@ EkKayitlari govdeleri_dogrula(const model::Belge& belge, const Ayarlar& ayarlar,
 
     EkKayitlari kayit;
     if (sira.empty()) return kayit;
+    const auto icerikler = iceriklere_ayir(sira);
+    std::uint64_t toplam = 0;
+    for (const auto& kopyalar : icerikler) toplam += kopyalar.front()->size();
+    const auto son = sonra(ayarlar.sure.value_or(kGovdelerSuresi) + kGovdelerMiBSuresi * mib(toplam));
+
     const std::vector<std::string> ag{"--ag", fmt::format("{}", ag_carpani), fmt::format("{}", ag_acisi)};
     std::unique_ptr<Yardimci> y;
-    for (const model::PaylasilanBaytlar& ek : sira) {
-        EkKaydi& k = kayit[ek.get()];
-        k.asil = ek;
-        if (!y) {
-            auto yeni = Yardimci::baslat(ayarlar, ag);
-            if (!yeni) {
-                k.hata = std::string(kGovdeOkunamadi) + "geometri okuyucusu başlatılamadı: " + yeni.hata();
-                continue;
-            }
-            y = std::move(*yeni);
-        }
-        const double mib = static_cast<double>(ek->size()) / (1024.0 * 1024.0);
-        const double saniye = ayarlar.sure.value_or(kGovdeSuresi) + kMiBBasinaSure * mib;
-        const auto son = Saat::now() + std::chrono::duration_cast<Saat::duration>(
-                                           std::chrono::duration<double>(saniye));
-        Cevap cevap = y->iste(p::Tur::Govde, *ek, son);
-        if (const Son* s = std::get_if<Son>(&cevap)) {
-            k.hata = *s == Son::Sure ? kGovdeSure : *s == Son::Bellek ? kGovdeBellek : kGovdeDurdu;
-            y.reset();  // ended; the next blob gets a new reader
-            continue;
-        }
-        p::Yanit& yanit = std::get<p::Yanit>(cevap);
-        if (yanit.durum == p::Durum::Tamam && yanit.govdeler.size() == 1) {
-            k.dogrulanan = std::make_shared<const model::Baytlar>(std::move(yanit.govdeler[0]));
-        } else if (yanit.durum == p::Durum::Hata) {
-            k.hata = metin::utf8_onar(yanit.metin);
-        } else if (yanit.durum == p::Durum::Bellek) {
-            k.hata = kGovdeBellek;
+    for (const auto& kopyalar : icerikler) {
+        EkKaydi k;
+        if (Saat::now() >= son) {
+            k.hata = kGovdeSure;
         } else {
-            k.hata = kGovdeDurdu;
-            y.reset();
+            if (!y) {
+                auto yeni = Yardimci::baslat(ayarlar, ag);
+                if (yeni) {
+                    y = std::move(*yeni);
+                } else {
+                    k.hata = std::string(kGovdeOkunamadi) + "geometri okuyucusu başlatılamadı: " + yeni.hata();
+                }
+            }
+            if (y && !govde_iste(*y, *kopyalar.front(), son, k)) y.reset();  // the next gets a new one
         }
+        for (const model::PaylasilanBaytlar& ek : kopyalar)
+            kayit[ek.get()] = EkKaydi{ek, k.dogrulanan, k.hata};
     }
     if (y) y->bitir();
     return kayit;

@@ -6,8 +6,12 @@
 // the reader's process; the caller gets one Turkish sentence. The reader runs under limits it
 // sets on itself before it reads anything: address space, processor time (a backstop), no core
 // files, a 512 MiB stack for its work. The program waits for it on the calling thread (the UI
-// thread: no cancel) and decodes only the bytes it wrote. There is no in-process fallback: a
-// reader that cannot be started is an error.
+// thread: no cancel) up to a wall-clock limit of its own, then kills it, and decodes only the
+// bytes it wrote. The reader dies with the program (it is killed when the thread that started
+// it ends, so the calling thread must not end while it waits, which a blocking call ensures).
+// Every body is display-meshed once in the reader before it is answered, as regeneration would
+// mesh it, so a body on which the mesher never ends is stopped there. There is no in-process
+// fallback: a reader that cannot be started is an error.
 //
 // Index
 //   1. Settings of one call: reader path, limits, test switch
@@ -42,14 +46,17 @@ struct Ayarlar {
     // Address-space limit in bytes; none: min(8 GiB, half the physical memory). A stored body
     // is further limited to 1 GiB + 64 × its size.
     std::optional<std::uint64_t> adres;
-    // Wall-clock limit in seconds, after which the reader is killed. Exchange files: none
-    // means no wall-clock limit (only the processor-time limit). Stored bodies: the base of
-    // each body's limit, none meaning 30 s; 0.5 s per MiB of the body is added.
+    // The base of the wall-clock limit in seconds, after which the reader is killed. Exchange
+    // files: none means 60 s; 2 s per MiB of the file is added. Stored bodies: the base of the
+    // one limit for all the blobs of a document, none meaning 30 s; 0.5 s per MiB of the blobs
+    // is added.
     std::optional<double> sure;
     // The reader's processor-time limit in seconds (it dies by SIGXCPU there); hard limit 10 s
     // more.
     double cpu = 600;
     Deneme deneme = Deneme::Yok;
+    // Exchange files: the display-mesh trial of every body. Off only to measure what it costs.
+    bool ag_denemesi = true;
 };
 
 // The reader's path under these settings.
@@ -69,8 +76,7 @@ inline constexpr const char* kBellek =
 inline constexpr const char* kSure =
     "Dosya okunamadı: süre sınırı aşıldı (dosya çok büyük ya da bozuk olabilir)";
 extern const char* const kSiradanDegil;  // a folder, device, socket or named pipe
-inline constexpr const char* kMetinBrep =
-    "BREP dosyası okunamadı: yalnızca ikili BREP dosyaları okunur (bu dosya metin biçiminde)";
+extern const char* const kMetinBrep;     // a BREP file in the kernel's text format
 
 // The feature errors of stored bodies.
 inline constexpr const char* kGovdeOkunamadi = "İçe aktarılan gövde okunamadı: ";
@@ -85,17 +91,23 @@ inline constexpr const char* kGovdeSure = "İçe aktarılan gövde okunamadı: s
 
 enum class DosyaTuru : std::uint8_t { Step, Iges, Brep };
 
-// The binary BREP bytes of the bodies of an exchange file, at least one: its solids, else its
-// free shells, else the whole shape, each healed as the bridge reads it. A path that is not a
-// regular file is refused before any byte is read; a BREP file is read here (its system error
-// is returned alone) and refused when it is in the kernel's text format. Then the reader's
-// text, or one of the sentences of section 2.
-Netice<std::vector<model::Baytlar>> dosya_oku(const std::filesystem::path& yol, DosyaTuru tur,
-                                              const Ayarlar& ayarlar = {});
+// One body of an exchange file.
+struct OkunanGovde {
+    model::Baytlar baytlar;  // its binary BREP bytes, as the kernel read and healed it
+    model::Baytlar agli;     // the same body carrying the display mesh of the trial (empty: none)
+};
 
-// True when the first line that is not blank begins "DBRep_DrawableShape" or "CASCADE Topology V"
-// (the kernel's text BREP format).
-bool metin_brep_mi(const model::Baytlar& baytlar);
+// The bodies of an exchange file, at least one: its solids, else its free shells, else the
+// whole shape, each healed as the bridge reads it, and each display-meshed once in the reader
+// with the deflection regeneration gives a body alone (factor `ag_carpani` of its box
+// diagonal, angle `ag_acisi`). The reader reads the file itself, BREP files too (refused when
+// in the kernel's text format). A path that is not a regular file is refused before the reader
+// starts; a BREP file that cannot be opened gets the system's text alone. The wall-clock limit
+// is 60 s + 2 s per MiB of the file (settings permitting); a body the mesher does not finish in
+// it refuses the whole file with kSure. Else the reader's text or a sentence of section 2.
+Netice<std::vector<OkunanGovde>> dosya_oku(const std::filesystem::path& yol, DosyaTuru tur,
+                                           const Ayarlar& ayarlar, double ag_carpani,
+                                           double ag_acisi);
 
 // ============================================================================================
 // 4. Stored bodies
@@ -112,10 +124,13 @@ struct EkKaydi {
 using EkKayitlari = std::map<const model::Baytlar*, EkKaydi>;
 
 // Has the reader decode every blob that an imported-body feature of the document refers to
-// (suppressed features too), one reader for all, one blob after another; a reader that dies on
-// one blob is replaced for the next. Blobs that no feature refers to are never decoded. Each
-// blob is limited to 1 GiB + 64 × its size of address space and 30 s + 0.5 s per MiB of wall
-// clock (settings permitting). `ag_carpani` and `ag_acisi` are the display-mesh factor and
+// (suppressed features too, so that unsuppressing one shows its error), one reader for all,
+// one blob after another; a reader that dies on one blob is replaced for the next. Blobs that
+// no feature refers to are never decoded; blobs with the same bytes (found by a hash, then
+// compared) are decoded once and share one record. Each blob is limited to 1 GiB + 64 × its
+// size of address space. All of them share one wall-clock limit: 30 s + 0.5 s per MiB of the
+// distinct blobs (settings permitting); the blob being decoded when it runs out, and every
+// blob after it, get kGovdeSure. `ag_carpani` and `ag_acisi` are the display-mesh factor and
 // angle of regeneration, for the reader's mesh trial. Never fails as a whole.
 EkKayitlari govdeleri_dogrula(const model::Belge& belge, const Ayarlar& ayarlar, double ag_carpani,
                               double ag_acisi);

@@ -62,7 +62,8 @@ struct Oturum {
     std::uint64_t belge_no = 0;
     // What the geometry reader made of the blobs that the installed document's imported-body
     // features refer to; regeneration decodes the verified bytes or reports the refusal. Blobs
-    // made by an import are the reader's own output and need no record.
+    // made by an import are the reader's own output; their record only holds the body with the
+    // display mesh the reader made, so that regeneration need not mesh it again.
     okuyucu::EkKayitlari ek_kayitlari;
 
     static constexpr std::size_t kEnFazlaGeri = 60;
@@ -122,13 +123,15 @@ struct Oturum {
     // path and `degisti` is cleared. A failure leaves the target file, `yol` and `degisti` as
     // they were.
     Netice<void> kaydet(const std::filesystem::path& hedef);
-    // Opens a native document file as the document (the desktop's Open): reads it (a regular
-    // file only), decodes it and installs it with belgeyi_kur. The failure text is shown as it
+    // Opens a native document file as the document (the desktop's Open): reads it
+    // (dosya::belge_dosyasi_oku: a regular file within the whole-file budget, refused after its
+    // first bytes when they are not the magic), decodes it and installs it with belgeyi_kur. The failure text is shown as it
     // is ("dosya hatası: …", "dosya biçimi hatalı: …"); a failure changes nothing.
     Netice<void> belge_ac(const std::filesystem::path& yol, const okuyucu::Ayarlar& ayarlar = {});
     // Imports the bodies of a STEP, IGES or BREP file as new parts, in one undo step; returns
-    // the number of bodies. The file is read by the geometry reader (okuyucu::dosya_oku, under
-    // `ayarlar`). A failure changes nothing.
+    // the number of bodies. The file is read, and every body display-meshed once, by the
+    // geometry reader (okuyucu::dosya_oku, under `ayarlar`, with a wall-clock limit of 60 s +
+    // 2 s per MiB of the file). A failure changes nothing.
     Netice<std::size_t> ice_aktar(const std::filesystem::path& kaynak,
                                   const okuyucu::Ayarlar& ayarlar = {});
     // Writes the visible parts' bodies to a STEP, IGES, STL or BREP file; changes nothing.

@@ -7,8 +7,6 @@
 //   4. Export
 #include "oturum.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -67,12 +65,9 @@ Netice<void> Oturum::kaydet(const std::filesystem::path& hedef) {
 // ---------------------------------------------------------------- 3. Opening and import
 
 Netice<void> Oturum::belge_ac(const std::filesystem::path& yol, const okuyucu::Ayarlar& ayarlar) {
-    // A named pipe or a device would block the read, or never end it. (A folder fails the
-    // read at once, with the system's own text.)
-    struct stat st{};
-    if (stat(yol.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-        return Hata{dosya::DosyaHatasi::girdi_cikti("sıradan bir dosya değil").metin()};
-    auto baytlar = dosya::dosya_oku(yol);
+    // Only a regular file no larger than the whole-file budget is read, and one that is not a
+    // document only as far as its magic.
+    auto baytlar = dosya::belge_dosyasi_oku(yol);
     if (!baytlar) return Hata{baytlar.hata().metin()};
     auto okunan = dosya::oku_bellek(*baytlar);
     if (!okunan) return Hata{okunan.hata().metin()};
@@ -91,11 +86,10 @@ Netice<std::size_t> Oturum::ice_aktar(const std::filesystem::path& kaynak,
 
     // Every body arrives as the reader's BREP bytes before anything changes: a failure leaves
     // the document, both stacks and `degisti` as they were.
-    NETICE_DENE(occ::yol_c(kaynak));
     const okuyucu::DosyaTuru tur = *bicim == Bicim::Step   ? okuyucu::DosyaTuru::Step
                                    : *bicim == Bicim::Iges ? okuyucu::DosyaTuru::Iges
                                                            : okuyucu::DosyaTuru::Brep;
-    NETICE_AL(govdeler, okuyucu::dosya_oku(kaynak, tur, ayarlar));
+    NETICE_AL(govdeler, okuyucu::dosya_oku(kaynak, tur, ayarlar, ag_carpani, ag_acisi));
     const std::size_t n = govdeler.size();
 
     const std::string dosya_adi = metin::utf8_onar(kaynak.filename().native());
@@ -106,7 +100,12 @@ Netice<std::size_t> Oturum::ice_aktar(const std::filesystem::path& kaynak,
     std::vector<std::uint64_t> yeni_parcalar;
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint64_t ek = belge.ekler.size();
-        belge.ekler.push_back(std::make_shared<const model::Baytlar>(std::move(govdeler[i])));
+        auto blob = std::make_shared<const model::Baytlar>(std::move(govdeler[i].baytlar));
+        // The body as the reader meshed it: regeneration decodes it and reuses that mesh.
+        if (!govdeler[i].agli.empty())
+            ek_kayitlari[blob.get()] = okuyucu::EkKaydi{
+                blob, std::make_shared<const model::Baytlar>(std::move(govdeler[i].agli)), {}};
+        belge.ekler.push_back(std::move(blob));
         const std::uint64_t kimlik = belge.sonraki_kimlik;
         belge.sonraki_kimlik += 2;
         model::Parca parca;

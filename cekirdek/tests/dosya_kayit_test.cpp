@@ -1,8 +1,10 @@
 // Whole-file access: saving through a temporary file and a rename, reading, writing.
 #include "dosya.h"
 #include "dosya_ornek.h"
+#include "olcum.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -139,4 +141,99 @@ TEST(DosyaKayit, SistemNedenleriTurkcedir) {
     auto r = dosya::dosya_yaz(uzun, baytlar("x"));
     ASSERT_FALSE(r);
     EXPECT_EQ(r.hata().metin(), "dosya hatası: Dosya adı çok uzun");
+}
+
+namespace {
+
+// A sparse file of `boy` bytes that begins with `bas`: it costs no disk, and its pages are
+// only touched by whoever reads it.
+void seyrek(const fs::path& yol, std::string_view bas, std::uint64_t boy) {
+    dosyaya(yol, baytlar(bas));
+    fs::resize_file(yol, boy);
+}
+
+// The peak resident memory that `f` adds to the process, in bytes.
+template <class F>
+double tepe_artisi(F&& f) {
+    const double once = test_ortak::bellek("VmRSS:");
+    test_ortak::tepeyi_sifirla();
+    f();
+    return test_ortak::bellek("VmHWM:") - once;
+}
+
+}  // namespace
+
+TEST(DosyaKayit, DosyaBoyundaTekTampondaOkunur) {
+    // 256 MiB cost 256 MiB: the end is probed apart from the buffer, which never grows.
+    GeciciKlasor k;
+    constexpr std::uint64_t kBoy = 256ull << 20;
+    seyrek(k / "b.tvn", "TAVRINCD", kBoy);
+    for (const bool belge_mi : {false, true}) {
+        std::optional<Netice<Baytlar, dosya::DosyaHatasi>> b;
+        const double tepe = tepe_artisi([&] {
+            b = belge_mi ? dosya::belge_dosyasi_oku(k / "b.tvn") : dosya::dosya_oku(k / "b.tvn");
+        });
+        ASSERT_TRUE(*b) << b->hata().metin();
+        const Baytlar& okunan = **b;
+        EXPECT_EQ(okunan.size(), kBoy);
+        EXPECT_EQ(Baytlar(okunan.begin(), okunan.begin() + 8), baytlar("TAVRINCD"));
+        EXPECT_EQ(okunan.capacity(), kBoy);
+        EXPECT_LT(tepe, 1.25 * static_cast<double>(kBoy)) << belge_mi;
+    }
+}
+
+TEST(DosyaKayit, BelgeOlmayanDosyaSihirdenSonraOkunmaz) {
+    GeciciKlasor k;
+    seyrek(k / "sifir.tvn", "", 1ull << 30);
+    dosyaya(k / "yanlis.tvn", baytlar("TAVRINCX ve gerisi"));
+    dosyaya(k / "kisa.tvn", baytlar("TAVRI"));
+    for (const char* ad : {"sifir.tvn", "yanlis.tvn", "kisa.tvn"}) {
+        std::optional<Netice<Baytlar, dosya::DosyaHatasi>> b;
+        EXPECT_LT(tepe_artisi([&] { b = dosya::belge_dosyasi_oku(k / ad); }), 1e6) << ad;
+        ASSERT_FALSE(*b) << ad;
+        EXPECT_EQ(b->hata().metin(), "dosya biçimi hatalı: Tavrin CAD dosyası değil") << ad;
+    }
+    // Any other file is read whole.
+    auto kisa = dosya::dosya_oku(k / "kisa.tvn");
+    ASSERT_TRUE(kisa);
+    EXPECT_EQ(*kisa, baytlar("TAVRI"));
+}
+
+TEST(DosyaKayit, ButcedenBuyukDosyaOkunmadanReddedilir) {
+    GeciciKlasor k;
+    dosyaya(k / "m.tvn", Baytlar(1000, 'x'));
+    seyrek(k / "dev.tvn", "TAVRINCD", dosya::dosya_butcesi() + 1);
+    EXPECT_EQ(dosya::dosya_butcesi(), dosya::fiziksel_bellek() / 2);
+    const struct {
+        const char* ad;
+        std::uint64_t butce;
+        bool tamam;
+    } durumlar[] = {
+        {"m.tvn", 1000, true},
+        {"m.tvn", 999, false},
+        {"dev.tvn", dosya::dosya_butcesi(), false},
+    };
+    for (const auto& d : durumlar) {
+        std::optional<Netice<Baytlar, dosya::DosyaHatasi>> b;
+        EXPECT_LT(tepe_artisi([&] { b = dosya::dosya_oku(k / d.ad, d.butce); }), 1e6) << d.ad;
+        ASSERT_EQ(static_cast<bool>(*b), d.tamam) << d.ad;
+        if (!d.tamam) {
+            EXPECT_EQ(b->hata().metin(), "dosya hatası: dosya çok büyük") << d.ad;
+        }
+    }
+}
+
+TEST(DosyaKayit, BoyuBilinmeyenVeSiradanOlmayanDosyalar) {
+    // A file the system shows as empty but which has content is read by the probe to its end;
+    // a named pipe without a writer is refused without waiting; a device is never opened.
+    GeciciKlasor k;
+    auto durum = dosya::dosya_oku("/proc/self/status");
+    ASSERT_TRUE(durum) << durum.hata().metin();
+    EXPECT_EQ(std::string(durum->begin(), durum->begin() + 5), "Name:");
+    ASSERT_EQ(mkfifo((k / "boru").c_str(), 0600), 0);
+    for (const fs::path& yol : {k / "boru", fs::path("/dev/zero")}) {
+        auto b = dosya::dosya_oku(yol);
+        ASSERT_FALSE(b) << yol;
+        EXPECT_EQ(b.hata().metin(), "dosya hatası: sıradan bir dosya değil") << yol;
+    }
 }

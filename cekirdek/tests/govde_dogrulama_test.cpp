@@ -119,16 +119,87 @@ TEST(GovdeDogrulama, ZararliGovdelerOzellikHatasiOlur) {
     }
 }
 
-TEST(GovdeDogrulama, OlenOkuyucununYerineYenisiGelir) {
-    // Blob 0 hangs the reader, which is killed; a new one decodes blob 1.
+TEST(GovdeDogrulama, BelgeninGovdeleriTekSureyiPaylasir) {
+    // Blob 1 hangs the reader until the document's one time limit runs out: blob 0 was verified
+    // before it, blob 2 is not tried any more and gets the same error.
     GeciciKlasor k;
-    const fs::path yol = tvn_yaz(
-        k, "h5.tvn", {paylas(brep_sonsuz()), paylas(brep_baytlari(kosebent().get()))}, 2);
+    const fs::path yol = tvn_yaz(k, "h5.tvn",
+                                 {paylas(brep_baytlari(kosebent().get())), paylas(brep_sonsuz()),
+                                  paylas(brep_baytlari(uc_govde().get()))},
+                                 3);
     Oturum o = Oturum::yeni();
     ASSERT_TRUE(o.belge_ac(yol, kisa()));
-    EXPECT_EQ(o.hatalar(1), (std::vector<OzellikHatasi>{{2, okuyucu::kGovdeSure}}));
-    EXPECT_TRUE(o.hatalar(3).empty());
-    EXPECT_NEAR(hacim(o, 3), 75989.3807, 1e-3);
+    EXPECT_TRUE(o.hatalar(1).empty());
+    EXPECT_NEAR(hacim(o, 1), 75989.3807, 1e-3);
+    EXPECT_EQ(o.hatalar(3), (std::vector<OzellikHatasi>{{4, okuyucu::kGovdeSure}}));
+    EXPECT_EQ(o.hatalar(5), (std::vector<OzellikHatasi>{{6, okuyucu::kGovdeSure}}));
+}
+
+TEST(GovdeDogrulama, AyniBaytlarBirKezDogrulanir) {
+    // Two blobs with equal bytes in separate buffers share one verification; a third differs.
+    GeciciKlasor k;
+    const Baytlar kosebent_brep = brep_baytlari(kosebent().get());
+    const fs::path yol = tvn_yaz(
+        k, "h8.tvn",
+        {paylas(kosebent_brep), paylas(kosebent_brep), paylas(brep_baytlari(uc_govde().get()))}, 3);
+    Oturum o = Oturum::yeni();
+    ASSERT_TRUE(o.belge_ac(yol));
+    ASSERT_NE(o.belge.ekler[0].get(), o.belge.ekler[1].get());
+    ASSERT_TRUE(kaydi(o, 0).dogrulanan);
+    EXPECT_EQ(kaydi(o, 0).dogrulanan, kaydi(o, 1).dogrulanan);
+    EXPECT_NE(kaydi(o, 0).dogrulanan, kaydi(o, 2).dogrulanan);
+    for (std::uint64_t parca : {1, 3}) EXPECT_NEAR(hacim(o, parca), 75989.3807, 1e-3);
+    EXPECT_NEAR(hacim(o, 5), 8000 + 4188.790 + 2356.194, 1e-2);
+}
+
+// A document of eight parts, each with one suppressed imported-body feature on a blob of its own.
+fs::path bastirilmis_sekiz(const GeciciKlasor& k, const std::string& ad,
+                           const std::vector<Baytlar>& govdeler) {
+    model::Belge b;
+    for (std::uint64_t i = 0; i < govdeler.size(); ++i) {
+        b.ekler.push_back(paylas(govdeler[i]));
+        model::Parca p;
+        p.kimlik = 1 + 2 * i;
+        p.ozellikler.push_back(
+            {2 + 2 * i, "İçe aktarılan gövde", true, model::Tur::IceAktarilan{i, "govde.brep"}});
+        b.parcalar.push_back(std::move(p));
+    }
+    b.sonraki_kimlik = 1 + 2 * govdeler.size();
+    baytlari_yaz(k / ad, dosya::yaz_bellek(b));
+    return k / ad;
+}
+
+TEST(GovdeDogrulama, BastirilmisAsilanGovdelerTekSurede) {
+    // Eight copies of one body the mesher never finishes, and eight different such bodies
+    // (the same cylinder moved): either way one time limit of 2 s for the whole document, not
+    // one per blob, and every feature keeps the error that unsuppressing it shows.
+    GeciciKlasor k;
+    const Baytlar sisik = yaricapi_sisik_silindir();
+    SekilTut silindir = sekil_tut(om_brep_oku(sisik.data(), sisik.size()));
+    std::vector<Baytlar> farkli;
+    for (int i = 0; i < 8; ++i) {
+        const double m[12] = {1, 0, 0, 100.0 * (i + 1), 0, 1, 0, 0, 0, 0, 1, 0};
+        farkli.push_back(brep_baytlari(sekil_tut(om_donustur(silindir.get(), m)).get()));
+    }
+    okuyucu::Ayarlar iki_saniye;
+    iki_saniye.sure = 2.0;
+    for (const auto& [ad, govdeler] :
+         {std::pair{"kopyalar.tvn", std::vector<Baytlar>(8, sisik)}, std::pair{"farkli.tvn", farkli}}) {
+        SCOPED_TRACE(ad);
+        const fs::path yol = bastirilmis_sekiz(k, ad, govdeler);
+        Oturum o = Oturum::yeni();
+        const auto bas = std::chrono::steady_clock::now();
+        ASSERT_TRUE(o.belge_ac(yol, iki_saniye));
+        // Eight limits of their own would take 16 s at least.
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - bas).count(),
+                  2.0 + 10);
+        for (std::size_t i = 0; i < 8; ++i) {
+            EXPECT_TRUE(o.hatalar(1 + 2 * i).empty());
+            EXPECT_EQ(kaydi(o, i).hata, okuyucu::kGovdeSure);
+        }
+        ASSERT_TRUE(o.bastir(5, 6, false));
+        EXPECT_EQ(o.hatalar(5), (std::vector<OzellikHatasi>{{6, okuyucu::kGovdeSure}}));
+    }
 }
 
 TEST(GovdeDogrulama, GorunumAgiDonmeyenGovdeSureHatasiOlur) {
@@ -136,9 +207,7 @@ TEST(GovdeDogrulama, GorunumAgiDonmeyenGovdeSureHatasiOlur) {
     // display mesher never ends on it: the reader's mesh trial hits the time limit in its own
     // process. The other two bodies open.
     GeciciKlasor k;
-    Baytlar silindir = brep_baytlari(sekil_tut(om_silindir(cerceve(0, 0, 0).data(), 10, 30)).get());
-    ASSERT_EQ(silindir.at(734), 0x40);
-    silindir[734] = 0x4c;
+    const Baytlar silindir = yaricapi_sisik_silindir();
     const fs::path yol = tvn_yaz(
         k, "h6.tvn",
         {paylas(brep_baytlari(sekil_tut(om_kutu(cerceve(0, 0, 0).data(), 20, 20, 20)).get())),

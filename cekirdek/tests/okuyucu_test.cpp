@@ -8,12 +8,20 @@
 #include "oturum.h"
 #include "oturum_yardim.h"
 
+#include "cocuk_surec.h"
+
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <set>
 
 using namespace test_ortak;
@@ -64,6 +72,16 @@ std::string reddedilen(const fs::path& yol, const okuyucu::Ayarlar& ayarlar = {}
 
 double hacim(const Oturum& o, std::uint64_t parca) { return oturum_yardim::olcu(o, parca)[0]; }
 
+// Imports `yol`, which the wall-clock limit must refuse, not before `sinir` seconds and well
+// before any other limit would.
+void sure_dolar(const fs::path& yol, const okuyucu::Ayarlar& ayarlar, double sinir) {
+    const auto bas = std::chrono::steady_clock::now();
+    EXPECT_EQ(reddedilen(yol, ayarlar), okuyucu::kSure) << yol;
+    const double gecen = std::chrono::duration<double>(std::chrono::steady_clock::now() - bas).count();
+    EXPECT_GE(gecen, sinir) << yol;
+    EXPECT_LT(gecen, sinir + 20) << yol;
+}
+
 // The bodies' BREP bytes as the kernel gives them in this process: read, split, written.
 std::vector<Baytlar> surec_icinde(const fs::path& step) {
     SekilTut s = sekil_tut(om_step_oku(step.c_str()));
@@ -101,9 +119,13 @@ TEST(Okuyucu, SaglamStepGovdeleriSurecIciOkumaylaAyni) {
             EXPECT_EQ(o.belge.parcalar[i].ad, d.parcalar[i]);
             EXPECT_NEAR(hacim(o, o.belge.parcalar[i].kimlik), d.hacimler[i], 1e-3);
             EXPECT_EQ(*o.belge.ekler[i], bugun[i]);
+            // The stored blob is the body alone; its record carries the reader's display mesh
+            // for regeneration, which draws the body all the same.
+            const okuyucu::EkKaydi& kayit = o.ek_kayitlari.at(o.belge.ekler[i].get());
+            ASSERT_TRUE(kayit.dogrulanan);
+            EXPECT_GT(kayit.dogrulanan->size(), bugun[i].size());
+            EXPECT_FALSE(o.aglar.at(o.belge.parcalar[i].kimlik)->bos());
         }
-        // The reader's output counts as verified: no record is needed for it.
-        EXPECT_TRUE(o.ek_kayitlari.empty());
     }
 }
 
@@ -214,6 +236,8 @@ TEST(Okuyucu, DenemeAnahtariylaCokmeSureVeBellek) {
         {"sleep past 2 s", Deneme::Uyu, 2.0, std::nullopt, 600, okuyucu::kSure},
         {"allocation past 1 GiB", Deneme::Bellek, std::nullopt, 1ull << 30, 600, okuyucu::kBellek},
         {"processor time past 1 s", Deneme::Dongu, std::nullopt, std::nullopt, 1, okuyucu::kSure},
+        // A kernel loop (as shape healing on some damaged files) meets the wall-clock limit.
+        {"processor loop past 2 s", Deneme::Dongu, 2.0, std::nullopt, 600, okuyucu::kSure},
     };
     for (const auto& d : durumlar) {
         okuyucu::Ayarlar a;
@@ -232,23 +256,138 @@ TEST(Okuyucu, DenemeAnahtariylaCokmeSureVeBellek) {
     }
 }
 
-TEST(Okuyucu, MetinBrepOkuyucudanOnceReddedilir) {
+TEST(Okuyucu, BrepDosyasiniOkuyucuOkur) {
     GeciciKlasor k;
-    okuyucu::Ayarlar yok;
-    yok.yardimci = k / "olmayan-okuyucu";
     const std::pair<const char*, const char*> metinler[] = {
         {"drawable.brep", "DBRep_DrawableShape\n\nCASCADE Topology V1, (c) Matra-Datavision\n"},
         {"bosluklu.brep", "\n  \r\n\tCASCADE Topology V3, (c) Open Cascade\nLocations 0\n"},
     };
     for (const auto& [ad, icerik] : metinler) {
         baytlari_yaz(k / ad, metinden(icerik));
-        EXPECT_EQ(reddedilen(k / ad, yok), okuyucu::kMetinBrep) << ad;
+        EXPECT_EQ(reddedilen(k / ad), okuyucu::kMetinBrep) << ad;
     }
-    // The kernel's binary format goes to the reader.
+    // A file the program cannot open gets the system's text; the reader never starts.
+    okuyucu::Ayarlar yok;
+    yok.yardimci = k / "olmayan-okuyucu";
+    EXPECT_EQ(reddedilen(k / "olmayan.brep", yok), "Böyle bir dosya ya da klasör yok");
+    // The kernel's binary format is read; the program hands over the path only.
     baytlari_yaz(k / "ikili.brep", brep_baytlari(kosebent().get()));
     Oturum o = Oturum::yeni();
     auto n = o.ice_aktar(k / "ikili.brep");
     ASSERT_TRUE(n) << n.hata();
     EXPECT_NEAR(hacim(o, o.belge.parcalar[0].kimlik), 75989.3807, 1e-3);
-    EXPECT_FALSE(okuyucu::metin_brep_mi(brep_baytlari(kosebent().get())));
+    EXPECT_EQ(reddedilen(k / "ikili.brep", yok),
+              std::string(okuyucu::kBaslatilamadi) + "Böyle bir dosya ya da klasör yok");
+}
+
+TEST(Okuyucu, GorunumAgiBitmeyenGovdeIceAktarilmaz) {
+    // The display mesher never ends on the cylinder; the reader's mesh trial meets that before
+    // anything is answered, so none of the file's bodies is imported, also the box beside it.
+    GeciciKlasor k;
+    const Baytlar sisik = yaricapi_sisik_silindir();
+    SekilTut kutu = sekil_tut(om_kutu(cerceve(50, 0, 0).data(), 20, 20, 20));
+    SekilTut silindir = sekil_tut(om_brep_oku(sisik.data(), sisik.size()));
+    const OmSekil* ikisi[] = {kutu.get(), silindir.get()};
+    baytlari_yaz(k / "silindir.brep", sisik);
+    baytlari_yaz(k / "ikisi.brep", brep_baytlari(sekil_tut(om_birlesik(ikisi, 2)).get()));
+    okuyucu::Ayarlar a;
+    a.sure = 3.0;
+    for (const char* ad : {"silindir.brep", "ikisi.brep"}) sure_dolar(k / ad, a, 3.0);
+}
+
+TEST(Okuyucu, IyilestirmesiBitmeyenStepSureyleReddedilir) {
+    // Twenty characters changed at random in the STEP of a filleted box (seed found by a
+    // mutator): the kernel's shape healing inside the STEP transfer never ends on it.
+    GeciciKlasor k;
+    const Baytlar step = step_baytlari(radyuslu_delikli_kutu().get(), k / "kaynak.step");
+    ASSERT_EQ(step.size(), 72938u);
+    baytlari_yaz(k / "dongu.step", bozulmus(step, 4024828));
+    okuyucu::Ayarlar a;
+    a.sure = 3.0;
+    sure_dolar(k / "dongu.step", a, 3.0);
+}
+
+TEST(Okuyucu, SureSiniriDosyaBoyuylaBuyur) {
+    // The reader sleeps past every limit; the program waits its base and 2 s per MiB of the
+    // file: 1 s + 2 × 2 s for a file of 2 MiB.
+    GeciciKlasor k;
+    baytlari_yaz(k / "iki.step", Baytlar(2u << 20, ' '));
+    okuyucu::Ayarlar a;
+    a.sure = 1.0;
+    a.deneme = okuyucu::Deneme::Uyu;
+    sure_dolar(k / "iki.step", a, 5.0);
+}
+
+TEST(Okuyucu, ProgramOlunceOkuyucuKalmaz) {
+    // A child plays the program: it imports a file on which the reader sleeps, and is killed
+    // while it waits. The reader, reparented to the grandparent that collects orphans here,
+    // must be killed by the kernel at once (SIGKILL, not its processor limit much later).
+    GeciciKlasor k;
+    step_baytlari(sekil_tut(om_kutu(cerceve(0, 0, 0).data(), 1, 1, 1)).get(), k / "kutu.step");
+    const CocukSonucu sonuc = cocukta([&]() -> int {
+        if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) return 10;
+        const pid_t program = fork();
+        if (program == 0) {
+            okuyucu::Ayarlar a;
+            a.deneme = okuyucu::Deneme::Uyu;
+            Oturum o = Oturum::yeni();
+            (void)o.ice_aktar(k / "kutu.step", a);
+            _exit(0);
+        }
+        // Wait until the program's reader runs its work thread: by then it has asked to die
+        // with its parent.
+        pid_t okuyucu_pid = -1;
+        for (int i = 0; i < 6000 && okuyucu_pid < 0; ++i) {
+            std::ifstream cocuklar("/proc/" + std::to_string(program) + "/task/" +
+                                   std::to_string(program) + "/children");
+            pid_t c = -1;
+            if (cocuklar >> c) {
+                std::ifstream durum("/proc/" + std::to_string(c) + "/status");
+                bool ad = false;
+                int is_parcacigi = 0;
+                for (std::string s; std::getline(durum, s);) {
+                    if (s.rfind("Name:", 0) == 0) ad = s.find("tavrin-geometr") != std::string::npos;
+                    if (s.rfind("Threads:", 0) == 0) is_parcacigi = std::atoi(s.c_str() + 8);
+                }
+                if (ad && is_parcacigi >= 2) okuyucu_pid = c;
+            }
+            if (okuyucu_pid < 0) usleep(10'000);
+        }
+        if (okuyucu_pid < 0) return 11;
+        kill(program, SIGKILL);
+        waitpid(program, nullptr, 0);
+        // The reader ends: the event waited on, with a bound no machine load reaches.
+        for (int i = 0; i < 3000; ++i) {
+            int durum = 0;
+            const pid_t r = waitpid(okuyucu_pid, &durum, WNOHANG);
+            if (r == okuyucu_pid) {
+                std::printf("%d %d", WIFSIGNALED(durum) ? WTERMSIG(durum) : -1, i * 10);
+                return 0;
+            }
+            usleep(10'000);
+        }
+        kill(okuyucu_pid, SIGKILL);
+        return 12;
+    });
+    ASSERT_TRUE(basariyla_bitti(sonuc)) << sonuc.cikti;
+    int sinyal = 0, ms = 0;
+    ASSERT_EQ(std::sscanf(sonuc.cikti.c_str(), "%d %d", &sinyal, &ms), 2) << sonuc.cikti;
+    EXPECT_EQ(sinyal, SIGKILL);
+    RecordProperty("okuyucu_sonu_ms", ms);
+}
+
+TEST(Okuyucu, BaskaEbeveynliOkuyucuHemenBiter) {
+    // Started for a program that is already gone (another parent named): it ends at once,
+    // before reading any request.
+    const std::string yol = okuyucu::yardimci_yolu({}).string();
+    const CocukSonucu sonuc = cocukta([&]() -> int {
+        int boru[2];
+        if (pipe(boru) != 0) return 20;
+        dup2(boru[1], 3);
+        const std::string baska = std::to_string(getpid());  // the reader's own pid, after exec
+        execl(yol.c_str(), yol.c_str(), "--cpu", "5", "--ebeveyn", baska.c_str(), nullptr);
+        return 21;
+    });
+    ASSERT_TRUE(WIFEXITED(sonuc.durum)) << sonuc.cikti;
+    EXPECT_EQ(WEXITSTATUS(sonuc.durum), 5);
 }

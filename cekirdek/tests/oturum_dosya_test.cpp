@@ -2,6 +2,7 @@
 #include "dosya.h"
 #include "dosya_ornek.h"
 #include "oturum.h"
+#include "olcum.h"
 #include "oturum_yardim.h"
 
 #include <gtest/gtest.h>
@@ -355,6 +356,22 @@ TEST(OturumDosya, BasarisizIceAktarmalarHicbirSeyiDegistirmez) {
     ASSERT_FALSE(bozuk);
     EXPECT_EQ(bozuk.hata().rfind("OCCT: ", 0), 0u) << bozuk.hata();
     once.ayni_mi(o, "three random bytes");
+}
+
+TEST(OturumDosya, SeyrekGigabaytlikBelgeOlmayanDosyaAcilmaz) {
+    // Open reads the magic of a 1 GiB sparse file and stops there.
+    GeciciKlasor k;
+    dosyaya(k / "x.tvn", Baytlar{0});
+    fs::resize_file(k / "x.tvn", 1ull << 30);
+    Oturum o = kutulu_oturum();
+    const Durum once(o);
+    const double rss = test_ortak::bellek("VmRSS:");
+    test_ortak::tepeyi_sifirla();
+    auto r = o.belge_ac(k / "x.tvn");
+    EXPECT_LT(test_ortak::bellek("VmHWM:") - rss, 100e6);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.hata(), "dosya biçimi hatalı: Tavrin CAD dosyası değil");
+    once.ayni_mi(o, "x.tvn");
 }
 
 TEST(OturumDosya, SonrakiGovdelerGelmedenKesilenYanitHicbirSeyiDegistirmez) {

@@ -3,19 +3,25 @@
 // the geometry kernel ends this process and never the program. The protocol is in
 // okuyucu_protokol.h.
 //
-//   tavrin-geometri-okuyucu --adres BYTES --cpu SECONDS [--ag FACTOR ANGLE]
-//                           [--deneme kesik|uyu|bellek|dongu]
+//   tavrin-geometri-okuyucu --adres BYTES --cpu SECONDS [--ebeveyn PID] [--ag FACTOR ANGLE]
+//                           [--paralel THREADS] [--deneme kesik|uyu|bellek|dongu]
 //
-// First thing, before any request is read, it limits itself: address space (--adres; each
+// It dies with the program: the kernel is asked to kill it when its parent ends, and it ends at
+// once when its parent is no longer --ebeveyn (the program died before that request took).
+// Before any request is read, it limits itself: address space (--adres; each
 // stored body further to 1 GiB + 64 × its size), processor time (--cpu soft, 10 s more hard;
 // the soft limit ends it by SIGXCPU), no core files. The work runs on one thread with a
 // 512 MiB stack, so deeply nested files are read rather than overflowing the stack. Kernel
 // faults are not converted: a file that faults the kernel ends the reader and is refused whole.
 // Standard output is /dev/null (the kernel may print); answers go to descriptor 3.
 //
-// --ag: the display-mesh factor and angle of the program's regeneration; a stored body is then
-// meshed once after decoding, as regeneration would mesh it alone, so that a body on which the
-// mesher never ends is stopped here by the time limit; the mesh travels back in the BREP bytes.
+// --ag: the display-mesh factor and angle of the program's regeneration; every body, of a stored
+// body or an exchange file, is then meshed once, as regeneration would mesh it alone, so that a
+// body on which the mesher never ends is stopped here by the program's time limit, before it is
+// answered. The mesh travels back in a second copy of the BREP bytes, which the program's
+// regeneration decodes instead of meshing again.
+// --paralel: the threads the kernel's parallel algorithms may use (default 2, for the small
+// address-space limits of stored bodies; an exchange file's reader gets more).
 // --deneme makes the reader misbehave for the program's tests: a cut-short answer, a sleep past
 // any time limit, an allocation past the address-space limit, a processor loop.
 #include "okuyucu_protokol.h"
@@ -25,11 +31,14 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <tbb/global_control.h>
+#include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -37,7 +46,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +67,8 @@ enum class Deneme { Yok, Kesik, Uyu, Bellek, Dongu };
 struct Secenekler {
     std::uint64_t adres = 0;  // 0: no limit of our own
     double cpu = 600;
+    pid_t ebeveyn = 0;  // 0: not checked
+    int paralel = 2;
     bool ag = false;
     double ag_carpani = 0, ag_acisi = 0;
     Deneme deneme = Deneme::Yok;
@@ -119,9 +132,9 @@ void yanitla(const Baytlar& yanit) {
 
 // ---- the work
 
-// A failure of the bridge: "memory" when the kernel ran out of it, else its text.
-Baytlar kopru_hatasi() {
-    const std::string_view m = om_son_hata();
+// A failure of the bridge: "memory" when the kernel ran out of it, else its text (by default
+// this thread's last).
+Baytlar kopru_hatasi(std::string_view m = om_son_hata()) {
     if (m.find("Standard_OutOfMemory") != std::string_view::npos || m == "std::bad_alloc" ||
         m == "Bellek yetersiz")
         return p::yanit_basi(p::Durum::Bellek);
@@ -145,27 +158,8 @@ bool brep(const OmSekil* s, Baytlar& cikti) {
     return true;
 }
 
-// Splits an exchange file's shape into bodies (its solids, else its free shells, else the
-// shape itself) and answers with their BREP bytes.
-Baytlar govdelere_ayir(const OmSekil* sekil) {
-    std::vector<Baytlar> govdeler;
-    const int n = om_govde_sayisi(sekil);
-    if (n <= 0) {
-        govdeler.emplace_back();
-        if (!brep(sekil, govdeler.back())) return kopru_hatasi();
-    } else {
-        govdeler.reserve(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            const Sekil govde(om_govde(sekil, i));
-            if (!govde.s) return kopru_hatasi();
-            govdeler.emplace_back();
-            if (!brep(govde.s, govdeler.back())) return kopru_hatasi();
-        }
-    }
-    return p::tamam_yaniti(govdeler);
-}
-
-// Meshes a stored body once with the deflection regeneration would give it alone.
+// Meshes a body once with the deflection regeneration would give it alone. A mesher that fails
+// refuses nothing: regeneration shows what it makes of the body.
 void gorunum_agi_dene(const OmSekil* s) {
     double o[11];
     double sapma = 0.05;
@@ -178,20 +172,94 @@ void gorunum_agi_dene(const OmSekil* s) {
     om_ag_sil(om_ag(s, sapma, secenekler.ag_acisi));
 }
 
+// Splits an exchange file's shape into bodies (its solids, else its free shells, else the
+// shape itself) and answers with their BREP bytes: as read, then, under --ag, after the mesh
+// trial. The bodies are independent, so their trials run side by side.
+Baytlar govdelere_ayir(const OmSekil* sekil) {
+    const int n = om_govde_sayisi(sekil);
+    std::vector<std::unique_ptr<Sekil>> parcalar;
+    std::vector<const OmSekil*> govde;
+    if (n <= 0) {
+        govde.push_back(sekil);
+    } else {
+        for (int i = 0; i < n; ++i) {
+            parcalar.push_back(std::make_unique<Sekil>(om_govde(sekil, i)));
+            if (!parcalar.back()->s) return kopru_hatasi();
+            govde.push_back(parcalar.back()->s);
+        }
+    }
+    std::vector<p::Govde> govdeler(govde.size());
+    for (std::size_t i = 0; i < govde.size(); ++i)
+        if (!brep(govde[i], govdeler[i].okunan)) return kopru_hatasi();
+    if (secenekler.ag) {
+        // The bridge keeps its text per thread: a failure's text is kept with its body.
+        std::vector<std::optional<std::string>> hatalar(govde.size());
+        tbb::parallel_for(std::size_t{0}, govde.size(), [&](std::size_t i) {
+            gorunum_agi_dene(govde[i]);
+            if (!brep(govde[i], govdeler[i].agli)) hatalar[i] = om_son_hata();
+        });
+        for (const auto& h : hatalar)
+            if (h) return kopru_hatasi(*h);
+    }
+    return p::tamam_yaniti(govdeler);
+}
+
+// The whole of a regular file; false with errno set.
+bool dosyayi_oku(const std::string& yol, Baytlar& cikti) {
+    const int fd = open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st{};
+    bool tamam = fstat(fd, &st) == 0;
+    if (tamam && !S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        tamam = false;
+    }
+    if (tamam) {
+        cikti.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t dolu = 0;
+        while (dolu < cikti.size()) {
+            const ssize_t k = read(fd, cikti.data() + dolu, cikti.size() - dolu);
+            if (k < 0 && errno == EINTR) continue;
+            if (k < 0) {
+                tamam = false;
+                break;
+            }
+            if (k == 0) break;
+            dolu += static_cast<std::size_t>(k);
+        }
+        cikti.resize(dolu);
+    }
+    const int hata = errno;
+    close(fd);
+    errno = hata;
+    return tamam;
+}
+
 Baytlar isle(p::Tur tur, const Baytlar& veri) {
     switch (tur) {
     case p::Tur::Step:
-    case p::Tur::Iges: {
+    case p::Tur::Iges:
+    case p::Tur::Brep: {
         const std::string yol(veri.begin(), veri.end());
         struct stat st{};
         if (stat(yol.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
             return p::hata_yaniti(p::kSiradanDegil);
-        const Sekil sekil(tur == p::Tur::Step ? om_step_oku(yol.c_str()) : om_iges_oku(yol.c_str()));
-        if (!sekil.s) return kopru_hatasi();
-        return govdelere_ayir(sekil.s);
-    }
-    case p::Tur::Brep: {
-        const Sekil sekil(om_brep_oku(veri.data(), veri.size()));
+        if (tur != p::Tur::Brep) {
+            const Sekil sekil(tur == p::Tur::Step ? om_step_oku(yol.c_str())
+                                                  : om_iges_oku(yol.c_str()));
+            if (!sekil.s) return kopru_hatasi();
+            return govdelere_ayir(sekil.s);
+        }
+        Baytlar dosya;
+        if (!dosyayi_oku(yol, dosya)) {
+            if (errno == ENOMEM) throw std::bad_alloc();
+            // The program opened it a moment ago: it was changed or removed since.
+            return p::hata_yaniti(errno == EINVAL ? p::kSiradanDegil : "BREP dosyası okunamadı");
+        }
+        if (p::metin_brep_mi({reinterpret_cast<const char*>(dosya.data()), dosya.size()}))
+            return p::hata_yaniti(p::kMetinBrep);
+        const Sekil sekil(om_brep_oku(dosya.data(), dosya.size()));
+        dosya = {};
         if (!sekil.s) return kopru_hatasi();
         return govdelere_ayir(sekil.s);
     }
@@ -200,8 +268,8 @@ Baytlar isle(p::Tur tur, const Baytlar& veri) {
         const Sekil sekil(om_brep_oku(veri.data(), veri.size()));
         if (!sekil.s) return kopru_hatasi();
         if (secenekler.ag) gorunum_agi_dene(sekil.s);
-        std::vector<Baytlar> govde(1);
-        if (!brep(sekil.s, govde[0])) return kopru_hatasi();
+        std::vector<p::Govde> govde(1);
+        if (!brep(sekil.s, govde[0].agli)) return kopru_hatasi();
         return p::tamam_yaniti(govde);
     }
     }
@@ -232,7 +300,7 @@ void* is(void*) {
         if (!hepsini_oku(bas + 1, 8)) std::_Exit(4);
         const auto tur = static_cast<p::Tur>(bas[0]);
         const std::uint64_t n = bayt::le_oku(bas + 1, 8);
-        const bool yol = tur == p::Tur::Step || tur == p::Tur::Iges;
+        const bool yol = tur != p::Tur::Govde;
         if (n > (yol ? p::kEnUzunYol : p::kEnBuyukVeri)) std::_Exit(4);
         Baytlar yanit;
         try {
@@ -258,6 +326,12 @@ bool secenekleri_oku(int argc, char** argv) {
         } else if (a == "--cpu" && (d = sonraki())) {
             secenekler.cpu = std::strtod(d, nullptr);
             if (!(secenekler.cpu >= 1 && secenekler.cpu < 1e7)) return false;
+        } else if (a == "--ebeveyn" && (d = sonraki())) {
+            secenekler.ebeveyn = static_cast<pid_t>(std::strtol(d, nullptr, 10));
+            if (secenekler.ebeveyn <= 0) return false;
+        } else if (a == "--paralel" && (d = sonraki())) {
+            secenekler.paralel = std::atoi(d);
+            if (secenekler.paralel < 1 || secenekler.paralel > 1024) return false;
         } else if (a == "--ag" && i + 2 < argc) {
             secenekler.ag = true;
             secenekler.ag_carpani = std::strtod(argv[++i], nullptr);
@@ -280,16 +354,22 @@ bool secenekleri_oku(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Killed by the kernel when the program ends; a program that ended before this line is
+    // seen as a parent other than the one named.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (!secenekleri_oku(argc, argv)) return 2;
+    if (secenekler.ebeveyn != 0 && getppid() != secenekler.ebeveyn) return 5;
     // The program measures the reader's wall clock and the address-space limit bounds its
     // memory: the bridge's own per-call deadline and memory budget are off here.
     om_sinirlari_koy(0, 0);
     // The kernel's parallel meshing would start a worker per processor, each with its own stack
     // and malloc arena (64 MiB of address space each): under the address-space limit of a small
     // stored body they could not all start, and a worker that fails to start ends the process.
-    // One helper thread and two arenas leave the limit to the work itself.
+    // By default one helper thread and two arenas leave the limit to the work itself; all
+    // threads share the two arenas.
     mallopt(M_ARENA_MAX, 2);
-    const tbb::global_control paralellik(tbb::global_control::max_allowed_parallelism, 2);
+    const tbb::global_control paralellik(tbb::global_control::max_allowed_parallelism,
+                                         static_cast<std::size_t>(secenekler.paralel));
     sinirlari_koy();
     if (fcntl(kYanitFd, F_GETFD) < 0) return 2;  // started without the answer pipe
 

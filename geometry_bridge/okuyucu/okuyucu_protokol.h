@@ -4,11 +4,14 @@
 // the program decodes only the bytes the reader wrote.
 //
 // Request, on the reader's standard input (one after another until end of file):
-//   u8 kind (Tur), u64 length, then that many bytes: a path (STEP, IGES) or bytes (BREP file,
-//   stored body).
+//   u8 kind (Tur), u64 length, then that many bytes: a path (STEP, IGES, BREP file) or the
+//   bytes of a stored body.
 // Answer, on the reader's descriptor 3, one per request:
-//   "TGOY", u8 version 1, u8 status (Durum), then
-//     Tamam:  u32 body count (at least 1), per body a u64 length and its binary BREP bytes
+//   "TGOY", u8 version 2, u8 status (Durum), then
+//     Tamam:  u32 body count (at least 1), per body two byte strings, each a u64 length and
+//             binary BREP bytes: the body as read (exchange files; empty for a stored body,
+//             whose bytes the program holds), then the body written again after the display-
+//             mesh trial, carrying that mesh (empty when no trial was asked for)
 //     Hata:   u32 length and the bridge's UTF-8 text
 //     Bellek: nothing
 // All integers little-endian. The program checks the magic, the version, the status and that
@@ -27,7 +30,7 @@
 namespace okuyucu_protokol {
 
 inline constexpr char kBuyu[4] = {'T', 'G', 'O', 'Y'};
-inline constexpr std::uint8_t kSurum = 1;
+inline constexpr std::uint8_t kSurum = 2;
 
 // The reader's program name; it is installed next to the program.
 inline constexpr const char* kProgramAdi = "tavrin-geometri-okuyucu";
@@ -35,7 +38,7 @@ inline constexpr const char* kProgramAdi = "tavrin-geometri-okuyucu";
 enum class Tur : std::uint8_t {
     Step = 1,    // path of a STEP file
     Iges = 2,    // path of an IGES file
-    Brep = 3,    // the bytes of a binary BREP file
+    Brep = 3,    // path of a binary BREP file
     Govde = 4,   // one stored body of a document (binary BREP bytes); decoded, display-meshed
 };
 
@@ -48,6 +51,24 @@ inline constexpr std::uint64_t kEnBuyukVeri = 4ull << 30;
 // A path that names a folder, a device, a socket or a named pipe.
 inline constexpr const char* kSiradanDegil =
     "Dosya okunamadı: sıradan bir dosya değil (klasör, aygıt ya da adlandırılmış boru)";
+// A BREP file in the kernel's text format, which the kernel reads without limits of its own.
+inline constexpr const char* kMetinBrep =
+    "BREP dosyası okunamadı: yalnızca ikili BREP dosyaları okunur (bu dosya metin biçiminde)";
+
+// True when the first line that is not blank begins "DBRep_DrawableShape" or "CASCADE Topology V"
+// (the kernel's text BREP format).
+inline bool metin_brep_mi(std::string_view v) {
+    while (!v.empty()) {
+        const std::size_t son = v.find('\n');
+        std::string_view satir = v.substr(0, son);
+        v = son == std::string_view::npos ? std::string_view{} : v.substr(son + 1);
+        const std::size_t bas = satir.find_first_not_of(" \t\r\f\v");
+        if (bas == std::string_view::npos) continue;
+        satir.remove_prefix(bas);
+        return satir.starts_with("DBRep_DrawableShape") || satir.starts_with("CASCADE Topology V");
+    }
+    return false;
+}
 
 // ---- answers
 
@@ -61,15 +82,23 @@ inline std::vector<std::uint8_t> yanit_basi(Durum durum, std::size_t ek = 0) {
     return b;
 }
 
+// One body of an answer: its BREP bytes as read and as written after the mesh trial.
+struct Govde {
+    std::vector<std::uint8_t> okunan;
+    std::vector<std::uint8_t> agli;
+};
+
 // Tamam with the bodies' BREP bytes.
-inline std::vector<std::uint8_t> tamam_yaniti(const std::vector<std::vector<std::uint8_t>>& govdeler) {
+inline std::vector<std::uint8_t> tamam_yaniti(const std::vector<Govde>& govdeler) {
     std::size_t boy = 4;
-    for (const auto& g : govdeler) boy += 8 + g.size();
+    for (const Govde& g : govdeler) boy += 16 + g.okunan.size() + g.agli.size();
     std::vector<std::uint8_t> b = yanit_basi(Durum::Tamam, boy);
     bayt::le_ekle(b, govdeler.size(), 4);
-    for (const auto& g : govdeler) {
-        bayt::le_ekle(b, g.size(), 8);
-        b.insert(b.end(), g.begin(), g.end());
+    for (const Govde& g : govdeler) {
+        for (const auto* v : {&g.okunan, &g.agli}) {
+            bayt::le_ekle(b, v->size(), 8);
+            b.insert(b.end(), v->begin(), v->end());
+        }
     }
     return b;
 }
@@ -84,7 +113,7 @@ inline std::vector<std::uint8_t> hata_yaniti(std::string_view metin) {
 // One decoded answer.
 struct Yanit {
     Durum durum = Durum::Hata;
-    std::vector<std::vector<std::uint8_t>> govdeler;  // Tamam
+    std::vector<Govde> govdeler;  // Tamam
     std::string metin;                                // Hata
 };
 
@@ -124,19 +153,21 @@ inline Cozum yanit_coz(const std::uint8_t* b, std::size_t n, Yanit& yanit, std::
         if (sayi == 0) return Cozum::Bozuk;
         // Lengths first: nothing is copied before the whole answer is there.
         std::size_t q = p;
-        for (std::uint64_t i = 0; i < sayi; ++i) {
+        for (std::uint64_t i = 0; i < 2 * sayi; ++i) {
             if (n - q < 8) return Cozum::Eksik;
             const std::uint64_t k = bayt::le_oku(b + q, 8);
             q += 8;
             if (n - q < k) return Cozum::Eksik;
             q += k;
         }
-        yanit.govdeler.reserve(sayi);
-        for (std::uint64_t i = 0; i < sayi; ++i) {
-            const std::uint64_t k = bayt::le_oku(b + p, 8);
-            p += 8;
-            yanit.govdeler.emplace_back(b + p, b + p + k);
-            p += k;
+        yanit.govdeler.resize(sayi);
+        for (Govde& g : yanit.govdeler) {
+            for (auto* v : {&g.okunan, &g.agli}) {
+                const std::uint64_t k = bayt::le_oku(b + p, 8);
+                p += 8;
+                v->assign(b + p, b + p + k);
+                p += k;
+            }
         }
         break;
     }
