@@ -9,6 +9,7 @@
 #include "oturum.h"
 #include "oturum_yardim.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -204,8 +205,9 @@ TEST(GovdeDogrulama, BastirilmisAsilanGovdelerTekSurede) {
 
 TEST(GovdeDogrulama, GorunumAgiDonmeyenGovdeSureHatasiOlur) {
     // A cylinder whose stored BREP has one coordinate byte raised to ~1e59 decodes, but the
-    // display mesher never ends on it: the reader's mesh trial hits the time limit in its own
-    // process. The other two bodies open.
+    // display mesher never ends on it and keeps allocating: the reader's mesh trial hits the time
+    // or the memory limit in its own process (which comes first depends on the machine's speed).
+    // The other two bodies open.
     GeciciKlasor k;
     const Baytlar silindir = yaricapi_sisik_silindir();
     const fs::path yol = tvn_yaz(
@@ -221,7 +223,11 @@ TEST(GovdeDogrulama, GorunumAgiDonmeyenGovdeSureHatasiOlur) {
     EXPECT_NEAR(hacim(o, 1), 8000, 1e-6);
     EXPECT_TRUE(o.hatalar(3).empty()) << o.hatalar(3)[0].second;
     EXPECT_NEAR(hacim(o, 3), 4188.790, 1e-3);
-    EXPECT_EQ(o.hatalar(5), (std::vector<OzellikHatasi>{{6, okuyucu::kGovdeSure}}));
+    ASSERT_EQ(o.hatalar(5).size(), 1u);
+    EXPECT_EQ(o.hatalar(5)[0].first, 6u);
+    EXPECT_THAT(o.hatalar(5)[0].second,
+                testing::AnyOf(testing::Eq(okuyucu::kGovdeSure),
+                               testing::Eq(okuyucu::kGovdeBellek)));
     EXPECT_TRUE(o.aglar.at(5)->bos());
 }
 

@@ -37,6 +37,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cxxabi.h>
 #include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
 
@@ -46,11 +47,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -351,6 +354,29 @@ bool secenekleri_oku(int argc, char** argv) {
     return true;
 }
 
+// The "memory" answer, made before any work so that it can be sent when nothing more can be
+// allocated.
+Baytlar bellek_yaniti;
+
+// An exception that leaves one of the kernel's own worker threads (its parallel mesher) ends the
+// process. When it is the kernel running out of memory under the address-space limit, the
+// program is told so; anything else stays a crash.
+[[noreturn]] void sonlandir() {
+    const std::type_info* tur = abi::__cxa_current_exception_type();
+    const std::string_view ad = tur != nullptr ? tur->name() : "";
+    if (ad == typeid(std::bad_alloc).name() || ad.ends_with("Standard_OutOfMemory")) {
+        std::size_t i = 0;
+        while (i < bellek_yaniti.size()) {
+            const ssize_t k = write(kYanitFd, bellek_yaniti.data() + i, bellek_yaniti.size() - i);
+            if (k < 0 && errno == EINTR) continue;
+            if (k <= 0) break;
+            i += static_cast<std::size_t>(k);
+        }
+        std::_Exit(0);
+    }
+    std::abort();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -372,6 +398,8 @@ int main(int argc, char** argv) {
                                          static_cast<std::size_t>(secenekler.paralel));
     sinirlari_koy();
     if (fcntl(kYanitFd, F_GETFD) < 0) return 2;  // started without the answer pipe
+    bellek_yaniti = p::yanit_basi(p::Durum::Bellek);
+    std::set_terminate(sonlandir);
 
     pthread_attr_t nitelik;
     pthread_attr_init(&nitelik);
