@@ -113,6 +113,14 @@ void bolum_ekle(std::vector<std::uint8_t>& cikti, const Etiket& etiket,
     bayt::le_yaz(cikti.data() + uzunluk_yeri, cikti.size() - uzunluk_yeri - 8, 8);
 }
 
+// Appends a section whose payload is already compressed: tag, u64 length, the payload as it is.
+void sikisik_bolum_ekle(std::vector<std::uint8_t>& cikti, const Etiket& etiket,
+                        std::span<const std::uint8_t> yuk) {
+    cikti.insert(cikti.end(), etiket.begin(), etiket.end());
+    bayt::le_ekle(cikti, yuk.size(), 8);
+    cikti.insert(cikti.end(), yuk.begin(), yuk.end());
+}
+
 // The room a compressed payload can take (zlib's bound for its own format, which is larger).
 std::size_t sikisik_sinir(std::size_t n) { return static_cast<std::size_t>(compressBound(n)); }
 
@@ -132,9 +140,10 @@ Netice<model::Belge, DosyaHatasi> bolumleri_oku(std::span<const std::uint8_t> b,
     const std::uint64_t sayi = le_oku(b, 12, 4);
 
     std::optional<model::Belge> belge;
-    std::vector<model::PaylasilanBaytlar> ekler;
-    // Result sections are only located here: whether one is kept depends on the document,
-    // which may come after it. A result for an analysis the document lacks is never inflated.
+    // Body and result sections are only located here: whether one is inflated depends on the
+    // document, which may come after it. A body no feature refers to and a result for an
+    // analysis the document lacks are never inflated.
+    std::vector<std::span<const std::uint8_t>> ekler;
     struct SonucBolumu {
         std::uint64_t analiz, imza;
         std::span<const std::uint8_t> sikisik;
@@ -160,17 +169,32 @@ Netice<model::Belge, DosyaHatasi> bolumleri_oku(std::span<const std::uint8_t> b,
             if (!okunan) return bicim_hatasi("belge: " + okunan.hata());
             belge = std::move(*okunan);
         } else if (etiket == kEkEtiketi) {
-            auto ek = ac(yuk, sinirlar.ek, &butce);
-            if (!ek) return bicim_hatasi(std::move(ek).hata());
-            ekler.push_back(std::make_shared<const model::Baytlar>(std::move(*ek)));
+            ekler.push_back(yuk);
         } else if (etiket == kSonucEtiketi && yuk.size() >= kSonucBasligi) {
             sonuclar.push_back({le_oku(yuk, 0, 8), le_oku(yuk, 8, 8), yuk.subspan(kSonucBasligi)});
         }
     }
     if (!belge) return bicim_hatasi("belge bölümü yok");
 
-    // The kept results, in file order, inflated now under the same limits and budget.
-    belge->ekler = std::move(ekler);
+    // The referenced bodies, in file order, inflated now; the others keep their payload as it
+    // is. Then the kept results, in file order. All under the same limits and budget.
+    std::vector<bool> gerekli(ekler.size(), false);
+    for (const model::Parca& parca : belge->parcalar)
+        for (const model::Ozellik& oz : parca.ozellikler)
+            if (const auto* i = oz.tur.al<model::Tur::IceAktarilan>(); i && i->ek < ekler.size())
+                gerekli[static_cast<std::size_t>(i->ek)] = true;
+    belge->ekler.resize(ekler.size());
+    for (std::size_t i = 0; i < ekler.size(); ++i) {
+        if (!gerekli[i]) {
+            belge->acilmamis_ekler.resize(ekler.size());
+            belge->acilmamis_ekler[i] = std::make_shared<const model::Baytlar>(
+                ekler[i].begin(), ekler[i].end());
+            continue;
+        }
+        auto ek = ac(ekler[i], sinirlar.ek, &butce);
+        if (!ek) return bicim_hatasi(std::move(ek).hata());
+        belge->ekler[i] = std::make_shared<const model::Baytlar>(std::move(*ek));
+    }
     for (const SonucBolumu& s : sonuclar) {
         const bool var = std::any_of(belge->analizler.begin(), belge->analizler.end(),
                                      [&](const tanim::Analiz& a) { return a.kimlik == s.analiz; });
@@ -190,9 +214,19 @@ std::vector<std::uint8_t> yaz_bellek(const model::Belge& belge) {
     const std::span<const std::uint8_t> json_baytlari(
         reinterpret_cast<const std::uint8_t*>(json.data()), json.size());
 
+    // A body held only compressed is written as its kept payload.
+    const auto acilmamis = [&](std::size_t i) -> const model::PaylasilanBaytlar* {
+        if (belge.ekler[i] || i >= belge.acilmamis_ekler.size() || !belge.acilmamis_ekler[i])
+            return nullptr;
+        return &belge.acilmamis_ekler[i];
+    };
+
     // One allocation for the whole image.
     std::size_t boy = kSabitBoy + kBolumBasligi + sikisik_sinir(json.size());
-    for (const auto& ek : belge.ekler) boy += kBolumBasligi + sikisik_sinir(baytlari(ek).size());
+    for (std::size_t i = 0; i < belge.ekler.size(); ++i) {
+        const auto* a = acilmamis(i);
+        boy += kBolumBasligi + (a ? (*a)->size() : sikisik_sinir(baytlari(belge.ekler[i]).size()));
+    }
     for (const auto& s : belge.sonuclar)
         boy += kBolumBasligi + kSonucBasligi + sikisik_sinir(baytlari(s.veri).size());
     std::vector<std::uint8_t> cikti;
@@ -203,7 +237,12 @@ std::vector<std::uint8_t> yaz_bellek(const model::Belge& belge) {
     bayt::le_ekle(cikti, kSurum, 4);
     bayt::le_ekle(cikti, 1 + belge.ekler.size() + belge.sonuclar.size(), 4);
     bolum_ekle(cikti, kBelgeEtiketi, {}, json_baytlari);
-    for (const auto& ek : belge.ekler) bolum_ekle(cikti, kEkEtiketi, {}, baytlari(ek));
+    for (std::size_t i = 0; i < belge.ekler.size(); ++i) {
+        if (const auto* a = acilmamis(i))
+            sikisik_bolum_ekle(cikti, kEkEtiketi, **a);
+        else
+            bolum_ekle(cikti, kEkEtiketi, {}, baytlari(belge.ekler[i]));
+    }
     for (const auto& s : belge.sonuclar) {
         std::vector<std::uint8_t> baslik;
         bayt::le_ekle(baslik, s.analiz, 8);

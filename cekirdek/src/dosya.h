@@ -96,14 +96,23 @@ inline constexpr const char* kBellekYetmedi = "bellek yetmedi (dosya çok büyü
 // ============================================================================================
 
 // The complete file image of a document with its blobs and stored results. Cannot fail (short
-// of memory, which throws std::bad_alloc).
+// of memory, which throws std::bad_alloc). A blob position whose plain bytes are null but which
+// holds a kept payload in Belge::acilmamis_ekler is written with that payload byte for byte
+// (so a blob that was never inflated goes back unchanged); any other blob is compressed anew.
 std::vector<std::uint8_t> yaz_bellek(const model::Belge& belge);
 
 // The document of an image, with its blob list and the stored results whose analysis exists,
-// or a format failure; nothing partial is ever returned. A result section is judged by its
-// analysis id before it is inflated: one for an analysis the document lacks is skipped unread
-// (its payload is never decoded, so it costs nothing and cannot fail the file). The kept
-// results are inflated after the document, in file order.
+// or a format failure; nothing partial is ever returned. Blob and result sections are judged
+// before they are inflated, after the document, in file order:
+//   - a blob that an imported-body feature refers to (in any part, suppressed or not) is
+//     inflated into Belge::ekler at its position in list order;
+//   - any other blob is not decoded: its position in Belge::ekler stays null (positions never
+//     move) and its payload, exactly as stored, is kept at the same position of
+//     Belge::acilmamis_ekler, for yaz_bellek to write back unchanged;
+//   - a result for an analysis the document lacks is skipped unread.
+// A section that is not decoded costs only a copy of its stored payload (none for a result),
+// and cannot fail the file however damaged or large it is; a damaged or oversized section that
+// is decoded fails the whole file, as the document section does.
 Netice<model::Belge, DosyaHatasi> oku_bellek(std::span<const std::uint8_t> baytlar,
                                              const Sinirlar& sinirlar = Sinirlar{});
 

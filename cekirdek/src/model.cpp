@@ -274,10 +274,22 @@ bool Belge::operator==(const Belge& o) const {
     const auto ayni_sonuc = [](const AnalizSonucu& a, const AnalizSonucu& b) {
         return a.analiz == b.analiz && a.imza == b.imza && ayni_baytlar(a.veri, b.veri);
     };
+    // A missing position of the kept compressed bodies is a null one.
+    const auto ayni_acilmamislar = [&] {
+        const std::size_t n = std::max(acilmamis_ekler.size(), o.acilmamis_ekler.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const PaylasilanBaytlar bos;
+            const auto& a = i < acilmamis_ekler.size() ? acilmamis_ekler[i] : bos;
+            const auto& b = i < o.acilmamis_ekler.size() ? o.acilmamis_ekler[i] : bos;
+            if (!ayni_baytlar(a, b)) return false;
+        }
+        return true;
+    };
     return surum == o.surum && ad == o.ad && birim == o.birim && parcalar == o.parcalar &&
            sonraki_kimlik == o.sonraki_kimlik && analizler == o.analizler &&
            std::equal(ekler.begin(), ekler.end(), o.ekler.begin(), o.ekler.end(), ayni_baytlar) &&
-           std::equal(sonuclar.begin(), sonuclar.end(), o.sonuclar.begin(), o.sonuclar.end(), ayni_sonuc);
+           std::equal(sonuclar.begin(), sonuclar.end(), o.sonuclar.begin(), o.sonuclar.end(), ayni_sonuc) &&
+           ayni_acilmamislar();
 }
 
 // ============================================================================================

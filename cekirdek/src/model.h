@@ -344,7 +344,7 @@ struct AnalizSonucu {
 std::string mm();
 
 // The document. The first six fields are the members of the document JSON; the imported bodies
-// and the stored results travel in binary sections of their own.
+// (inflated or kept compressed) and the stored results travel in binary sections of their own.
 struct Belge {
     std::uint32_t surum = 1;  // written and read back unchanged
     std::string ad = "Adsız";
@@ -354,11 +354,17 @@ struct Belge {
     std::vector<tanim::Analiz> analizler;
     std::vector<PaylasilanBaytlar> ekler;  // imported bodies (binary BREP); IceAktarilan::ek indexes it
     std::vector<AnalizSonucu> sonuclar;
+    // Bodies read from a file but never inflated because no feature referred to them: at the
+    // position of such a body its compressed payload exactly as stored, while `ekler` holds
+    // null there; null everywhere else. It may be shorter than `ekler` (missing positions are
+    // null). Saving writes a kept payload back unchanged; dosya.h has the rules.
+    std::vector<PaylasilanBaytlar> acilmamis_ekler;
 
     // The empty document (the same as a default-constructed one).
     static Belge varsayilan() { return Belge{}; }
 
-    // Field by field; byte buffers compare by content.
+    // Field by field; byte buffers compare by content, and a missing position of
+    // `acilmamis_ekler` equals a null one.
     bool operator==(const Belge& o) const;
 };
 
@@ -394,11 +400,12 @@ void json_yaz(const Tur& tur, std::string& tampon);
 void json_yaz(const Taslak& taslak, std::string& tampon);
 // The feature list: an array of {"kimlik","ad","bastirildi","tur"} objects, appended to `tampon`.
 void ozellikleri_yaz(std::span<const Ozellik> ozellikler, std::string& tampon);
-// The whole document JSON (without `ekler` and `sonuclar`).
+// The whole document JSON (without `ekler`, `sonuclar` and `acilmamis_ekler`).
 std::string belge_yaz(const Belge& belge);
 
 // Reads a text that holds exactly one document JSON value. Fails with the reader's text ending
-// in " at line L column C"; nothing partial is returned. `ekler` and `sonuclar` come back empty.
+// in " at line L column C"; nothing partial is returned. `ekler`, `sonuclar` and `acilmamis_ekler`
+// come back empty.
 Netice<Belge> belge_oku(std::string_view metin);
 
 // The readers of the parts of a document, steps of belge_oku.

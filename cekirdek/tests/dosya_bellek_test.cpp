@@ -48,6 +48,32 @@ void crc_duzelt(Baytlar& b) {
 
 Bolum belge_bolumu(std::string_view json) { return {"BELG", saklanan(json)}; }
 
+// A document whose part 1 holds one imported-body feature on each blob of `ekler`; with
+// `bastirilan`, one more part holds a suppressed feature on that blob.
+model::Belge baglayan_belge(const std::vector<std::uint64_t>& ekler,
+                            std::optional<std::uint64_t> bastirilan = std::nullopt) {
+    model::Belge b;
+    model::Parca p{.kimlik = 1, .ad = "Parça 1", .renk = {}, .gorunur = true, .ozellikler = {}};
+    std::uint64_t kimlik = 2;
+    for (const std::uint64_t ek : ekler)
+        p.ozellikler.push_back({kimlik++, "Gövde", false, model::Tur::IceAktarilan{ek, "g.step"}});
+    b.parcalar.push_back(std::move(p));
+    if (bastirilan) {
+        model::Parca q{.kimlik = kimlik, .ad = "Parça 2", .renk = {}, .gorunur = true,
+                       .ozellikler = {}};
+        q.ozellikler.push_back(
+            {kimlik + 1, "Gövde", true, model::Tur::IceAktarilan{*bastirilan, "g.step"}});
+        b.parcalar.push_back(std::move(q));
+        kimlik += 2;
+    }
+    b.sonraki_kimlik = kimlik;
+    return b;
+}
+Bolum baglayan_bolum(const std::vector<std::uint64_t>& ekler,
+                     std::optional<std::uint64_t> bastirilan = std::nullopt) {
+    return belge_bolumu(model::belge_yaz(baglayan_belge(ekler, bastirilan)));
+}
+
 Bolum sonuc_bolumu(std::uint64_t analiz, std::uint64_t imza, std::string_view veri) {
     Baytlar yuk;
     le_ekle(yuk, analiz, 8);
@@ -221,8 +247,17 @@ TEST(DosyaBellek, OkuyucuSiraylaDenetler) {
          "sıkıştırma: unexpected end of deflate stream"},
         {"empty document payload", goruntu({{"BELG", {}}}),
          "sıkıştırma: unexpected end of deflate stream"},
-        {"damaged blob", goruntu({belge, {"EK  ", bozuk_akis}}),
+        // A blob is decoded when a feature refers to it, suppressed or not, and only then.
+        {"damaged blob", goruntu({baglayan_bolum({0}), {"EK  ", bozuk_akis}}),
          "sıkıştırma: corrupt deflate stream"},
+        {"damaged blob before the document", goruntu({{"EK  ", yarim}, baglayan_bolum({0})}),
+         "sıkıştırma: unexpected end of deflate stream"},
+        {"damaged blob of a suppressed feature",
+         goruntu({baglayan_bolum({}, 1), {"EK  ", saklanan("x")}, {"EK  ", bozuk_akis}}),
+         "sıkıştırma: corrupt deflate stream"},
+        {"damaged blob no feature refers to", goruntu({belge, {"EK  ", bozuk_akis}}), "(okundu)"},
+        {"empty blob no feature refers to",
+         goruntu({baglayan_bolum({1}), {"EK  ", {}}, {"EK  ", saklanan("x")}}), "(okundu)"},
     };
     for (const Durum& d : durumlar) EXPECT_EQ(okuma_hatasi(d.girdi), d.beklenen) << d.ad;
 
@@ -261,7 +296,7 @@ TEST(DosyaBellek, BelgeJsonHatalariKonumuTasir) {
 }
 
 TEST(DosyaBellek, HerSiradakiBolumlerVeAtlananlar) {
-    model::Belge ikinci;
+    model::Belge ikinci = baglayan_belge({1});  // the blob "sonra"
     ikinci.ad = "İkinci";
     ikinci.analizler.push_back(tanim::Analiz::yeni(3, tanim::AnalizTuru::isil, 1));
     ikinci.sonraki_kimlik = 4;
@@ -279,8 +314,11 @@ TEST(DosyaBellek, HerSiradakiBolumlerVeAtlananlar) {
     ASSERT_TRUE(n) << n.hata().metin();
     EXPECT_EQ(n->ad, "İkinci");  // the last document section wins
     ASSERT_EQ(n->ekler.size(), 2u);
-    EXPECT_EQ(*n->ekler[0], baytlar("önce"));
+    EXPECT_EQ(n->ekler[0], nullptr);  // no feature refers to it: kept as stored
+    ASSERT_EQ(n->acilmamis_ekler.size(), 2u);
+    EXPECT_EQ(*n->acilmamis_ekler[0], saklanan("önce"));
     EXPECT_EQ(*n->ekler[1], baytlar("sonra"));
+    EXPECT_EQ(n->acilmamis_ekler[1], nullptr);
     ASSERT_EQ(n->sonuclar.size(), 2u);  // both results of analysis 3, in file order
     EXPECT_EQ(*n->sonuclar[0].veri, baytlar("ilk"));
     EXPECT_EQ(n->sonuclar[0].imza, 7u);
@@ -311,7 +349,9 @@ TEST(DosyaBellek, BelgeBombasiReddedilir) {
 TEST(DosyaBellek, BolumlerinToplamiSinirlidir) {
     // Twenty blobs of 40 MiB each: every one under its own limit, the sum far over the total.
     const Bolum ek{"EK  ", bomba("", 0, std::uint64_t{40} << 20)};
-    std::vector<Bolum> bolumler{belge_bolumu(kBosBelge)};
+    std::vector<std::uint64_t> hepsi;
+    for (std::uint64_t i = 0; i < 20; ++i) hepsi.push_back(i);
+    std::vector<Bolum> bolumler{baglayan_bolum(hepsi)};
     for (int i = 0; i < 20; ++i) bolumler.push_back(ek);
     const Baytlar g = goruntu(bolumler);
     dosya::Sinirlar s;
@@ -325,7 +365,7 @@ TEST(DosyaBellek, EkVeSonucSinirlariParametredir) {
     Bolum sonuc = sonuc_bolumu(1, 1, "");  // a result whose blob inflates to `boy` bytes
     sonuc.yuk.resize(16);
     sonuc.yuk.insert(sonuc.yuk.end(), akis.begin(), akis.end());
-    model::Belge belge;
+    model::Belge belge = baglayan_belge({0});
     belge.analizler.push_back(tanim::Analiz::yeni(1, tanim::AnalizTuru::statik, 1));
     for (const Bolum& bolum : {Bolum{"EK  ", akis}, sonuc}) {
         const Baytlar g = goruntu({belge_bolumu(model::belge_yaz(belge)), bolum});
@@ -343,15 +383,16 @@ TEST(DosyaBellek, BombalarYalnizSayimTamponuylaReddedilir) {
     // the output itself was kept up to the limit: about 547 MB and 2.1 GB).
     struct Durum {
         const char* ad;
-        Bolum bolum;
+        Bolum belge, bolum;
     };
     const Durum durumlar[] = {
-        {"belge", {"BELG", bomba(kBosBelge, ' ', dosya::kBelgeSiniri + 1)}},
-        {"ek", {"EK  ", bomba("", 0, dosya::kEkSiniri + 1)}},
+        {"belge", belge_bolumu(kBosBelge),
+         {"BELG", bomba(kBosBelge, ' ', dosya::kBelgeSiniri + 1)}},
+        {"ek", baglayan_bolum({0}), {"EK  ", bomba("", 0, dosya::kEkSiniri + 1)}},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
-        std::vector<Bolum> bolumler{belge_bolumu(kBosBelge), d.bolum};
+        std::vector<Bolum> bolumler{d.belge, d.bolum};
         const Baytlar g = goruntu(bolumler);
         test_ortak::tepeyi_sifirla();
         const double once = test_ortak::bellek("VmRSS:");
@@ -365,14 +406,15 @@ TEST(DosyaBellek, ButceAsilinincaBolumAcilmadanReddedilir) {
     // counted, so no more than the three accepted blobs (and the scratch buffer) are held.
     const std::uint64_t boy = std::uint64_t{16} << 20;
     const Bolum ek{"EK  ", bomba("", 7, boy)};
-    const Baytlar g = goruntu({belge_bolumu(kBosBelge), ek, ek, ek, ek});
+    const std::string json = model::belge_yaz(baglayan_belge({0, 1, 2, 3}));
+    const Baytlar g = goruntu({belge_bolumu(json), ek, ek, ek, ek});
     dosya::Sinirlar s;
     s.toplam = 3 * boy;
     test_ortak::tepeyi_sifirla();
     const double once = test_ortak::bellek("VmRSS:");
     EXPECT_EQ(okuma_hatasi(g, s), "bellek yetmedi (dosya çok büyük ya da bozuk)");
     EXPECT_LT(test_ortak::bellek("VmHWM:") - once, 3.0 * boy + 16e6);
-    s.toplam = 4 * boy + kBosBelge.size();  // the document's JSON counts too
+    s.toplam = 4 * boy + json.size();  // the document's JSON counts too
     EXPECT_EQ(okuma_hatasi(g, s), "(okundu)");
 }
 
@@ -403,6 +445,61 @@ TEST(DosyaBellek, EksikAnalizinSonuclariAcilmadanAtlanir) {
     ASSERT_EQ(n->sonuclar.size(), 1u);
     EXPECT_EQ(n->sonuclar[0].analiz, 5u);
     EXPECT_EQ(*n->sonuclar[0].veri, baytlar("kalan"));
+}
+
+TEST(DosyaBellek, BaglanmayanEklerAcilmadanAynenYazilir) {
+    // Two blobs of 1 GiB each that no feature refers to, one before the document and one after
+    // it, around the one blob a feature uses: the document reads and is written again with the
+    // peak resident memory grown by far less than one of them (inflating them would hold
+    // 2 GiB). Their positions stay, and their payloads go back byte for byte.
+    const Bolum birinci{"EK  ", bomba("", 0, dosya::kEkSiniri)};
+    const Bolum ikinci{"EK  ", bomba("başka", 3, dosya::kEkSiniri)};
+    const Baytlar govde = baytlar("kullanılan gövde");
+    const Baytlar g = goruntu({birinci, baglayan_bolum({1}), {"EK  ", saklanan(govde)}, ikinci});
+    test_ortak::tepeyi_sifirla();
+    const double once = test_ortak::bellek("VmRSS:");
+    auto n = dosya::oku_bellek(g);
+    ASSERT_TRUE(n) << n.hata().metin();
+    const Baytlar yeni = dosya::yaz_bellek(*n);
+    EXPECT_LT(test_ortak::bellek("VmHWM:") - once, 64e6);
+
+    ASSERT_EQ(n->ekler.size(), 3u);
+    EXPECT_EQ(n->ekler[0], nullptr);
+    EXPECT_EQ(*n->ekler[1], govde);
+    EXPECT_EQ(n->ekler[2], nullptr);
+    const auto s = bolumler(yeni);
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s[0].etiket, "BELG");
+    for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(s[i].etiket, "EK  ");
+    EXPECT_TRUE(s[1].yuk == birinci.yuk);
+    EXPECT_EQ(acik(s[2].yuk), govde);
+    EXPECT_TRUE(s[3].yuk == ikinci.yuk);
+    auto geri = dosya::oku_bellek(yeni);
+    ASSERT_TRUE(geri) << geri.hata().metin();
+    EXPECT_TRUE(*geri == *n);
+
+    // A body added after the open takes the next position; the kept ones stay as they are.
+    model::Belge ekli = *n;
+    ekli.ekler.push_back(paylas(baytlar("yeni gövde")));
+    const auto s2 = bolumler(dosya::yaz_bellek(ekli));
+    ASSERT_EQ(s2.size(), 5u);
+    EXPECT_TRUE(s2[1].yuk == birinci.yuk);
+    EXPECT_TRUE(s2[3].yuk == ikinci.yuk);
+    EXPECT_EQ(acik(s2[4].yuk), baytlar("yeni gövde"));
+}
+
+TEST(DosyaBellek, AcilmamisEklerEsitlikteSayilir) {
+    model::Belge a;
+    a.ekler = {nullptr, paylas(baytlar("g"))};
+    model::Belge b = a;
+    b.acilmamis_ekler = {nullptr};  // a missing position is a null one
+    EXPECT_EQ(a, b);
+    b.acilmamis_ekler = {paylas(saklanan("g"))};
+    EXPECT_NE(a, b);
+    a.acilmamis_ekler = {paylas(saklanan("g")), nullptr};
+    EXPECT_EQ(a, b);  // by content
+    a.acilmamis_ekler[0] = paylas(saklanan("h"));
+    EXPECT_NE(a, b);
 }
 
 TEST(DosyaBellek, VarsayilanToplamFizikselBelleginYarisidir) {

@@ -1,7 +1,8 @@
 // The stored bodies of a document opened as the desktop's Open does: each body that a feature
 // refers to is decoded by the geometry reader before the document is installed; a body that
 // crashes, exhausts or hangs the kernel fails its feature with one sentence, and the document
-// opens all the same. The stored bytes are kept and written back unchanged.
+// opens all the same. The stored bytes are kept and written back unchanged; a body no feature
+// refers to is not even inflated.
 #include "dosya.h"
 #include "geometri_ornekleri.h"
 #include "gecici_klasor.h"
@@ -239,13 +240,22 @@ TEST(GovdeDogrulama, BagsizEkCozulmezVeAynenYazilir) {
     Oturum o = Oturum::yeni();
     ASSERT_TRUE(o.belge_ac(yol));
     EXPECT_EQ(o.ek_kayitlari.size(), 1u);
-    EXPECT_FALSE(o.ek_kayitlari.count(o.belge.ekler[1].get()));
+    EXPECT_NEAR(hacim(o, 1), 75989.3807, 1e-3);
+    ASSERT_EQ(o.belge.ekler.size(), 2u);
+    EXPECT_EQ(o.belge.ekler[1], nullptr);  // not even inflated
     ASSERT_TRUE(o.kaydet(k / "geri.tvn"));
+    auto asil = dosya::oku_bellek(dosya_baytlari(yol));
     auto geri = dosya::oku_bellek(dosya_baytlari(k / "geri.tvn"));
+    ASSERT_TRUE(asil) << asil.hata().metin();
     ASSERT_TRUE(geri) << geri.hata().metin();
     ASSERT_EQ(geri->ekler.size(), 2u);
     EXPECT_EQ(*geri->ekler[0], kosebent_brep);
-    EXPECT_EQ(*geri->ekler[1], brep_dev_egri_sayisi());
+    EXPECT_EQ(geri->ekler[1], nullptr);
+    ASSERT_EQ(geri->acilmamis_ekler.size(), 2u);
+    EXPECT_EQ(*geri->acilmamis_ekler[1], *asil->acilmamis_ekler[1]);
+    auto acik = dosya::ac(*geri->acilmamis_ekler[1], dosya::kEkSiniri);
+    ASSERT_TRUE(acik) << acik.hata();
+    EXPECT_EQ(*acik, brep_dev_egri_sayisi());
 }
 
 TEST(GovdeDogrulama, OkuyucuYoksaBelgeYineAcilir) {
