@@ -407,13 +407,15 @@ TEST_F(HesapGiris, TarayiciYanittanOnceKapanir) {
 TEST_F(HesapGiris, TarayiciProgramiYalnizcaAdresiAlir) {
     // a browser program that lingers; its descriptors and arguments are read from outside
     const fs::path betik = gecici_.yol() / "tarayici.sh";
-    yaz(betik, "#!/bin/sh\nsleep 5\n");
+    yaz(betik, "#!/bin/sh\nsleep 60\n");
     fs::permissions(betik, fs::perms(0700));
     ayar.tarayici = betik.string();
     ayar.sinirlar.giris = std::chrono::milliseconds(500);
     hesap::giris(h, ayar, sayac.uyandirici);
-    // the script's process: a child of this one running the script
+    // the script's process: a child of this one running the script, once its arguments are in
+    // place (the kernel names a process before it lays out its arguments)
     pid_t pid = 0;
+    std::string argv;
     ASSERT_TRUE(bekle([&] {
         for (const auto& g : fs::directory_iterator("/proc")) {
             const std::string n = g.path().filename().string();
@@ -423,11 +425,11 @@ TEST_F(HesapGiris, TarayiciProgramiYalnizcaAdresiAlir) {
             if (ad == std::string::npos) continue;
             if (std::stoi(durum.substr(durum.find(' ', ad + 14) + 1)) != ::getpid()) continue;
             pid = std::stoi(g.path().filename().string());
-            return true;
+            argv = dosya_metni(g.path() / "cmdline");
+            return !argv.empty();
         }
         return false;
     }));
-    std::string argv = dosya_metni("/proc/" + std::to_string(pid) + "/cmdline");
     ASSERT_TRUE(bekle([&] { return !kopya(h).islemde; }));
     EXPECT_EQ(kopya(h).mesaj, "Google girişi zaman aşımına uğradı.");
     EXPECT_EQ(::kill(pid, 0), 0);  // still running
@@ -454,6 +456,7 @@ TEST_F(HesapGiris, TarayiciProgramiYalnizcaAdresiAlir) {
         gorulen.insert(g.path().filename().string());
     }
     EXPECT_EQ(gorulen, (std::set<std::string>{"0", "1", "2"}));
+    ::kill(pid, SIGKILL);
     EXPECT_TRUE(isciler_bitti());  // the reaper has seen the script end
 }
 
