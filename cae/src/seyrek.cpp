@@ -448,7 +448,7 @@ struct Faktor::Ic {
     // `is_parcacigi` threads. Many right-hand sides are cut into groups of kSolDilimi columns,
     // each solved whole by one thread with single-threaded BLAS: the supernodal solve is a long
     // chain of small triangular and product calls that a BLAS thread team barely speeds up,
-    // while separate pieces scale with the threads. The pieces are the same for every thread
+    // while separate groups scale with the threads. The groups are the same for every thread
     // count, so the count does not decide the bits. b and x may be the same block.
     void coz(const double* b, std::size_t ncol, double* x, int is_parcacigi) {
         if (n == 0 || ncol == 0) return;
@@ -463,31 +463,39 @@ struct Faktor::Ic {
         takim_ayarla(1);
         std::vector<std::thread> isciler;
         std::vector<std::exception_ptr> hatalar(isci);
-        for (std::size_t t = 0; t < isci; ++t)
-            isciler.emplace_back([&, t] {
-                try {
-                    omp_set_dynamic(1);
-                    omp_set_num_threads(1);
-                    cholmod_common yerel;
-                    cholmod_start(&yerel);
-                    yerel.print = 0;
+        auto bekle = [&] {
+            for (auto& i : isciler) i.join();
+            takim_ayarla(is_parcacigi);
+        };
+        try {
+            for (std::size_t t = 0; t < isci; ++t)
+                isciler.emplace_back([&, t] {
                     try {
-                        for (std::size_t d = t; d < dilim; d += isci) {
-                            const std::size_t bas = d * kSolDilimi;
-                            const std::size_t m = std::min(kSolDilimi, ncol - bas);
-                            parca_coz(yerel, b + bas * n, m, x + bas * n);
+                        omp_set_dynamic(1);
+                        omp_set_num_threads(1);
+                        cholmod_common yerel;
+                        cholmod_start(&yerel);
+                        yerel.print = 0;
+                        try {
+                            for (std::size_t d = t; d < dilim; d += isci) {
+                                const std::size_t bas = d * kSolDilimi;
+                                const std::size_t m = std::min(kSolDilimi, ncol - bas);
+                                parca_coz(yerel, b + bas * n, m, x + bas * n);
+                            }
+                        } catch (...) {
+                            cholmod_finish(&yerel);
+                            throw;
                         }
-                    } catch (...) {
                         cholmod_finish(&yerel);
-                        throw;
+                    } catch (...) {
+                        hatalar[t] = std::current_exception();
                     }
-                    cholmod_finish(&yerel);
-                } catch (...) {
-                    hatalar[t] = std::current_exception();
-                }
-            });
-        for (auto& i : isciler) i.join();
-        takim_ayarla(is_parcacigi);
+                });
+        } catch (...) {
+            bekle();  // a thread that could not start: the started ones finish first
+            throw;
+        }
+        bekle();
         for (auto& h : hatalar)
             if (h) std::rethrow_exception(h);
     }
