@@ -39,9 +39,11 @@ struct Bolum {
     const std::atomic<bool>* iptal = nullptr;
 };
 
-// Right-hand sides per block solve: the solve of a pass is cut into pieces of this many
-// columns (the same on every machine), so that a cancel need not wait for all of them.
-constexpr Eigen::Index kCozumDilimi = 32;
+// Right-hand sides per block solve and thread: the solve of a pass is cut into pieces of this
+// many columns times the thread count, so that a cancel need not wait for all of them. The
+// factor solves 16 columns per thread, so each thread takes one such group of a piece, and the
+// columns solved together are the same whatever the thread count.
+constexpr Eigen::Index kIsBasinaSutun = 16;
 
 // Runs is(p, bas, son) on `b.aralik` contiguous ranges of [0, toplam) (fewer when toplam is
 // smaller), with min(ranges, b.is) threads: thread t takes ranges t, t + threads, …; one thread
@@ -231,9 +233,10 @@ Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const BlokOperator& op
         o.operator_suresi += saniye(t);
         t = Saat::now();
         Xb.resize(Y.rows(), Y.cols());
-        for (Eigen::Index j = 0; j < Y.cols(); j += kCozumDilimi) {
+        const Eigen::Index dilim = kIsBasinaSutun * is;
+        for (Eigen::Index j = 0; j < Y.cols(); j += dilim) {
             if (ilerleme.iptal_istendi()) return Hata{IPTAL_EDILDI};
-            const Eigen::Index m = std::min(kCozumDilimi, Y.cols() - j);
+            const Eigen::Index m = std::min(dilim, Y.cols() - j);
             Xb.middleCols(j, m) = faktor.coz_blok(Y.middleCols(j, m), is);
         }
         o.cozum_suresi += saniye(t);

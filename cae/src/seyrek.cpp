@@ -445,9 +445,66 @@ struct Faktor::Ic {
     Ic& operator=(const Ic&) = delete;
 
     // Solves for the ncol columns of b (column-major, n rows) into x (same layout) with
-    // `is_parcacigi` threads.
+    // `is_parcacigi` threads. Many right-hand sides are cut into groups of kSolDilimi columns,
+    // each solved whole by one thread with single-threaded BLAS: the supernodal solve is a long
+    // chain of small triangular and product calls that a BLAS thread team barely speeds up,
+    // while separate groups scale with the threads. The groups are the same for every thread
+    // count, so the count does not decide the bits. b and x may be the same block.
     void coz(const double* b, std::size_t ncol, double* x, int is_parcacigi) {
         if (n == 0 || ncol == 0) return;
+        const std::size_t dilim = (ncol + kSolDilimi - 1) / kSolDilimi;
+        const std::size_t isci = std::min<std::size_t>(dilim, std::size_t(std::max(1, is_parcacigi)));
+        std::lock_guard kilit(blas_kilidi());
+        if (isci <= 1) {
+            takim_ayarla(is_parcacigi);
+            parca_coz(c, b, ncol, x);
+            return;
+        }
+        takim_ayarla(1);
+        std::vector<std::thread> isciler;
+        std::vector<std::exception_ptr> hatalar(isci);
+        auto bekle = [&] {
+            for (auto& i : isciler) i.join();
+            takim_ayarla(is_parcacigi);
+        };
+        try {
+            for (std::size_t t = 0; t < isci; ++t)
+                isciler.emplace_back([&, t] {
+                    try {
+                        omp_set_dynamic(1);
+                        omp_set_num_threads(1);
+                        cholmod_common yerel;
+                        cholmod_start(&yerel);
+                        yerel.print = 0;
+                        try {
+                            for (std::size_t d = t; d < dilim; d += isci) {
+                                const std::size_t bas = d * kSolDilimi;
+                                const std::size_t m = std::min(kSolDilimi, ncol - bas);
+                                parca_coz(yerel, b + bas * n, m, x + bas * n);
+                            }
+                        } catch (...) {
+                            cholmod_finish(&yerel);
+                            throw;
+                        }
+                        cholmod_finish(&yerel);
+                    } catch (...) {
+                        hatalar[t] = std::current_exception();
+                    }
+                });
+        } catch (...) {
+            bekle();  // a thread that could not start: the started ones finish first
+            throw;
+        }
+        bekle();
+        for (auto& h : hatalar)
+            if (h) std::rethrow_exception(h);
+    }
+
+private:
+    static constexpr std::size_t kSolDilimi = 16;
+
+    // One CHOLMOD solve of ncol columns with the given workspace; the BLAS count is set.
+    void parca_coz(cholmod_common& cc, const double* b, std::size_t ncol, double* x) const {
         cholmod_dense B{};
         B.nrow = n;
         B.ncol = ncol;
@@ -456,18 +513,13 @@ struct Faktor::Ic {
         B.x = const_cast<double*>(b);
         B.xtype = CHOLMOD_REAL;
         B.dtype = CHOLMOD_DOUBLE;
-        cholmod_dense* X;
-        {
-            std::lock_guard kilit(blas_kilidi());
-            takim_ayarla(is_parcacigi);
-            X = cholmod_solve(CHOLMOD_A, L, &B, &c);
-        }
+        cholmod_dense* X = cholmod_solve(CHOLMOD_A, L, &B, &cc);
         if (X == nullptr) {
-            if (bellek_durumu(c.status)) throw std::bad_alloc();
+            if (bellek_durumu(cc.status)) throw std::bad_alloc();
             throw cozum::IcHata("çözüm başarısız");
         }
         std::memcpy(x, X->x, sizeof(double) * n * ncol);
-        cholmod_free_dense(&X, &c);
+        cholmod_free_dense(&X, &cc);
     }
 };
 

@@ -124,7 +124,8 @@ public:
     // x with A x = b; only the first `boyut` values of b are read.
     std::vector<double> coz(std::span<const double> b) const;
     // The block solve with `is_parcacigi` threads instead of the count chosen at the
-    // factorisation (for a long phase that samples the load again).
+    // factorisation (for a long phase that samples the load again). Beyond 16 columns the
+    // threads solve separate groups of 16 columns, each with single-threaded BLAS.
     Eigen::MatrixXd coz_blok(const Eigen::MatrixXd& b, int is_parcacigi) const;
     // One solve for m right-hand sides, in their order.
     std::vector<std::vector<double>> coz_cok(const std::vector<std::vector<double>>& b) const;

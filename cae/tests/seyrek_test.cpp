@@ -295,6 +295,28 @@ TEST(Faktor, KonsolCozumuDogruTekrarlanabilirVeBlokCozumuUyar) {
     }
 }
 
+// Many right-hand sides are solved in column groups spread over threads: every thread count
+// gives the same bits, and each column is the solution of its own system.
+TEST(Faktor, CokSutunluCozumIsParcacigiSayisindanBagimsiz) {
+    const izgara::Yapi y = kiris(12, 2, {1});
+    auto f = y.K.faktor();
+    ASSERT_TRUE(f) << f.hata();
+    const std::size_t n = y.K.boyut;
+    Eigen::MatrixXd b(Eigen::Index(n), 45);
+    for (Eigen::Index j = 0; j < b.cols(); ++j)
+        for (Eigen::Index i = 0; i < b.rows(); ++i) b(i, j) = std::sin(0.37 * double(i) + 1.3 * double(j));
+    const Eigen::MatrixXd tek = f->coz_blok(b, 1);
+    for (const int is : {2, 3, 8}) {
+        const Eigen::MatrixXd x = f->coz_blok(b, is);
+        ASSERT_EQ(std::memcmp(x.data(), tek.data(), sizeof(double) * std::size_t(x.size())), 0) << is;
+    }
+    for (const Eigen::Index j : {Eigen::Index(0), Eigen::Index(17), Eigen::Index(44)}) {
+        const auto sutun = f->coz(std::span<const double>(b.col(j).data(), n));
+        for (std::size_t i = 0; i < n; ++i)
+            ASSERT_NEAR(tek(Eigen::Index(i), j), sutun[i], 1e-10 * (1 + std::fabs(sutun[i]))) << j << "," << i;
+    }
+}
+
 TEST(Faktor, IsParcacigiKurali) {
     struct Durum {
         unsigned islemci;
