@@ -453,7 +453,8 @@ struct Faktor::Ic {
     void coz(const double* b, std::size_t ncol, double* x, int is_parcacigi) {
         if (n == 0 || ncol == 0) return;
         const std::size_t dilim = (ncol + kSolDilimi - 1) / kSolDilimi;
-        const std::size_t isci = std::min<std::size_t>(dilim, std::size_t(std::max(1, is_parcacigi)));
+        const std::size_t isci =
+            std::min<std::size_t>(dilim, std::size_t(std::max(1, is_parcacigi)));
         std::lock_guard kilit(blas_kilidi());
         if (isci <= 1) {
             takim_ayarla(is_parcacigi);
