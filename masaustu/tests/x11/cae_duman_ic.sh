@@ -44,12 +44,21 @@ done
 # idle on the results tab: no continuous frames
 bosta_denetle "sonuç sekmesinde boşta işlemci kullanımı"
 
+# Whether the program has its solve thread. The thread names are read whole before they are
+# searched: a pipe into "grep -q" would end the reader early, and under pipefail its SIGPIPE (or a
+# worker thread that ended while the names were read) would count as "no solve thread".
+cozum_suruyor() {
+    local adlar
+    adlar=$(cat /proc/"$pid"/task/*/comm 2>/dev/null || true)
+    grep -qx cae-cozum <<< "$adlar"
+}
+
 # B: its definitions tab, "▶ Çöz", the solve thread
 tikla B
 tikla COZ
 bulundu=0
 for _ in $(seq 50); do
-    if cat /proc/"$pid"/task/*/comm 2>/dev/null | grep -qx cae-cozum; then
+    if cozum_suruyor; then
         bulundu=1
         break
     fi
@@ -59,6 +68,6 @@ done
 import -window root "$cikti/cozum.png"
 
 # closing while the solve runs: status 0 within 10 s, nothing on standard error
-cat /proc/"$pid"/task/*/comm 2>/dev/null | grep -qx cae-cozum ||
+cozum_suruyor ||
     basarisiz "çözüm kapatmadan önce bitti: B'nin ağı çok kısa sürdü"
 kapat_ve_bitir sessiz
