@@ -1,16 +1,23 @@
 # Helpers that turn a folder of sources into a test or benchmark executable.
 # Sources are globbed so that adding a file needs no edit here.
 
-# proje_testleri(<target> <folder> <libraries...>)
-# A GoogleTest executable of every *.cpp in <folder>; each TEST becomes its own CTest test.
-# The fixtures in test_ortak/ are on the include path of every test executable.
+# proje_testleri(<target> <folder> <libraries...> [ODALAR <subfolder>...])
+# A GoogleTest executable of every *.cpp in <folder> and in the subfolders named after ODALAR;
+# each TEST becomes its own CTest test. <folder> itself and the fixtures in test_ortak/ are on
+# the include path of every test executable.
 function(proje_testleri hedef klasor)
+    cmake_parse_arguments(PARSE_ARGV 2 PT "" "" "ODALAR")
     file(GLOB kaynaklar CONFIGURE_DEPENDS ${klasor}/*.cpp)
+    foreach(oda ${PT_ODALAR})
+        file(GLOB oda_kaynaklari CONFIGURE_DEPENDS ${klasor}/${oda}/*.cpp)
+        list(APPEND kaynaklar ${oda_kaynaklari})
+    endforeach()
     if(NOT kaynaklar)
         return()
     endif()
     add_executable(${hedef} ${kaynaklar})
-    target_link_libraries(${hedef} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock proje_uyarilari)
+    target_link_libraries(${hedef} PRIVATE ${PT_UNPARSED_ARGUMENTS} GTest::gtest_main GTest::gmock
+                                           proje_uyarilari)
     target_include_directories(${hedef} PRIVATE ${klasor} ${PROJECT_SOURCE_DIR}/test_ortak)
     gtest_discover_tests(${hedef} DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
         PROPERTIES ENVIRONMENT "OPENBLAS_NUM_THREADS=1;OMP_NUM_THREADS=1")

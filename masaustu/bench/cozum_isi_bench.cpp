@@ -27,7 +27,7 @@
 #include "cae_oturum.h"
 #include "olcum.h"
 #include "ornek_parca.h"
-#include "uygulama.h"
+#include "kabuk/uygulama.h"
 
 namespace {
 

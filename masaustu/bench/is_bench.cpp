@@ -25,7 +25,7 @@
 #include "is_belgesi.h"
 #include "isler_penceresi.h"
 #include "olcum.h"
-#include "uygulama.h"
+#include "kabuk/uygulama.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "cae_oturum.h"
 #include "gl_cerceve.h"
 #include "olcum.h"
-#include "uygulama.h"
+#include "kabuk/uygulama.h"
 
 namespace {
 

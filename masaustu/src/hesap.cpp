@@ -22,9 +22,9 @@
 #include <utility>
 #include <vector>
 
-#include "ayarlar.h"
-#include "dosya_ucu.h"
-#include "isci.h"
+#include "kabuk/ayarlar.h"
+#include "kabuk/dosya_ucu.h"
+#include "kabuk/isci.h"
 #include "json.h"
 #include "jeton_koruma.h"
 #include "taban64.h"

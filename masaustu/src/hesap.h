@@ -37,10 +37,10 @@
 #include <string>
 #include <string_view>
 
-#include "korumali.h"
+#include "kabuk/korumali.h"
 #include "netice.h"
 #include "sunucu_ayarlari.h"
-#include "uyandirici.h"
+#include "kabuk/uyandirici.h"
 
 // ============================================================================================
 // 1. State

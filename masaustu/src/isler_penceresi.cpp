@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "bilesen.h"
-#include "yazi_tipleri.h"
+#include "kabuk/bilesen.h"
+#include "kabuk/yazi_tipleri.h"
 
 namespace isler_penceresi {
 

@@ -23,10 +23,10 @@
 #include "cae_oturum.h"
 #include "dosya.h"
 #include "hesap.h"
-#include "isci.h"
+#include "kabuk/isci.h"
 #include "isler_penceresi.h"
 #include "json.h"
-#include "uygulama.h"
+#include "kabuk/uygulama.h"
 #include "web_istemcisi.h"
 
 using nlohmann::json;

@@ -48,10 +48,10 @@
 #include <string_view>
 #include <vector>
 
-#include "korumali.h"
+#include "kabuk/korumali.h"
 #include "netice.h"
 #include "sunucu_ayarlari.h"
-#include "uyandirici.h"
+#include "kabuk/uyandirici.h"
 
 namespace web {
 struct Basarisizlik;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dosya.h"
-#include "surec_eylemleri.h"
+#include "kabuk/surec_eylemleri.h"
 
 extern char** environ;
 

@@ -3,7 +3,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "yazi_tipleri.h"
+#include "kabuk/yazi_tipleri.h"
 
 namespace {
 

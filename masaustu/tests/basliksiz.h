@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "bilesen.h"
-#include "girdi.h"
-#include "pencere.h"
+#include "kabuk/bilesen.h"
+#include "kabuk/girdi.h"
+#include "kabuk/pencere.h"
 
 struct ImGuiContext;
 

@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "basliksiz.h"
-#include "cae.h"
+#include "cae/cae.h"
 #include "cae_oturum.h"
 #include "test_ortami.h"
-#include "uygulama.h"
+#include "kabuk/uygulama.h"
 
 namespace cae_test {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "cae_oturum.h"
-#include "cae_paneli.h"
+#include "cae/cae_paneli.h"
 #include "form_uygulama.h"
 #include "sonuc.h"
 

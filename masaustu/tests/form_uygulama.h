@@ -11,7 +11,7 @@
 
 #include "basliksiz.h"
 #include "test_ortami.h"
-#include "uygulama.h"
+#include "kabuk/uygulama.h"
 
 class TezgahTest : public ::testing::Test {
 protected:

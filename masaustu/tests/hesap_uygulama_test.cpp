@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "basliksiz.h"
-#include "uygulama.h"
+#include "kabuk/uygulama.h"
 #include "web_ortami.h"
 
 using namespace web_test;

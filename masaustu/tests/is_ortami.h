@@ -15,7 +15,7 @@
 
 #include "basliksiz.h"
 #include "isler_penceresi.h"
-#include "uygulama.h"
+#include "kabuk/uygulama.h"
 #include "web_ortami.h"
 
 namespace is_test {

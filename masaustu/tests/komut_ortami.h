@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "basliksiz.h"
-#include "dosya_secici.h"
-#include "gorunum.h"
+#include "kabuk/dosya_secici.h"
+#include "gorunum/gorunum.h"
 #include "metin_dosyasi.h"
 #include "test_ortami.h"
-#include "uygulama.h"
+#include "kabuk/uygulama.h"
 
 namespace komut_test {
 

@@ -22,7 +22,7 @@
 #include "tarayici.h"
 #include "metin_dosyasi.h"
 #include "test_ortami.h"
-#include "uyandirici.h"
+#include "kabuk/uyandirici.h"
 
 namespace web_test {
 

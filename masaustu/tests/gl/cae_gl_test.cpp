@@ -8,9 +8,9 @@
 
 #include <fmt/format.h>
 
-#include "bilesen.h"
+#include "kabuk/bilesen.h"
 #include "cae_cozum.h"
-#include "cae_gorunumu.h"
+#include "gorunum/cae_gorunumu.h"
 #include "cae_gosterim.h"
 #include "cae_oturum.h"
 

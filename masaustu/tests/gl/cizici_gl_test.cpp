@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "cizici.h"
+#include "gorunum/cizici.h"
 
 namespace {
 

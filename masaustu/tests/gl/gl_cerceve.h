@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "yazi_tipleri.h"
+#include "kabuk/yazi_tipleri.h"
 
 // A hidden 64 × 64 window with an OpenGL 3.3 core context, made current; nullptr when the
 // context cannot be had. GLFW must already be initialised.

@@ -20,7 +20,7 @@
 
 #include "basliksiz.h"
 #include "test_ortami.h"
-#include "uygulama.h"
+#include "kabuk/uygulama.h"
 
 constexpr int kEn = 1280, kBoy = 800;
 using Renk = std::array<int, 3>;

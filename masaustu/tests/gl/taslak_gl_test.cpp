@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "taslak_tuvali.h"
+#include "modelleme/taslak_tuvali.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "basliksiz.h"
 #include "is_belgesi.h"
 #include "sunucu_isler.h"
-#include "uygulama.h"
+#include "kabuk/uygulama.h"
 
 namespace {
 

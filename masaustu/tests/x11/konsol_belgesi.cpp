@@ -15,7 +15,7 @@
 #include "basliksiz.h"
 #include "cae_cozum.h"
 #include "cae_oturum.h"
-#include "uygulama.h"
+#include "kabuk/uygulama.h"
 
 namespace {
 

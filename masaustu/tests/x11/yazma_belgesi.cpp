@@ -14,9 +14,9 @@
 
 #include "basliksiz.h"
 #include "cae_oturum.h"
-#include "cae_paneli.h"
+#include "cae/cae_paneli.h"
 #include "dosya.h"
-#include "uygulama.h"
+#include "kabuk/uygulama.h"
 
 namespace {
 
