@@ -147,14 +147,15 @@ DogrusalAg yuzlu_dogrusal_ag(const occ::HacimAgi& hacim) {
 
 namespace {
 
-// Steps 1 to 12; the first error ends them and is the outcome. May throw (step 13 catches).
+// The steps of one solve; the first error ends them and is the outcome. May throw (`cozumle`
+// catches).
 Netice<Sonuc> adimlar(const cae_oturum::CozumGirdisi& girdi, const cozum::Ilerleme& ilerleme,
                       const Surucu& surucu) {
     // 1. Measure the body; a failure is the bridge's last error text of this thread.
     std::array<double, 11> olcu{};
     if (om_ozellik(girdi.govde.tutamak(), olcu.data()) == 0) return Hata{occ::son_hata()};
 
-    // 2. Element size h; 5. the mesher's fineness and surface deflection.
+    // 2. Element size h, the mesher's fineness and surface deflection.
     const Netice<AgIstegi> istek = ag_girdisi(olcu, girdi.analiz.ag);
 
     // 3. Stage "Ağ oluşturuluyor".
@@ -172,21 +173,21 @@ Netice<Sonuc> adimlar(const cae_oturum::CozumGirdisi& girdi, const cozum::Ilerle
     if (ilerleme.iptal_istendi()) return Hata{cozum::IPTAL_EDILDI};
     DogrusalAg dogrusal;
     {
-        // 6. Volume mesh: "Hacim ağı üretilemedi", or the mesher's own text. The mesher stops
+        // 5. Volume mesh: "Hacim ağı üretilemedi", or the mesher's own text. The mesher stops
         // soon after the cancel flag is set; whatever it then returns, the outcome is the
         // cancel.
         Netice<occ::HacimAgi> hacim = occ::HacimAgi::olustur(
             girdi.govde, istek->h, istek->incelik, istek->sapma, &ilerleme.iptal);
         if (ilerleme.iptal_istendi()) return Hata{cozum::IPTAL_EDILDI};
         if (!hacim) return Hata{hacim.hata()};
-        // 7. Read the mesh out; 8. number the boundary triangles by face.
+        // 6. Read the mesh out and number the boundary triangles by face.
         dogrusal = yuzlu_dogrusal_ag(*hacim);
     }  // the volume mesh is released here
 
-    // 9. "Ağda eleman yok".
+    // 7. "Ağda eleman yok".
     if (dogrusal.tetler.empty()) return Hata{"Ağda eleman yok"};
 
-    // 10. The quadratic mesh: "Ağda hacmi sıfır eleman var" for a degenerate tetrahedron.
+    // 8. The quadratic mesh: "Ağda hacmi sıfır eleman var" for a degenerate tetrahedron.
     NETICE_AL(ikinci, dogrusal.ikinci_derece());
     dogrusal = DogrusalAg{};
     // Its boundary nodes go onto the CAD faces and edges (within the mesher's deflection and a
@@ -194,11 +195,11 @@ Netice<Sonuc> adimlar(const cae_oturum::CozumGirdisi& girdi, const cozum::Ilerle
     // turn inside out stay straight. Only coordinates change.
     egri_ag::egrilestir(girdi.govde, ikinci, istek->sapma);
 
-    // 11. Stage "Ağ: {} düğüm, {} eleman", mid-edge nodes counted.
+    // 9. Stage "Ağ: {} düğüm, {} eleman", mid-edge nodes counted.
     ilerleme.bildir(fmt::format("Ağ: {} düğüm, {} eleman", ikinci.dugumler.size(),
                                 ikinci.elemanlar.size()));
 
-    // 12. The driver: its result or its text ("İptal edildi" when it finds the flag set).
+    // 10. The driver: its result or its text ("İptal edildi" when it finds the flag set).
     return surucu(girdi.analiz, ikinci, ilerleme);
 }
 
@@ -206,7 +207,7 @@ Netice<Sonuc> adimlar(const cae_oturum::CozumGirdisi& girdi, const cozum::Ilerle
 
 Netice<Sonuc> cozumle(const cae_oturum::CozumGirdisi& girdi, const cozum::Ilerleme& ilerleme,
                       const Surucu& surucu) {
-    // 13. Anything thrown on the way (out of memory, a failed internal check, a throwing
+    // Anything thrown on the way (out of memory, a failed internal check, a throwing
     // driver): "Çözücü beklenmedik biçimde durdu", and the cause on stderr.
     try {
         return adimlar(girdi, ilerleme, surucu);

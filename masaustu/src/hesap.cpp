@@ -438,7 +438,7 @@ std::string akis(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar,
         !sunucu_ayarlari::koken(ayar.sunucu_adresi))
         return ayarsiz;
 
-    // 1-3. Listener, redirect URI, verifier, challenge, state
+    // 1. Listener, redirect URI, verifier, challenge, state
     auto dinleyici = yerel_dinleyici::Dinleyici::ac();
     if (!dinleyici) return std::move(dinleyici).hata();
     const std::string yonlendirme = "http://127.0.0.1:" + std::to_string(dinleyici->port());
@@ -446,7 +446,7 @@ std::string akis(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar,
     const auto durum = rastgele(16, araclar.rastgele);
     if (!dogrulayici || !durum) return "Güvenli rastgele sayı üretilemedi.";
 
-    // 4-5. The authorization page in the browser
+    // 2. The authorization page in the browser
     const std::string adres =
         *yetki + "/o/oauth2/v2/auth?client_id=" + kodla(ayar.istemci_kimligi) +
         "&redirect_uri=" + kodla(yonlendirme) +
@@ -456,7 +456,7 @@ std::string akis(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar,
     Netice<void> acildi = araclar.acici ? araclar.acici(adres) : tarayici::ac(ayar.tarayici, adres);
     if (!acildi) return "tarayıcı açılamadı: " + acildi.hata();
 
-    // 6-8. The redirect, answered with a page
+    // 3. The redirect, answered with a page
     const auto son = Saat::now() + ayar.sinirlar.giris;
     auto gelen = dinleyici->bekle(*durum, son, ayar.sinirlar);
     if (!gelen) return std::move(gelen).hata();
@@ -467,7 +467,7 @@ std::string akis(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar,
     dinleyici->kapat();
     if (!kod) return "Google girişi iptal edildi.";
 
-    // 10-11. The provider's tokens
+    // 4. The provider's tokens
     web::Istek istek;
     istek.yontem = "POST";
     istek.adres = *jeton_koku + "/token";
@@ -493,7 +493,7 @@ std::string akis(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar,
     if (!jetonlar->is_object() || kimlik == jetonlar->end() || !kimlik->is_string())
         return "Google kimlik jetonu dönmedi";
 
-    // 12-13. The service sign-in
+    // 5. The service sign-in
     const SunucuSonucu giris = sunucu_istegi(
         ayar, json{{"islem", "giris"}, {"id_token", *kimlik}, {"istemci", "windows"}});
     if (!giris) return sunucu_mesaji(giris.hata());

@@ -369,8 +369,8 @@ int isci_sayisi() { return calisan.load(); }
 // ============================================================================================
 // 4. The jobs in the frame
 // ============================================================================================
-// Step 9 of the frame (uygulama.cpp) first starts a waiting upload, then takes over a job a
-// download left in `Durum::indirilen`; the window runs while `isler_acik` is set (step 13); the
+// The frame's remote-job step (uygulama.cpp) first starts a waiting upload, then takes over a
+// job a download left in `Durum::indirilen`; the window runs while `isler_acik` is set; the
 // workbench ends a job's solve through `sunucu_isini_bitir` (cae.cpp).
 
 void Uygulama::bekleyen_yuklemeyi_baslat() {
@@ -428,10 +428,10 @@ void Uygulama::sunucu_isini_yukle(IndirilenIs is) {
         if (j) sunucu_isler::hata_bildir(sunucu_ayarlari, *j, is.is, okuma_hatasi);
         return hata(std::move(okuma_hatasi));
     }
-    // 4-5. Installed as a new document without a path; the view framed on it.
+    // 4. Installed as a new document without a path; the view framed on it.
     oturum.belgeyi_kur(std::move(*belge), std::nullopt);
     acilan_belgeye_gec();
-    // 6-7. The requested analysis opened and solved, or the job failed.
+    // 5. The requested analysis opened and solved, or the job failed.
     if (!cae_oturum::analiz_bul(oturum.belge, is.analiz)) {
         hata("İstekteki analiz modelde bulunamadı.");
         if (j) sunucu_isler::hata_bildir(sunucu_ayarlari, *j, is.is, sunucu_isler::kAnalizYok);

@@ -79,7 +79,7 @@ void Uygulama::cae_ac(std::uint64_t analiz) {
     }
     // 5. It replaces an open workbench; a solve running there runs out unseen.
     cae = std::move(yeni);
-    // 6.
+    // 6. The 3D view draws anew.
     ++revizyon;
 }
 
@@ -269,7 +269,7 @@ std::optional<GosterilenSonuc> Cae::sonuc(const model::Belge& belge) {
     }
     // 3. Current: the analysis exists and the stored signature is the one it gives now.
     onbellek->guncel = a && kayit->imza == cae_oturum::imza(belge, *a);
-    // 4.
+    // 4. The decoded result and whether it is current.
     return GosterilenSonuc{onbellek->sonuc, onbellek->guncel};
 }
 

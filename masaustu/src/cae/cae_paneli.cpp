@@ -354,7 +354,7 @@ void panel(const Oturum& oturum, std::span<const form::Secim> secim, Cae& cae,
         kopya_menusu(belge, kopya, cae.analiz, yeni);
         ImGui::EndPopup();
     }
-    // 6–8. Tabs; "Sonuç" needs a stored result of the analysis, decodable or not
+    // 6. Tabs; "Sonuç" needs a stored result of the analysis, decodable or not
     ImGui::Separator();
     const bool sonuc_var =
         std::any_of(belge.sonuclar.begin(), belge.sonuclar.end(),
@@ -367,15 +367,15 @@ void panel(const Oturum& oturum, std::span<const form::Secim> secim, Cae& cae,
         cae.sekme = Sekme::Sonuc;
     ImGui::EndDisabled();
     ImGui::Separator();
-    // 9. The running solve
+    // 7. The running solve
     if (cae.cozum_isi) cozum_satiri(*cae.cozum_isi);
-    // 10. The workbench's error, while its inputs are unchanged
+    // 8. The workbench's error, while its inputs are unchanged
     cae.hatayi_yokla(belge);
     if (cae.hata) {
         renkli("cae.hata", *cae.hata, kHataRengi);
         ImGui::Separator();
     }
-    // 11. The tab's body in a scroll area
+    // 9. The tab's body in a scroll area
     if (ImGui::BeginChild("##kaydirma", ImVec2(0, 0), false)) {
         if (cae.sekme == Sekme::Sonuc)
             sonuc_paneli(cae, oturum);
@@ -383,9 +383,9 @@ void panel(const Oturum& oturum, std::span<const form::Secim> secim, Cae& cae,
             tanim_paneli(kopya, cae, secim, oturum, yeni);
     }
     ImGui::EndChild();
-    // 12. The edit copy reaches the document only through this action, always the last.
+    // 10. The edit copy reaches the document only through this action, always the last.
     if (farkli(kopya, *kayitli)) yeni.push_back(Eylem::Guncelle{std::move(kopya)});
-    // 13.
+    // 11. This frame's actions, the update last.
     eylemler = std::move(yeni);
 }
 
@@ -588,16 +588,16 @@ void tanim_paneli(tanim::Analiz& kopya, Cae& cae, std::span<const form::Secim> s
     }
     // 4. Mesh
     ag_bolumu(kopya, oturum);
-    // 5–6. Validation
+    // 5. Validation
     ImGui::Separator();
     const Netice<void> denetim = kopya.denetle();
     if (!denetim) renkli("cae.uyari", "⚠ " + denetim.hata(), kUyariRengi);
-    // 7. Solve and delete
+    // 6. Solve and delete
     if (bilesen::dugme("cae.coz", "▶ Çöz", denetim.basarili() && !cae.cozum_isi))
         eylemler.push_back(Eylem::Coz{});
     ImGui::SameLine();
     if (bilesen::dugme("cae.sil", "Analizi sil")) eylemler.push_back(Eylem::Sil{});
-    // 8. Whether the stored result still belongs to this definition and model
+    // 7. Whether the stored result still belongs to this definition and model
     if (const auto s = cae.sonuc(oturum.belge)) {
         ImGui::PushTextWrapPos(0.0f);
         bilesen::yazi("cae.durum", s->guncel ? "✔ Sonuç güncel"
@@ -627,18 +627,18 @@ bool radyo(std::string_view anahtar, std::string_view metin, bool secili) {
 }  // namespace
 
 void sonuc_paneli(Cae& cae, const Oturum& oturum) {
-    // 1.
+    // 1. The stored result, or "Sonuç yok."
     const std::optional<GosterilenSonuc> g = cae.sonuc(oturum.belge);
     if (!g || !g->sonuc) {
         bilesen::yazi("cae.sonuc_yok", "Sonuç yok.");
         return;
     }
     const Sonuc& s = *g->sonuc;
-    // 2.
+    // 2. A warning when it is out of date
     if (!g->guncel)
         renkli("cae.eski", "⚠ Tanım ya da model çözümden sonra değişti; yeniden çözün.",
                kUyariRengi);
-    // 3.
+    // 3. The choices as the frame began
     const std::size_t alan = cae.gosterilen_alan, mod = cae.secili_mod;
     const bool sekil = cae.sekil_degisimi, cizgiler = cae.ag_cizgileri, canlandir = cae.canlandir;
     const float abartma = cae.abartma;
@@ -694,7 +694,7 @@ void sonuc_paneli(Cae& cae, const Oturum& oturum) {
             bilesen::son_ogeyi_kaydet("cae.abartma", fmt::format("{}", cae.abartma));
         }
     }
-    // 7.
+    // 7. Mesh lines
     ImGui::Checkbox("Ağ çizgileri", &cae.ag_cizgileri);
     bilesen::son_ogeyi_kaydet("cae.cizgiler", "Ağ çizgileri", cae.ag_cizgileri);
     // 8. Summary

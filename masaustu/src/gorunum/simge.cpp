@@ -1,8 +1,8 @@
 // simge.cpp — icon path parser, arc flattening, the icon cache and the icon buttons.
 //
 // Index
-//   1. Path parser
-//   2. Arc flattening
+//   1. Arc flattening
+//   2. Path parser
 //   3. Cache
 //   4. Buttons
 //   5. Wrapping row
@@ -27,7 +27,7 @@ namespace simge {
 namespace {
 
 // ============================================================================================
-// 2. Arc flattening (endpoint to centre conversion, in double precision)
+// 1. Arc flattening (endpoint to centre conversion, in double precision)
 // ============================================================================================
 
 void yay_ekle(std::vector<Nokta>& hedef, Nokta bas, double rx, double ry, double aci, bool buyuk,
@@ -70,7 +70,7 @@ void yay_ekle(std::vector<Nokta>& hedef, Nokta bas, double rx, double ry, double
 }
 
 // ============================================================================================
-// 1. Path parser
+// 2. Path parser
 // ============================================================================================
 
 class Cozucu {

@@ -95,14 +95,14 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
     // 3. Keyboard shortcuts
     kisayollar(girdi, pencere);
 
-    // 4–6. Menu strip, toolbar row, status bar
+    // 4. Menu strip, toolbar row, status bar
     const ImVec2 ekran = ImGui::GetIO().DisplaySize;
     cerceveler.kare_basla(ekran.x, ekran.y);
     cerceveler.menu_seridi([&] { menu(); });
     cerceveler.arac_satiri([&] { arac_cubugu(); });
     cerceveler.durum_cubugu([&] { durum_cubugu(); });
 
-    // 7. Left panel: the model tree, or the sketch editor panel while a sketch is edited
+    // 5. Left panel: the model tree, or the sketch editor panel while a sketch is edited
     float sag_beklenen = 0;
     if (form && !taslak_duzenleyici)
         sag_beklenen = cerceveler.genislik("form", sag_form);
@@ -121,7 +121,7 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
         }
     }
 
-    // 8. Right panel: the feature form
+    // 6. Right panel: the feature form
     if (form && !taslak_duzenleyici) {
         const std::optional<model::Eksen> duzlem = secili_yuz_duzlemi();
         FormSonucu sonuc = FormSonucu::Yok;
@@ -137,7 +137,7 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
         }
     }
 
-    // 9. Remote-job take-over (a waiting upload first)
+    // 7. Remote-job take-over (a waiting upload first)
     bekleyen_yuklemeyi_baslat();
     std::optional<IndirilenIs> indirilen = durum->ile([](Durum& d) {
         std::optional<IndirilenIs> is = std::move(d.indirilen);
@@ -146,7 +146,7 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
     });
     if (indirilen) sunucu_isini_yukle(std::move(*indirilen));
 
-    // 10. Analysis workbench, while no form and no sketch editor hide it
+    // 8. Analysis workbench, while no form and no sketch editor hide it
     if (cae && !form && !taslak_duzenleyici) {
         cozum_yokla();
         if (cae) {
@@ -158,19 +158,19 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
         }
     }
 
-    // 11. Central panel: the 3D view, when there is room for it
+    // 9. Central panel: the 3D view, when there is room for it
     cerceveler.orta([&] { gorunum(); });
 
-    // 12–13. Message window, jobs window
+    // 10. Message window, jobs window
     if (mesaj) mesaj_penceresi();
     if (isler_acik) isler_penceresi();
-    // 14. Messages left by workers
+    // 11. Messages left by workers
     isci_mesajlari();
-    // 15. Unsaved-changes window
+    // 12. Unsaved-changes window
     if (bekleyen != BekleyenIs::Yok) kaydedilmemis_penceresi(pencere);
-    // 16. Rename window
+    // 13. Rename window
     yeniden_adlandirma();
-    // 17. About window
+    // 14. About window
     if (hakkinda_acik) hakkinda_penceresi();
 }
 

@@ -142,9 +142,9 @@ public:
     // Carries out the workbench actions in list order, each seeing the effects of the ones
     // before it; `revizyon` +1 after every action.
     void cae_eylemleri(std::vector<Eylem> eylemler);
-    // The hand-off of a finished solve (frame step 10, before the panel): takes the outcome of
-    // the running solve over, if it has arrived. Public so that tests take it over without the
-    // panel, which closes a workbench whose analysis is gone in the same frame.
+    // The hand-off of a finished solve (in the frame's workbench step, before the panel): takes
+    // the outcome of the running solve over, if it has arrived. Public so that tests take it
+    // over without the panel, which closes a workbench whose analysis is gone in the same frame.
     void cozum_yokla();
     // (sunucu_isler.cpp) Ends the remote job whose analysis was being solved here: with no
     // error after a stored result, else with the failure text. Calls `sunucu_kaydedici` first.
@@ -254,8 +254,8 @@ private:
     void cae_eylemi(Eylem eylem);
 
     // --- Remote jobs (sunucu_isler.cpp) -----------------------------------------------------
-    // Frame step 9: a waiting upload started when no transfer runs and a token is stored; then
-    // the take-over of a downloaded job.
+    // The frame's remote-job step: a waiting upload started when no transfer runs and a token is
+    // stored; then the take-over of a downloaded job.
     void bekleyen_yuklemeyi_baslat();
     void sunucu_isini_yukle(IndirilenIs is);
     void isler_penceresi();
