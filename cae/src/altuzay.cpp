@@ -214,9 +214,9 @@ Netice<std::vector<OzCift>> altuzay(const Faktor& faktor, const BlokOperator& op
     seyrek::YukIzleyici izleyici;
     (void)izleyici.oku(islemci);
     int is = std::max(1, faktor.bilgi().is_parcacigi);
-    const auto uygula = [&](const Matris& G, Matris& C) {
-        C.resize(G.rows(), G.cols());
-        op(G, C, std::size_t(is));
+    const auto uygula = [&](const Matris& G, Matris& cikti) {
+        cikti.resize(G.rows(), G.cols());
+        op(G, cikti, std::size_t(is));
     };
     for (int tur = 1;; ++tur) {
         if (ilerleme.iptal_istendi()) return Hata{IPTAL_EDILDI};

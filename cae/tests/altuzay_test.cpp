@@ -237,15 +237,17 @@ TEST(Altuzay, SifirOperatorKararsizdir) {
     const auto& y = kucuk_blok();
     const Faktor F = faktor(y.K);
     Kayit k;
-    auto sifir = [](std::span<const double>, std::span<double> y) { std::fill(y.begin(), y.end(), 0.0); };
+    auto sifir = [](std::span<const double>, std::span<double> cikti) {
+        std::fill(cikti.begin(), cikti.end(), 0.0);
+    };
     auto s = cozum::altuzay(F, sifir, 4, k.ilerleme, ETIKET);
     ASSERT_FALSE(s);
     EXPECT_EQ(s.hata(), "Altuzay yinelemesi kararsız (Ritz matrisi tekil)");
     EXPECT_EQ(k.metinler.size(), 1u);
 
     Kayit n;
-    auto tanimsiz = [](std::span<const double>, std::span<double> y) {
-        std::fill(y.begin(), y.end(), std::numeric_limits<double>::quiet_NaN());
+    auto tanimsiz = [](std::span<const double>, std::span<double> cikti) {
+        std::fill(cikti.begin(), cikti.end(), std::numeric_limits<double>::quiet_NaN());
     };
     auto t = cozum::altuzay(F, tanimsiz, 4, n.ilerleme, ETIKET);
     ASSERT_FALSE(t);

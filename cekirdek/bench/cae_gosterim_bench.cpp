@@ -14,7 +14,7 @@ namespace {
 // A 500 × 1000 grid of quads, two triangles each, with a field, a vector field and values
 // that vary over the surface.
 const Sonuc& buyuk_sonuc() {
-    static const Sonuc s = [] {
+    static const Sonuc buyuk = [] {
         Sonuc s;
         s.tur = tanim::AnalizTuru::statik;
         const uint32_t nx = 501, ny = 1001;
@@ -36,7 +36,7 @@ const Sonuc& buyuk_sonuc() {
         s.alanlar.push_back(std::move(alan));
         return s;
     }();
-    return s;
+    return buyuk;
 }
 
 void Hazirla(benchmark::State& durum) {

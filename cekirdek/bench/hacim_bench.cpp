@@ -22,7 +22,7 @@ struct Veri {
 // A latitude-longitude sphere of radius 50 mm, 125 × 200 quads = 50,000 triangles; one face
 // number per band of 25 rows. Queries lie near its surface.
 const Veri& veri() {
-    static const Veri v = [] {
+    static const Veri hazir = [] {
         Veri v;
         const int enlem = 125, boylam = 200;
         const double r = 50.0, pi = std::numbers::pi;
@@ -48,7 +48,7 @@ const Veri& veri() {
         }
         return v;
     }();
-    return v;
+    return hazir;
 }
 
 uint32_t kaba_kuvvet(const Veri& v, const std::array<double, 3>& p) {

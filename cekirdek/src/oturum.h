@@ -127,7 +127,8 @@ struct Oturum {
     // (dosya::belge_dosyasi_oku: a regular file within the whole-file budget, refused after its
     // first bytes when they are not the magic), decodes it and installs it with belgeyi_kur. The failure text is shown as it
     // is ("dosya hatası: …", "dosya biçimi hatalı: …"); a failure changes nothing.
-    Netice<void> belge_ac(const std::filesystem::path& yol, const okuyucu::Ayarlar& ayarlar = {});
+    Netice<void> belge_ac(const std::filesystem::path& dosya_yolu,
+                          const okuyucu::Ayarlar& ayarlar = {});
     // Imports the bodies of a STEP, IGES or BREP file as new parts, in one undo step; returns
     // the number of bodies. The file is read, and every body display-meshed once, by the
     // geometry reader (okuyucu::dosya_oku, under `ayarlar`, with a wall-clock limit of 60 s +

@@ -64,16 +64,17 @@ Netice<void> Oturum::kaydet(const std::filesystem::path& hedef) {
 
 // ---------------------------------------------------------------- 3. Opening and import
 
-Netice<void> Oturum::belge_ac(const std::filesystem::path& yol, const okuyucu::Ayarlar& ayarlar) {
+Netice<void> Oturum::belge_ac(const std::filesystem::path& dosya_yolu,
+                              const okuyucu::Ayarlar& ayarlar) {
     // Only a regular file no larger than the whole-file budget is read, and one that is not a
     // document only as far as its magic.
-    auto baytlar = dosya::belge_dosyasi_oku(yol);
+    auto baytlar = dosya::belge_dosyasi_oku(dosya_yolu);
     if (!baytlar) return Hata{baytlar.hata().metin()};
     auto okunan = dosya::oku_bellek(*baytlar);
     if (!okunan) return Hata{okunan.hata().metin()};
     baytlar->clear();
     baytlar->shrink_to_fit();
-    belgeyi_kur(std::move(*okunan), yol, ayarlar);
+    belgeyi_kur(std::move(*okunan), dosya_yolu, ayarlar);
     return {};
 }
 

@@ -256,15 +256,15 @@ TEST(Kabuk, RadyusluKutuOnarilarakKabuklanir) {
         Tutamak k = kutu(50, 30, 20);
         Tutamak yuvarlak(om_radyus(k.get(), d.r, nullptr, 0));
         ASSERT_NE(yuvarlak, nullptr) << om_son_hata();
-        int ust = 0;
-        for (int i = 1; i <= om_yuz_sayisi(yuvarlak.get()) && ust == 0; ++i) {
+        int ust_yuz = 0;
+        for (int i = 1; i <= om_yuz_sayisi(yuvarlak.get()) && ust_yuz == 0; ++i) {
             double d9[9];
             const bool duzlem = om_yuz_duzlemi(yuvarlak.get(), i, d9) == 1;
-            if (duzlem && d9[5] > 0.999 && std::fabs(d9[2] - 20) < 1e-9) ust = i;
+            if (duzlem && d9[5] > 0.999 && std::fabs(d9[2] - 20) < 1e-9) ust_yuz = i;
         }
-        ASSERT_GT(ust, 0);
+        ASSERT_GT(ust_yuz, 0);
         const auto once = brep(yuvarlak.get());
-        Tutamak s(om_kabuk(yuvarlak.get(), d.t, &ust, 1));
+        Tutamak s(om_kabuk(yuvarlak.get(), d.t, &ust_yuz, 1));
         ASSERT_NE(s, nullptr) << om_son_hata();
         EXPECT_NEAR(hacim(s.get()), d.hacim, 1e-3);
         EXPECT_TRUE(gecerli(s.get()));

@@ -265,8 +265,8 @@ bool baslat(const Paylasilan<Durum>& durum, const std::string& jeton, const Sunu
     Islem islem = std::move(istenen);
     if (bekleyen)
         islem = [durum, ayar, bekleyen] {
-            const std::string jeton = bekleyen->jeton;
-            return yukleme(durum, ayar, jeton, std::move(*bekleyen));
+            const std::string sahibi = bekleyen->jeton;
+            return yukleme(durum, ayar, sahibi, std::move(*bekleyen));
         };
     const bool basladi = isci::baslat(calisan, [durum, uyandirici, islem = std::move(islem)] {
         arka_plan(durum, uyandirici, islem);

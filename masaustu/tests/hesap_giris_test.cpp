@@ -154,7 +154,7 @@ TEST_F(HesapGiris, Onay) {
         hesap_istekleri[0].govde,
         std::regex(R"(\{"id_token":"kimlik-[^"]+","islem":"giris","istemci":"windows"\})")))
         << hesap_istekleri[0].govde;
-    for (const auto& k : sunucu.istekler()) EXPECT_FALSE(k.uyumsuz) << k.hedef;
+    for (const auto& istek : sunucu.istekler()) EXPECT_FALSE(istek.uyumsuz) << istek.hedef;
 }
 
 TEST_F(HesapGiris, RetVeVazgecme) {

@@ -97,16 +97,16 @@ void Uygulama::mesaj_penceresi() {
 
 void Uygulama::kaydedilmemis_penceresi(Pencere& pencere) {
     const BekleyenIs p = bekleyen;
-    enum class Secim { Yok, Kaydet, Kaydetme, Iptal } secim = Secim::Yok;
+    enum class Secim { Yok, Kaydet, Kaydetme, Iptal } karar = Secim::Yok;
     if (sabit_pencere(pencereler::kaydedilmemis_basligi)) {
         const std::string ad = kisa_ad(oturum.belge.ad);
         bilesen::yazi("kaydedilmemis.soru",
                       std::string("\"").append(ad).append("\" kaydedilsin mi?"));
-        if (bilesen::dugme("kaydedilmemis.kaydet", "Kaydet")) secim = Secim::Kaydet;
+        if (bilesen::dugme("kaydedilmemis.kaydet", "Kaydet")) karar = Secim::Kaydet;
         ImGui::SameLine();
-        if (bilesen::dugme("kaydedilmemis.kaydetme", "Kaydetme")) secim = Secim::Kaydetme;
+        if (bilesen::dugme("kaydedilmemis.kaydetme", "Kaydetme")) karar = Secim::Kaydetme;
         ImGui::SameLine();
-        if (bilesen::dugme("kaydedilmemis.iptal", "İptal")) secim = Secim::Iptal;
+        if (bilesen::dugme("kaydedilmemis.iptal", "İptal")) karar = Secim::Iptal;
     }
     ImGui::End();
     // A message shown with the question stays above it (the question may have just appeared
@@ -115,9 +115,9 @@ void Uygulama::kaydedilmemis_penceresi(Pencere& pencere) {
         ImGuiWindow* m = ImGui::FindWindowByName(pencereler::mesaj_basligi);
         if (m && m->Active) ImGui::BringWindowToDisplayFront(m);
     }
-    if (secim == Secim::Yok) return;
+    if (karar == Secim::Yok) return;
     bekleyen = BekleyenIs::Yok;
-    if (secim == Secim::Kaydetme || (secim == Secim::Kaydet && kaydet(false)))
+    if (karar == Secim::Kaydetme || (karar == Secim::Kaydet && kaydet(false)))
         bekleyeni_yap(p, pencere);
 }
 

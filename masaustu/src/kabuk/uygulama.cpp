@@ -284,9 +284,9 @@ std::optional<model::Eksen> Uygulama::secili_yuz_duzlemi() const {
 
 void Uygulama::isci_mesajlari() {
     // The job message first, then the account message: when both arrived, the account's wins.
-    auto al = [](auto& durum) {
-        std::optional<std::string> m = std::move(durum.mesaj);
-        durum.mesaj.reset();
+    auto al = [](auto& kaynak) {
+        std::optional<std::string> m = std::move(kaynak.mesaj);
+        kaynak.mesaj.reset();
         return m;
     };
     if (auto m = durum->ile([&](Durum& d) { return al(d); })) mesaj = std::move(*m);

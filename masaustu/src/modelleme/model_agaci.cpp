@@ -257,9 +257,9 @@ void Uygulama::agac_isleri(std::vector<agac::Is> isler) {
                     const model::Ozellik& oz = k->parca->ozellikler[k->sira];
                     form = form::Form{i.parca, i.ozellik, oz.ad, oz.tur};
                     form_hatasi.reset();
-                    for (const auto& [kimlik, mesaj] : oturum.hatalar(i.parca))
+                    for (const auto& [kimlik, hata_metni] : oturum.hatalar(i.parca))
                         if (kimlik == i.ozellik) {
-                            form_hatasi = mesaj;
+                            form_hatasi = hata_metni;
                             break;
                         }
                     taslak_duzenleyici.reset();

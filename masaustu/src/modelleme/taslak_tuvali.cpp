@@ -68,21 +68,21 @@ namespace {
 void anahtar_noktalar(const model::TaslakOge& oge, std::vector<model::Nokta>& hedef) {
     using O = model::TaslakOge;
     constexpr double kDerece = 0.017453292519943295;
-    if (const auto* e = oge.al<O::Cizgi>()) {
-        hedef.insert(hedef.end(), {e->a, e->b});
-    } else if (const auto* e = oge.al<O::Dikdortgen>()) {
-        hedef.insert(hedef.end(), {e->a, e->b, {e->a.u, e->b.v}, {e->b.u, e->a.v}});
-    } else if (const auto* e = oge.al<O::Yay>()) {
-        hedef.push_back(e->m);
-        for (double a : {e->bas, e->bit})
+    if (const auto* c = oge.al<O::Cizgi>()) {
+        hedef.insert(hedef.end(), {c->a, c->b});
+    } else if (const auto* d = oge.al<O::Dikdortgen>()) {
+        hedef.insert(hedef.end(), {d->a, d->b, {d->a.u, d->b.v}, {d->b.u, d->a.v}});
+    } else if (const auto* y = oge.al<O::Yay>()) {
+        hedef.push_back(y->m);
+        for (double a : {y->bas, y->bit})
             hedef.push_back(
-                {e->m.u + e->r * std::cos(a * kDerece), e->m.v + e->r * std::sin(a * kDerece)});
-    } else if (const auto* e = oge.al<O::Daire>()) {
-        hedef.push_back(e->m);
-    } else if (const auto* e = oge.al<O::Cokgen>()) {
-        hedef.push_back(e->m);
-    } else if (const auto* e = oge.al<O::Kanal>()) {
-        hedef.insert(hedef.end(), {e->a, e->b});
+                {y->m.u + y->r * std::cos(a * kDerece), y->m.v + y->r * std::sin(a * kDerece)});
+    } else if (const auto* da = oge.al<O::Daire>()) {
+        hedef.push_back(da->m);
+    } else if (const auto* co = oge.al<O::Cokgen>()) {
+        hedef.push_back(co->m);
+    } else if (const auto* k = oge.al<O::Kanal>()) {
+        hedef.insert(hedef.end(), {k->a, k->b});
     }
 }
 

@@ -936,12 +936,12 @@ TEST(YaziTipleri, SymbolaIsaretleriNormalYuzde) {
 // ============================================================================================
 
 TEST_F(CaePaneli, HataSatiriGirdileriDegisinceSilinir) {
-    struct Durum {
+    struct Vaka {
         const char* ad;
         std::function<void()> degistir;
         bool kalir;
     };
-    const Durum durumlar[] = {
+    const Vaka durumlar[] = {
         {"değişiklik yok", [] {}, true},
         {"tanım değişti", [this] { pyaz("Yoğunluk", U"1000"); }, false},
         {"parça değişti",
@@ -955,7 +955,7 @@ TEST_F(CaePaneli, HataSatiriGirdileriDegisinceSilinir) {
         {"sonuç sekmesine geçildi", [this] { c().sekme = Sekme::Sonuc; }, true},
     };
     ac();
-    for (const Durum& d : durumlar) {
+    for (const Vaka& d : durumlar) {
         // a solve refused for the definition: the panel's red line
         u().cae_eylemleri({Eylem::Coz{}});
         pkare();

@@ -54,14 +54,14 @@ protected:
         tanim.kosullar = {tanim::Kosul::Sabit{{sabit}},
                           tanim::Kosul::Kuvvet{{yuklu}, {0, -1000, 0}}};
         ASSERT_TRUE(cae_oturum::analiz_guncelle(u.oturum, tanim));
-        auto girdi = cae_oturum::cozum_girdisi(u.oturum, A_);
-        ASSERT_TRUE(girdi) << girdi.hata();
+        auto cozulecek = cae_oturum::cozum_girdisi(u.oturum, A_);
+        ASSERT_TRUE(cozulecek) << cozulecek.hata();
         std::atomic<bool> iptal{false};
         const cozum::Ilerleme ilerleme{{}, iptal};
-        auto sonuc = cae_cozum::cozumle(girdi->first, ilerleme, cozum::coz);
+        auto sonuc = cae_cozum::cozumle(cozulecek->first, ilerleme, cozum::coz);
         ASSERT_TRUE(sonuc) << sonuc.hata();
-        ASSERT_TRUE(u.oturum.sonuc_kaydet(
-            A_, girdi->second, std::make_shared<const model::Baytlar>(sonuc->yaz())));
+        ASSERT_TRUE(u.oturum.sonuc_kaydet(A_, cozulecek->second,
+                                          std::make_shared<const model::Baytlar>(sonuc->yaz())));
         sonuc_ = std::move(*sonuc);
         toplam_ = sonuc_.alanlar.size();
         for (std::size_t i = 0; i < sonuc_.alanlar.size(); ++i)

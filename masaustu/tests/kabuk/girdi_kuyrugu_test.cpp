@@ -88,12 +88,12 @@ std::string kareler(GirdiToplayici& k) {
 }  // namespace
 
 TEST(GirdiKuyrugu, KareBolumleri) {
-    struct Durum {
+    struct Vaka {
         const char* ad;
         std::function<void(GirdiToplayici&)> olaylar;
         const char* beklenen;
     };
-    const Durum durumlar[] = {
+    const Vaka durumlar[] = {
         {"kısa basış iki karede",
          [](GirdiToplayici& k) {
              k.tus(tus::enter, bas, 0);
@@ -150,7 +150,7 @@ TEST(GirdiKuyrugu, KareBolumleri) {
          },
          "'x'"},
     };
-    for (const Durum& d : durumlar) {
+    for (const Vaka& d : durumlar) {
         GirdiToplayici k;
         d.olaylar(k);
         EXPECT_EQ(kareler(k), d.beklenen) << d.ad;
@@ -339,14 +339,14 @@ protected:
 }  // namespace
 
 TEST_F(SayiAlaniTiklama, TekTikCiftTikVeCtrlTikYazmaya) {
-    struct Durum {
+    struct Vaka {
         const char* ad;
         int tik;
         bool ctrl;
     };
-    const Durum durumlar[] = {{"tek tık", 1, false}, {"çift tık", 2, false}, {"Ctrl+tık", 1, true}};
+    const Vaka durumlar[] = {{"tek tık", 1, false}, {"çift tık", 2, false}, {"Ctrl+tık", 1, true}};
     for (const char* anahtar : {"Analiz", "Form"}) {
-        for (const Durum& d : durumlar) {
+        for (const Vaka& d : durumlar) {
             analiz = ozellik = 1;
             ekran.ctrl = d.ctrl;
             tikla(anahtar, d.tik);

@@ -360,11 +360,11 @@ int gosterim_sirasi(const char* baslik) {
 }  // namespace
 
 TEST_F(Pencereler, MesajKaydedilmemisPenceresininUstunde) {
-    struct Durum {
+    struct Vaka {
         const char* ad;
         int once_kare;  // frames of the question alone before the message
     };
-    for (const Durum& d : {Durum{"aynı karede", 0}, Durum{"soru açıkken", 3}}) {
+    for (const Vaka& d : {Vaka{"aynı karede", 0}, Vaka{"soru açıkken", 3}}) {
         degistir();
         uyg->bekleyen = BekleyenIs::Yeni;
         kareler(d.once_kare);

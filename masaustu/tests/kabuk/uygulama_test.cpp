@@ -134,12 +134,12 @@ TEST_F(UygulamaKaresi, BaslikHerKare) {
 // ============================================================================================
 
 TEST_F(UygulamaKaresi, KapatmaIstegi) {
-    struct Durum {
+    struct Vaka {
         bool degisti, onaylandi;
         bool iptal;
     };
-    for (const auto& d : {Durum{true, false, true}, Durum{false, false, false},
-                          Durum{true, true, false}, Durum{false, true, false}}) {
+    for (const auto& d : {Vaka{true, false, true}, Vaka{false, false, false},
+                          Vaka{true, true, false}, Vaka{false, true, false}}) {
         olustur();
         pencere = {};
         if (d.degisti) parca_ekle();

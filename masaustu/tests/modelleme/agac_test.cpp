@@ -74,19 +74,19 @@ TEST_F(AgacPaneli, KullaniciMetniOlduguGibi) {
 TEST(AgacSatiri, Gorunum) {
     model::Ozellik oz{7, "K", false, T(T::Kutu{})};
     const std::vector<OzellikHatasi> hata{{7, "Yükseklik sıfırdan büyük olmalı"}};
-    struct Durum {
+    struct Vaka {
         bool bastirildi;
         bool hatali;
         std::optional<std::array<int, 3>> renk;
         std::string ipucu;
     };
-    const Durum durumlar[] = {
+    const Vaka durumlar[] = {
         {false, false, std::nullopt, "Kutu"},
         {true, false, std::array{160, 160, 160}, "Kutu"},
         {false, true, std::array{210, 50, 40}, "Yükseklik sıfırdan büyük olmalı"},
         {true, true, std::array{210, 50, 40}, "Yükseklik sıfırdan büyük olmalı"},
     };
-    for (const Durum& d : durumlar) {
+    for (const Vaka& d : durumlar) {
         oz.bastirildi = d.bastirildi;
         const auto g =
             agac::satir_gorunumu(oz, d.hatali ? hata : std::vector<OzellikHatasi>{{9, "başka"}});

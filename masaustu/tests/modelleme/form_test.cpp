@@ -249,20 +249,20 @@ TEST_F(FormPaneli, BilesenMetinleriAlanlarinaSigar) {
     // Every component field is at least as wide as its shown text and its frame padding, and
     // stays inside the panel, whatever the number of digits.
     model::Eksen xy{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
-    struct Durum {
+    struct Vaka {
         T tur;
         std::vector<std::string> anahtarlar;
     };
     model::Eksen uzak = xy;
     uzak.o = {-12345.5, 250, 99999};
-    const Durum durumlar[] = {
+    const Vaka durumlar[] = {
         {T(T::Delik{xy, 25, 40, 5, 10}), {"Merkez:u ", "Merkez:v ", "Başlangıç:X "}},
         {T(T::Delik{uzak, -1234.5, 98765.25, 5, 10}),
          {"Merkez:u ", "Merkez:v ", "Başlangıç:X ", "Başlangıç:Y ", "Başlangıç:Z "}},
         {T(T::Tasi{{-1000.125, 20, 30}, {0, 0, 1}, 0}), {"Öteleme:X ", "Öteleme:Y ", "Öteleme:Z "}},
         {T(T::Kure{uzak, 10, model::Islem::Ekle}), {"Merkez:X ", "Merkez:Y ", "Merkez:Z "}},
     };
-    for (const Durum& d : durumlar) {
+    for (const Vaka& d : durumlar) {
         yeni_form(d.tur);
         kare();
         ImGuiWindow* panel = ImGui::FindWindowByName("##panel_form");

@@ -59,17 +59,17 @@ protected:
 // ============================================================================================
 
 TEST_F(TaslakPaneli, AcilistaKameraDuzlemeBakar) {
-    struct Durum {
+    struct Vaka {
         model::Eksen duzlem;
         Vek3 ileri, yukari;
     };
-    const Durum durumlar[] = {
+    const Vaka durumlar[] = {
         {{{1, 2, 3}, {0, 0, 1}, {1, 0, 0}}, {0, 0, -1}, {0, 1, 0}},
         {{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}, {0, -1, 0}, {0, 0, -1}},
         {{{0, 0, 0}, {0, -1, 0}, {1, 0, 0}}, {0, 1, 0}, {0, 0, 1}},
         {{{0, 0, 0}, {1, 0, 0}, {0, 0, -1}}, {-1, 0, 0}, {0, 1, 0}},
     };
-    for (const Durum& d : durumlar) {
+    for (const Vaka& d : durumlar) {
         u().kamera.uzaklik = 123;
         const auto rev = u().revizyon;
         ac(d.duzlem);
@@ -99,11 +99,11 @@ TEST_F(TaslakPaneli, AcilistaKameraDuzlemeBakar) {
 
 TEST(TaslakTuvali, Yapisma) {
     TaslakDuzenleyici d = duzenleyici();
-    struct Durum {
+    struct Vaka {
         N p, beklenen;
     };
-    const Durum izgara[] = {{{2.4, -3.5}, {2, -4}}, {{2.5, 0.4}, {3, 0}}, {{-2.5, 7.49}, {-3, 7}}};
-    for (const Durum& c : izgara) EXPECT_EQ(tuval::yapistir(d, c.p, 0.1), c.beklenen);
+    const Vaka izgara[] = {{{2.4, -3.5}, {2, -4}}, {{2.5, 0.4}, {3, 0}}, {{-2.5, 7.49}, {-3, 7}}};
+    for (const Vaka& c : izgara) EXPECT_EQ(tuval::yapistir(d, c.p, 0.1), c.beklenen);
     // a small negative coordinate rounds to zero, not to minus zero (shown as "-0.0000")
     const N sifir = tuval::yapistir(d, {-0.4, -1.3}, 0.1);
     EXPECT_EQ(sifir, (N{0, -1}));
@@ -170,12 +170,12 @@ TEST(TaslakTuvali, CizgiZinciri) {
 }
 
 TEST(TaslakTuvali, GecersizOgelerVeKanal) {
-    struct Durum {
+    struct Vaka {
         Arac arac;
         std::vector<N> noktalar;
         std::optional<O> beklenen;
     };
-    const Durum durumlar[] = {
+    const Vaka durumlar[] = {
         {Arac::Dikdortgen, {{0, 0}, {0, 5}}, std::nullopt},
         {Arac::Dikdortgen, {{0, 0}, {3, 4}}, O(O::Dikdortgen{{0, 0}, {3, 4}})},
         {Arac::UcNoktaYay, {{10, 0}, {-10, 0}, {20, 0}}, std::nullopt},
@@ -183,7 +183,7 @@ TEST(TaslakTuvali, GecersizOgelerVeKanal) {
         {Arac::Daire, {{1, 1}, {1, 1}}, std::nullopt},
         {Arac::Cokgen, {{0, 0}, {0, 2}}, O(O::Cokgen{{0, 0}, 2, 6, 90})},
     };
-    for (const Durum& c : durumlar) {
+    for (const Vaka& c : durumlar) {
         TaslakDuzenleyici d = duzenleyici();
         d.arac = c.arac;
         for (N p : c.noktalar) tikla(d, p);
