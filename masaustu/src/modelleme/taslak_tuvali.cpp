@@ -68,21 +68,21 @@ namespace {
 void anahtar_noktalar(const model::TaslakOge& oge, std::vector<model::Nokta>& hedef) {
     using O = model::TaslakOge;
     constexpr double kDerece = 0.017453292519943295;
-    if (const auto* c = oge.al<O::Cizgi>()) {
-        hedef.insert(hedef.end(), {c->a, c->b});
-    } else if (const auto* d = oge.al<O::Dikdortgen>()) {
-        hedef.insert(hedef.end(), {d->a, d->b, {d->a.u, d->b.v}, {d->b.u, d->a.v}});
-    } else if (const auto* y = oge.al<O::Yay>()) {
-        hedef.push_back(y->m);
-        for (double a : {y->bas, y->bit})
-            hedef.push_back(
-                {y->m.u + y->r * std::cos(a * kDerece), y->m.v + y->r * std::sin(a * kDerece)});
-    } else if (const auto* da = oge.al<O::Daire>()) {
-        hedef.push_back(da->m);
-    } else if (const auto* co = oge.al<O::Cokgen>()) {
-        hedef.push_back(co->m);
-    } else if (const auto* k = oge.al<O::Kanal>()) {
-        hedef.insert(hedef.end(), {k->a, k->b});
+    if (const auto* cizgi = oge.al<O::Cizgi>()) {
+        hedef.insert(hedef.end(), {cizgi->a, cizgi->b});
+    } else if (const auto* dik = oge.al<O::Dikdortgen>()) {
+        hedef.insert(hedef.end(), {dik->a, dik->b, {dik->a.u, dik->b.v}, {dik->b.u, dik->a.v}});
+    } else if (const auto* yay = oge.al<O::Yay>()) {
+        hedef.push_back(yay->m);
+        for (double a : {yay->bas, yay->bit})
+            hedef.push_back({yay->m.u + yay->r * std::cos(a * kDerece),
+                             yay->m.v + yay->r * std::sin(a * kDerece)});
+    } else if (const auto* daire = oge.al<O::Daire>()) {
+        hedef.push_back(daire->m);
+    } else if (const auto* cokgen = oge.al<O::Cokgen>()) {
+        hedef.push_back(cokgen->m);
+    } else if (const auto* kanal = oge.al<O::Kanal>()) {
+        hedef.insert(hedef.end(), {kanal->a, kanal->b});
     }
 }
 
