@@ -48,10 +48,10 @@
 #include <string_view>
 #include <vector>
 
-#include "kabuk/korumali.h"
+#include "korumali.h"
 #include "netice.h"
 #include "sunucu_ayarlari.h"
-#include "kabuk/uyandirici.h"
+#include "uyandirici.h"
 
 namespace web {
 struct Basarisizlik;

@@ -22,9 +22,9 @@
 #include <utility>
 #include <vector>
 
-#include "kabuk/ayarlar.h"
-#include "kabuk/dosya_ucu.h"
-#include "kabuk/isci.h"
+#include "arka_is.h"
+#include "ayarlar.h"
+#include "dosya_ucu.h"
 #include "json.h"
 #include "jeton_koruma.h"
 #include "taban64.h"
@@ -45,9 +45,10 @@ namespace {
 
 std::atomic<int> calisan{0};
 
+// Starts an account worker, counted in `calisan`; false when no thread could be started.
 template <class F>
 bool baslat(F govde) {
-    return isci::baslat(calisan, std::move(govde));
+    return arka_is::baslat({.sayac = &calisan}, std::move(govde)) == 0;
 }
 
 }  // namespace
