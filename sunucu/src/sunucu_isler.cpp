@@ -279,8 +279,8 @@ bool baslat(const Paylasilan<Durum>& durum, const std::string& jeton, const Sunu
     Islem islem = std::move(istenen);
     if (bekleyen)
         islem = [durum, ayar, bekleyen] {
-            const std::string jeton = bekleyen->jeton;
-            return yukleme(durum, ayar, jeton, std::move(*bekleyen));
+            const std::string sahibi = bekleyen->jeton;  // the token of the account that solved it
+            return yukleme(durum, ayar, sahibi, std::move(*bekleyen));
         };
     const bool basladi =
         arka_is::baslat(isci_secenekleri(uyandirici), std::move(islem), Teslim{durum}) == 0;
