@@ -23,7 +23,7 @@
 #include "bayt.h"
 #include "dosya.h"
 #include "is_belgesi.h"
-#include "isler_penceresi.h"
+#include "isler/isler_penceresi.h"
 #include "olcum.h"
 #include "kabuk/uygulama.h"
 
@@ -137,7 +137,7 @@ void IsDevralma(benchmark::State& st) {
     if (agir.empty() || hafif.empty()) return st.SkipWithError("belge");
     st.counters["is_MB"] = static_cast<double>(agir.size()) / 1e6;
     const auto devral = [&](const Baytlar& b) {
-        uyg->durum->ile([&](Durum& d) { d.indirilen = IndirilenIs{"is-1", 99, b}; });
+        uyg->uzak_isler.durum->ile([&](Durum& d) { d.indirilen = IndirilenIs{"is-1", 99, b}; });
         return sure(kare);
     };
     kare();

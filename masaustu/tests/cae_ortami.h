@@ -133,7 +133,7 @@ protected:
         baglam.uyandirici = std::make_shared<Uyandirici>([s = uyandirma] { ++*s; });
         const char* argv[] = {"masaustu"};
         uyg = Uygulama::olustur(baglam, 1, argv);
-        uyg->sunucu_kaydedici = [this](std::uint64_t a, const std::optional<std::string>& h) {
+        uyg->uzak_isler.kaydedici = [this](std::uint64_t a, const std::optional<std::string>& h) {
             kancalar.push_back({a, h});
         };
         uyg->is_baslatici = sayan_baslatici(suren);

@@ -91,68 +91,43 @@ namespace {
 
 constexpr std::size_t kYiginBoyu = std::size_t{64} << 20;  // 67,108,864 bytes
 
-// Everything the thread owns; its shared members are the workbench's `CozumIsi` members.
-struct IsGirdisi {
+// The solve, on the thread; it owns its inputs, and its shared members are the workbench's
+// `CozumIsi` members. The solve returns its failures as texts.
+struct Cozum {
     cae_oturum::CozumGirdisi girdi;
     Paylasilan<std::string> ilerleme;
     std::shared_ptr<std::atomic<bool>> iptal;
-    Paylasilan<std::optional<Netice<Sonuc>>> sonuc;
     std::shared_ptr<Uyandirici> uyandirici;
     cae_cozum::Surucu surucu;
+
+    Netice<Sonuc> operator()() {
+        // Its own alternate signal stack, so that the kernel's fault handlers still run when the
+        // solve has used up its stack; released when the thread ends.
+        om_sinyal_yigini_kur();
+        // The stage text is replaced under its mutex, then a repaint is asked for.
+        const cozum::Ilerleme asamalar{
+            [&](std::string_view asama) {
+                ilerleme->ile([&](std::string& m) { m.assign(asama); });
+                uyandirici->uyandir();
+            },
+            *iptal};
+        return cae_cozum::cozumle(girdi, asamalar, surucu);
+    }
 };
 
-// Writes the one outcome into the slot and asks for a repaint. When the thread gets past the
-// solve without an outcome (something was thrown), the destructor writes
+// The hand-back: the one outcome written into the slot. When the solve threw, the outcome is
 // "Çözücü beklenmedik biçimde durdu", made before the solve began, so the UI never waits for
 // an outcome that cannot come.
-class SonucBekcisi {
-public:
-    explicit SonucBekcisi(IsGirdisi& is) : is_(is) {}
-    ~SonucBekcisi() {
-        if (!yazildi_) yaz(std::move(yedek_));
-    }
-    SonucBekcisi(const SonucBekcisi&) = delete;
-    SonucBekcisi& operator=(const SonucBekcisi&) = delete;
+struct SonucTeslimi {
+    Paylasilan<std::optional<Netice<Sonuc>>> sonuc;
+    Netice<Sonuc> yedek = Hata{cae_cozum::kBeklenmedik};
 
-    void yaz(Netice<Sonuc> sonuc) noexcept {
-        try {
-            is_.sonuc->ile([&](std::optional<Netice<Sonuc>>& s) { s.emplace(std::move(sonuc)); });
-            yazildi_ = true;
-            is_.uyandirici->uyandir();
-        } catch (...) {
-            yakalanan::yaz("çözüm sonucu");
-        }
+    void operator()(std::optional<Netice<Sonuc>> cikti) {
+        sonuc->ile([&](std::optional<Netice<Sonuc>>& s) {
+            s.emplace(cikti ? std::move(*cikti) : std::move(yedek));
+        });
     }
-
-private:
-    IsGirdisi& is_;
-    Netice<Sonuc> yedek_ = Hata{cae_cozum::kBeklenmedik};
-    bool yazildi_ = false;
 };
-
-// The thread body. Nothing is thrown out of it: the solve returns its failures as texts and the
-// guard writes the outcome of anything thrown around it.
-void* cozum_govdesi(void* arg) noexcept {
-    const std::unique_ptr<IsGirdisi> is(static_cast<IsGirdisi*>(arg));
-    pthread_setname_np(pthread_self(), "cae-cozum");
-    // Its own alternate signal stack, so that the kernel's fault handlers still run when the
-    // solve has used up its stack; released when the thread ends.
-    om_sinyal_yigini_kur();
-    SonucBekcisi bekci(*is);
-    try {
-        // The stage text is replaced under its mutex, then a repaint is asked for.
-        const cozum::Ilerleme ilerleme{
-            [&](std::string_view asama) {
-                is->ilerleme->ile([&](std::string& m) { m.assign(asama); });
-                is->uyandirici->uyandir();
-            },
-            *is->iptal};
-        bekci.yaz(cae_cozum::cozumle(is->girdi, ilerleme, is->surucu));
-    } catch (...) {
-        yakalanan::yaz("çözüm");
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -166,23 +141,18 @@ Netice<void> Cae::coz_baslat(cae_oturum::CozumGirdisi girdi, std::uint64_t imza,
     yeni.iptal = std::make_shared<std::atomic<bool>>(false);
     yeni.sonuc = std::make_shared<Korumali<std::optional<Netice<Sonuc>>>>();
     yeni.belge_no = belge_no;
-    auto is = std::make_unique<IsGirdisi>(IsGirdisi{std::move(girdi), yeni.ilerleme, yeni.iptal,
-                                                    yeni.sonuc, std::move(uyandirici),
-                                                    std::move(surucu)});
 
-    pthread_attr_t ozellik;
-    int hata_no = pthread_attr_init(&ozellik);
-    if (hata_no == 0) {
-        hata_no = pthread_attr_setstacksize(&ozellik, kYiginBoyu);
-        if (hata_no == 0) hata_no = pthread_attr_setdetachstate(&ozellik, PTHREAD_CREATE_DETACHED);
-        pthread_t kimlik;
-        if (hata_no == 0) hata_no = baslat(&kimlik, &ozellik, cozum_govdesi, is.get());
-        pthread_attr_destroy(&ozellik);
-    }
+    const int hata_no = arka_is::baslat(
+        {.ad = "cae-cozum",
+         .yigin = kYiginBoyu,
+         .yer = "çözüm",
+         .uyandirici = uyandirici,
+         .baslatici = baslat},
+        Cozum{std::move(girdi), yeni.ilerleme, yeni.iptal, uyandirici, std::move(surucu)},
+        SonucTeslimi{yeni.sonuc});
     if (hata_no != 0)
         return Hata{
             fmt::format("{}: {}", mesaj::kCozumBaslatilamadi, dosya::sistem_metni(hata_no))};
-    (void)is.release();  // the thread owns it now
 
     yeni.baslangic = std::chrono::steady_clock::now();
     hata.reset();

@@ -38,25 +38,23 @@
 #include <variant>
 #include <vector>
 
-#include <pthread.h>
-
+#include "arka_is.h"
 #include "cae_cozum.h"
 #include "cae_oturum.h"
 #include "modelleme/form.h"
-#include "kabuk/korumali.h"
+#include "korumali.h"
 #include "model.h"
 #include "netice.h"
 #include "sonuc.h"
 #include "tanim.h"
-#include "kabuk/uyandirici.h"
+#include "uyandirici.h"
 
 // The workbench tab; the ordinal is the stored byte.
 enum class Sekme : std::uint8_t { Tanim = 0, Sonuc = 1 };
 
 // How the solve thread is started: `pthread_create` in the program; tests hold, fail or defer
 // the start through their own.
-using IsParcacigiBaslatici =
-    std::function<int(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)>;
+using IsParcacigiBaslatici = arka_is::Baslatici;
 
 // The stage text the panel shows from the click on "İptal" until the solve's outcome arrives.
 inline constexpr const char* kIptalEdiliyor = "İptal ediliyor…";

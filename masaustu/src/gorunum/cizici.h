@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "gorunum/golgelendirici.h"
-#include "kabuk/korumali.h"
+#include "korumali.h"
 #include "occ/occ.h"
 #include "taslak_duzenleyici.h"
 

@@ -19,7 +19,7 @@
 
 #include "kabuk/girdi.h"
 #include "kabuk/pencere.h"
-#include "kabuk/uyandirici.h"
+#include "uyandirici.h"
 
 // The toolkit's context, handed to the creation step. It lives only as long as the loop: a
 // worker keeps `uyandirici`, never the context itself.

@@ -1,8 +1,8 @@
 #include "kabuk/dosya_secici.h"
 
 #include "dosya.h"
-#include "kabuk/dosya_ucu.h"
-#include "kabuk/surec_eylemleri.h"
+#include "dosya_ucu.h"
+#include "surec_eylemleri.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -17,7 +17,7 @@
 #include <cmath>
 #include <functional>
 
-#include "kabuk/ayarlar.h"
+#include "ayarlar.h"
 #include "kabuk/bilesen.h"
 #include "cae_oturum.h"
 #include "kabuk/pencereler.h"
@@ -183,9 +183,9 @@ void Uygulama::menu() {
         ImGui::Separator();
         if (oge("menu.analiz.isler", "Sunucudaki çözüm istekleri…")) {
             eylem = [this] {
-                isler_acik = true;
+                uzak_isler.pencere_acik = true;
                 if (auto j = jeton())
-                    sunucu_isler::yenile(durum, *j, sunucu_ayarlari, uyandirici());
+                    sunucu_isler::yenile(uzak_isler.durum, *j, sunucu_ayarlari, uyandirici());
             };
         }
         ipucu("menu.analiz.isler.ipucu",

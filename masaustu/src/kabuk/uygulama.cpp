@@ -18,7 +18,7 @@
 
 #include <limits>
 
-#include "kabuk/ayarlar.h"
+#include "ayarlar.h"
 #include "kabuk/cekirdek_metni.h"
 #include "kabuk/durum_cubugu.h"
 #include "kabuk/girdi.h"
@@ -40,13 +40,8 @@ void acik_tema() {
 
 }  // namespace
 
-Uygulama::Uygulama(Oturum o, Paylasilan<Cizici> c, Kamera k, Paylasilan<Hesap> h,
-                   Paylasilan<Durum> d)
-    : oturum(std::move(o)),
-      kamera(k),
-      cizici(std::move(c)),
-      hesap(std::move(h)),
-      durum(std::move(d)) {}
+Uygulama::Uygulama(Oturum o, Paylasilan<Cizici> c, Kamera k, Paylasilan<Hesap> h)
+    : oturum(std::move(o)), kamera(k), cizici(std::move(c)), hesap(std::move(h)) {}
 
 std::unique_ptr<Uygulama> Uygulama::olustur(Baglam& baglam, int argc, const char* const* argv) {
     return olustur(baglam, argc, argv, SunucuAyarlari::ortamdan());
@@ -61,9 +56,8 @@ std::unique_ptr<Uygulama> Uygulama::olustur(Baglam& baglam, int argc, const char
     auto cizici = std::make_shared<Korumali<Cizici>>();
     const bool perspektif = ayarlar::perspektif_oku();
     const Kamera kamera = Kamera::baslangic(perspektif);
-    auto durum = std::make_shared<Korumali<Durum>>();
-    std::unique_ptr<Uygulama> u(new Uygulama(std::move(oturum), std::move(cizici), kamera,
-                                             std::move(hesap), std::move(durum)));
+    std::unique_ptr<Uygulama> u(
+        new Uygulama(std::move(oturum), std::move(cizici), kamera, std::move(hesap)));
     u->baglam = &baglam;
     u->sunucu_ayarlari = std::move(ayarlar);
     if (argc > 1 && argv[1]) u->dosya_ac(std::filesystem::path(argv[1]));
@@ -138,13 +132,7 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
     }
 
     // 7. Remote-job take-over (a waiting upload first)
-    bekleyen_yuklemeyi_baslat();
-    std::optional<IndirilenIs> indirilen = durum->ile([](Durum& d) {
-        std::optional<IndirilenIs> is = std::move(d.indirilen);
-        d.indirilen.reset();
-        return is;
-    });
-    if (indirilen) sunucu_isini_yukle(std::move(*indirilen));
+    uzak_isler_adimi();
 
     // 8. Analysis workbench, while no form and no sketch editor hide it
     if (cae && !form && !taslak_duzenleyici) {
@@ -163,7 +151,7 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
 
     // 10. Message window, jobs window
     if (mesaj) mesaj_penceresi();
-    if (isler_acik) isler_penceresi();
+    if (uzak_isler.pencere_acik) isler_penceresi();
     // 11. Messages left by workers
     isci_mesajlari();
     // 12. Unsaved-changes window
@@ -289,7 +277,7 @@ void Uygulama::isci_mesajlari() {
         kaynak.mesaj.reset();
         return m;
     };
-    if (auto m = durum->ile([&](Durum& d) { return al(d); })) mesaj = std::move(*m);
+    if (auto m = uzak_isler.durum->ile([&](Durum& d) { return al(d); })) mesaj = std::move(*m);
     if (auto m = hesap->ile([&](Hesap& h) { return al(h); })) mesaj = std::move(*m);
 }
 

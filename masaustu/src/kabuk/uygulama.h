@@ -20,7 +20,7 @@
 //   taslak.cpp           the sketch editor panel; taslak_tuvali.cpp its canvas in the view
 //   gorunum.cpp          the 3D view: navigation, picking and selection, hand-over, paint
 //   cae.cpp              the analysis workbench
-//   sunucu_isler.cpp     remote jobs
+//   uzak_isler.cpp       remote jobs (isler/)
 #pragma once
 
 #include <array>
@@ -42,7 +42,8 @@
 #include "modelleme/form.h"
 #include "gorunum/gorunum.h"
 #include "hesap.h"
-#include "isler_penceresi.h"
+#include "isler/isler_penceresi.h"
+#include "isler/uzak_isler.h"
 #include "gorunum/kamera.h"
 #include "modelleme/model_agaci.h"
 #include "oturum.h"
@@ -146,8 +147,8 @@ public:
     // the outcome of the running solve over, if it has arrived. Public so that tests take it
     // over without the panel, which closes a workbench whose analysis is gone in the same frame.
     void cozum_yokla();
-    // (sunucu_isler.cpp) Ends the remote job whose analysis was being solved here: with no
-    // error after a stored result, else with the failure text. Calls `sunucu_kaydedici` first.
+    // (uzak_isler.cpp) Ends the remote job whose analysis was being solved here: with no
+    // error after a stored result, else with the failure text. Calls `uzak_isler.kaydedici` first.
     void sunucu_isini_bitir(std::uint64_t analiz, std::optional<std::string> hata);
     // The part whose analysis result is drawn in its place (left out of the part hand-over):
     // the analysed part while the results tab shows a decodable result of an existing
@@ -160,7 +161,7 @@ public:
     bool cae_canlandiriyor() const;
 
     // --- Remote jobs ------------------------------------------------------------------------
-    // (sunucu_isler.cpp) Carries out what the jobs window asked for, in order: close, sign in,
+    // (uzak_isler.cpp) Carries out what the jobs window asked for, in order: close, sign in,
     // then with a token refresh, download, deletion (each under the transfer start rule).
     void is_isteklerini_yap(isler_penceresi::Istekler istekler);
 
@@ -177,11 +178,9 @@ public:
     std::optional<std::string> form_hatasi;
     std::optional<std::string> mesaj;
     std::optional<Lejant> lejant;
-    std::optional<SunucuIsi> sunucu_isi;
     std::optional<AdlandirmaIstegi> yeniden_adlandir;
     bool kapatma_onaylandi = false;
     bool hakkinda_acik = false;
-    bool isler_acik = false;
     BekleyenIs bekleyen = BekleyenIs::Yok;
     SecimKipi secim_modu = SecimKipi::Akilli;
 
@@ -200,21 +199,21 @@ public:
 
     // --- Fields: shared with workers --------------------------------------------------------
     Paylasilan<Hesap> hesap;
-    Paylasilan<Durum> durum;
     Baglam* baglam = nullptr;
     SunucuAyarlari sunucu_ayarlari;  // copied into every web-service worker
 
+    // --- Remote jobs: the job state shared with the transfer workers, the job mark, the jobs
+    // window's flag and the recorder seam (isler/uzak_isler.h) -------------------------------
+    UzakIsler uzak_isler;
+
     // --- Seams of the analysis workbench (the program keeps the defaults) ------------------
-    // Called by `sunucu_isini_bitir` with its arguments (empty: nothing).
-    std::function<void(std::uint64_t, const std::optional<std::string>&)> sunucu_kaydedici;
     // The analysis driver of the solve thread.
     cae_cozum::Surucu cozum_surucusu = cozum::coz;
     // Starts the solve thread.
     IsParcacigiBaslatici is_baslatici = pthread_create;
 
 private:
-    Uygulama(Oturum oturum, Paylasilan<Cizici> cizici, Kamera kamera, Paylasilan<Hesap> hesap,
-             Paylasilan<Durum> durum);
+    Uygulama(Oturum oturum, Paylasilan<Cizici> cizici, Kamera kamera, Paylasilan<Hesap> hesap);
 
     // The repaint handle a worker keeps: the loop's, or (without a loop, in tests) one of its
     // own that wakes nothing.
@@ -253,9 +252,10 @@ private:
     // One action of `cae_eylemleri`.
     void cae_eylemi(Eylem eylem);
 
-    // --- Remote jobs (sunucu_isler.cpp) -----------------------------------------------------
-    // The frame's remote-job step: a waiting upload started when no transfer runs and a token is
-    // stored; then the take-over of a downloaded job.
+    // --- Remote jobs (uzak_isler.cpp) -------------------------------------------------------
+    // The frame's job step: a waiting upload started when no transfer runs and a token is
+    // stored (`bekleyen_yuklemeyi_baslat`); then the take-over of a downloaded job.
+    void uzak_isler_adimi();
     void bekleyen_yuklemeyi_baslat();
     void sunucu_isini_yukle(IndirilenIs is);
     void isler_penceresi();

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "kabuk/ayarlar.h"
+#include "ayarlar.h"
 #include "kabuk/pencere.h"
 #include "test_ortami.h"
 

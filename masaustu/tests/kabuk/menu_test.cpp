@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "kabuk/ayarlar.h"
+#include "ayarlar.h"
 #include "kabuk/belge_komutlari.h"
 #include "cae_oturum.h"
 #include "komut_ortami.h"
@@ -411,7 +411,7 @@ TEST_F(MenuCubugu, SunucuIstekleri) {
     EXPECT_EQ(metin("menu.analiz.isler.ipucu"),
               "Android uygulamasında \"Windows'ta çöz\" ile gönderilen analizler");
     ASSERT_TRUE(tikla("menu.analiz.isler"));
-    EXPECT_TRUE(uyg->isler_acik);
+    EXPECT_TRUE(uyg->uzak_isler.pencere_acik);
     EXPECT_FALSE(uyg->jeton());
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kabuk/dongu.h"
-#include "kabuk/uyandirici.h"
+#include "uyandirici.h"
 
 TEST(Uyandirici, DurdurulunacaHicbirSeyYapmaz) {
     std::atomic<int> sayac{0};

@@ -83,9 +83,9 @@ TEST_F(UygulamaKaresi, IlkDegerler) {
     EXPECT_EQ(u.bekleyen, BekleyenIs::Yok);
     EXPECT_EQ(u.secim_modu, SecimKipi::Akilli);
     EXPECT_FALSE(u.aktif_parca || u.uzerindeki || u.form || u.taslak_duzenleyici || u.cae);
-    EXPECT_FALSE(u.form_hatasi || u.mesaj || u.sunucu_isi || u.yeniden_adlandir);
+    EXPECT_FALSE(u.form_hatasi || u.mesaj || u.uzak_isler.sunucu_isi || u.yeniden_adlandir);
     EXPECT_FALSE(u.lejant);
-    EXPECT_FALSE(u.kapatma_onaylandi || u.hakkinda_acik || u.isler_acik);
+    EXPECT_FALSE(u.kapatma_onaylandi || u.hakkinda_acik || u.uzak_isler.pencere_acik);
     EXPECT_TRUE(u.secim.empty());
     EXPECT_FALSE(u.jeton());
     EXPECT_FALSE(u.oturum.degisti);
@@ -524,13 +524,13 @@ TEST_F(UygulamaKaresi, OlcuYeniRevizyondaYenilenir) {
 TEST_F(UygulamaKaresi, HesapMesajiKazanir) {
     Uygulama& u = olustur();
     kare();
-    u.durum->ile([](Durum& d) { d.mesaj = "iş mesajı"; });
+    u.uzak_isler.durum->ile([](Durum& d) { d.mesaj = "iş mesajı"; });
     u.hesap->ile([](Hesap& h) { h.mesaj = "hesap mesajı"; });
     kare();
     EXPECT_EQ(u.mesaj, "hesap mesajı");
-    EXPECT_FALSE(u.durum->ile([](Durum& d) { return d.mesaj.has_value(); }));
+    EXPECT_FALSE(u.uzak_isler.durum->ile([](Durum& d) { return d.mesaj.has_value(); }));
     EXPECT_FALSE(u.hesap->ile([](Hesap& h) { return h.mesaj.has_value(); }));
-    u.durum->ile([](Durum& d) { d.mesaj = "yalnız iş"; });
+    u.uzak_isler.durum->ile([](Durum& d) { d.mesaj = "yalnız iş"; });
     kare();
     EXPECT_EQ(u.mesaj, "yalnız iş");
 }
@@ -565,7 +565,7 @@ TEST_F(UygulamaKaresi, SeciliYuzDuzlemi) {
 
 TEST_F(UygulamaKaresi, IndirilenIsAlinir) {
     Uygulama& u = olustur();
-    u.durum->ile([](Durum& d) { d.indirilen = IndirilenIs{"is-1", 7, {1, 2, 3}}; });
+    u.uzak_isler.durum->ile([](Durum& d) { d.indirilen = IndirilenIs{"is-1", 7, {1, 2, 3}}; });
     kare();
-    EXPECT_FALSE(u.durum->ile([](Durum& d) { return d.indirilen.has_value(); }));
+    EXPECT_FALSE(u.uzak_isler.durum->ile([](Durum& d) { return d.indirilen.has_value(); }));
 }

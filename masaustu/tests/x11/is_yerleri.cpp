@@ -89,15 +89,15 @@ int main(int argc, char** argv) {
 
     // signed in, with the one job listed
     uyg->hesap->ile([](Hesap& h) { h.kayit = Kayit{"T", "a@b.c"}; });
-    uyg->durum->ile([](Durum& d) {
+    uyg->uzak_isler.durum->ile([](Durum& d) {
         d.isler = {sunucu_isler::Is{"is-1", "Kutu analizi", "bekliyor", "", 3, 1700000000, 0}};
         d.yuklendi = true;
     });
-    uyg->isler_acik = true;
+    uyg->uzak_isler.pencere_acik = true;
     for (int i = 0; i < 3; ++i) kare();
     yaz("AC", "isler.ac.0");
     yaz("YENILE", "isler.yenile");
-    uyg->isler_acik = false;
+    uyg->uzak_isler.pencere_acik = false;
 
     uyg->hata(sunucu_isler::kGonderildi);
     kare();

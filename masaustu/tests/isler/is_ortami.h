@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "basliksiz.h"
-#include "isler_penceresi.h"
+#include "isler/isler_penceresi.h"
 #include "kabuk/uygulama.h"
 #include "web_ortami.h"
 
@@ -78,14 +78,14 @@ protected:
     void pencereyi_ac() {
         ASSERT_TRUE(tikla("menu.analiz"));
         ASSERT_TRUE(tikla("menu.analiz.isler"));
-        ASSERT_TRUE(uyg->isler_acik);
+        ASSERT_TRUE(uyg->uzak_isler.pencere_acik);
     }
     bool etkin(std::string_view anahtar) const {
         const bilesen::Kayit* k = ekran.bul(anahtar);
         return k && k->etkin;
     }
     Durum is_durumu() {
-        return uyg->durum->ile([](const Durum& d) { return d; });
+        return uyg->uzak_isler.durum->ile([](const Durum& d) { return d; });
     }
     // No transfer runs and every job and account worker has ended.
     bool bos() {

@@ -161,24 +161,24 @@ TEST_F(IsYasami, UctanUca) {
     EXPECT_NEAR(u.kamera.hedef[0], 25, 0.5);
     EXPECT_NEAR(u.kamera.hedef[1], 15, 0.5);
     EXPECT_NEAR(u.kamera.hedef[2], 10, 0.5);
-    EXPECT_FALSE(u.isler_acik);
+    EXPECT_FALSE(u.uzak_isler.pencere_acik);
     ASSERT_TRUE(u.cae);
     EXPECT_EQ(u.cae->analiz, 3u);
     EXPECT_TRUE(u.cae->cozum_isi);
-    EXPECT_EQ(u.sunucu_isi, (SunucuIsi{"j1", 3}));
+    EXPECT_EQ(u.uzak_isler.sunucu_isi, (SunucuIsi{"j1", 3}));
     // the row shows the new state, still without a new list
-    uyg->isler_acik = true;
+    uyg->uzak_isler.pencere_acik = true;
     kareler(2);
     EXPECT_EQ(ekran.metin("isler.durum.0"), "Çözülüyor");
     EXPECT_FALSE(etkin("isler.ac.0"));  // a solve runs
     EXPECT_EQ(istekler("GET").size(), 2u);
-    uyg->isler_acik = false;
+    uyg->uzak_isler.pencere_acik = false;
 
     // 4. the solve, the stored result, the upload
     ASSERT_TRUE(cozum_bitsin());
     kareler(2);
     ASSERT_EQ(u.oturum.belge.sonuclar.size(), 1u);
-    EXPECT_FALSE(u.sunucu_isi);
+    EXPECT_FALSE(u.uzak_isler.sunucu_isi);
     const auto put = istekler("PUT");
     ASSERT_EQ(put.size(), 1u);
     EXPECT_EQ(put[0].hedef, "/api/cae/isler/j1/sonuc");
@@ -232,7 +232,7 @@ TEST_F(IsYasami, OkunamayanBelgeler) {
         EXPECT_EQ(uyg->oturum.belge.ad, "Açık belge");
         ASSERT_EQ(uyg->oturum.belge.parcalar.size(), 1u);
         EXPECT_EQ(uyg->oturum.belge.parcalar[0].kimlik, ilk_parca);
-        EXPECT_FALSE(uyg->sunucu_isi);
+        EXPECT_FALSE(uyg->uzak_isler.sunucu_isi);
         EXPECT_FALSE(uyg->cae);
         ASSERT_TRUE(bos());
         const auto r = raporlar();
@@ -251,8 +251,8 @@ TEST_F(IsYasami, AnalizBelgedeYok) {
     EXPECT_EQ(uyg->mesaj, "İstekteki analiz modelde bulunamadı.");
     EXPECT_EQ(uyg->oturum.belge.ad, "Kutu");  // installed anyway
     EXPECT_NEAR(uyg->kamera.hedef[0], 25, 0.5);
-    EXPECT_TRUE(uyg->isler_acik);
-    EXPECT_FALSE(uyg->sunucu_isi);
+    EXPECT_TRUE(uyg->uzak_isler.pencere_acik);
+    EXPECT_FALSE(uyg->uzak_isler.sunucu_isi);
     EXPECT_FALSE(uyg->cae);
     ASSERT_TRUE(bos());
     EXPECT_EQ(raporlar().back(), rapor("hata", "Analiz modelde bulunamadı"));
@@ -270,7 +270,7 @@ TEST_F(IsYasami, GecersizTanim) {
     EXPECT_FALSE(uyg->cae->cozum_isi);
     EXPECT_EQ(uyg->cae->hata, "En az bir mesnet tanımlanmalı");
     EXPECT_EQ(ekran.metin("cae.hata"), "En az bir mesnet tanımlanmalı");
-    EXPECT_FALSE(uyg->sunucu_isi);
+    EXPECT_FALSE(uyg->uzak_isler.sunucu_isi);
     ASSERT_TRUE(bos());
     EXPECT_EQ(raporlar().back(), rapor("hata", "En az bir mesnet tanımlanmalı"));
 }
@@ -296,7 +296,7 @@ TEST_F(IsYasami, CozumIptalVeKapatma) {
         ASSERT_TRUE(cozum_bitsin());
         kareler(2);
         EXPECT_FALSE(uyg->mesaj);
-        EXPECT_FALSE(uyg->sunucu_isi);
+        EXPECT_FALSE(uyg->uzak_isler.sunucu_isi);
         EXPECT_EQ(uyg->cae.has_value(), dugme == "cae.iptal");
         ASSERT_TRUE(bos());
         const auto r = raporlar();
@@ -350,7 +350,7 @@ TEST_F(IsYasami, OturumKapaliykenBitenCozumIsaretiTutar) {
     kareler(2);
     EXPECT_EQ(uyg->oturum.belge.sonuclar.size(), 1u);  // stored
     EXPECT_FALSE(uyg->mesaj);
-    EXPECT_EQ(uyg->sunucu_isi, (SunucuIsi{"j1", 3}));  // kept
+    EXPECT_EQ(uyg->uzak_isler.sunucu_isi, (SunucuIsi{"j1", 3}));  // kept
     ASSERT_TRUE(bos());
     EXPECT_TRUE(istekler("PUT").empty());
     EXPECT_EQ(raporlar().size(), 1u);
@@ -360,7 +360,7 @@ TEST_F(IsYasami, OturumKapaliykenBitenCozumIsaretiTutar) {
     uyg->cae_eylemleri({Eylem::Coz{}});
     ASSERT_TRUE(cozum_bitsin());
     kareler(2);
-    EXPECT_FALSE(uyg->sunucu_isi);
+    EXPECT_FALSE(uyg->uzak_isler.sunucu_isi);
     EXPECT_EQ(istekler("PUT").size(), 1u);
     EXPECT_EQ(sunucu.is_bul("j1")->durum, "bitti");
     EXPECT_EQ(uyg->mesaj, sunucu_isler::kGonderildi);
@@ -369,7 +369,7 @@ TEST_F(IsYasami, OturumKapaliykenBitenCozumIsaretiTutar) {
 TEST_F(IsYasami, MesgulkenBitenCozumBekler) {
     kur();
     ASSERT_NO_FATAL_FAILURE(mesgulken_coz());
-    EXPECT_FALSE(uyg->sunucu_isi);
+    EXPECT_FALSE(uyg->uzak_isler.sunucu_isi);
     EXPECT_TRUE(is_durumu().bekleyen_yukleme);
     EXPECT_TRUE(istekler("PUT").empty());
     sunucu.kapiyi_ac(sahte::Uc::IsListesi);
@@ -429,8 +429,8 @@ TEST_F(IsYasami, IndirmeSirasindaDegisenBelgeKorunur) {
     EXPECT_EQ(uyg->oturum.belge.ad, "Benim");
     EXPECT_TRUE(uyg->oturum.degisti);
     EXPECT_FALSE(uyg->cae);
-    EXPECT_TRUE(uyg->isler_acik);
-    EXPECT_FALSE(uyg->sunucu_isi);
+    EXPECT_TRUE(uyg->uzak_isler.pencere_acik);
+    EXPECT_FALSE(uyg->uzak_isler.sunucu_isi);
     EXPECT_FALSE(is_durumu().indirilen);
     kareler(2);
     EXPECT_EQ(ekran.metin("isler.durum.0"), "Çözülüyor");

@@ -10,8 +10,8 @@
 #include <regex>
 #include <set>
 
-#include "kabuk/ayarlar.h"
-#include "kabuk/dosya_ucu.h"
+#include "ayarlar.h"
+#include "dosya_ucu.h"
 #include "jeton_koruma.h"
 #include "siradan_kullanici.h"
 #include "web_ortami.h"

@@ -1,4 +1,4 @@
-#include "kabuk/uyandirici.h"
+#include "uyandirici.h"
 
 #include <utility>
 

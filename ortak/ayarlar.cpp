@@ -1,4 +1,4 @@
-#include "kabuk/ayarlar.h"
+#include "ayarlar.h"
 
 #include <sys/stat.h>
 

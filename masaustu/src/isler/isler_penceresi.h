@@ -4,7 +4,7 @@
 //
 //   isler_penceresi::Gorunum g = ...;        // token and flags copied, the list only viewed
 //   isler_penceresi::Istekler i = isler_penceresi::ciz(g);
-//   ...the frame then acts on `i` (Uygulama::is_isteklerini_yap, sunucu_isler.cpp)
+//   ...the frame then acts on `i` (Uygulama::is_isteklerini_yap, uzak_isler.cpp)
 //
 // The window only draws and records what the user asked for; it never starts anything itself
 // and never shows a job operation's message (those go to the message window). The job list can

@@ -20,9 +20,13 @@
 #include "sunucu_ayarlari.h"
 #include "sunucu_isler.h"
 #include "tarayici.h"
+#include "gecici_klasor.h"
 #include "metin_dosyasi.h"
-#include "test_ortami.h"
-#include "kabuk/uyandirici.h"
+#include "ortam.h"
+#include "uyandirici.h"
+
+using test_ortak::GeciciKlasor;
+using test_ortak::Ortam;
 
 namespace web_test {
 

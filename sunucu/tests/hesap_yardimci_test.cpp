@@ -9,9 +9,11 @@
 #include "hesap.h"
 #include "sunucu_ayarlari.h"
 #include "taban64.h"
-#include "test_ortami.h"
+#include "ortam.h"
 #include "web_istemcisi.h"
 #include "yerel_dinleyici.h"
+
+using test_ortak::Ortam;
 
 namespace {
 

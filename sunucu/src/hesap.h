@@ -37,10 +37,10 @@
 #include <string>
 #include <string_view>
 
-#include "kabuk/korumali.h"
+#include "korumali.h"
 #include "netice.h"
 #include "sunucu_ayarlari.h"
-#include "kabuk/uyandirici.h"
+#include "uyandirici.h"
 
 // ============================================================================================
 // 1. State

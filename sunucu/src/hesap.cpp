@@ -22,9 +22,9 @@
 #include <utility>
 #include <vector>
 
-#include "kabuk/ayarlar.h"
-#include "kabuk/dosya_ucu.h"
-#include "kabuk/isci.h"
+#include "arka_is.h"
+#include "ayarlar.h"
+#include "dosya_ucu.h"
 #include "json.h"
 #include "jeton_koruma.h"
 #include "taban64.h"
@@ -45,9 +45,10 @@ namespace {
 
 std::atomic<int> calisan{0};
 
+// Starts an account worker, counted in `calisan`; false when no thread could be started.
 template <class F>
 bool baslat(F govde) {
-    return isci::baslat(calisan, std::move(govde));
+    return arka_is::baslat({.sayac = &calisan}, std::move(govde)) == 0;
 }
 
 }  // namespace
@@ -342,15 +343,14 @@ void uygula(Hesap& h, const json& yanit) {
         h.kayit.eposta = e->get<std::string>();
 }
 
-// The busy flag cleared and a repaint asked for, whatever way a worker ends.
+// The busy flag cleared, in a lock of its own, whatever way a worker's hand-back ends; the
+// worker's repaint follows it.
 class IslemBitisi {
 public:
-    IslemBitisi(Paylasilan<Hesap> h, std::shared_ptr<Uyandirici> u)
-        : h_(std::move(h)), u_(std::move(u)) {}
+    explicit IslemBitisi(Paylasilan<Hesap> h) : h_(std::move(h)) {}
     ~IslemBitisi() {
         try {
             h_->ile([](Hesap& h) { h.islemde = false; });
-            if (u_) u_->uyandir();
         } catch (...) {
         }
     }
@@ -359,7 +359,6 @@ public:
 
 private:
     Paylasilan<Hesap> h_;
-    std::shared_ptr<Uyandirici> u_;
 };
 
 }  // namespace
@@ -377,23 +376,27 @@ void yenile(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar,
         hesap->ile([](const Hesap& h) { return h.kayit.jeton; });
     if (!jeton) return;
     hesap->ile([](Hesap& h) { h.islemde = true; });
-    const bool basladi = baslat([hesap, ayar, jeton = *jeton, uyandirici]() {
-        const IslemBitisi bitis(hesap, uyandirici);
-        SunucuSonucu s = sunucu_istegi(ayar, json{{"islem", "durum"}, {"jeton", jeton}});
-        if (!s && s.hata().durum != 401) return;
-        hesap->ile([&](Hesap& h) {
-            // a reply for a token that was signed out or replaced meanwhile is stale
-            if (h.kayit.jeton != jeton) return;
-            if (s) {
-                uygula(h, *s);
-            } else {
-                h.kayit = {};
-                mesaj_koy(h, suresi_doldu);
-            }
-            sakla(h);
+    const int hata_no = arka_is::baslat(
+        {.uyandirici = std::move(uyandirici), .sayac = &calisan},
+        [ayar, jeton = *jeton] {
+            return sunucu_istegi(ayar, json{{"islem", "durum"}, {"jeton", jeton}});
+        },
+        [hesap, jeton = *jeton](std::optional<SunucuSonucu> s) {
+            const IslemBitisi bitis(hesap);
+            if (!s || (!*s && s->hata().durum != 401)) return;
+            hesap->ile([&](Hesap& h) {
+                // a reply for a token that was signed out or replaced meanwhile is stale
+                if (h.kayit.jeton != jeton) return;
+                if (*s) {
+                    uygula(h, **s);
+                } else {
+                    h.kayit = {};
+                    mesaj_koy(h, suresi_doldu);
+                }
+                sakla(h);
+            });
         });
-    });
-    if (!basladi) hesap->ile([](Hesap& h) { h.islemde = false; });
+    if (hata_no != 0) hesap->ile([](Hesap& h) { h.islemde = false; });
 }
 
 void cikis(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar) {
@@ -514,15 +517,16 @@ void giris(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar,
 
 void giris_akisi(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar,
                  const std::shared_ptr<Uyandirici>& uyandirici, const GirisAraclari& araclar) {
-    const IslemBitisi bitis(hesap, uyandirici);
-    std::string mesaj;
-    try {
-        mesaj = akis(hesap, ayar, araclar);  // every socket of the flow is closed on return
-    } catch (...) {
-        yakalanan::yaz("oturum açma");
-        mesaj = "Sunucu yanıtı işlenemedi";
-    }
-    hesap->ile([&](Hesap& h) { mesaj_koy(h, std::move(mesaj)); });
+    arka_is::calistir(
+        {.yer = "oturum açma", .uyandirici = uyandirici},
+        // every socket of the flow is closed when it returns
+        [&] { return akis(hesap, ayar, araclar); },
+        [&](std::optional<std::string> mesaj) {
+            const IslemBitisi bitis(hesap);
+            hesap->ile([&](Hesap& h) {
+                mesaj_koy(h, mesaj ? std::move(*mesaj) : std::string("Sunucu yanıtı işlenemedi"));
+            });
+        });
 }
 
 std::optional<std::string> rastgele(std::size_t n, const RastgeleKaynak& kaynak) {

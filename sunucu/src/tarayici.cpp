@@ -6,11 +6,11 @@
 
 #include <atomic>
 #include <cerrno>
-#include <thread>
 #include <vector>
 
+#include "arka_is.h"
 #include "dosya.h"
-#include "kabuk/surec_eylemleri.h"
+#include "surec_eylemleri.h"
 
 extern char** environ;
 
@@ -49,16 +49,8 @@ Netice<void> ac(const std::string& program, const std::string& url) {
         hata = ::posix_spawnp(&pid, p.c_str(), eylemler.ptr(), nullptr, argv.data(), environ);
     }
     if (hata != 0) return Hata{dosya::sistem_metni(hata)};
-    ++bekleyen;
-    try {
-        std::thread([pid] {
-            bekle(pid);
-            --bekleyen;
-        }).detach();
-    } catch (...) {
-        // no thread: the child is reaped by nobody until the program ends; nothing to report
-        --bekleyen;
-    }
+    // without a thread the child is reaped by nobody until the program ends; nothing to report
+    (void)arka_is::baslat({.yer = "tarayıcı", .sayac = &bekleyen}, [pid] { bekle(pid); });
     return {};
 }
 

@@ -103,12 +103,12 @@ TEST_F(IslerPenceresiKare, OturumKapaliyken) {
     const auto m = uyg->hesap->ile([](const Hesap& h) { return h.mesaj; });
     ASSERT_TRUE(m);
     EXPECT_EQ(m->rfind("tarayıcı açılamadı: ", 0), 0u) << *m;
-    EXPECT_TRUE(uyg->isler_acik);
+    EXPECT_TRUE(uyg->uzak_isler.pencere_acik);
 }
 
 TEST_F(IslerPenceresiKare, HenuzYuklenmediVeBosListe) {
     olustur();
-    uyg->isler_acik = true;  // opened without the menu's refresh
+    uyg->uzak_isler.pencere_acik = true;  // opened without the menu's refresh
     kare();
     EXPECT_EQ(ekran.metin("isler.yenile"), "Yenile");
     EXPECT_TRUE(etkin("isler.yenile"));
@@ -132,7 +132,7 @@ TEST_F(IslerPenceresiKare, MenuAcarVeYeniler) {
     pencereyi_ac();
     ASSERT_TRUE(sunucu.kapida_bekle(sahte::Uc::IsListesi));
     // a transfer runs: every button off, the spinner turns, no "Sil" tooltip
-    uyg->durum->ile([](Durum& d) {
+    uyg->uzak_isler.durum->ile([](Durum& d) {
         d.isler = {Is{"j1", "Eski", "bekliyor", "", 3, 0, 0}, Is{"j2", "B", "hata", "", 3, 0, 0}};
     });
     kare();
@@ -238,7 +238,7 @@ TEST_F(IslerPenceresiKare, SilVeKapat) {
     EXPECT_FALSE(uyg->mesaj);
     ASSERT_TRUE(ekran.kapat_dugmesi(isler_penceresi::kBaslik,
                                     [this] { uyg->update(pencere, ekran.girdi); }));
-    EXPECT_FALSE(uyg->isler_acik);
+    EXPECT_FALSE(uyg->uzak_isler.pencere_acik);
     kare();
     EXPECT_FALSE(pencere_acik("Sunucudaki çözüm istekleri"));
     EXPECT_EQ(is_durumu().isler.size(), 1u);
@@ -268,7 +268,7 @@ TEST_F(IslerPenceresiKare, BirKaredeIlkIstekKazanir) {
     olustur();
     sunucu.is_ekle("a@b.c", sahte_is("j1"));
     sunucu.is_ekle("a@b.c", sahte_is("j2"));
-    uyg->durum->ile([](Durum& d) {
+    uyg->uzak_isler.durum->ile([](Durum& d) {
         d.isler = {Is{"j1", "", "bekliyor", "", 3, 0, 0}, Is{"j2", "", "bekliyor", "", 3, 0, 0}};
     });
     uyg->is_isteklerini_yap(isler_penceresi::Istekler{.ac = Is{"j1", "", "bekliyor", "", 3, 0, 0},
@@ -282,11 +282,11 @@ TEST_F(IslerPenceresiKare, BirKaredeIlkIstekKazanir) {
 
     // signed out: only closing and the sign-in act
     oturumu_kapat();
-    uyg->isler_acik = true;
+    uyg->uzak_isler.pencere_acik = true;
     uyg->is_isteklerini_yap(isler_penceresi::Istekler{
         .kapat = true, .yenile = true, .ac = Is{"j1", "", "", "", 3, 0, 0}, .sil = "j2"});
     ASSERT_TRUE(bos());
-    EXPECT_FALSE(uyg->isler_acik);
+    EXPECT_FALSE(uyg->uzak_isler.pencere_acik);
     EXPECT_EQ(istekler("GET").size(), 1u);
     EXPECT_TRUE(istekler("DELETE").empty());
 }

@@ -4,7 +4,7 @@
 //   1. Dates and state labels
 //   2. The window
 
-#include "isler_penceresi.h"
+#include "isler/isler_penceresi.h"
 
 #include <fmt/format.h>
 #include <imgui.h>

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "kabuk/dosya_ucu.h"
+#include "dosya_ucu.h"
 #include "taban64.h"
 
 namespace jeton_koruma {

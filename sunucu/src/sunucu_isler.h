@@ -8,7 +8,7 @@
 //
 //   sunucu_isler::yenile(durum, jeton, ayarlar, uyandirici);      // "Yenile"
 //   sunucu_isler::indir(durum, jeton, ayarlar, uyandirici, is);    // "Aç ve çöz"
-//   ...a later frame takes `Durum::indirilen` out (the take-over, sunucu_isler.cpp)
+//   ...a later frame takes `Durum::indirilen` out (the desktop's take-over)
 //
 // Service paths below the service origin, every request with "Authorization: Bearer {token}",
 // each time-out covering the whole request (`Sinirlar` in sunucu_ayarlari.h):
@@ -29,9 +29,10 @@
 // a running transfer (`mesgul`) drops the request without a message; a waiting upload of another
 // token than the one given is dropped (`mesaj` then `kGonderilmedi`); a waiting upload of this
 // token is started instead of the request (which is then dropped the same way); otherwise
-// `mesgul` is set, `mesaj` cleared and the worker started. Every transfer worker ends in `arka_plan`:
-// `mesgul` cleared and its error text (if any) stored in one lock, then a repaint. State reports
-// run beside the transfers, never look at `mesgul` and drop their outcome.
+// `mesgul` is set, `mesaj` cleared and the worker started. Every transfer worker runs in the
+// frame of `arka_plan`: `mesgul` cleared and its error text (if any) stored in one lock, then a
+// repaint. State reports run beside the transfers, never look at `mesgul` and drop their
+// outcome.
 //
 // Thread rules: only the UI thread touches `Oturum` and `Uygulama`; a worker owns copies of its
 // inputs (settings, token, job data, document bytes) and keeps the shared repaint handle, never
@@ -48,10 +49,10 @@
 #include <string_view>
 #include <vector>
 
-#include "kabuk/korumali.h"
+#include "korumali.h"
 #include "netice.h"
 #include "sunucu_ayarlari.h"
-#include "kabuk/uyandirici.h"
+#include "uyandirici.h"
 
 namespace web {
 struct Basarisizlik;

@@ -1,14 +1,13 @@
-// sunucu_isler.cpp — remote jobs: the job client and the jobs' place in the frame.
+// sunucu_isler.cpp — remote jobs: the job client and its transfer workers.
 //
 // Index
 //   1. Requests and their failures      hata_metni, is_yolu, analiz_oku
 //   2. Blocking operations              liste_al, durum_bildir
 //   3. Transfers                        the start rule, arka_plan, yenile, indir, sil,
 //                                       sonuc_gonder, bekleyeni_baslat, hata_bildir
-//   4. The jobs in the frame            the waiting upload, the take-over of a downloaded job,
-//                                       ending a job after its solve, the jobs window's requests
 //
-// The rules of the job client and its threads are stated in sunucu_isler.h.
+// The rules of the job client and its threads are stated in sunucu_isler.h. The jobs' place in
+// the application's frame is masaustu/src/isler/uzak_isler.cpp.
 
 #include "sunucu_isler.h"
 
@@ -20,13 +19,9 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "cae_oturum.h"
-#include "dosya.h"
+#include "arka_is.h"
 #include "hesap.h"
-#include "kabuk/isci.h"
-#include "isler_penceresi.h"
 #include "json.h"
-#include "kabuk/uygulama.h"
 #include "web_istemcisi.h"
 
 using nlohmann::json;
@@ -235,6 +230,25 @@ std::optional<std::string> yukleme(const Paylasilan<Durum>& durum, const SunucuA
 
 // --- The start rule and the worker frame ----------------------------------------------------
 
+// A job worker: counted in `calisan`, its exceptions written as "sunucu işi".
+arka_is::Secenekler isci_secenekleri(std::shared_ptr<Uyandirici> uyandirici) {
+    return {.yer = "sunucu işi", .uyandirici = std::move(uyandirici), .sayac = &calisan};
+}
+
+// The hand-back of a transfer: `mesgul` cleared and the error stored in `mesaj`, in one lock (an
+// operation that threw counts as "Sunucu yanıtı işlenemedi"); a success leaves `mesaj` to the
+// operation.
+struct Teslim {
+    Paylasilan<Durum> durum;
+    void operator()(std::optional<std::optional<std::string>> sonuc) const {
+        std::optional<std::string> hata = sonuc ? std::move(*sonuc) : std::string(kIslenemedi);
+        durum->ile([&](Durum& d) {
+            d.mesgul = false;
+            if (hata) d.mesaj = std::move(*hata);
+        });
+    }
+};
+
 // Starts a transfer. Under the lock: a running transfer drops the request; a waiting upload of
 // another token is dropped with its message; one of this token is started in the request's
 // place; without a request (`istenen` empty) and without a waiting upload nothing starts.
@@ -265,12 +279,11 @@ bool baslat(const Paylasilan<Durum>& durum, const std::string& jeton, const Sunu
     Islem islem = std::move(istenen);
     if (bekleyen)
         islem = [durum, ayar, bekleyen] {
-            const std::string sahibi = bekleyen->jeton;
+            const std::string sahibi = bekleyen->jeton;  // the token of the account that solved it
             return yukleme(durum, ayar, sahibi, std::move(*bekleyen));
         };
-    const bool basladi = isci::baslat(calisan, [durum, uyandirici, islem = std::move(islem)] {
-        arka_plan(durum, uyandirici, islem);
-    });
+    const bool basladi =
+        arka_is::baslat(isci_secenekleri(uyandirici), std::move(islem), Teslim{durum}) == 0;
     if (!basladi) {
         // no worker: the client is idle again and a waiting upload keeps waiting
         durum->ile([&](Durum& d) {
@@ -281,45 +294,11 @@ bool baslat(const Paylasilan<Durum>& durum, const std::string& jeton, const Sunu
     return basladi;
 }
 
-// `mesgul` cleared and the error stored in one lock, then a repaint, whatever way the worker
-// ends.
-class Bitis {
-public:
-    Bitis(const Paylasilan<Durum>& d, const std::shared_ptr<Uyandirici>& u) : d_(d), u_(u) {}
-    ~Bitis() {
-        try {
-            d_->ile([&](Durum& d) {
-                d.mesgul = false;
-                if (hata) d.mesaj = std::move(*hata);
-            });
-        } catch (...) {
-        }
-        try {
-            if (u_) u_->uyandir();
-        } catch (...) {
-        }
-    }
-    Bitis(const Bitis&) = delete;
-    Bitis& operator=(const Bitis&) = delete;
-
-    std::optional<std::string> hata;
-
-private:
-    const Paylasilan<Durum>& d_;
-    const std::shared_ptr<Uyandirici>& u_;
-};
-
 }  // namespace
 
 void arka_plan(const Paylasilan<Durum>& durum, const std::shared_ptr<Uyandirici>& uyandirici,
                const std::function<std::optional<std::string>()>& islem) {
-    Bitis bitis(durum, uyandirici);
-    try {
-        bitis.hata = islem();
-    } catch (...) {
-        yakalanan::yaz("sunucu işi");
-        bitis.hata = kIslenemedi;
-    }
+    arka_is::calistir(isci_secenekleri(uyandirici), islem, Teslim{durum});
 }
 
 void yenile(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
@@ -356,8 +335,9 @@ bool bekleyeni_baslat(const Paylasilan<Durum>& durum, std::string jeton, const S
 }
 
 void hata_bildir(const SunucuAyarlari& ayar, std::string jeton, std::string is, std::string hata) {
-    (void)isci::baslat(
-        calisan, [ayar, jeton = std::move(jeton), is = std::move(is), hata = std::move(hata)] {
+    (void)arka_is::baslat(
+        isci_secenekleri(nullptr),
+        [ayar, jeton = std::move(jeton), is = std::move(is), hata = std::move(hata)] {
             (void)durum_bildir(ayar, jeton, is, "hata", hata);
         });
 }
@@ -365,136 +345,3 @@ void hata_bildir(const SunucuAyarlari& ayar, std::string jeton, std::string is, 
 int isci_sayisi() { return calisan.load(); }
 
 }  // namespace sunucu_isler
-
-// ============================================================================================
-// 4. The jobs in the frame
-// ============================================================================================
-// The frame's remote-job step (uygulama.cpp) first starts a waiting upload, then takes over a
-// job a download left in `Durum::indirilen`; the window runs while `isler_acik` is set; the
-// workbench ends a job's solve through `sunucu_isini_bitir` (cae.cpp).
-
-void Uygulama::bekleyen_yuklemeyi_baslat() {
-    // A waiting upload belongs to the account that solved it: once its token is not the stored
-    // one (signed out, another account), it is dropped, busy client or not, and never sent.
-    const std::optional<std::string> j = jeton();
-    bool dustu = false;
-    const bool bekliyor = durum->ile([&](Durum& d) {
-        if (!d.bekleyen_yukleme) return false;
-        if (!j || d.bekleyen_yukleme->jeton != *j) {
-            d.bekleyen_yukleme.reset();
-            dustu = true;
-            return false;
-        }
-        return !d.mesgul;
-    });
-    if (dustu) {
-        // shown with the account's own message of this frame ("Oturum kapatıldı." …), which
-        // would otherwise replace it
-        hesap->ile([](Hesap& h) {
-            h.mesaj = h.mesaj ? *h.mesaj + "\n\n" + sunucu_isler::kGonderilmedi
-                              : std::string(sunucu_isler::kGonderilmedi);
-        });
-    }
-    if (bekliyor) sunucu_isler::bekleyeni_baslat(durum, *j, sunucu_ayarlari, uyandirici());
-}
-
-void Uygulama::sunucu_isini_yukle(IndirilenIs is) {
-    // 1. Unsaved work is never replaced (the download may have taken minutes of editing): the
-    // bytes are dropped, the job stays "cozuluyor" and can be opened again once saved.
-    if (oturum.degisti) {
-        hata(isler_penceresi::kKaydedilmemis);
-        return;
-    }
-    // 2. An open workbench closes; its solve is cancelled and its job is not told.
-    if (cae) {
-        if (cae->cozum_isi) cae->cozum_isi->iptal->store(true);
-        cae.reset();
-    }
-    // 3. The document, read from untrusted bytes; on failure the open one stays.
-    const std::optional<std::string> j = jeton();
-    std::optional<model::Belge> belge;
-    std::string okuma_hatasi;
-    try {
-        auto okunan = dosya::oku_bellek(is.belge);
-        if (okunan)
-            belge = std::move(*okunan);
-        else
-            okuma_hatasi = okunan.hata().metin();
-    } catch (const std::bad_alloc&) {
-        okuma_hatasi = dosya::DosyaHatasi::sistemden(ENOMEM).metin();
-    }
-    std::vector<std::uint8_t>().swap(is.belge);
-    if (!belge) {
-        if (j) sunucu_isler::hata_bildir(sunucu_ayarlari, *j, is.is, okuma_hatasi);
-        return hata(std::move(okuma_hatasi));
-    }
-    // 4. Installed as a new document without a path; the view framed on it.
-    oturum.belgeyi_kur(std::move(*belge), std::nullopt);
-    acilan_belgeye_gec();
-    // 5. The requested analysis opened and solved, or the job failed.
-    if (!cae_oturum::analiz_bul(oturum.belge, is.analiz)) {
-        hata("İstekteki analiz modelde bulunamadı.");
-        if (j) sunucu_isler::hata_bildir(sunucu_ayarlari, *j, is.is, sunucu_isler::kAnalizYok);
-        return;
-    }
-    sunucu_isi = SunucuIsi{is.is, is.analiz};
-    isler_acik = false;
-    cae_ac(is.analiz);
-    cae_eylemleri({Eylem::Coz{}});  // a solve that cannot start ends the job at once
-}
-
-void Uygulama::sunucu_isini_bitir(std::uint64_t analiz, std::optional<std::string> hata_metni) {
-    if (sunucu_kaydedici) sunucu_kaydedici(analiz, hata_metni);
-    if (!sunucu_isi || sunucu_isi->analiz != analiz) return;
-    std::optional<std::string> j = jeton();
-    if (!j) return;  // signed out: the mark stays, a later solve of the analysis ends the job
-    const SunucuIsi is = std::move(*sunucu_isi);
-    sunucu_isi.reset();
-    if (hata_metni) {
-        sunucu_isler::hata_bildir(sunucu_ayarlari, std::move(*j), is.is, std::move(*hata_metni));
-        return;
-    }
-    // The whole document with the result just stored in it; a busy client keeps it waiting.
-    std::string belge;
-    try {
-        const std::vector<std::uint8_t> b = dosya::yaz_bellek(oturum.belge);
-        belge.assign(b.begin(), b.end());
-    } catch (const std::bad_alloc&) {
-        std::string m = dosya::DosyaHatasi::sistemden(ENOMEM).metin();
-        sunucu_isler::hata_bildir(sunucu_ayarlari, std::move(*j), is.is, m);
-        return hata(std::move(m));
-    }
-    sunucu_isler::sonuc_gonder(durum, std::move(*j), sunucu_ayarlari, uyandirici(), is.is,
-                               std::move(belge));
-}
-
-void Uygulama::isler_penceresi() {
-    isler_penceresi::Gorunum g;
-    g.oturum = jeton().has_value();
-    g.degisti = oturum.degisti;
-    g.cozum_suruyor = cae && cae->cozum_isi;
-    // The list is drawn where it is, under the lock, instead of being copied every frame: the
-    // window builds only its visible rows, so the lock is held for a few rows' drawing, and the
-    // workers hold it only to store an outcome.
-    isler_penceresi::Istekler istek = durum->ile([&](const Durum& d) {
-        g.isler = d.isler;
-        g.yuklendi = d.yuklendi;
-        g.mesgul = d.mesgul;
-        return isler_penceresi::ciz(g);
-    });
-    is_isteklerini_yap(std::move(istek));
-}
-
-void Uygulama::is_isteklerini_yap(isler_penceresi::Istekler istek) {
-    if (istek.kapat) isler_acik = false;
-    if (istek.giris) hesap::giris(hesap, sunucu_ayarlari, uyandirici());
-    const std::optional<std::string> j = jeton();
-    if (!j) return;
-    // each start tests the busy flag again: the first request of the frame wins
-    if (istek.yenile) sunucu_isler::yenile(durum, *j, sunucu_ayarlari, uyandirici());
-    if (istek.ac)
-        sunucu_isler::indir(durum, *j, sunucu_ayarlari, uyandirici(),
-                            std::move(*istek.ac));
-    if (istek.sil)
-        sunucu_isler::sil(durum, *j, sunucu_ayarlari, uyandirici(), std::move(*istek.sil));
-}
