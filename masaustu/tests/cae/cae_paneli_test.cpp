@@ -354,7 +354,8 @@ TEST_F(CaePaneli, EkleSeciliYuzlerle) {
     ASSERT_TRUE(ekran.tikla("cae.ekle." + std::to_string(static_cast<int>(KosulTuru::Kuvvet)),
                             [&] {
                                 panel_govdesi();
-                                if (cizildi("cae.kosul.0")) satirlar.push_back(metin("cae.kosul.0"));
+                                if (cizildi("cae.kosul.0"))
+                                    satirlar.push_back(metin("cae.kosul.0"));
                             }));
     EXPECT_EQ(satirlar, std::vector<std::string>{"Kuvvet (2 yüz)"});
     const auto e = tum_eylemler();
