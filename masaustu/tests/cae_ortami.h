@@ -240,9 +240,9 @@ protected:
     }
     // Thread starts that are held back: recorded, run at the end of the test.
     void baslatmayi_beklet() {
-        uyg->is_baslatici = [this](pthread_t*, const pthread_attr_t*, void* (*govde)(void*),
+        uyg->is_baslatici = [this](pthread_t*, const pthread_attr_t*, void* (*is)(void*),
                                    void* arg) {
-            bekletilen.emplace_back(govde, arg);
+            bekletilen.emplace_back(is, arg);
             return 0;
         };
         uyg->cozum_surucusu = [](const tanim::Analiz&, const HacimAgi&,

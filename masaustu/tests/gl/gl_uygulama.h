@@ -134,9 +134,8 @@ protected:
     // Saves the last read frame as a PNG in the artefact folder (TEST_CIKTISI, else the
     // temporary folder) and names it on standard output.
     void png_kaydet(const std::string& ad) {
-        const char* klasor = std::getenv("TEST_CIKTISI");
-        const std::filesystem::path cikti =
-            klasor ? std::filesystem::path(klasor) : gecici_.yol();
+        const char* secilen = std::getenv("TEST_CIKTISI");
+        const std::filesystem::path cikti = secilen ? std::filesystem::path(secilen) : klasor;
         std::filesystem::create_directories(cikti);
         png_yaz(cikti / ad, resim_, kEn, kBoy);
         std::cout << "Görüntü: " << (cikti / ad).string() << "\n";
