@@ -12,13 +12,15 @@
 //   TezgahTest         the application created at the start, one frame drawn; typing into
 //                      fields
 //
-//   class MenuCubugu : public UygulamaTesti {
+//   class Pencereler : public UygulamaTesti {
 //   protected:
-//       MenuCubugu() : UygulamaTesti("menu", AyarYeri::ev) { olustur({"belge.tvn"}); }
+//       Pencereler() : UygulamaTesti("pencere", AyarYeri::ev) { olustur(); }
 //   };
-//   TEST_F(MenuCubugu, Ac) {
-//       ASSERT_TRUE(tikla("menu.dosya"));
-//       EXPECT_EQ(metin("menu.dosya.ac"), "Aç…");
+//   TEST_F(Pencereler, CtrlNSorar) {
+//       uyg->oturum.degisti = true;
+//       tus(tus::N, tus::ctrl);                      // one frame with the key-down event
+//       EXPECT_EQ(metin("kaydedilmemis.soru"), "\"Adsız\" kaydedilsin mi?");
+//       ASSERT_TRUE(tikla("kaydedilmemis.iptal"));
 //   }
 #pragma once
 
