@@ -1,6 +1,7 @@
 // gl_uygulama.h — whole application frames on a real OpenGL context (Xvfb, Mesa): a hidden
 // window with a 3.3 core context, the GUI library's OpenGL back end drawing `Uygulama::update`
 // into an off-screen single-sample framebuffer of 1280 × 800, pixel read-back, PNG artefacts.
+// The application and its settings folder come from the test harness (uygulama_tezgahi.h).
 // Without a display or an OpenGL 3.3 context the set-up fails the test.
 #pragma once
 
