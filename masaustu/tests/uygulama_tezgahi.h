@@ -2,12 +2,13 @@
 // creates it, over the window double, in headless frames (basliksiz.h) driven by widget key, on
 // a fresh temporary settings folder.
 //
-//   AyarKlasoru        a test's temporary folder and the environment that puts the settings
-//                      in it (APPDATA, or HOME with APPDATA and XDG_CONFIG_HOME unset)
+//   AyarKlasoru        a running test's temporary folder and the environment that puts the
+//                      settings in it (APPDATA, or HOME with APPDATA and XDG_CONFIG_HOME unset)
 //   UygulamaKurulumu   the application and its window double, without frames (the OpenGL
 //                      tests draw their own)
 //   UygulamaTezgahi    the above in headless frames: stepping, clicks, hovers, key presses
-//                      and texts by widget key; for a fixture that has another base
+//                      and texts by widget key; for a fixture that has another base and for
+//                      the smoke runs' tools (tests/x11)
 //   UygulamaTesti      the test fixture: the harness on its temporary settings folder
 //   TezgahTest         the application created at the start, one frame drawn; typing into
 //                      fields
@@ -46,7 +47,7 @@ enum class AyarYeri {
 };
 
 // A fresh temporary folder named after the running test and the environment that puts the
-// settings in it; both are put back when the object goes.
+// settings in it; the folder is removed and the variables are put back when the object goes.
 struct AyarKlasoru {
     AyarKlasoru(std::string_view onek, AyarYeri yer);
 
@@ -58,6 +59,7 @@ private:
 };
 
 // The application as the program creates it, with the window double that records its commands.
+// A fixture may replace the repaint handle in `baglam` before `olustur`.
 class UygulamaKurulumu {
 public:
     // Creates the application with `argumanlar` after the program's name, and with the given
