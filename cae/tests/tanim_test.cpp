@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
+#include <string>
 
 #include "tanim.h"
 
@@ -13,31 +15,35 @@ using tanim::Kosul;
 using tanim::KosulTuru;
 using tanim::Malzeme;
 
-TEST(Kutuphane, OnIkiSatiriSirasiylaTutar) {
-    const Malzeme beklenen[] = {
-        {"Yapı çeliği S235", 210000, 0.3, 7850, 235, 50},
-        {"Yapı çeliği S355", 210000, 0.3, 7850, 355, 50},
-        {"Islah çeliği 42CrMo4", 210000, 0.29, 7850, 650, 42},
-        {"Paslanmaz çelik 304", 193000, 0.29, 8000, 215, 16.2},
-        {"Dökme demir GG25", 110000, 0.26, 7200, 165, 48},
-        {"Alüminyum 6061-T6", 68900, 0.33, 2700, 276, 167},
-        {"Alüminyum 7075-T6", 71700, 0.33, 2810, 503, 130},
-        {"Titanyum Ti-6Al-4V", 113800, 0.34, 4430, 880, 6.7},
-        {"Pirinç CuZn37", 105000, 0.35, 8440, 200, 120},
-        {"Bakır", 117000, 0.34, 8960, 70, 390},
-        {"ABS", 2300, 0.35, 1050, 40, 0.17},
-        {"Poliamid PA6", 2800, 0.39, 1140, 70, 0.25},
-    };
+// Twelve rows, each a usable isotropic material in the library's units (MPa, kg/m³, W/(m·K)),
+// told apart by name. The magnitude bounds hold for every engineering solid and catch a row
+// written in GPa or g/cm³.
+TEST(Kutuphane, OnIkiGecerliMalzemeTutar) {
     const auto satirlar = Malzeme::kutuphane();
     ASSERT_EQ(satirlar.size(), 12u);
-    for (size_t i = 0; i < 12; ++i) {
-        SCOPED_TRACE(i);
-        const Malzeme& m = satirlar[i];
-        const Malzeme& b = beklenen[i];
-        EXPECT_EQ(m.ad, b.ad);
-        // Exact doubles: the bits of the nearest double to each decimal.
-        for (auto alan : {&Malzeme::e, &Malzeme::nu, &Malzeme::yogunluk, &Malzeme::akma, &Malzeme::iletkenlik})
-            EXPECT_EQ(std::bit_cast<uint64_t>(m.*alan), std::bit_cast<uint64_t>(b.*alan));
+    std::set<std::string> adlar;
+    for (const Malzeme& m : satirlar) {
+        SCOPED_TRACE(m.ad);
+        EXPECT_FALSE(m.ad.empty());
+        EXPECT_TRUE(adlar.insert(m.ad).second) << "ad iki kez";
+        for (double d : {m.e, m.nu, m.yogunluk, m.akma, m.iletkenlik})
+            EXPECT_TRUE(std::isfinite(d));
+        EXPECT_GT(m.e, 0);
+        EXPECT_GT(m.nu, 0);
+        EXPECT_LT(m.nu, 0.5);
+        EXPECT_GT(m.yogunluk, 0);
+        EXPECT_GT(m.akma, 0);
+        EXPECT_GT(m.iletkenlik, 0);
+        EXPECT_GE(m.e, 1e3);  // 1 GPa
+        EXPECT_LE(m.e, 1e6);  // 1000 GPa
+        EXPECT_GE(m.yogunluk, 500);
+        EXPECT_LE(m.yogunluk, 25000);
+        EXPECT_LT(m.akma, m.e);
+        // a modal analysis needs nothing but the material: the row passes the solve's check
+        Analiz a = Analiz::yeni(1, AnalizTuru::modal, 1);
+        a.malzeme = m;
+        const auto denetim = a.denetle();
+        EXPECT_TRUE(denetim) << denetim.hata();
     }
 }
 

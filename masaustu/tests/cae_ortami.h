@@ -21,11 +21,9 @@
 #include <utility>
 #include <vector>
 
-#include "basliksiz.h"
 #include "cae/cae.h"
 #include "cae_oturum.h"
-#include "test_ortami.h"
-#include "kabuk/uygulama.h"
+#include "uygulama_tezgahi.h"
 
 namespace cae_test {
 
@@ -127,17 +125,15 @@ inline bool cozumler_bitsin(const std::shared_ptr<std::atomic<int>>& suren) {
     return *suren == 0;
 }
 
-class CaeTest : public ::testing::Test {
+class CaeTest : public UygulamaTesti {
 protected:
-    CaeTest() {
+    CaeTest() : UygulamaTesti("cae", AyarYeri::ev) {
         baglam.uyandirici = std::make_shared<Uyandirici>([s = uyandirma] { ++*s; });
-        const char* argv[] = {"masaustu"};
-        uyg = Uygulama::olustur(baglam, 1, argv);
+        olustur();
         uyg->uzak_isler.kaydedici = [this](std::uint64_t a, const std::optional<std::string>& h) {
             kancalar.push_back({a, h});
         };
         uyg->is_baslatici = sayan_baslatici(suren);
-        ekran.once = [this] { uyg->kare_oncesi(); };
     }
     ~CaeTest() override {
         // No solve of this test may run on into the next one.
@@ -145,15 +141,8 @@ protected:
         EXPECT_TRUE(cozumler_bitsin(suren)) << "a solve thread outlived its test";
     }
 
-    Uygulama& u() { return *uyg; }
     const model::Belge& belge() const { return uyg->oturum.belge; }
 
-    void kare() {
-        ekran.kare([this] { uyg->update(pencere, ekran.girdi); });
-    }
-    void kareler(int n) {
-        for (int i = 0; i < n; ++i) kare();
-    }
     void eylemler(std::vector<Eylem> liste) { uyg->cae_eylemleri(std::move(liste)); }
 
     // The box part P with the static analysis A on it, held at x = 0 and pulled at x = en;
@@ -251,9 +240,9 @@ protected:
     }
     // Thread starts that are held back: recorded, run at the end of the test.
     void baslatmayi_beklet() {
-        uyg->is_baslatici = [this](pthread_t*, const pthread_attr_t*, void* (*govde)(void*),
+        uyg->is_baslatici = [this](pthread_t*, const pthread_attr_t*, void* (*is)(void*),
                                    void* arg) {
-            bekletilen.emplace_back(govde, arg);
+            bekletilen.emplace_back(is, arg);
             return 0;
         };
         uyg->cozum_surucusu = [](const tanim::Analiz&, const HacimAgi&,
@@ -262,17 +251,8 @@ protected:
         };
     }
 
-    GeciciKlasor gecici_{"cae"};
-    const fs::path klasor = gecici_.yol();
-    Ortam appdata_{"APPDATA", nullptr};
-    Ortam xdg_{"XDG_CONFIG_HOME", nullptr};
-    Ortam home_{"HOME", klasor.c_str()};
     std::shared_ptr<std::atomic<int>> uyandirma = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<std::atomic<int>> suren = std::make_shared<std::atomic<int>>(0);
-    Basliksiz ekran;
-    Baglam baglam;
-    KayitPencere pencere;
-    std::unique_ptr<Uygulama> uyg;
     std::vector<Kanca> kancalar;
     std::vector<std::pair<void* (*)(void*), void*>> bekletilen;
     std::vector<Paylasilan<std::optional<Netice<Sonuc>>>> slotlar;

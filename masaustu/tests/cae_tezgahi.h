@@ -16,7 +16,7 @@
 
 #include "cae_oturum.h"
 #include "cae/cae_paneli.h"
-#include "form_uygulama.h"
+#include "uygulama_tezgahi.h"
 #include "sonuc.h"
 
 class CaeTezgahi : public TezgahTest {
@@ -27,17 +27,10 @@ protected:
             once();
             ImGui::GetIO().KeysDown[257] = enter;  // Enter
         };
-        P = kutu_parca(100, 60, 40);
+        P = kutu_ekle(std::nullopt, 100, 60, 40);
         A = analiz(P, tanim::AnalizTuru::statik);
     }
 
-    // A new part holding one box.
-    std::uint64_t kutu_parca(double en, double boy, double yukseklik) {
-        auto n = u().oturum.ozellik_ekle(std::nullopt, std::nullopt,
-                                         model::Tur(model::Tur::Kutu{{}, en, boy, yukseklik}));
-        EXPECT_TRUE(n);
-        return n ? n->first : 0;
-    }
     std::uint64_t analiz(std::uint64_t parca, tanim::AnalizTuru tur) {
         auto n = cae_oturum::analiz_ekle(u().oturum, parca, tur);
         EXPECT_TRUE(n);
@@ -138,11 +131,6 @@ protected:
         }
         return false;
     }
-    bool etkin(std::string_view anahtar) const {
-        const bilesen::Kayit* k = ekran.bul(anahtar);
-        return k && k->etkin;
-    }
-    bool var(std::string_view anahtar) const { return ekran.bul(anahtar) != nullptr; }
 
     std::uint64_t P = 0, A = 0;
     bool enter = false;

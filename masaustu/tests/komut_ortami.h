@@ -9,14 +9,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "basliksiz.h"
 #include "kabuk/dosya_secici.h"
 #include "gorunum/gorunum.h"
 #include "metin_dosyasi.h"
-#include "test_ortami.h"
-#include "kabuk/uygulama.h"
+#include "uygulama_tezgahi.h"
 
 namespace komut_test {
 
@@ -81,32 +81,17 @@ inline void govdeler_yaz(const fs::path& yol, std::size_t govde_sayisi) {
 using test_ortak::dosya_metni;
 using test_ortak::yaz;
 
-class KomutTest : public ::testing::Test {
+class KomutTest : public UygulamaTesti {
 protected:
+    KomutTest() : UygulamaTesti("komut", AyarYeri::ev) {}
+
+    // The application with the fake file chooser.
     Uygulama& olustur(std::vector<const char*> argumanlar = {}) {
-        argumanlar.insert(argumanlar.begin(), "masaustu");
-        uyg = Uygulama::olustur(baglam, static_cast<int>(argumanlar.size()), argumanlar.data());
+        UygulamaTesti::olustur(std::move(argumanlar));
         auto s = std::make_unique<SahteSecici>();
         secici = s.get();
         uyg->dosya_secici = std::move(s);
-        ekran.once = [this] { uyg->kare_oncesi(); };
         return *uyg;
-    }
-    void kare() {
-        ekran.kare([this] { uyg->update(pencere, ekran.girdi); });
-    }
-    void kareler(int n) {
-        for (int i = 0; i < n; ++i) kare();
-    }
-    // One frame with a key-down event.
-    void tus(int kod, int degistiriciler = 0) {
-        ekran.tus(kod, degistiriciler);
-        kare();
-    }
-    // Clicks a recorded widget after one frame in which a newly shown window settles its size.
-    bool tikla(std::string_view anahtar) {
-        kare();
-        return ekran.tikla(anahtar, [this] { uyg->update(pencere, ekran.girdi); });
     }
     // Opens a menu and clicks one of its items.
     void menuden(std::string_view menu, std::string_view oge) {
@@ -114,8 +99,6 @@ protected:
         ASSERT_TRUE(tikla(menu)) << menu;
         ASSERT_TRUE(tikla(oge)) << oge;
     }
-    std::string metin(std::string_view anahtar) const { return ekran.metin(anahtar); }
-    bool cizildi(std::string_view anahtar) const { return ekran.bul(anahtar) != nullptr; }
 
     // The camera after fitting the current session's visible parts.
     Kamera sigdirilmis(Kamera k) const {
@@ -123,15 +106,6 @@ protected:
         return k;
     }
 
-    GeciciKlasor gecici_{"komut"};
-    const fs::path klasor = gecici_.yol();
-    Ortam appdata_{"APPDATA", nullptr};
-    Ortam xdg_{"XDG_CONFIG_HOME", nullptr};
-    Ortam home_{"HOME", klasor.c_str()};
-    Basliksiz ekran;
-    Baglam baglam;
-    KayitPencere pencere;
-    std::unique_ptr<Uygulama> uyg;
     SahteSecici* secici = nullptr;
 };
 

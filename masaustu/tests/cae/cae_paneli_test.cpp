@@ -58,14 +58,14 @@ TEST_F(CaePaneli, EksikAnalizYalnizKapatir) {
     pkare();
     ASSERT_EQ(eylem_kareleri.back().size(), 1u);
     EXPECT_TRUE(al<Eylem::Kapat>(eylem_kareleri.back()[0]));
-    EXPECT_FALSE(var("cae.baslik"));
-    EXPECT_FALSE(var("cae.sekme.tanim"));
+    EXPECT_FALSE(cizildi("cae.baslik"));
+    EXPECT_FALSE(cizildi("cae.sekme.tanim"));
 }
 
 TEST_F(CaePaneli, SonucSekmesiKayitliSonuclaEtkin) {
     ac();
     pkare();
-    ASSERT_TRUE(var("cae.sekme.sonuc"));
+    ASSERT_TRUE(cizildi("cae.sekme.sonuc"));
     EXPECT_FALSE(etkin("cae.sekme.sonuc"));
     EXPECT_TRUE(etkin("cae.sekme.tanim"));
     // a stored result that cannot be decoded still enables the tab
@@ -151,19 +151,19 @@ TEST_F(CaePaneli, KopyaMenusuTekAnaliz) {
                             "Doğrusal burkulma"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(metin("cae.kopyala.yeni." + std::to_string(i)), turler[i]);
-    EXPECT_FALSE(var("cae.kopyala.mevcut"));
+    EXPECT_FALSE(cizildi("cae.kopyala.mevcut"));
     // a click queues the matching copy and closes the menu
     const auto e = ptikla("cae.kopyala.yeni.1");
     ASSERT_EQ(e.size(), 1u);
     const auto* k = al<Eylem::Kopyala>(e[0]);
     ASSERT_TRUE(k);
     EXPECT_EQ(k->hedef, cae_oturum::KopyaHedefi(AnalizTuru::modal));
-    EXPECT_FALSE(var("cae.kopyala.yeni"));
+    EXPECT_FALSE(cizildi("cae.kopyala.yeni"));
 }
 
 TEST_F(CaePaneli, KopyaMenusuAyniParcaninAnalizleri) {
     const auto M = analiz(P, AnalizTuru::modal);
-    const auto Q = kutu_parca(10, 10, 10);
+    const auto Q = kutu_ekle(std::nullopt, 10, 10, 10);
     analiz(Q, AnalizTuru::isil);
     ac();
     uygula = false;
@@ -179,7 +179,7 @@ TEST_F(CaePaneli, KopyaMenusuAyniParcaninAnalizleri) {
     const auto* k = al<Eylem::Kopyala>(e[0]);
     ASSERT_TRUE(k);
     EXPECT_EQ(k->hedef, cae_oturum::KopyaHedefi(M));
-    EXPECT_FALSE(var("cae.kopyala.mevcut"));
+    EXPECT_FALSE(cizildi("cae.kopyala.mevcut"));
 }
 
 TEST_F(CaePaneli, KapatDugmesi) {
@@ -239,7 +239,7 @@ TEST_F(CaePaneli, CozumSatiriVeIptal) {
     uygula = false;
     pkare();
     EXPECT_EQ(metin("cae.cozum"), "Deneme aşaması (0 sn)");
-    EXPECT_TRUE(var("cae.cozum.donen"));
+    EXPECT_TRUE(cizildi("cae.cozum.donen"));
     EXPECT_FALSE(etkin("cae.coz"));
     EXPECT_TRUE(etkin("cae.sil"));
     c().cozum_isi->baslangic = std::chrono::steady_clock::now() - std::chrono::milliseconds(3500);
@@ -282,7 +282,7 @@ TEST_F(CaePaneli, CozumSatiriVeIptal) {
     pkare();
     EXPECT_EQ(metin("cae.hata"), "İptal edildi");
     EXPECT_TRUE(renkli("cae.hata", rgb(180, 30, 30)));
-    EXPECT_FALSE(var("cae.cozum"));
+    EXPECT_FALSE(cizildi("cae.cozum"));
 }
 
 // "İptal" while the real solve thread meshes the part: the mesher gives up, the outcome is the
@@ -342,7 +342,7 @@ TEST_F(CaePaneli, EkleMenusuAnalizTurunce) {
 }
 
 TEST_F(CaePaneli, EkleSeciliYuzlerle) {
-    const auto Q = kutu_parca(10, 10, 10);
+    const auto Q = kutu_ekle(std::nullopt, 10, 10, 10);
     u().secim = {{P, 4, 0, 0}, {P, 4, 0, 0}, {Q, 2, 0, 0}, {P, 0, 3, 0}};
     ac();
     uygula = false;
@@ -354,7 +354,8 @@ TEST_F(CaePaneli, EkleSeciliYuzlerle) {
     ASSERT_TRUE(ekran.tikla("cae.ekle." + std::to_string(static_cast<int>(KosulTuru::Kuvvet)),
                             [&] {
                                 panel_govdesi();
-                                if (var("cae.kosul.0")) satirlar.push_back(metin("cae.kosul.0"));
+                                if (cizildi("cae.kosul.0"))
+                                    satirlar.push_back(metin("cae.kosul.0"));
                             }));
     EXPECT_EQ(satirlar, std::vector<std::string>{"Kuvvet (2 yüz)"});
     const auto e = tum_eylemler();
@@ -423,7 +424,7 @@ TEST_F(CaePaneli, SatirTiklamasiDuzenleyiciVeSecim) {
         ASSERT_TRUE(s);
         EXPECT_EQ(s->secim, beklenen);
         pkare();
-        EXPECT_EQ(var("cae.duzenleyici.ad"), tur == 0);
+        EXPECT_EQ(cizildi("cae.duzenleyici.ad"), tur == 0);
         EXPECT_EQ(ekran.bul("cae.kosul.0")->secili, tur == 0);
     }
     // a whole-body condition leaves the selection alone
@@ -432,7 +433,7 @@ TEST_F(CaePaneli, SatirTiklamasiDuzenleyiciVeSecim) {
     EXPECT_EQ(c().secili_kosul, 1u);
     pkare();
     EXPECT_EQ(metin("cae.duzenleyici.ad"), "Yerçekimi");
-    EXPECT_FALSE(var("cae.duzenleyici.yuzler"));
+    EXPECT_FALSE(cizildi("cae.duzenleyici.yuzler"));
     EXPECT_EQ(metin("İvme.Y"), "-9.81");
 }
 
@@ -451,7 +452,7 @@ TEST_F(CaePaneli, SilSimgesiSatiriKaldirir) {
     EXPECT_EQ(g->analiz.kosullar, kalan);
     EXPECT_FALSE(c().secili_kosul);
     EXPECT_EQ(c().gosterim_sayaci, cnt + 1);
-    EXPECT_FALSE(var("cae.duzenleyici.ad"));
+    EXPECT_FALSE(cizildi("cae.duzenleyici.ad"));
 }
 
 TEST_F(CaePaneli, DuzenleyiciSecimiAtarVeBasincNotu) {
@@ -468,7 +469,7 @@ TEST_F(CaePaneli, DuzenleyiciSecimiAtarVeBasincNotu) {
     // an index past the end (the list shrank) opens no editor and stays
     c().secili_kosul = 5;
     pkare();
-    EXPECT_FALSE(var("cae.duzenleyici.ad"));
+    EXPECT_FALSE(cizildi("cae.duzenleyici.ad"));
     EXPECT_EQ(c().secili_kosul, 5u);
 }
 
@@ -506,12 +507,12 @@ TEST_F(CaePaneli, ModSayisiSinirlanir) {
     }
     ac(A);
     pkare();
-    EXPECT_FALSE(var("cae.mod_sayisi"));
+    EXPECT_FALSE(cizildi("cae.mod_sayisi"));
 }
 
 TEST_F(CaePaneli, OtomatikElemanBoyuKapatilinca) {
-    const auto kup = kutu_parca(100, 100, 100);
-    const auto kucuk = kutu_parca(0.5, 0.5, 0.5);  // diagonal ≈ 0.87 mm
+    const auto kup = kutu_ekle(std::nullopt, 100, 100, 100);
+    const auto kucuk = kutu_ekle(std::nullopt, 0.5, 0.5, 0.5);  // diagonal ≈ 0.87 mm
     const auto bos = u().oturum.parca_ekle(std::nullopt);
     const std::pair<std::uint64_t, double> durumlar[] = {
         {kup, std::sqrt(30000.0) / 20}, {kucuk, 0.1}, {bos, 5.0}};
@@ -519,12 +520,12 @@ TEST_F(CaePaneli, OtomatikElemanBoyuKapatilinca) {
         const auto id = analiz(parca, AnalizTuru::statik);
         ac(id);
         ptikla("cae.bolum.ag");
-        ASSERT_TRUE(var("cae.otomatik"));
+        ASSERT_TRUE(cizildi("cae.otomatik"));
         EXPECT_TRUE(ekran.bul("cae.otomatik")->secili);
         ptikla("cae.otomatik");
         EXPECT_NEAR(kayitli(id).ag.boyut, beklenen, 1e-5 * beklenen) << parca;
         EXPECT_FALSE(ekran.bul("cae.otomatik")->secili);
-        EXPECT_TRUE(var("Eleman boyu"));
+        EXPECT_TRUE(cizildi("Eleman boyu"));
         ptikla("cae.bolum.ag");  // closes the section again for the next case
     }
 }
@@ -539,7 +540,7 @@ TEST_F(CaePaneli, ElemanBoyuVeIncelik) {
     }
     ptikla("cae.otomatik");
     EXPECT_EQ(kayitli().ag.boyut, 0.0);
-    EXPECT_FALSE(var("Eleman boyu"));
+    EXPECT_FALSE(cizildi("Eleman boyu"));
     pyaz("cae.incelik", U"9");
     EXPECT_EQ(kayitli().ag.incelik, 5);
 }
@@ -554,7 +555,7 @@ TEST_F(CaePaneli, CozVeSilDugmeleri) {
     // valid and idle
     kayitli().kosullar = {Kosul::Sabit{{1}}, Kosul::Kuvvet{{2}, {0, -1000, 0}}};
     pkare();
-    EXPECT_FALSE(var("cae.uyari"));
+    EXPECT_FALSE(cizildi("cae.uyari"));
     EXPECT_EQ(metin("cae.coz"), "▶ Çöz");
     EXPECT_TRUE(etkin("cae.coz"));
     EXPECT_TRUE(etkin("cae.sil"));
@@ -583,7 +584,7 @@ TEST_F(CaePaneli, SonucDurumSatiri) {
     kayitli().kosullar = {Kosul::Sabit{{1}}, Kosul::Kuvvet{{2}, {0, -1000, 0}}};
     ac();
     pkare();
-    EXPECT_FALSE(var("cae.durum"));
+    EXPECT_FALSE(cizildi("cae.durum"));
     sonuc_kaydet(A, statik_sonuc());
     pkare();
     EXPECT_EQ(metin("cae.durum"), "✔ Sonuç güncel");
@@ -604,7 +605,7 @@ TEST_F(CaePaneli, SonucDurumSatiri) {
     bayt_kaydet(A, {'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X'});
     ac();
     pkareler(2);
-    EXPECT_FALSE(var("cae.durum"));
+    EXPECT_FALSE(cizildi("cae.durum"));
     EXPECT_EQ(metin("cae.hata"), "Sonuç verisi tanınmadı");
 }
 
@@ -634,8 +635,8 @@ TEST_F(CaePaneli, ModalVeBurkulmaSonucu) {
     }
     EXPECT_EQ(metin("cae.canlandir"), "Canlandır");
     EXPECT_EQ(metin("cae.sekil"), "Şekil değişimini göster");
-    EXPECT_FALSE(var("cae.alanlar"));
-    EXPECT_FALSE(var("cae.alan.0"));
+    EXPECT_FALSE(cizildi("cae.alanlar"));
+    EXPECT_FALSE(cizildi("cae.alan.0"));
     EXPECT_EQ(metin("cae.ozet.0.ad"), "Mod sayısı");
     EXPECT_EQ(metin("cae.ozet.0.deger"), "3");
 
@@ -671,10 +672,10 @@ TEST_F(CaePaneli, IsilVeStatikSonucu) {
     EXPECT_EQ(metin("cae.alanlar"), "Gösterilen sonuç");
     EXPECT_EQ(metin("cae.alan.0"), "Sıcaklık (°C)");
     EXPECT_EQ(metin("cae.alan.1"), "Isı akısı (W/m²)");
-    EXPECT_FALSE(var("cae.sekil"));
-    EXPECT_FALSE(var("cae.abartma"));
-    EXPECT_FALSE(var("cae.canlandir"));
-    EXPECT_TRUE(var("cae.cizgiler"));
+    EXPECT_FALSE(cizildi("cae.sekil"));
+    EXPECT_FALSE(cizildi("cae.abartma"));
+    EXPECT_FALSE(cizildi("cae.canlandir"));
+    EXPECT_TRUE(cizildi("cae.cizgiler"));
 
     sonuc_kaydet(A, statik_sonuc());
     ac(A);
@@ -684,12 +685,12 @@ TEST_F(CaePaneli, IsilVeStatikSonucu) {
     EXPECT_EQ(metin("cae.alan.2"), "Emniyet katsayısı");
     EXPECT_TRUE(ekran.bul("cae.alan.0")->secili);
     EXPECT_EQ(metin("cae.sekil"), "Şekil değişimini göster");
-    EXPECT_TRUE(var("cae.abartma"));
+    EXPECT_TRUE(cizildi("cae.abartma"));
     ptikla("cae.alan.2");
     EXPECT_EQ(c().gosterilen_alan, 2u);
     ptikla("cae.sekil");
     EXPECT_FALSE(c().sekil_degisimi);
-    EXPECT_FALSE(var("cae.abartma"));
+    EXPECT_FALSE(cizildi("cae.abartma"));
 }
 
 TEST_F(CaePaneli, GosterimSayaciDegisenKarelerde) {
@@ -744,14 +745,14 @@ TEST_F(CaePaneli, EskiSonucUyarisi) {
     ac();
     c().sekme = Sekme::Sonuc;
     pkare();
-    EXPECT_FALSE(var("cae.eski"));
+    EXPECT_FALSE(cizildi("cae.eski"));
     const auto oz = u().oturum.belge.parcalar[0].ozellikler[0].kimlik;
     ASSERT_TRUE(u().oturum.ozellik_degistir(P, oz, std::string("Kutu X"), std::nullopt));
     pkare();
     EXPECT_EQ(metin("cae.eski"), "⚠ Tanım ya da model çözümden sonra değişti; yeniden çözün.");
     EXPECT_TRUE(renkli("cae.eski", rgb(160, 90, 0)));
     // the stale result is still shown in full
-    EXPECT_TRUE(var("cae.alan.0"));
+    EXPECT_TRUE(cizildi("cae.alan.0"));
 }
 
 TEST_F(CaePaneli, SonucYok) {
@@ -759,7 +760,7 @@ TEST_F(CaePaneli, SonucYok) {
     c().sekme = Sekme::Sonuc;
     pkare();
     EXPECT_EQ(metin("cae.sonuc_yok"), "Sonuç yok.");
-    EXPECT_FALSE(var("cae.alanlar"));
+    EXPECT_FALSE(cizildi("cae.alanlar"));
 }
 
 TEST_F(CaePaneli, SonucMetinleriOldugeGibi) {
@@ -962,7 +963,7 @@ TEST_F(CaePaneli, HataSatiriGirdileriDegisinceSilinir) {
         ASSERT_EQ(metin("cae.hata"), "En az bir mesnet tanımlanmalı") << d.ad;
         d.degistir();
         pkareler(2);
-        EXPECT_EQ(var("cae.hata"), d.kalir) << d.ad;
+        EXPECT_EQ(cizildi("cae.hata"), d.kalir) << d.ad;
         EXPECT_EQ(c().hata.has_value(), d.kalir) << d.ad;
         c().sekme = Sekme::Tanim;
     }
@@ -987,6 +988,6 @@ TEST_F(CaePaneli, KopyaMenusuEkranin3teIkisiniAsmazEscapeKapatir) {
     kare();
     kare();
     EXPECT_FALSE(ImGui::IsPopupOpen(0u, ImGuiPopupFlags_AnyPopupId));
-    EXPECT_FALSE(var("cae.kopyala.yeni.0"));
+    EXPECT_FALSE(cizildi("cae.kopyala.yeni.0"));
     EXPECT_TRUE(u().cae);
 }

@@ -21,7 +21,7 @@ protected:
     // The face of the part whose plane normal is `n`.
     std::uint32_t yuz(std::uint64_t parca, const Vek3& n) {
         for (std::uint32_t y = 1; y <= 6; ++y) {
-            auto d = uyg_->oturum.yuz_duzlemi(parca, static_cast<std::int32_t>(y));
+            auto d = uyg->oturum.yuz_duzlemi(parca, static_cast<std::int32_t>(y));
             if (d && std::fabs(d->n[0] - n[0]) + std::fabs(d->n[1] - n[1]) +
                              std::fabs(d->n[2] - n[2]) < 1e-9)
                 return y;
@@ -30,7 +30,7 @@ protected:
         return 0;
     }
     Renk merkez() const {
-        const cerceve::Dikdortgen d = uyg_->cerceveler.serbest();
+        const cerceve::Dikdortgen d = uyg->cerceveler.serbest();
         return piksel(static_cast<int>(d.x + d.en / 2), static_cast<int>(d.y + d.boy / 2));
     }
     Renk noktada(const Vek3& p) const {
@@ -45,7 +45,7 @@ protected:
     void konsol() {
         P_ = kutulu_uygulama(100, 10, 10);
         ASSERT_NE(P_, 0u);
-        Uygulama& u = *uyg_;
+        Uygulama& u = *uyg;
         const std::uint32_t sabit = yuz(P_, {-1, 0, 0}), yuklu = yuz(P_, {1, 0, 0});
         auto a = cae_oturum::analiz_ekle(u.oturum, P_, tanim::AnalizTuru::statik);
         ASSERT_TRUE(a);
@@ -70,7 +70,7 @@ protected:
     }
     // The results tab of the cantilever showing the total displacement.
     void sonuc_sekmesi() {
-        Uygulama& u = *uyg_;
+        Uygulama& u = *uyg;
         u.cae_ac(A_);
         ASSERT_TRUE(u.cae);
         u.cae->sekme = Sekme::Sonuc;
@@ -81,9 +81,9 @@ protected:
     std::vector<float> cizilen_yuzey() {
         cae_gosterim::Ayarlar ay;
         ay.alan = toplam_;
-        ay.deformasyon = uyg_->cae->sekil_degisimi;
-        ay.abarti = uyg_->cae->abartma;
-        ay.taban = cae_gosterim::taban_uzunlugu(uyg_->oturum.sinir_kutusu());
+        ay.deformasyon = uyg->cae->sekil_degisimi;
+        ay.abarti = uyg->cae->abartma;
+        ay.taban = cae_gosterim::taban_uzunlugu(uyg->oturum.sinir_kutusu());
         return cae_gosterim::hazirla(sonuc_, ay).yuzey;
     }
     std::uint64_t P_ = 0, A_ = 0;
@@ -120,7 +120,7 @@ std::string yaz(const Renk& r) { return fmt::format("({},{},{})", r[0], r[1], r[
 
 TEST_F(CaeGl, KonsolKirisSonucuVeKosullari) {
     ASSERT_NO_FATAL_FAILURE(konsol());
-    Uygulama& u = *uyg_;
+    Uygulama& u = *uyg;
     const Sonuc* sonuc = &sonuc_;
     bilesen::kaydedici().acik = true;
 
@@ -212,7 +212,7 @@ TEST_F(CaeGl, SeciliYuzSonucuOrtmez) {
     // the result instead of filled, so every pixel of the result's top is a legend colour; the
     // undeformed part is still what the pointer picks.
     ASSERT_NO_FATAL_FAILURE(konsol());
-    Uygulama& u = *uyg_;
+    Uygulama& u = *uyg;
     const std::uint32_t ust = yuz(P_, {0, 1, 0});
     u.secim = {{P_, ust, 0, 0}};
     u.sigdir();
@@ -277,7 +277,7 @@ TEST_F(CaeGl, OndenGorunusteAgCizgileri) {
     // Seen from the front, the large face z = 10 faces the camera head-on: its element edges
     // must be drawn in front of the result surface.
     ASSERT_NO_FATAL_FAILURE(konsol());
-    Uygulama& u = *uyg_;
+    Uygulama& u = *uyg;
     u.kamera.yonlendir({0, 0, -1}, {0, 1, 0});
     u.sigdir();
     ASSERT_NO_FATAL_FAILURE(sonuc_sekmesi());

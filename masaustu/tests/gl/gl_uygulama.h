@@ -1,6 +1,7 @@
 // gl_uygulama.h — whole application frames on a real OpenGL context (Xvfb, Mesa): a hidden
 // window with a 3.3 core context, the GUI library's OpenGL back end drawing `Uygulama::update`
 // into an off-screen single-sample framebuffer of 1280 × 800, pixel read-back, PNG artefacts.
+// The application and its settings folder come from the test harness (uygulama_tezgahi.h).
 // Without a display or an OpenGL 3.3 context the set-up fails the test.
 #pragma once
 
@@ -18,9 +19,7 @@
 #include <functional>
 #include <iostream>
 
-#include "basliksiz.h"
-#include "test_ortami.h"
-#include "kabuk/uygulama.h"
+#include "uygulama_tezgahi.h"
 
 constexpr int kEn = 1280, kBoy = 800;
 using Renk = std::array<int, 3>;
@@ -60,8 +59,9 @@ inline void png_yaz(const std::filesystem::path& yol, const std::vector<unsigned
     parca("IEND", {});
 }
 
-class GlUygulama : public ::testing::Test {
+class GlUygulama : public ::testing::Test, public AyarKlasoru, public UygulamaKurulumu {
 protected:
+    GlUygulama() : AyarKlasoru("uygulama_gl", AyarYeri::appdata) {}
     void SetUp() override {
         ASSERT_TRUE(std::getenv("DISPLAY") != nullptr && glfwInit()) << "ekran yok";
         pencere_ = gizli_pencere("uygulama");
@@ -74,7 +74,7 @@ protected:
         ASSERT_NE(baglam_, nullptr) << "GUI'nin OpenGL arka ucu başlamadı";
     }
     void TearDown() override {
-        uyg_.reset();
+        uyg.reset();
         if (baglam_) {
             ImGui_ImplOpenGL3_Shutdown();
             ImGui::DestroyContext(baglam_);
@@ -83,19 +83,16 @@ protected:
     }
     void kare(float fx, float fy) {
         ImGui::GetIO().MousePos = ImVec2(fx, fy);
-        gui_karesi(fbo_, kEn, kBoy, [&] { uyg_->update(pencere, girdi); });
+        gui_karesi(fbo_, kEn, kBoy, [&] { uyg->update(pencere, girdi); });
     }
     // The application (created on a fresh session) with a new part holding one box; the part
     // is active.
     std::uint64_t kutulu_uygulama(double en, double boy, double yukseklik) {
-        const char* argv[] = {"masaustu"};
-        uyg_ = Uygulama::olustur(baglam, 1, argv);
-        auto n = uyg_->oturum.ozellik_ekle(
-            std::nullopt, std::nullopt, model::Tur(model::Tur::Kutu{{}, en, boy, yukseklik}));
-        EXPECT_TRUE(n);
-        if (!n) return 0;
-        uyg_->aktif_parca = n->first;
-        return n->first;
+        olustur();
+        const std::uint64_t parca = kutu_ekle(std::nullopt, en, boy, yukseklik);
+        if (parca == 0) return 0;
+        uyg->aktif_parca = parca;
+        return parca;
     }
     // The pixel at a screen point (y downwards).
     Renk piksel(int x, int y) const {
@@ -126,9 +123,9 @@ protected:
     }
     // A model point on the screen.
     std::array<float, 2> ekrana(const Vek3& p) const {
-        const cerceve::Dikdortgen d = uyg_->cerceveler.serbest();
-        const Matris m = kamera::carp(uyg_->kamera.izdusum(kamera::en_boy_orani(d.en, d.boy)),
-                                      uyg_->kamera.bakis());
+        const cerceve::Dikdortgen d = uyg->cerceveler.serbest();
+        const Matris m = kamera::carp(uyg->kamera.izdusum(kamera::en_boy_orani(d.en, d.boy)),
+                                      uyg->kamera.bakis());
         float c[4];
         for (int i = 0; i < 4; ++i)
             c[i] = m[i] * float(p[0]) + m[4 + i] * float(p[1]) + m[8 + i] * float(p[2]) + m[12 + i];
@@ -138,9 +135,8 @@ protected:
     // Saves the last read frame as a PNG in the artefact folder (TEST_CIKTISI, else the
     // temporary folder) and names it on standard output.
     void png_kaydet(const std::string& ad) {
-        const char* klasor = std::getenv("TEST_CIKTISI");
-        const std::filesystem::path cikti =
-            klasor ? std::filesystem::path(klasor) : gecici_.yol();
+        const char* secilen = std::getenv("TEST_CIKTISI");
+        const std::filesystem::path cikti = secilen ? std::filesystem::path(secilen) : klasor;
         std::filesystem::create_directories(cikti);
         png_yaz(cikti / ad, resim_, kEn, kBoy);
         std::cout << "Görüntü: " << (cikti / ad).string() << "\n";
@@ -149,12 +145,7 @@ protected:
     GLFWwindow* pencere_ = nullptr;
     GLuint fbo_ = 0, rb_[2] = {};
     ImGuiContext* baglam_ = nullptr;
-    GeciciKlasor gecici_{"uygulama_gl"};
-    Ortam appdata_{"APPDATA", gecici_.yol().c_str()};
-    Baglam baglam;
-    KayitPencere pencere;
     KareGirdisi girdi;
-    std::unique_ptr<Uygulama> uyg_;
     std::vector<unsigned char> resim_;
 };
 

@@ -17,7 +17,7 @@ class TaslakGl : public GlUygulama {};
 TEST_F(TaslakGl, KutununUstYuzundeTaslak) {
     const std::uint64_t parca = kutulu_uygulama(50, 30, 20);
     ASSERT_NE(parca, 0u);
-    Uygulama& u = *uyg_;
+    Uygulama& u = *uyg;
     // the top face: the planar face whose normal is +Z
     std::optional<model::Eksen> ust;
     for (std::uint32_t y = 1; y <= 6 && !ust; ++y) {

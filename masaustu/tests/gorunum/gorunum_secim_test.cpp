@@ -8,31 +8,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "basliksiz.h"
 #include "gorunum/gorunum.h"
-#include "test_ortami.h"
-#include "kabuk/uygulama.h"
+#include "uygulama_tezgahi.h"
 
 namespace {
 
 using Nokta = std::array<float, 2>;
 
-class GorunumSecim : public ::testing::Test {
+class GorunumSecim : public UygulamaTesti {
 protected:
+    GorunumSecim() : UygulamaTesti("gorunum") {}
     void SetUp() override {
-        const char* argv[] = {"masaustu"};
-        uyg = Uygulama::olustur(baglam, 1, argv);
-        ekran.once = [this] {
-            uyg->kare_oncesi();
-            ImGui::GetIO().MouseDown[ImGuiMouseButton_Middle] = orta;
-        };
-        model::Tur::Kutu k;
-        k.en = 50;
-        k.boy = 30;
-        k.yukseklik = 20;
-        auto n = uyg->oturum.ozellik_ekle(std::nullopt, std::nullopt, model::Tur(k));
-        ASSERT_TRUE(n);
-        parca = n->first;
+        olustur();
+        parca = kutu_ekle();
+        ASSERT_NE(parca, 0u);
         uyg->sigdir();
         ekran.fare_x = ekran.fare_y = -1;
         // two frames: the toolbar row fits its height to its buttons in the second
@@ -40,18 +29,6 @@ protected:
         kare();
     }
 
-    void kare() {
-        ekran.kare([this] {
-            uyg->update(pencere, ekran.girdi);
-            if (ek_govde) ek_govde();
-        });
-    }
-    std::function<void()> govde() {
-        return [this] {
-            uyg->update(pencere, ekran.girdi);
-            if (ek_govde) ek_govde();
-        };
-    }
     gorunum::Dikdortgen alan() const {
         ImGuiWindow* w = ImGui::FindWindowByName("##orta");
         return {w->Pos.x, w->Pos.y, w->Size.x, w->Size.y};
@@ -107,15 +84,7 @@ protected:
         return {{a[0] - pay, a[1] - pay}, {b[0] + pay, b[1] + pay}};
     }
 
-    GeciciKlasor gecici_{"gorunum"};
-    Ortam appdata_{"APPDATA", gecici_.yol().c_str()};
-    Basliksiz ekran;
-    Baglam baglam;
-    KayitPencere pencere;
-    std::unique_ptr<Uygulama> uyg;
-    std::function<void()> ek_govde;
     std::uint64_t parca = 0;
-    bool orta = false;
 };
 
 }  // namespace
@@ -343,13 +312,13 @@ TEST_F(GorunumSecim, SuruklemeVeTekerlek) {
     // middle drag orbits, with Shift it pans
     auto orta_surukle = [&] {
         fare(m);
-        orta = true;
+        orta_basili = true;
         kare();
         ekran.fare_x += 40;
         kare();
         ekran.fare_x += 10;
         kare();
-        orta = false;
+        orta_basili = false;
         kare();
     };
     once = uyg->kamera;

@@ -6,7 +6,7 @@
 
 #include "kabuk/cekirdek_metni.h"
 #include "modelleme/form.h"
-#include "form_uygulama.h"
+#include "uygulama_tezgahi.h"
 #include "modelleme/model_agaci.h"
 
 namespace {

@@ -12,30 +12,17 @@
 #include <filesystem>
 #include <fstream>
 
-#include "basliksiz.h"
 #include "cae_oturum.h"
-#include "test_ortami.h"
-#include "kabuk/uygulama.h"
+#include "uygulama_tezgahi.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class UygulamaKaresi : public ::testing::Test {
+class UygulamaKaresi : public UygulamaTesti {
 protected:
-    Uygulama& olustur() {
-        const char* argv[] = {"masaustu"};
-        uyg = Uygulama::olustur(baglam, 1, argv);
-        ekran.once = [this] { uyg->kare_oncesi(); };
-        return *uyg;
-    }
-    void kare() {
-        ekran.kare([this] { govde(); });
-    }
-    void govde() {
-        uyg->update(pencere, ekran.girdi);
-        if (ek_govde) ek_govde();
-    }
+    UygulamaKaresi() : UygulamaTesti("uyg") {}
+
     // One frame with the given key-down events.
     void tuslar(std::initializer_list<std::pair<int, int>> t) {
         for (auto [kod, mod] : t) ekran.tus(kod, mod);
@@ -43,25 +30,6 @@ protected:
     }
     // An edit through the session: a new part.
     std::uint64_t parca_ekle() { return uyg->oturum.parca_ekle(std::nullopt); }
-    std::uint64_t kutu_ekle(std::optional<std::uint64_t> parca = std::nullopt) {
-        model::Tur::Kutu k;
-        k.en = 50;
-        k.boy = 30;
-        k.yukseklik = 20;
-        auto n = uyg->oturum.ozellik_ekle(parca, std::nullopt, model::Tur(k));
-        EXPECT_TRUE(n);
-        return n ? n->first : 0;
-    }
-    std::string metin(std::string_view anahtar) { return ekran.metin(anahtar); }
-
-    GeciciKlasor gecici_{"uyg"};
-    const fs::path klasor_ = gecici_.yol();
-    Ortam appdata_{"APPDATA", klasor_.c_str()};
-    Basliksiz ekran;
-    Baglam baglam;
-    KayitPencere pencere;
-    std::unique_ptr<Uygulama> uyg;
-    std::function<void()> ek_govde;
 };
 
 float pencere_eni(const char* ad) {
@@ -103,14 +71,14 @@ TEST_F(UygulamaKaresi, IlkDegerler) {
         u.hesap->ile([](const Hesap& h) { return h.islemde || h.kayit.jeton || h.mesaj; }));
     // the account file is where the settings are; reading it created nothing
     EXPECT_EQ(u.hesap->ile([](const Hesap& h) { return h.dosya; }),
-              klasor_ / "TavrinCAD" / "hesap.json");
-    EXPECT_FALSE(fs::exists(klasor_ / "TavrinCAD"));
+              klasor / "TavrinCAD" / "hesap.json");
+    EXPECT_FALSE(fs::exists(klasor / "TavrinCAD"));
     EXPECT_EQ(hesap::isci_sayisi(), 0);
 }
 
 TEST_F(UygulamaKaresi, PerspektifAyariOkunur) {
-    fs::create_directories(klasor_ / "TavrinCAD");
-    std::ofstream(klasor_ / "TavrinCAD" / "perspektif") << " 1\n";
+    fs::create_directories(klasor / "TavrinCAD");
+    std::ofstream(klasor / "TavrinCAD" / "perspektif") << " 1\n";
     EXPECT_TRUE(olustur().kamera.perspektif);
 }
 
@@ -377,7 +345,7 @@ TEST_F(UygulamaKaresi, KayittanSonraGeriAlDegistirir) {
     Uygulama& u = olustur();
     parca_ekle();
     // what a successful save leaves behind: a path, the name, no unsaved changes
-    u.oturum.yol = klasor_ / "a.tvn";
+    u.oturum.yol = klasor / "a.tvn";
     u.oturum.belge.ad = "a";
     u.oturum.degisti = false;
     u.geri_al();
@@ -385,14 +353,14 @@ TEST_F(UygulamaKaresi, KayittanSonraGeriAlDegistirir) {
     kare();
     // the snapshot brings the name back too (saving under a name takes no checkpoint)
     EXPECT_EQ(pencere.basliklar.back(), "Adsız * — Tavrin CAD");
-    EXPECT_EQ(u.oturum.yol, klasor_ / "a.tvn");
+    EXPECT_EQ(u.oturum.yol, klasor / "a.tvn");
 }
 
 TEST_F(UygulamaKaresi, GeriAlYineleBaskaBirSeyeDokunmaz) {
     Uygulama& u = olustur();
     const auto p = parca_ekle();
     parca_ekle();
-    u.oturum.yol = klasor_ / "b.tvn";
+    u.oturum.yol = klasor / "b.tvn";
     const auto yol = u.oturum.yol;
     u.secim = {form::Secim{p, 1, 0, 0}};
     u.aktif_parca = p;
@@ -420,14 +388,14 @@ TEST_F(UygulamaKaresi, GeriAlYineleBaskaBirSeyeDokunmaz) {
 
 TEST_F(UygulamaKaresi, PanelGenislikleri) {
     Uygulama& u = olustur();
-    ekran.kareler(2, [&] { govde(); });
+    kareler(2);
     EXPECT_EQ(pencere_eni("##panel_agac"), 240);
     EXPECT_EQ(pencere_eni("##panel_form"), -1);
     u.form = form::Form{std::nullopt, std::nullopt, "", model::Tur(model::Tur::Kutu{})};
-    ekran.kareler(2, [&] { govde(); });
+    kareler(2);
     EXPECT_EQ(pencere_eni("##panel_form"), 300);
     u.taslak_duzenleyici = taslak_duzenleyici::TaslakDuzenleyici::yeni(model::Taslak{});
-    ekran.kareler(2, [&] { govde(); });
+    kareler(2);
     EXPECT_EQ(pencere_eni("##panel_taslak"), 280);
     EXPECT_EQ(pencere_eni("##panel_agac"), -1);
     EXPECT_EQ(pencere_eni("##panel_form"), -1);
@@ -438,11 +406,11 @@ TEST_F(UygulamaKaresi, PanelGenislikleri) {
     ASSERT_TRUE(analiz);
     u.cae = Cae{};
     u.cae->analiz = *analiz;
-    ekran.kareler(2, [&] { govde(); });
+    kareler(2);
     EXPECT_EQ(pencere_eni("##panel_cae"), -1);
     u.taslak_duzenleyici.reset();
     u.form.reset();
-    ekran.kareler(2, [&] { govde(); });
+    kareler(2);
     EXPECT_EQ(pencere_eni("##panel_cae"), 330);
     EXPECT_EQ(pencere_eni("##panel_agac"), 240);
 }
@@ -450,14 +418,14 @@ TEST_F(UygulamaKaresi, PanelGenislikleri) {
 TEST_F(UygulamaKaresi, KucukPencereVeAsiriPanel) {
     Uygulama& u = olustur();
     u.form = form::Form{std::nullopt, std::nullopt, "", model::Tur(model::Tur::Kutu{})};
-    ekran.kareler(2, [&] { govde(); });
-    ekran.surukle(239, 400, 2000, 400, [&] { govde(); });
+    kareler(2);
+    ekran.surukle(239, 400, 2000, 400, govde());
     const float sol = pencere_eni("##panel_agac"), sag = pencere_eni("##panel_form");
     EXPECT_GE(1280 - sol - sag, 1);
     ekran.boyut(150, 120);
-    ekran.kareler(3, [&] { govde(); });
+    kareler(3);
     ekran.boyut(1280, 800);
-    ekran.kareler(3, [&] { govde(); });
+    kareler(3);
     EXPECT_NE(ImGui::FindWindowByName("##orta"), nullptr);
 }
 

@@ -1,10 +1,12 @@
 // The model tree in headless frames on a real session: rows, headers, menus, queued actions.
 #include <gtest/gtest.h>
 
+#include <imgui.h>
+
 #include <cmath>
 
 #include "cae_oturum.h"
-#include "form_uygulama.h"
+#include "uygulama_tezgahi.h"
 #include "metin.h"
 #include "modelleme/model_agaci.h"
 
@@ -17,8 +19,8 @@ class AgacPaneli : public TezgahTest {
 protected:
     // Part with two boxes; (part, first feature, second feature).
     std::array<std::uint64_t, 3> iki_kutulu() {
-        const auto p = kutu();
-        kutu(p, 10);
+        const auto p = kutu_ekle();
+        kutu_ekle(p, 10);
         const auto& oz = u().oturum.belge.parcalar.back().ozellikler;
         return {p, oz[0].kimlik, oz[1].kimlik};
     }
@@ -110,7 +112,7 @@ TEST_F(AgacPaneli, UclardakiKaydirmaBirSeyYapmaz) {
 }
 
 TEST_F(AgacPaneli, EtkinParcayiSil) {
-    const auto a = kutu(), b = kutu();
+    const auto a = kutu_ekle(), b = kutu_ekle();
     u().aktif_parca = a;
     u().secim = {{a, 1, 0, 0}, {b, 2, 0, 0}, {a, 0, 3, 0}};
     const auto rev = u().revizyon;
@@ -122,8 +124,8 @@ TEST_F(AgacPaneli, EtkinParcayiSil) {
 }
 
 TEST_F(AgacPaneli, GizlemeGeriAlinmaz) {
-    const auto a = kutu();
-    kutu(a, 10);
+    const auto a = kutu_ekle();
+    kutu_ekle(a, 10);
     const model::Belge once = u().oturum.geri.back();  // before the second box
     const auto geri = u().oturum.geri.size();
     // through the context menu
@@ -142,7 +144,7 @@ TEST_F(AgacPaneli, SilinenParcaninSonrakiIsleri) {
     u().agac_isleri({{Is::ParcaSil{p}}, {Is::Bastir{p, a, true}}});
     EXPECT_EQ(u().mesaj, "parça bulunamadı");
     EXPECT_EQ(u().revizyon, rev + 2);
-    const auto q = kutu();
+    const auto q = kutu_ekle();
     u().agac_isleri({{Is::OzellikSil{q, u().oturum.belge.parcalar[0].ozellikler[0].kimlik}},
                      {Is::Kaydir{q, 12345, 1}}});
     EXPECT_EQ(u().mesaj, "özellik bulunamadı");
@@ -197,7 +199,7 @@ TEST_F(AgacPaneli, OzellikMenusuVeCiftTik) {
 }
 
 TEST_F(AgacPaneli, Analizler) {
-    const auto p = kutu();
+    const auto p = kutu_ekle();
     u().oturum.belge.analizler.push_back(tanim::Analiz::yeni(50, tanim::AnalizTuru::statik, p));
     u().oturum.belge.analizler.back().ad = "Statik %d##";
     kare();
@@ -227,7 +229,7 @@ TEST_F(AgacPaneli, Analizler) {
 }
 
 TEST_F(AgacPaneli, UzunAnalizAdiKesilirIsaretGorunur) {
-    const auto p = kutu();
+    const auto p = kutu_ekle();
     u().oturum.belge.analizler.push_back(tanim::Analiz::yeni(50, tanim::AnalizTuru::statik, p));
     const std::string uzun =
         "Çok uzun bir analiz adı: konsol kiriş, yüksek yük, ince ağ ve ğüşıöç harfleri";

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "modelleme/arac_cubugu.h"
-#include "form_uygulama.h"
+#include "uygulama_tezgahi.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ TEST_F(AracCubugu, BosDurumdaKutu) {
 }
 
 TEST_F(AracCubugu, DuzlemVeHedef) {
-    const auto a = kutu();
-    const auto b = kutu(std::nullopt, 10);
+    const auto a = kutu_ekle();
+    const auto b = kutu_ekle(std::nullopt, 10);
     const auto yuz = yuz_bul(a, true);
     const model::Eksen d = duzlem(a, yuz);
     u().aktif_parca = b;
@@ -64,8 +64,8 @@ TEST_F(AracCubugu, DuzlemVeHedef) {
 }
 
 TEST_F(AracCubugu, KenarVeYuzListeleri) {
-    const auto a = kutu();
-    const auto b = kutu(std::nullopt, 10);
+    const auto a = kutu_ekle();
+    const auto b = kutu_ekle(std::nullopt, 10);
     u().secim = {{a, 0, 5, 0}, {b, 0, 2, 0}, {a, 0, 3, 0}};
     u().ozellik_araci("radyus");
     ASSERT_TRUE(u().form);
@@ -112,7 +112,7 @@ TEST_F(AracCubugu, GovdeGerekenAraclar) {
 }
 
 TEST_F(AracCubugu, AynaTasiVeDesenler) {
-    u().aktif_parca = kutu();
+    u().aktif_parca = kutu_ekle();
     u().ozellik_araci("ayna");
     EXPECT_EQ(u().form->tur, T(T::Ayna{{{0, 0, 0}, {1, 0, 0}, {0, 0, -1}}}));
     u().ozellik_araci("tasi");
@@ -176,7 +176,7 @@ TEST_F(AracCubugu, GeriAlYineleYiginaGore) {
     kare();
     EXPECT_FALSE(ekran.bul("arac.geri_al")->etkin);
     EXPECT_FALSE(ekran.bul("arac.yinele")->etkin);
-    kutu();
+    kutu_ekle();
     kare();
     EXPECT_TRUE(ekran.bul("arac.geri_al")->etkin);
     tikla("arac.geri_al");

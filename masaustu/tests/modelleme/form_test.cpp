@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "modelleme/form.h"
-#include "form_uygulama.h"
+#include "uygulama_tezgahi.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST_F(FormPaneli, BasarisizYeniOzellikParcayiGeriAlir) {
 }
 
 TEST_F(FormPaneli, SilinenParcaninDuzenlemesi) {
-    const auto p = kutu();
+    const auto p = kutu_ekle();
     const auto oz = u().oturum.belge.parcalar[0].ozellikler[0].kimlik;
     u().form = form::Form{p, oz, "Kutu 1", T(T::Kutu{{}, 5, 5, 5})};
     ASSERT_TRUE(u().oturum.parca_sil(p));
@@ -111,7 +111,7 @@ TEST_F(FormPaneli, SilinenParcaninDuzenlemesi) {
 }
 
 TEST_F(FormPaneli, AdKirpilir) {
-    const auto p = kutu();
+    const auto p = kutu_ekle();
     const std::pair<std::string, std::string> durumlar[] = {{"   ", "Kutu 2"},
                                                             {" Kutu A ", "Kutu A"},
                                                             {"\u00A0X\u3000", "X"},
@@ -201,7 +201,7 @@ TEST_F(FormPaneli, DuzlemSecici) {
     EXPECT_EQ(metin("Düzlem:"), "XY");
 
     // a selected planar face of any part is offered, never shown selected
-    const auto p = kutu();
+    const auto p = kutu_ekle();
     u().secim = {{p, 0, 4, 0}, {p, 1, 0, 0}};
     const E yuz = *u().oturum.yuz_duzlemi(p, 1);
     tikla("Düzlem:");
@@ -214,7 +214,7 @@ TEST_F(FormPaneli, DuzlemSecici) {
 }
 
 TEST_F(FormPaneli, KenarListesi) {
-    const auto a = kutu(), b = kutu();
+    const auto a = kutu_ekle(), b = kutu_ekle();
     yeni_form(T(T::Radyus{2, {}}), a);
     EXPECT_EQ(metin("form.liste"), "Bütün kenarlar");
     EXPECT_EQ(metin("form.al"), "Seçili kenarleri al (0)");

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "form_uygulama.h"
+#include "uygulama_tezgahi.h"
 #include "modelleme/taslak.h"
 #include "modelleme/taslak_tuvali.h"
 

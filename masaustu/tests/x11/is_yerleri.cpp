@@ -18,10 +18,9 @@
 #include <optional>
 #include <string>
 
-#include "basliksiz.h"
 #include "is_belgesi.h"
 #include "sunucu_isler.h"
-#include "kabuk/uygulama.h"
+#include "uygulama_tezgahi.h"
 
 namespace {
 
@@ -47,20 +46,16 @@ int main(int argc, char** argv) {
         uzun_adli = o->belge;
     }
 
-    Basliksiz ekran(1280, 800);
-    Baglam baglam;
-    KayitPencere pencere;
-    const char* args[] = {"masaustu"};
-    auto uyg = Uygulama::olustur(baglam, 1, args, SunucuAyarlari{});
-    const auto kare = [&] { ekran.kare([&] { uyg->update(pencere, ekran.girdi); }); };
+    UygulamaTezgahi tezgah(1280, 800);
+    Uygulama* uyg = &tezgah.olustur({}, SunucuAyarlari{});
+    Basliksiz& ekran = tezgah.ekran;
+    const auto kare = [&] { tezgah.kare(); };
     const auto tikla = [&](const char* anahtar) {
         kare();
-        return ekran.tikla(anahtar, [&] { uyg->update(pencere, ekran.girdi); });
+        return ekran.tikla(anahtar, tezgah.govde());
     };
     // a click into the empty view (closes an open menu)
-    const auto bosa_tikla = [&] {
-        ekran.noktaya_tikla(700, 600, [&] { uyg->update(pencere, ekran.girdi); });
-    };
+    const auto bosa_tikla = [&] { ekran.noktaya_tikla(700, 600, tezgah.govde()); };
     bool tamam = true;
     const auto yaz = [&](const char* ad, const char* anahtar) {
         const bilesen::Kayit* k = ekran.bul(anahtar);

@@ -12,10 +12,9 @@
 //   konsol_belgesi YOL
 #include <cstdio>
 
-#include "basliksiz.h"
 #include "cae_cozum.h"
 #include "cae_oturum.h"
-#include "kabuk/uygulama.h"
+#include "uygulama_tezgahi.h"
 
 namespace {
 
@@ -78,13 +77,11 @@ int main(int argc, char** argv) {
 
     // --- where the program will show the rows and the solve button
     const dongu::Secenekler pencere_ayari;
-    Basliksiz ekran(static_cast<float>(pencere_ayari.en), static_cast<float>(pencere_ayari.boy));
-    Baglam baglam;
-    KayitPencere pencere;
-    const char* args[] = {"masaustu", argv[1]};
-    auto u = Uygulama::olustur(baglam, 2, args);
-    auto govde = [&] { u->update(pencere, ekran.girdi); };
-    ekran.kareler(3, govde);
+    UygulamaTezgahi tezgah(static_cast<float>(pencere_ayari.en),
+                           static_cast<float>(pencere_ayari.boy));
+    Uygulama* u = &tezgah.olustur({argv[1]});
+    Basliksiz& ekran = tezgah.ekran;
+    tezgah.kareler(3);
     if (u->oturum.belge.analizler.size() != 2) return hata("belge açılamadı");
     const std::uint64_t A = u->oturum.belge.analizler[0].kimlik;
     const std::uint64_t B = u->oturum.belge.analizler[1].kimlik;
@@ -94,14 +91,14 @@ int main(int argc, char** argv) {
     const std::string b_satiri = "agac.analiz." + std::to_string(B);
     if (!merkez(ekran, a_satiri, ax, ay) || !merkez(ekran, b_satiri, bx, by))
         return hata("ağaç satırları çizilmedi");
-    ekran.tikla(a_satiri, govde);
-    ekran.kareler(2, govde);
+    ekran.tikla(a_satiri, tezgah.govde());
+    tezgah.kareler(2);
     if (!u->cae || u->cae->sekme != Sekme::Sonuc) return hata("A sonuç sekmesinde açılmadı");
     const bilesen::Kayit* bant = ekran.bul("lejant.bant.11");
     if (!bant) return hata("lejant çizilmedi");
     const int lx = static_cast<int>(bant->x0), ly = static_cast<int>(bant->y0);
-    ekran.tikla(b_satiri, govde);
-    ekran.kareler(2, govde);
+    ekran.tikla(b_satiri, tezgah.govde());
+    tezgah.kareler(2);
     if (!merkez(ekran, "cae.coz", cx, cy)) return hata("\"▶ Çöz\" çizilmedi");
     std::printf("GORUNUM %d %d\nLEJANT %d %d\nA %d %d\nB %d %d\nCOZ %d %d\n",
                 static_cast<int>(d.x), static_cast<int>(d.y), lx, ly, static_cast<int>(ax),

@@ -12,11 +12,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "basliksiz.h"
 #include "cae_oturum.h"
 #include "cae/cae_paneli.h"
 #include "dosya.h"
-#include "kabuk/uygulama.h"
+#include "uygulama_tezgahi.h"
 
 namespace {
 
@@ -46,19 +45,17 @@ int hazirla(const char* yol) {
         if (auto k = o.kaydet(yol); !k) return hata(k.hata());
     }
     const dongu::Secenekler pencere_ayari;
-    Basliksiz ekran(static_cast<float>(pencere_ayari.en), static_cast<float>(pencere_ayari.boy));
-    Baglam baglam;
-    KayitPencere pencere;
-    const char* args[] = {"masaustu", yol};
-    auto u = Uygulama::olustur(baglam, 2, args);
-    auto govde = [&] { u->update(pencere, ekran.girdi); };
-    ekran.kareler(3, govde);
+    UygulamaTezgahi tezgah(static_cast<float>(pencere_ayari.en),
+                           static_cast<float>(pencere_ayari.boy));
+    Uygulama* u = &tezgah.olustur({yol});
+    Basliksiz& ekran = tezgah.ekran;
+    tezgah.kareler(3);
     if (u->oturum.belge.analizler.size() != 1) return hata("belge açılamadı");
     const std::string satir = "agac.analiz." + std::to_string(u->oturum.belge.analizler[0].kimlik);
     int ax = 0, ay = 0, fx = 0, fy = 0;
     if (!merkez(ekran, satir, ax, ay)) return hata("analiz satırı çizilmedi");
-    ekran.tikla(satir, govde);
-    ekran.kareler(2, govde);
+    ekran.tikla(satir, tezgah.govde());
+    tezgah.kareler(2);
     if (!u->cae) return hata("analiz açılmadı");
     if (!merkez(ekran, "Yoğunluk", fx, fy)) return hata("\"Yoğunluk\" alanı çizilmedi");
     std::printf("ANALIZ %d %d\nALAN %d %d\n", ax, ay, fx, fy);
