@@ -3,8 +3,7 @@
 // and the races between a running refresh and a sign-out or a new sign-in.
 #include <nlohmann/json.hpp>
 
-#include "basliksiz.h"
-#include "kabuk/uygulama.h"
+#include "uygulama_tezgahi.h"
 #include "web_ortami.h"
 
 using namespace web_test;
@@ -13,23 +12,13 @@ namespace {
 
 const std::string temiz = "{\n  \"jeton\": null,\n  \"eposta\": null\n}";
 
-class HesapUygulama : public WebTest {
+class HesapUygulama : public WebTest, public UygulamaTezgahi {
 protected:
     Uygulama& olustur(SunucuAyarlari a) {
         baglam.uyandirici = sayac.uyandirici;
-        const char* argv[] = {"masaustu"};
-        uyg = Uygulama::olustur(baglam, 1, argv, std::move(a));
-        ekran.once = [this] { uyg->kare_oncesi(); };
-        return *uyg;
+        return UygulamaTezgahi::olustur({}, std::move(a));
     }
     Uygulama& olustur() { return olustur(ayarlar()); }
-    void kare() {
-        ekran.kare([this] { uyg->update(pencere, ekran.girdi); });
-    }
-    bool tikla(std::string_view anahtar) {
-        kare();
-        return ekran.tikla(anahtar, [this] { uyg->update(pencere, ekran.girdi); });
-    }
     // The account menu's status row.
     std::string hesap_satiri() {
         kare();
@@ -53,10 +42,6 @@ protected:
         return g;
     }
 
-    Basliksiz ekran;
-    Baglam baglam;
-    KayitPencere pencere;
-    std::unique_ptr<Uygulama> uyg;
 };
 
 TEST_F(HesapUygulama, BaslangictaYenilenir) {

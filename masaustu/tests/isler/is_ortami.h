@@ -13,17 +13,17 @@
 #include <string_view>
 #include <vector>
 
-#include "basliksiz.h"
 #include "isler/isler_penceresi.h"
-#include "kabuk/uygulama.h"
+#include "uygulama_tezgahi.h"
 #include "web_ortami.h"
 
 namespace is_test {
 
 using namespace web_test;
 
-class IsUygulamasi : public WebTest {
+class IsUygulamasi : public WebTest, public UygulamaTezgahi {
 protected:
+    IsUygulamasi() { tiklama_oncesi = 2; }
     ~IsUygulamasi() override {
         // the workers end before the application and the stand-in go away
         EXPECT_TRUE(bos());
@@ -34,22 +34,9 @@ protected:
         sunucu.hesap_ekle("T", "a@b.c");
         if (oturumlu) hesap::kaydet(dosya, Kayit{"T", "a@b.c"});
         baglam.uyandirici = sayac.uyandirici;
-        const char* argv[] = {"masaustu"};
-        uyg = Uygulama::olustur(baglam, 1, argv, ayarlar());
-        ekran.once = [this] { uyg->kare_oncesi(); };
+        UygulamaTezgahi::olustur({}, ayarlar());
         EXPECT_TRUE(bos());  // the start-up refresh of the account
         return *uyg;
-    }
-    void kare() {
-        ekran.kare([this] { uyg->update(pencere, ekran.girdi); });
-    }
-    void kareler(int n) {
-        for (int i = 0; i < n; ++i) kare();
-    }
-    // Clicks a widget once the layout has settled.
-    bool tikla(std::string_view anahtar) {
-        kareler(2);
-        return ekran.tikla(anahtar, [this] { uyg->update(pencere, ekran.girdi); });
     }
     // Frames until `kosul` holds (a guard against hangs only, generous: a solve on a loaded
     // machine may take a minute).
@@ -80,10 +67,6 @@ protected:
         ASSERT_TRUE(tikla("menu.analiz.isler"));
         ASSERT_TRUE(uyg->uzak_isler.pencere_acik);
     }
-    bool etkin(std::string_view anahtar) const {
-        const bilesen::Kayit* k = ekran.bul(anahtar);
-        return k && k->etkin;
-    }
     Durum is_durumu() {
         return uyg->uzak_isler.durum->ile([](const Durum& d) { return d; });
     }
@@ -108,10 +91,6 @@ protected:
         return w && w->Active;
     }
 
-    Basliksiz ekran;
-    Baglam baglam;
-    KayitPencere pencere;
-    std::unique_ptr<Uygulama> uyg;
 };
 
 }  // namespace is_test
