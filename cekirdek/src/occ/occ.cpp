@@ -122,9 +122,9 @@ Ag Sekil::ag(double dogrusal_sapma, double acisal_sapma) const {
     return sonuc;
 }
 
-// ---- HacimAgi ----
+// ---- TetAgi ----
 
-Netice<HacimAgi> HacimAgi::olustur(const Sekil& sekil, double h, double incelik, double sapma,
+Netice<TetAgi> TetAgi::olustur(const Sekil& sekil, double h, double incelik, double sapma,
                                    const std::atomic<bool>* durdur) {
     const OmDurdurSorusu soru = [](void* bayrak) -> int {
         return static_cast<const std::atomic<bool>*>(bayrak)->load() ? 1 : 0;
@@ -133,13 +133,13 @@ Netice<HacimAgi> HacimAgi::olustur(const Sekil& sekil, double h, double incelik,
         sekil.tutamak(), h, incelik, sapma, durdur ? soru : nullptr,
         const_cast<void*>(static_cast<const void*>(durdur)));
     if (ham == nullptr) return Hata{"Hacim ağı üretilemedi"};
-    HacimAgi ag(ham);
+    TetAgi ag(ham);
     const char* hata = om_hacim_hata(ham);
     if (hata != nullptr && *hata != '\0') return Hata{metin::utf8_onar(hata)};
     return ag;
 }
 
-HacimAgi& HacimAgi::operator=(HacimAgi&& diger) noexcept {
+TetAgi& TetAgi::operator=(TetAgi&& diger) noexcept {
     if (this != &diger) {
         om_hacim_sil(tutamak_);
         tutamak_ = diger.tutamak_;
@@ -152,15 +152,15 @@ namespace {
 std::size_t sayi(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
 }  // namespace
 
-std::size_t HacimAgi::dugum_sayisi() const { return sayi(om_hacim_dugum_sayisi(tutamak_)); }
-const double* HacimAgi::dugumler() const { return om_hacim_dugumler(tutamak_); }
-std::size_t HacimAgi::tet_sayisi() const { return sayi(om_hacim_tet_sayisi(tutamak_)); }
-const int* HacimAgi::tetler() const { return om_hacim_tetler(tutamak_); }
-std::size_t HacimAgi::yuzey_sayisi() const { return sayi(om_hacim_yuzey_sayisi(tutamak_)); }
-const int* HacimAgi::yuzeyler() const { return om_hacim_yuzeyler(tutamak_); }
-std::size_t HacimAgi::kaynak_sayisi() const { return sayi(om_hacim_kaynak_sayisi(tutamak_)); }
-const double* HacimAgi::kaynak() const { return om_hacim_kaynak(tutamak_); }
-const int* HacimAgi::kaynak_yuz() const { return om_hacim_kaynak_yuz(tutamak_); }
+std::size_t TetAgi::dugum_sayisi() const { return sayi(om_hacim_dugum_sayisi(tutamak_)); }
+const double* TetAgi::dugumler() const { return om_hacim_dugumler(tutamak_); }
+std::size_t TetAgi::tet_sayisi() const { return sayi(om_hacim_tet_sayisi(tutamak_)); }
+const int* TetAgi::tetler() const { return om_hacim_tetler(tutamak_); }
+std::size_t TetAgi::yuzey_sayisi() const { return sayi(om_hacim_yuzey_sayisi(tutamak_)); }
+const int* TetAgi::yuzeyler() const { return om_hacim_yuzeyler(tutamak_); }
+std::size_t TetAgi::kaynak_sayisi() const { return sayi(om_hacim_kaynak_sayisi(tutamak_)); }
+const double* TetAgi::kaynak() const { return om_hacim_kaynak(tutamak_); }
+const int* TetAgi::kaynak_yuz() const { return om_hacim_kaynak_yuz(tutamak_); }
 
 // ---- vertex points of the display mesh ----
 

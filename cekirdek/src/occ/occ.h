@@ -82,21 +82,23 @@ private:
 
 // An owning handle of one tetrahedral volume mesh of a shape, with the surface triangles the
 // mesher was fed and their face numbers. Never holds a null handle (except once moved from).
-class HacimAgi {
+// The mesher's four-node tetrahedra as the bridge holds them; not the solver's `HacimAgi`
+// (ag.h), the ten-node mesh built from them (`yuzlu_dogrusal_ag`, then `ikinci_derece`).
+class TetAgi {
 public:
     // Meshes the shape with the largest element size h, the fineness (0 to 1) and the surface
     // deflection. A missing mesh object gives "Hacim ağı üretilemedi"; the mesher's own error
     // text (invalid UTF-8 replaced) is returned as it is. With `durdur`, the mesher stops soon
     // after the flag is set, with "Ağ oluşturma durduruldu" (`om_hacim_agi_durdurulabilir`);
     // the flag must outlive the call.
-    static Netice<HacimAgi> olustur(const Sekil& sekil, double h, double incelik, double sapma,
+    static Netice<TetAgi> olustur(const Sekil& sekil, double h, double incelik, double sapma,
                                     const std::atomic<bool>* durdur = nullptr);
 
-    HacimAgi(HacimAgi&& diger) noexcept : tutamak_(diger.tutamak_) { diger.tutamak_ = nullptr; }
-    HacimAgi& operator=(HacimAgi&& diger) noexcept;
-    HacimAgi(const HacimAgi&) = delete;
-    HacimAgi& operator=(const HacimAgi&) = delete;
-    ~HacimAgi() { om_hacim_sil(tutamak_); }
+    TetAgi(TetAgi&& diger) noexcept : tutamak_(diger.tutamak_) { diger.tutamak_ = nullptr; }
+    TetAgi& operator=(TetAgi&& diger) noexcept;
+    TetAgi(const TetAgi&) = delete;
+    TetAgi& operator=(const TetAgi&) = delete;
+    ~TetAgi() { om_hacim_sil(tutamak_); }
 
     const OmHacimAgi* tutamak() const { return tutamak_; }
 
@@ -111,7 +113,7 @@ public:
     const int* kaynak_yuz() const;    // 1 per source triangle, 1-based face number
 
 private:
-    explicit HacimAgi(OmHacimAgi* tutamak) : tutamak_(tutamak) {}
+    explicit TetAgi(OmHacimAgi* tutamak) : tutamak_(tutamak) {}
     OmHacimAgi* tutamak_;
 };
 
