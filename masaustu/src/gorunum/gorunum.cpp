@@ -19,7 +19,7 @@
 #include <tuple>
 
 #include "kabuk/bilesen.h"
-#include "gorunum/cae_gorunumu.h"
+#include "gorunum/cae_katmani.h"
 #include "kabuk/uygulama.h"
 
 namespace gorunum {
@@ -617,7 +617,7 @@ void Uygulama::gorunumu_boya(const gorunum::Kare& k) {
     const std::string yardim = gorunum::yardim_metni(secim_modu);
     if (lejant) {
         const float yardim_alti = k.taslak ? 0.0f : 8.0f + yazi_boyutu(12.0f, yardim).y;
-        cae_gorunumu::lejant_boya(dl, *lejant, k.d, k.mvp,
+        cae_katmani::lejant_boya(dl, *lejant, k.d, k.mvp,
                                   yardim_alti + gorunum::kLejantAraligi - 16.0f);
     }
 

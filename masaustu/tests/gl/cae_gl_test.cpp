@@ -10,7 +10,7 @@
 
 #include "kabuk/bilesen.h"
 #include "cae_cozum.h"
-#include "gorunum/cae_gorunumu.h"
+#include "gorunum/cae_katmani.h"
 #include "cae_gosterim.h"
 #include "cae_oturum.h"
 
@@ -94,7 +94,7 @@ protected:
 // Whether the pixel is a legend band's colour under the contour shading (0.45 … 1 times it).
 bool lejant_rengi(const Renk& p) {
     for (int k = 0; k < 12; ++k) {
-        const auto b = cae_gorunumu::bant_rengi(k);
+        const auto b = cae_katmani::bant_rengi(k);
         double pb = 0, bb = 0;
         for (int i = 0; i < 3; ++i) {
             pb += p[i] * double(b[i]);
@@ -144,7 +144,7 @@ TEST_F(CaeGl, KonsolKirisSonucuVeKosullari) {
         ASSERT_TRUE(bant);
         const Renk p = piksel(static_cast<int>((bant->x0 + bant->x1) / 2),
                               static_cast<int>((bant->y0 + bant->y1) / 2));
-        const auto b = cae_gorunumu::bant_rengi(11 - j);
+        const auto b = cae_katmani::bant_rengi(11 - j);
         EXPECT_NEAR(p[0], b[0], 2) << j << " " << yaz(p);
         EXPECT_NEAR(p[1], b[1], 2) << j << " " << yaz(p);
         EXPECT_NEAR(p[2], b[2], 2) << j << " " << yaz(p);

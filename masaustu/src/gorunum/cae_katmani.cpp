@@ -1,11 +1,11 @@
-// cae_gorunumu.cpp — the 3D view's display of the analysis workbench.
+// cae_katmani.cpp — the 3D view's display of the analysis workbench.
 //
 // Index
 //   1. Condition colours and faces
 //   2. Result surface
 //   3. Legend: numbers, colours, layout
 //   4. Painting the legend
-#include "gorunum/cae_gorunumu.h"
+#include "gorunum/cae_katmani.h"
 
 #include <imgui.h>
 
@@ -20,7 +20,7 @@
 #include "kabuk/bilesen.h"
 #include "cae_gosterim.h"
 
-namespace cae_gorunumu {
+namespace cae_katmani {
 
 // ============================================================================================
 // 1. Condition colours and faces
@@ -223,4 +223,4 @@ void lejant_boya(ImDrawList* dl, const Lejant& lejant, const gorunum::Dikdortgen
     }
 }
 
-}  // namespace cae_gorunumu
+}  // namespace cae_katmani

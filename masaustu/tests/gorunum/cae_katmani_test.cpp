@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "gorunum/cae_gorunumu.h"
+#include "gorunum/cae_katmani.h"
 #include "cae_gosterim.h"
 #include "cae_tezgahi.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 using tanim::AnalizTuru;
 using tanim::Kosul;
-namespace g = cae_gorunumu;
+namespace g = cae_katmani;
 
 // --- Pure -----------------------------------------------------------------------------------
 
@@ -152,7 +152,7 @@ TEST(CaeKosulRenkleri, BaytlarAsagiYuvarlanir) {
 
 namespace {
 
-class CaeGorunumu : public CaeTezgahi {
+class CaeKatmani : public CaeTezgahi {
 protected:
     // What the view handed over since the last call (none: nothing), taken out.
     std::optional<std::pair<KonturListeleri, float>> kontur() {
@@ -203,7 +203,7 @@ bool yakin(const g::Renk& a, const g::Renk& b) {
 
 }  // namespace
 
-TEST_F(CaeGorunumu, DegisiklikYokkenBirKezKurulur) {
+TEST_F(CaeKatmani, DegisiklikYokkenBirKezKurulur) {
     kayitli().kosullar = {Kosul::Sabit{{1}}};
     kare();
     kontur();
@@ -224,7 +224,7 @@ TEST_F(CaeGorunumu, DegisiklikYokkenBirKezKurulur) {
     EXPECT_EQ(kurulan, 1);
 }
 
-TEST_F(CaeGorunumu, SonucSekmesiYuzeyLejantVeParca) {
+TEST_F(CaeKatmani, SonucSekmesiYuzeyLejantVeParca) {
     const Sonuc s = statik_sonuc();
     sonuc_goster(s);
     kare();
@@ -273,7 +273,7 @@ TEST_F(CaeGorunumu, SonucSekmesiYuzeyLejantVeParca) {
     EXPECT_FALSE(u().lejant);
 }
 
-TEST_F(CaeGorunumu, SiniriAsanSecimlerSonAlaniGosterir) {
+TEST_F(CaeKatmani, SiniriAsanSecimlerSonAlaniGosterir) {
     const Sonuc s = statik_sonuc();
     sonuc_goster(s);
     c().gosterilen_alan = 99;
@@ -292,7 +292,7 @@ TEST_F(CaeGorunumu, SiniriAsanSecimlerSonAlaniGosterir) {
     EXPECT_EQ(u().lejant->baslik, "Mod 2 • 2.250 Hz");
 }
 
-TEST_F(CaeGorunumu, BozukSonucBosListeParcaCizilir) {
+TEST_F(CaeKatmani, BozukSonucBosListeParcaCizilir) {
     bayt_kaydet(A, {'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X'});
     ac();
     c().sekme = Sekme::Sonuc;
@@ -311,7 +311,7 @@ TEST_F(CaeGorunumu, BozukSonucBosListeParcaCizilir) {
     EXPECT_EQ(c().hata, "Sonuç verisi tanınmadı");
 }
 
-TEST_F(CaeGorunumu, CanlandirmaStatikSonuctaKipirdamaz) {
+TEST_F(CaeKatmani, CanlandirmaStatikSonuctaKipirdamaz) {
     sonuc_goster(statik_sonuc());
     c().canlandir = true;
     kare();
@@ -324,7 +324,7 @@ TEST_F(CaeGorunumu, CanlandirmaStatikSonuctaKipirdamaz) {
     EXPECT_FALSE(u().surekli_ciz());
 }
 
-TEST_F(CaeGorunumu, CanlandirmaModuSinusIzler) {
+TEST_F(CaeKatmani, CanlandirmaModuSinusIzler) {
     const Sonuc s = modlu_sonuc(AnalizTuru::modal, {10});
     const auto M = analiz(P, AnalizTuru::modal);
     sonuc_goster(s, M);
@@ -363,7 +363,7 @@ TEST_F(CaeGorunumu, CanlandirmaModuSinusIzler) {
     EXPECT_FALSE(kontur());
 }
 
-TEST_F(CaeGorunumu, CozumSurerkenSurekliCizilir) {
+TEST_F(CaeKatmani, CozumSurerkenSurekliCizilir) {
     ac();
     kare();
     EXPECT_FALSE(u().surekli_ciz());
@@ -384,7 +384,7 @@ TEST_F(CaeGorunumu, CozumSurerkenSurekliCizilir) {
     EXPECT_FALSE(u().surekli_ciz());
 }
 
-TEST_F(CaeGorunumu, TaslakAcikkenMenudenAcilanSonucAyniKarede) {
+TEST_F(CaeKatmani, TaslakAcikkenMenudenAcilanSonucAyniKarede) {
     sonuc_kaydet(A, statik_sonuc());
     // the sketch editor on the top face hides the panel
     for (std::uint32_t y = 1; y <= 6 && !u().taslak_duzenleyici; ++y) {
@@ -413,7 +413,7 @@ TEST_F(CaeGorunumu, TaslakAcikkenMenudenAcilanSonucAyniKarede) {
     EXPECT_TRUE(u().lejant);
 }
 
-TEST_F(CaeGorunumu, TanimSekmesiKosulYuzleri) {
+TEST_F(CaeKatmani, TanimSekmesiKosulYuzleri) {
     kayitli().kosullar = {Kosul::Sabit{{1}}, Kosul::Kuvvet{{2}, {0, -1, 0}}, Kosul::Sabit{{3}},
                           Kosul::Yercekimi{{0, -9.81, 0}}};
     ac();
@@ -462,7 +462,7 @@ TEST_F(CaeGorunumu, TanimSekmesiKosulYuzleri) {
     EXPECT_EQ(ilk, beklenen);
 }
 
-TEST_F(CaeGorunumu, KapaninceBirKezTemizlenir) {
+TEST_F(CaeKatmani, KapaninceBirKezTemizlenir) {
     sonuc_goster(statik_sonuc());
     kare();
     ASSERT_TRUE(kontur());
@@ -483,7 +483,7 @@ TEST_F(CaeGorunumu, KapaninceBirKezTemizlenir) {
     EXPECT_FALSE(u().sonucu_gosterilen_parca());
 }
 
-TEST_F(CaeGorunumu, LejantKaredeCizilir) {
+TEST_F(CaeKatmani, LejantKaredeCizilir) {
     Sonuc s = serit_sonucu(AnalizTuru::statik);
     sonuc::Alan f{"Gerilme", "MPa", {}};
     for (std::size_t i = 0; i < s.noktalar.size(); ++i)

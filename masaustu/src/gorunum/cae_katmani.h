@@ -1,8 +1,11 @@
-// cae_gorunumu.h — what the 3D view draws for the open analysis workbench, without the GUI:
+// cae_katmani.h — what the 3D view draws for the open analysis workbench, without the GUI:
 // the conditions' faces on the analysed part (definitions tab), the result surface with its
 // legend (results tab), the legend's layout and number format, and the marker of the largest
 // value. `Uygulama::sonuc_gosterimi` (cae.cpp) decides when to rebuild and hands the lists to
 // the renderer; `lejant_boya` paints the legend over the view after the paint callback.
+// The result's coloured, possibly deformed triangles themselves come from the core's
+// `cae_gosterim` (cekirdek, no GUI and no view); this layer places them in the view beside the
+// conditions and the legend.
 //
 // Legend layout in points, from the view's top-left corner (L, T), everything but the marker
 // moved down by `asagi` (the view passes what keeps the title below its selection help line):
@@ -37,7 +40,7 @@
 
 struct ImDrawList;
 
-namespace cae_gorunumu {
+namespace cae_katmani {
 
 using Renk = std::array<float, 3>;
 using Bayt3 = std::array<std::uint8_t, 3>;
@@ -124,4 +127,4 @@ LejantPlani lejant_plani(const Lejant& lejant, const gorunum::Dikdortgen& alan, 
 void lejant_boya(ImDrawList* dl, const Lejant& lejant, const gorunum::Dikdortgen& alan,
                  const Matris& mvp, float asagi = 0.0f);
 
-}  // namespace cae_gorunumu
+}  // namespace cae_katmani
