@@ -279,7 +279,7 @@ std::optional<GosterilenSonuc> Cae::sonuc(const model::Belge& belge) {
 
 std::vector<Eylem> Uygulama::cae_paneli() {
     std::vector<Eylem> eylemler;
-    cae::panel(oturum, secim, *cae, eylemler);
+    cae_paneli::panel(oturum, secim, *cae, eylemler);
     return eylemler;
 }
 

@@ -30,7 +30,7 @@
 #include "kabuk/uygulama.h"
 #include "kabuk/yazi_tipleri.h"
 
-namespace cae {
+namespace cae_paneli {
 
 using tanim::KosulTuru;
 
@@ -718,4 +718,4 @@ void sonuc_paneli(Cae& cae, const Oturum& oturum) {
         ++cae.gosterim_sayaci;
 }
 
-}  // namespace cae
+}  // namespace cae_paneli
