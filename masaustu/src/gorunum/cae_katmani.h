@@ -114,17 +114,17 @@ struct LejantPlani {
 // The screen point of a model point under the view–projection matrix; none behind the camera
 // (w ≤ 0) or when it is not finite.
 std::optional<std::array<float, 2>> ekrana(const Matris& mvp, const std::array<float, 3>& p,
-                                           const gorunum::Dikdortgen& alan);
+                                           const Dikdortgen& alan);
 
 // Everything the legend draws, in drawing order.
-LejantPlani lejant_plani(const Lejant& lejant, const gorunum::Dikdortgen& alan, const Matris& mvp,
+LejantPlani lejant_plani(const Lejant& lejant, const Dikdortgen& alan, const Matris& mvp,
                          float asagi = 0.0f);
 
 // Paints the plan over the view (texts literally); notes texts and bands with the widget
 // recorder under their keys: "lejant.baslik", "lejant.birim", "lejant.bant.{k}" (its text the
 // colour "r,g,b"), "lejant.sayi.{j}" for the bound j = 12 … 0, "lejant.isaret",
 // "lejant.isaret.metin".
-void lejant_boya(ImDrawList* dl, const Lejant& lejant, const gorunum::Dikdortgen& alan,
+void lejant_boya(ImDrawList* dl, const Lejant& lejant, const Dikdortgen& alan,
                  const Matris& mvp, float asagi = 0.0f);
 
 }  // namespace cae_katmani

@@ -30,7 +30,7 @@ protected:
         return 0;
     }
     Renk merkez() const {
-        const cerceve::Dikdortgen d = uyg_->cerceveler.serbest();
+        const Dikdortgen d = uyg_->cerceveler.serbest();
         return piksel(static_cast<int>(d.x + d.en / 2), static_cast<int>(d.y + d.boy / 2));
     }
     Renk noktada(const Vek3& p) const {
@@ -226,7 +226,7 @@ TEST_F(CaeGl, SeciliYuzSonucuOrtmez) {
     // the largest value's marker and its text, and the legend, are drawn over the view
     const auto isaret = ekrana({(*u.lejant->isaret)[0], (*u.lejant->isaret)[1],
                                 (*u.lejant->isaret)[2]});
-    const cerceve::Dikdortgen d = u.cerceveler.serbest();
+    const Dikdortgen d = u.cerceveler.serbest();
     auto ortulu = [&](float x, float y) {
         return (x > isaret[0] - 10 && x < isaret[0] + 220 && y > isaret[1] - 30 &&
                 y < isaret[1] + 10) ||

@@ -126,7 +126,7 @@ protected:
     }
     // A model point on the screen.
     std::array<float, 2> ekrana(const Vek3& p) const {
-        const cerceve::Dikdortgen d = uyg_->cerceveler.serbest();
+        const Dikdortgen d = uyg_->cerceveler.serbest();
         const Matris m = kamera::carp(uyg_->kamera.izdusum(kamera::en_boy_orani(d.en, d.boy)),
                                       uyg_->kamera.bakis());
         float c[4];

@@ -47,7 +47,7 @@ TEST(CaeLejanti, BantRenkleriKesilir) {
 }
 
 TEST(CaeLejanti, Yerlesim) {
-    const gorunum::Dikdortgen a{100, 50, 800, 600};
+    const Dikdortgen a{100, 50, 800, 600};
     const Lejant lj{"Gerilme", "MPa", 0, 12, std::nullopt};
     const g::LejantPlani p = g::lejant_plani(lj, a, kBirim);
     const float L = 100, T = 50;
@@ -94,7 +94,7 @@ TEST(CaeLejanti, Yerlesim) {
 }
 
 TEST(CaeLejanti, EsitDegerlerVeSonsuzSinirlar) {
-    const gorunum::Dikdortgen a{0, 0, 100, 100};
+    const Dikdortgen a{0, 0, 100, 100};
     const g::LejantPlani p = g::lejant_plani({"t", "", 3, 3, std::nullopt}, a, kBirim);
     for (int j = 0; j <= 12; ++j)
         EXPECT_EQ(yazi(p, "lejant.sayi." + std::to_string(j))->metin, "3.0000");
@@ -106,7 +106,7 @@ TEST(CaeLejanti, EsitDegerlerVeSonsuzSinirlar) {
 }
 
 TEST(CaeLejanti, Isaret) {
-    const gorunum::Dikdortgen a{100, 50, 800, 600};
+    const Dikdortgen a{100, 50, 800, 600};
     // in front: x = 0.5, y = 0.5 in clip space at w = 1
     g::LejantPlani p = g::lejant_plani({"t", "", 0, 12, std::array{0.5f, 0.5f, 0.0f}}, a, kBirim);
     ASSERT_TRUE(p.isaret);
@@ -492,7 +492,7 @@ TEST_F(CaeKatmani, LejantKaredeCizilir) {
     sonuc_goster(s);
     kare();
     kare();
-    const cerceve::Dikdortgen d = u().cerceveler.serbest();
+    const Dikdortgen d = u().cerceveler.serbest();
     // the layout's top moves down so that the title starts below the help line
     const bilesen::Kayit* yardim = ekran.bul("gorunum.yardim");
     ASSERT_TRUE(yardim);
