@@ -3,6 +3,8 @@
 // The mesher delivers four-node tetrahedra (`DogrusalAg`); `ikinci_derece` turns them into
 // positively oriented ten-node tetrahedra with shared mid-edge nodes and outward six-node
 // boundary triangles (`HacimAgi`), the only mesh the solver accepts. Lengths are millimetres.
+// The mesher's own result, before it becomes a `DogrusalAg`, is the kernel layer's handle
+// `occ::TetAgi`.
 //
 // Node order of an element: corners 0-3, then the middles of the edges 0-1, 1-2, 0-2, 0-3,
 // 1-3, 2-3. Node order of a boundary triangle: corners 0-2, then edges 0-1, 1-2, 0-2.

@@ -317,6 +317,33 @@ Netice<Yapisal> yapisal_kur(const Analiz& analiz, const HacimAgi& ag,
     return y;
 }
 
+namespace {
+
+// Adds a surface load on the boundary triangles of the listed faces to `f`: a curved triangle
+// gives each of its six nodes `egri(integrals, node, axis)`, a flat one each of its mid-edge
+// nodes `duz(area, unit normal, axis)`.
+template <class Egri, class Duz>
+void yuzey_yuku(const HacimAgi& ag, const std::vector<uint32_t>& yuzler, std::vector<double>& f,
+                Egri egri, Duz duz) {
+    const size_t m = std::min(ag.sinir_ucgenleri.size(), ag.ucgen_yuzleri.size());
+    for (size_t i = 0; i < m; ++i) {
+        if (!yuz_listede(yuzler, ag.ucgen_yuzleri[i])) continue;
+        if (const auto x = egri_ucgen(ag, i)) {
+            const auto s = eleman::ucgen_integralleri(*x);
+            for (int n = 0; n < 6; ++n)
+                for (int c = 0; c < 3; ++c)
+                    f[3 * size_t{ag.sinir_ucgenleri[i][n]} + c] += egri(s, n, c);
+            continue;
+        }
+        const auto [a, nn] = ag.ucgen_alan_normal(i);
+        for (int n = 3; n < 6; ++n)
+            for (int c = 0; c < 3; ++c)
+                f[3 * size_t{ag.sinir_ucgenleri[i][n]} + c] += duz(a, nn, c);
+    }
+}
+
+}  // namespace
+
 std::vector<double> yuk_vektoru(const Analiz& analiz, const HacimAgi& ag) {
     std::vector<double> f(3 * ag.dugumler.size(), 0.0);
     const size_t m = std::min(ag.sinir_ucgenleri.size(), ag.ucgen_yuzleri.size());
@@ -332,38 +359,21 @@ std::vector<double> yuk_vektoru(const Analiz& analiz, const HacimAgi& ag) {
                         x ? eleman::ucgen_integralleri(*x).alan : ag.ucgen_alan_normal(i).first;
                 }
             if (!(toplam > 0.0)) continue;
-            for (size_t i = 0; i < m; ++i) {
-                if (!yuz_listede(k->yuzler, ag.ucgen_yuzleri[i])) continue;
-                if (const auto x = egri_ucgen(ag, i)) {
-                    const auto s = eleman::ucgen_integralleri(*x);
-                    for (int n = 0; n < 6; ++n)
-                        for (int c = 0; c < 3; ++c)
-                            f[3 * size_t{ag.sinir_ucgenleri[i][n]} + c] +=
-                                k->f[c] * s.pay[n] / toplam;
-                    continue;
-                }
-                const double a = ag.ucgen_alan_normal(i).first;
-                for (int n = 3; n < 6; ++n)
-                    for (int c = 0; c < 3; ++c)
-                        f[3 * size_t{ag.sinir_ucgenleri[i][n]} + c] += k->f[c] * (a / 3) / toplam;
-            }
+            yuzey_yuku(
+                ag, k->yuzler, f,
+                [&](const eleman::UcgenIntegralleri& s, int n, int c) {
+                    return k->f[c] * s.pay[n] / toplam;
+                },
+                [&](double a, const ag::Nokta&, int c) { return k->f[c] * (a / 3) / toplam; });
         } else if (const auto* b = std::get_if<Kosul::Basinc>(&kosul.cesit)) {
             // −p ∫ Ni n dA: on a flat triangle a third of p·A at each mid-edge node; a curved
             // one loads its corners too.
-            for (size_t i = 0; i < m; ++i) {
-                if (!yuz_listede(b->yuzler, ag.ucgen_yuzleri[i])) continue;
-                if (const auto x = egri_ucgen(ag, i)) {
-                    const auto s = eleman::ucgen_integralleri(*x);
-                    for (int n = 0; n < 6; ++n)
-                        for (int c = 0; c < 3; ++c)
-                            f[3 * size_t{ag.sinir_ucgenleri[i][n]} + c] += -b->p * s.normal[n][c];
-                    continue;
-                }
-                const auto [a, nn] = ag.ucgen_alan_normal(i);
-                for (int n = 3; n < 6; ++n)
-                    for (int c = 0; c < 3; ++c)
-                        f[3 * size_t{ag.sinir_ucgenleri[i][n]} + c] += -b->p * (a / 3) * nn[c];
-            }
+            yuzey_yuku(
+                ag, b->yuzler, f,
+                [&](const eleman::UcgenIntegralleri& s, int n, int c) {
+                    return -b->p * s.normal[n][c];
+                },
+                [&](double a, const ag::Nokta& nn, int c) { return -b->p * (a / 3) * nn[c]; });
         } else if (const auto* g = std::get_if<Kosul::Yercekimi>(&kosul.cesit)) {
             const double rho = analiz.malzeme.yogunluk * 1e-12;
             for (const auto& e : ag.elemanlar) {

@@ -143,7 +143,8 @@ Netice<std::vector<Ucluf>> Okuyucu::v3() {
     return liste;
 }
 
-Netice<Sonuc> coz(std::span<const uint8_t> veri) {
+// Decodes a blob written by `Sonuc::yaz`; `Sonuc::oku` is this with any exception caught.
+Netice<Sonuc> blobu_oku(std::span<const uint8_t> veri) {
     if (veri.size() < 4) return Hata{kKisa};
     if (std::memcmp(veri.data(), kImza, 4) != 0) return Hata{kTaninmadi};
     if (veri.size() < 8) return Hata{kKisa};
@@ -275,7 +276,7 @@ std::vector<uint8_t> Sonuc::yaz() const {
 
 Netice<Sonuc> Sonuc::oku(std::span<const uint8_t> veri) {
     try {
-        return coz(veri);
+        return blobu_oku(veri);
     } catch (...) {
         return Hata{kBozuk};
     }

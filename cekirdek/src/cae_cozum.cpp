@@ -98,7 +98,7 @@ std::string iki_anlamli(double x) {
 // 3. The linear mesh with face numbers
 // ============================================================================================
 
-DogrusalAg yuzlu_dogrusal_ag(const occ::HacimAgi& hacim) {
+DogrusalAg yuzlu_dogrusal_ag(const occ::TetAgi& hacim) {
     DogrusalAg d;
     const std::size_t n = hacim.dugum_sayisi();
     const double* x = hacim.dugumler();
@@ -176,7 +176,7 @@ Netice<Sonuc> adimlar(const cae_oturum::CozumGirdisi& girdi, const cozum::Ilerle
         // 5. Volume mesh: "Hacim ağı üretilemedi", or the mesher's own text. The mesher stops
         // soon after the cancel flag is set; whatever it then returns, the outcome is the
         // cancel.
-        Netice<occ::HacimAgi> hacim = occ::HacimAgi::olustur(
+        Netice<occ::TetAgi> hacim = occ::TetAgi::olustur(
             girdi.govde, istek->h, istek->incelik, istek->sapma, &ilerleme.iptal);
         if (ilerleme.iptal_istendi()) return Hata{cozum::IPTAL_EDILDI};
         if (!hacim) return Hata{hacim.hata()};

@@ -107,6 +107,6 @@ Netice<Sonuc> cozumle(const cae_oturum::CozumGirdisi& girdi, const cozum::Ilerle
 
 // The linear mesh of a volume mesh with the face number of every boundary triangle: the face
 // of the source triangle nearest to the triangle's centroid, 0 when there is none.
-DogrusalAg yuzlu_dogrusal_ag(const occ::HacimAgi& hacim);
+DogrusalAg yuzlu_dogrusal_ag(const occ::TetAgi& hacim);
 
 }  // namespace cae_cozum

@@ -150,7 +150,7 @@ inline Netice<Ag> egri_ag_kur(const occ::Sekil& g, double h, std::uint8_t inceli
 
 // The same mesh before curving: volume mesh, face numbers, quadratic conversion.
 inline Netice<HacimAgi> duz_ag_kur(const occ::Sekil& g, double h, double incelik = 0.5) {
-    NETICE_AL(hacim, occ::HacimAgi::olustur(g, h, incelik, std::max(0.02 * h, 1e-4)));
+    NETICE_AL(hacim, occ::TetAgi::olustur(g, h, incelik, std::max(0.02 * h, 1e-4)));
     return cae_cozum::yuzlu_dogrusal_ag(hacim).ikinci_derece();
 }
 

@@ -16,8 +16,8 @@ namespace {
 
 constexpr double kXY[9] = {0, 0, 0, 0, 0, 1, 1, 0, 0};
 
-occ::HacimAgi agla(const occ::Sekil& s) {
-    auto m = occ::HacimAgi::olustur(s, 5.0, 0.5, 0.1);
+occ::TetAgi agla(const occ::Sekil& s) {
+    auto m = occ::TetAgi::olustur(s, 5.0, 0.5, 0.1);
     EXPECT_TRUE(m) << m.hata();
     return std::move(*m);
 }
@@ -28,7 +28,7 @@ struct Eslesme {
 };
 
 // The solve's own reading of the mesh, with the centroid of every boundary triangle.
-Eslesme eslestir(const occ::HacimAgi& m) {
+Eslesme eslestir(const occ::TetAgi& m) {
     const DogrusalAg d = cae_cozum::yuzlu_dogrusal_ag(m);
     Eslesme s;
     for (const auto& u : d.sinir_ucgenleri) {
@@ -72,17 +72,17 @@ void kutu_denetle(const OmSekil* kutu, const Eslesme& s) {
 TEST(HacimEslestirme, KutuSinirUcgenleriYuzNumaralariniAlir) {
     auto kutu = occ::Sekil::al(om_kutu(kXY, 50, 30, 20));
     ASSERT_TRUE(kutu);
-    const occ::HacimAgi ilk = agla(*kutu);
+    const occ::TetAgi ilk = agla(*kutu);
     const Eslesme once = eslestir(ilk);
     kutu_denetle(kutu->tutamak(), once);
 
     // Another body meshed in between must leave nothing behind that changes the result.
     auto kup = occ::Sekil::al(om_kutu(kXY, 10, 10, 10));
     ASSERT_TRUE(kup);
-    const occ::HacimAgi kup_agi = agla(*kup);
+    const occ::TetAgi kup_agi = agla(*kup);
     kutu_denetle(kup->tutamak(), eslestir(kup_agi));
 
-    const occ::HacimAgi ikinci = agla(*kutu);
+    const occ::TetAgi ikinci = agla(*kutu);
     const Eslesme sonra = eslestir(ikinci);
     kutu_denetle(kutu->tutamak(), sonra);
     EXPECT_EQ(sonra.yuzler, once.yuzler);

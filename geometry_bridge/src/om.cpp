@@ -122,6 +122,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "metin.h"
+
 // ===== 1. Conventions and handles =====
 
 namespace {
@@ -927,42 +929,9 @@ void om_ag_sil(OmAg* a) { delete a; }
 
 namespace {
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool utf8_gecerli(const char* yol) {
-    const auto* p = reinterpret_cast<const unsigned char*>(yol);
-    while (*p) {
-        const unsigned char c = *p;
-        int devam;
-        unsigned char alt = 0x80, ust = 0xBF;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            devam = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            devam = 2;
-            if (c == 0xE0) alt = 0xA0;
-            if (c == 0xED) ust = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            devam = 3;
-            if (c == 0xF0) alt = 0x90;
-            if (c == 0xF4) ust = 0x8F;
-        } else {
-            return false;
-        }
-        ++p;
-        for (int i = 0; i < devam; ++i, ++p) {
-            if (*p < alt || *p > ust) return false;
-            alt = 0x80;
-            ust = 0xBF;
-        }
-    }
-    return true;
-}
-
-// Paths must be strict UTF-8 (the bridge does not depend on the shared text module).
+// Paths must be strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 void yol_denetle(const char* yol) {
-    if (yol == nullptr || !utf8_gecerli(yol)) reddet("dosya yolu geçersiz");
+    if (yol == nullptr || metin::utf8_onar(yol) != yol) reddet("dosya yolu geçersiz");
 }
 
 template <class Okuyucu>

@@ -33,10 +33,10 @@ Tutamak silindir() { return Tutamak(om_silindir(XY.data(), 5, 20)); }
 struct AgSil {
     void operator()(OmHacimAgi* m) const { om_hacim_sil(m); }
 };
-using HacimAgi = std::unique_ptr<OmHacimAgi, AgSil>;
+using TetAgi = std::unique_ptr<OmHacimAgi, AgSil>;
 
-HacimAgi ag_yap(const OmSekil* s, double h, double incelik, double sapma) {
-    return HacimAgi(om_hacim_agi(s, h, incelik, sapma));
+TetAgi ag_yap(const OmSekil* s, double h, double incelik, double sapma) {
+    return TetAgi(om_hacim_agi(s, h, incelik, sapma));
 }
 
 struct Sayilar {
@@ -124,7 +124,7 @@ int iki_yuze_tasan(const OmHacimAgi* m, double tol) {
 
 TEST(HacimAgi, KupDogruVeDisaDonuk) {
     Tutamak s = kup();
-    HacimAgi m = ag_yap(s.get(), 5, 0.5, 0.1);
+    TetAgi m = ag_yap(s.get(), 5, 0.5, 0.1);
     ASSERT_STREQ(om_hacim_hata(m.get()), "");
     const int nd = om_hacim_dugum_sayisi(m.get());
     EXPECT_GE(om_hacim_tet_sayisi(m.get()), 5);
@@ -159,10 +159,10 @@ TEST(HacimAgi, KonumluGovdeYerindeAglanir) {
     gp_Trsf kaydir;
     kaydir.SetTranslation(gp_Vec(100, 0, 0));
     Tutamak tasinmis = sar(k->sekil.Moved(TopLoc_Location(kaydir)));
-    HacimAgi m = ag_yap(tasinmis.get(), 5, 0.5, 0.1);
+    TetAgi m = ag_yap(tasinmis.get(), 5, 0.5, 0.1);
     ASSERT_STREQ(om_hacim_hata(m.get()), "");
     Tutamak orada = kutu_konumda(100, 0, 0, 10, 10, 10);
-    const HacimAgi yerinde = ag_yap(orada.get(), 5, 0.5, 0.1);
+    const TetAgi yerinde = ag_yap(orada.get(), 5, 0.5, 0.1);
     EXPECT_EQ(sayilar(m.get()), sayilar(yerinde.get()));
     for (int i = 0; i < om_hacim_dugum_sayisi(m.get()); ++i) {
         EXPECT_GE(dugum(m.get(), i).X(), 100 - 1e-9);
@@ -206,7 +206,7 @@ TEST(HacimAgi, HatalarNesneIcindeSonHataDegismez) {
         {"sapma_sifir", kupum.get(), 5, 0, "Ağ sapması geçersiz"},
     };
     for (const Durum& d : durumlar) {
-        HacimAgi m = ag_yap(d.s, d.h, 0.5, d.sapma);
+        TetAgi m = ag_yap(d.s, d.h, 0.5, d.sapma);
         ASSERT_NE(m, nullptr) << d.ad;
         EXPECT_STREQ(om_hacim_hata(m.get()), d.metin) << d.ad;
         EXPECT_EQ(om_hacim_tet_sayisi(m.get()), 0) << d.ad;
@@ -221,7 +221,7 @@ TEST(HacimAgi, OncekiGovdeninKenarlariTasinmaz) {
     Tutamak sil = silindir(), kupum = kup();
     const Sayilar ilk = sayilar(ag_yap(sil.get(), 3, 0.5, 0.06).get());
     ASSERT_STREQ(om_hacim_hata(ag_yap(kupum.get(), 5, 0.5, 0.1).get()), "");
-    HacimAgi ikinci = ag_yap(sil.get(), 3, 0.5, 0.06);
+    TetAgi ikinci = ag_yap(sil.get(), 3, 0.5, 0.06);
     ASSERT_STREQ(om_hacim_hata(ikinci.get()), "");
     EXPECT_GT(ilk.tet, 0);
     EXPECT_EQ(sayilar(ikinci.get()), ilk);
@@ -230,7 +230,7 @@ TEST(HacimAgi, OncekiGovdeninKenarlariTasinmaz) {
 TEST(HacimAgi, RadyusluBlokKupSonrasiYuzSinirlariniKorur) {
     Tutamak kupum = kup(), blok = sar(radyuslu_blok());
     ASSERT_STREQ(om_hacim_hata(ag_yap(kupum.get(), 5, 0.5, 0.1).get()), "");
-    HacimAgi m = ag_yap(blok.get(), 8, 0.5, 0.16);
+    TetAgi m = ag_yap(blok.get(), 8, 0.5, 0.16);
     ASSERT_STREQ(om_hacim_hata(m.get()), "");
     EXPECT_EQ(iki_yuze_tasan(m.get(), 1e-3), 0);
 }
@@ -239,7 +239,7 @@ TEST(HacimAgi, IncelikEgriYuzdeAgiSiklastirir) {
     Tutamak sil = silindir();
     std::vector<Sayilar> s;
     for (double f : {0.0, 0.25, 0.5, 0.75, 1.0}) {
-        HacimAgi m = ag_yap(sil.get(), 10, f, 0.2);
+        TetAgi m = ag_yap(sil.get(), 10, f, 0.2);
         ASSERT_STREQ(om_hacim_hata(m.get()), "") << f;
         s.push_back(sayilar(m.get()));
     }
@@ -250,11 +250,11 @@ TEST(HacimAgi, IncelikEgriYuzdeAgiSiklastirir) {
 
 TEST(HacimAgi, DuzYuzluGovdeIncelikleDegismez) {
     Tutamak kupum = kup();
-    HacimAgi ilk = ag_yap(kupum.get(), 5, 0, 0.1);
+    TetAgi ilk = ag_yap(kupum.get(), 5, 0, 0.1);
     ASSERT_STREQ(om_hacim_hata(ilk.get()), "");
     const int n = 3 * om_hacim_dugum_sayisi(ilk.get());
     for (double f : {0.25, 0.5, 0.75, 1.0}) {
-        HacimAgi m = ag_yap(kupum.get(), 5, f, 0.1);
+        TetAgi m = ag_yap(kupum.get(), 5, f, 0.1);
         ASSERT_EQ(sayilar(m.get()), sayilar(ilk.get())) << f;
         EXPECT_TRUE(std::equal(om_hacim_dugumler(m.get()), om_hacim_dugumler(m.get()) + n,
                                om_hacim_dugumler(ilk.get())));
@@ -271,7 +271,7 @@ TEST(HacimAgi, EgrilikKatsayisiDuzeyleri) {
 
 TEST(HacimAgi, InceDelikNetgenMetniyleBiter) {
     Tutamak blok = sar(delikli_blok(100, 100, 100, 2));
-    HacimAgi m = ag_yap(blok.get(), 20, 0, 0.4);
+    TetAgi m = ag_yap(blok.get(), 20, 0, 0.4);
     EXPECT_EQ(std::string(om_hacim_hata(m.get())).rfind("Netgen: ", 0), 0u) << om_hacim_hata(m.get());
 }
 
@@ -279,7 +279,7 @@ TEST(HacimAgi, IkiIsParcacigiAyniAnda) {
     Tutamak kupum = kup(), sil = silindir();
     const Sayilar tek_kup = sayilar(ag_yap(kupum.get(), 5, 0.5, 0.1).get());
     const Sayilar tek_sil = sayilar(ag_yap(sil.get(), 3, 0.5, 0.06).get());
-    HacimAgi a, b;
+    TetAgi a, b;
     std::thread t1([&] { a = ag_yap(kupum.get(), 5, 0.5, 0.1); });
     std::thread t2([&] { b = ag_yap(sil.get(), 3, 0.5, 0.06); });
     t1.join();
@@ -355,11 +355,11 @@ TEST(HacimAgi, StdoutSessizKalir) {
     const double daire[] = {3, 0, 0, 5};
     StdoutYakala yakala;
     Tutamak yuz(om_profil(XY.data(), daire, 4));
-    HacimAgi a = ag_yap(kupum.get(), 5, 0.5, 0.1);
-    HacimAgi b = ag_yap(sil.get(), 3, 1, 0.06);
-    HacimAgi c = ag_yap(yuz.get(), 3, 0.5, 0.06);
-    HacimAgi d = ag_yap(ince.get(), 20, 0, 0.4);
-    HacimAgi e = ag_yap(kupum.get(), -1, 0.5, 0.1);
+    TetAgi a = ag_yap(kupum.get(), 5, 0.5, 0.1);
+    TetAgi b = ag_yap(sil.get(), 3, 1, 0.06);
+    TetAgi c = ag_yap(yuz.get(), 3, 0.5, 0.06);
+    TetAgi d = ag_yap(ince.get(), 20, 0, 0.4);
+    TetAgi e = ag_yap(kupum.get(), -1, 0.5, 0.1);
     EXPECT_EQ(yakala.metin(), "");
     EXPECT_STREQ(om_hacim_hata(a.get()), "");
     EXPECT_STREQ(om_hacim_hata(b.get()), "");
@@ -396,8 +396,8 @@ struct DurdurSorusu {
     }
 };
 
-HacimAgi durdurulabilir(const OmSekil* s, double h, DurdurSorusu& d) {
-    return HacimAgi(om_hacim_agi_durdurulabilir(s, h, 0.5, 0.02 * h, &DurdurSorusu::sor, &d));
+TetAgi durdurulabilir(const OmSekil* s, double h, DurdurSorusu& d) {
+    return TetAgi(om_hacim_agi_durdurulabilir(s, h, 0.5, 0.02 * h, &DurdurSorusu::sor, &d));
 }
 
 }  // namespace
@@ -425,7 +425,7 @@ TEST(HacimAgiDurdurma, YuzeyVeHacimEvresindeDurur) {
             if (!d.dedi && durum.bu_evre(g)) durdugu = g;
             return durum.bu_evre(g);
         };
-        HacimAgi m = durdurulabilir(uzun.get(), 1.2, d);
+        TetAgi m = durdurulabilir(uzun.get(), 1.2, d);
         EXPECT_STREQ(om_hacim_hata(m.get()), "Ağ oluşturma durduruldu");
         EXPECT_TRUE(durum.bu_evre(durdugu)) << durdugu;
     }
@@ -438,7 +438,7 @@ TEST(HacimAgiDurdurma, DurdurmadanSonrakiAgTamamlanir) {
     const Sayilar once = sayilar(ag_yap(kupum.get(), 2, 0.5, 0.04).get());
     DurdurSorusu hic;
     hic.yeter = [](int, const std::string&) { return false; };
-    HacimAgi sorulan = durdurulabilir(kupum.get(), 2, hic);
+    TetAgi sorulan = durdurulabilir(kupum.get(), 2, hic);
     ASSERT_STREQ(om_hacim_hata(sorulan.get()), "");
     EXPECT_EQ(sayilar(sorulan.get()), once);
     EXPECT_GE(hic.sorulma, 2);  // before the work and once the lock is held
@@ -447,10 +447,10 @@ TEST(HacimAgiDurdurma, DurdurmadanSonrakiAgTamamlanir) {
     d.yeter = [](int n, const std::string&) { return n >= 5; };
     ASSERT_STREQ(om_hacim_hata(durdurulabilir(uzun.get(), 1.2, d).get()),
                  "Ağ oluşturma durduruldu");
-    HacimAgi sonra = ag_yap(kupum.get(), 2, 0.5, 0.04);
+    TetAgi sonra = ag_yap(kupum.get(), 2, 0.5, 0.04);
     ASSERT_STREQ(om_hacim_hata(sonra.get()), "");
     EXPECT_EQ(sayilar(sonra.get()), once);
-    HacimAgi sorulan_sonra = durdurulabilir(kupum.get(), 2, hic);
+    TetAgi sorulan_sonra = durdurulabilir(kupum.get(), 2, hic);
     ASSERT_STREQ(om_hacim_hata(sorulan_sonra.get()), "");
     EXPECT_EQ(sayilar(sorulan_sonra.get()), once);
 }
@@ -460,7 +460,7 @@ TEST(HacimAgiDurdurma, BastanEvetIseHicBaslamaz) {
     Tutamak uzun = kutu(60, 60, 60);
     DurdurSorusu d;
     d.yeter = [](int, const std::string&) { return true; };
-    HacimAgi m = durdurulabilir(uzun.get(), 1.2, d);
+    TetAgi m = durdurulabilir(uzun.get(), 1.2, d);
     EXPECT_STREQ(om_hacim_hata(m.get()), "Ağ oluşturma durduruldu");
     EXPECT_EQ(d.sorulma, 1);
     EXPECT_EQ(om_hacim_tet_sayisi(m.get()), 0);

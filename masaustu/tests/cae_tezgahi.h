@@ -72,7 +72,7 @@ protected:
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                          ImGuiWindowFlags_NoSavedSettings);
         std::vector<Eylem> e;
-        if (u().cae) cae::panel(u().oturum, u().secim, *u().cae, e);
+        if (u().cae) cae_paneli::panel(u().oturum, u().secim, *u().cae, e);
         ImGui::End();
         eylem_kareleri.push_back(e);
         if (uygula && !e.empty()) u().cae_eylemleri(std::move(e));

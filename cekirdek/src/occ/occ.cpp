@@ -66,31 +66,18 @@ Netice<Sekil, OccHata> Sekil::al(OmSekil* sonuc) {
     return Sekil(sonuc);
 }
 
-Sekil::Sekil(const Sekil& diger) : tutamak_(kopyala(diger.tutamak_)) {}
+Sekil::Sekil(const Sekil& diger) : tutamak_(kopyala(diger.tutamak())) {}
 
 Sekil& Sekil::operator=(const Sekil& diger) {
-    if (this != &diger) {
-        OmSekil* yeni = kopyala(diger.tutamak_);
-        om_sil(tutamak_);
-        tutamak_ = yeni;
-    }
+    if (this != &diger) tutamak_.degistir(kopyala(diger.tutamak()));
     return *this;
 }
 
-Sekil& Sekil::operator=(Sekil&& diger) noexcept {
-    if (this != &diger) {
-        om_sil(tutamak_);
-        tutamak_ = diger.tutamak_;
-        diger.tutamak_ = nullptr;
-    }
-    return *this;
-}
-
-Netice<Sekil, OccHata> Sekil::derin_kopya() const { return al(om_derin_kopya(tutamak_)); }
+Netice<Sekil, OccHata> Sekil::derin_kopya() const { return al(om_derin_kopya(tutamak())); }
 
 Netice<std::vector<uint8_t>, OccHata> Sekil::brep() const {
     size_t uzunluk = 0;
-    unsigned char* tampon = om_brep_yaz(tutamak_, &uzunluk);
+    unsigned char* tampon = om_brep_yaz(tutamak(), &uzunluk);
     if (tampon == nullptr) return Hata{OccHata{son_hata()}};
     std::vector<uint8_t> baytlar(tampon, tampon + uzunluk);
     om_bellek_sil(tampon);
@@ -98,7 +85,7 @@ Netice<std::vector<uint8_t>, OccHata> Sekil::brep() const {
 }
 
 Ag Sekil::ag(double dogrusal_sapma, double acisal_sapma) const {
-    OmAg* ham = om_ag(tutamak_, dogrusal_sapma, acisal_sapma);
+    OmAg* ham = om_ag(tutamak(), dogrusal_sapma, acisal_sapma);
     if (ham == nullptr) {
         (void)son_hata();  // the text is read and dropped: a failing mesh shows nothing
         return Ag{};
@@ -122,10 +109,10 @@ Ag Sekil::ag(double dogrusal_sapma, double acisal_sapma) const {
     return sonuc;
 }
 
-// ---- HacimAgi ----
+// ---- TetAgi ----
 
-Netice<HacimAgi> HacimAgi::olustur(const Sekil& sekil, double h, double incelik, double sapma,
-                                   const std::atomic<bool>* durdur) {
+Netice<TetAgi> TetAgi::olustur(const Sekil& sekil, double h, double incelik, double sapma,
+                               const std::atomic<bool>* durdur) {
     const OmDurdurSorusu soru = [](void* bayrak) -> int {
         return static_cast<const std::atomic<bool>*>(bayrak)->load() ? 1 : 0;
     };
@@ -133,34 +120,25 @@ Netice<HacimAgi> HacimAgi::olustur(const Sekil& sekil, double h, double incelik,
         sekil.tutamak(), h, incelik, sapma, durdur ? soru : nullptr,
         const_cast<void*>(static_cast<const void*>(durdur)));
     if (ham == nullptr) return Hata{"Hacim ağı üretilemedi"};
-    HacimAgi ag(ham);
+    TetAgi ag(ham);
     const char* hata = om_hacim_hata(ham);
     if (hata != nullptr && *hata != '\0') return Hata{metin::utf8_onar(hata)};
     return ag;
-}
-
-HacimAgi& HacimAgi::operator=(HacimAgi&& diger) noexcept {
-    if (this != &diger) {
-        om_hacim_sil(tutamak_);
-        tutamak_ = diger.tutamak_;
-        diger.tutamak_ = nullptr;
-    }
-    return *this;
 }
 
 namespace {
 std::size_t sayi(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
 }  // namespace
 
-std::size_t HacimAgi::dugum_sayisi() const { return sayi(om_hacim_dugum_sayisi(tutamak_)); }
-const double* HacimAgi::dugumler() const { return om_hacim_dugumler(tutamak_); }
-std::size_t HacimAgi::tet_sayisi() const { return sayi(om_hacim_tet_sayisi(tutamak_)); }
-const int* HacimAgi::tetler() const { return om_hacim_tetler(tutamak_); }
-std::size_t HacimAgi::yuzey_sayisi() const { return sayi(om_hacim_yuzey_sayisi(tutamak_)); }
-const int* HacimAgi::yuzeyler() const { return om_hacim_yuzeyler(tutamak_); }
-std::size_t HacimAgi::kaynak_sayisi() const { return sayi(om_hacim_kaynak_sayisi(tutamak_)); }
-const double* HacimAgi::kaynak() const { return om_hacim_kaynak(tutamak_); }
-const int* HacimAgi::kaynak_yuz() const { return om_hacim_kaynak_yuz(tutamak_); }
+std::size_t TetAgi::dugum_sayisi() const { return sayi(om_hacim_dugum_sayisi(tutamak())); }
+const double* TetAgi::dugumler() const { return om_hacim_dugumler(tutamak()); }
+std::size_t TetAgi::tet_sayisi() const { return sayi(om_hacim_tet_sayisi(tutamak())); }
+const int* TetAgi::tetler() const { return om_hacim_tetler(tutamak()); }
+std::size_t TetAgi::yuzey_sayisi() const { return sayi(om_hacim_yuzey_sayisi(tutamak())); }
+const int* TetAgi::yuzeyler() const { return om_hacim_yuzeyler(tutamak()); }
+std::size_t TetAgi::kaynak_sayisi() const { return sayi(om_hacim_kaynak_sayisi(tutamak())); }
+const double* TetAgi::kaynak() const { return om_hacim_kaynak(tutamak()); }
+const int* TetAgi::kaynak_yuz() const { return om_hacim_kaynak_yuz(tutamak()); }
 
 // ---- vertex points of the display mesh ----
 

@@ -50,6 +50,38 @@ std::string son_hata_coz(const char* ham);
 // byte is refused with "dosya yolu geçersiz".
 Netice<std::string> yol_c(const std::filesystem::path& yol);
 
+// Owns one bridge object and frees it with `Sil` (which takes null). A move hands the object
+// over and leaves the source null; copies are the owner's business (`Sekil` copies through the
+// kernel, `TetAgi` not at all).
+template <class T, void (*Sil)(T*)>
+class Tutamak {
+public:
+    explicit Tutamak(T* ham) noexcept : ham_(ham) {}
+    Tutamak(Tutamak&& diger) noexcept : ham_(diger.ham_) { diger.ham_ = nullptr; }
+    Tutamak& operator=(Tutamak&& diger) noexcept {
+        if (this != &diger) degistir(diger.birak());
+        return *this;
+    }
+    Tutamak(const Tutamak&) = delete;
+    Tutamak& operator=(const Tutamak&) = delete;
+    ~Tutamak() { Sil(ham_); }
+
+    T* ham() const { return ham_; }
+    // Frees the held object and holds `yeni` instead.
+    void degistir(T* yeni) noexcept {
+        Sil(ham_);
+        ham_ = yeni;
+    }
+
+private:
+    T* birak() noexcept {
+        T* p = ham_;
+        ham_ = nullptr;
+        return p;
+    }
+    T* ham_;
+};
+
 // An owning handle of one kernel shape; never holds a null handle (except once moved from).
 class Sekil {
 public:
@@ -61,11 +93,10 @@ public:
     // A copy shares the kernel topology. A failing copy is a broken invariant: fatal.
     Sekil(const Sekil& diger);
     Sekil& operator=(const Sekil& diger);
-    Sekil(Sekil&& diger) noexcept : tutamak_(diger.tutamak_) { diger.tutamak_ = nullptr; }
-    Sekil& operator=(Sekil&& diger) noexcept;
-    ~Sekil() { om_sil(tutamak_); }
+    Sekil(Sekil&&) noexcept = default;
+    Sekil& operator=(Sekil&&) noexcept = default;
 
-    OmSekil* tutamak() const { return tutamak_; }
+    OmSekil* tutamak() const { return tutamak_.ham(); }
 
     // An independent copy: its own topology, geometry and triangulations, so that another
     // thread may read it while this one is meshed (`om_derin_kopya`).
@@ -77,28 +108,27 @@ public:
     Ag ag(double dogrusal_sapma, double acisal_sapma) const;
 
 private:
-    OmSekil* tutamak_;
+    Tutamak<OmSekil, om_sil> tutamak_;
 };
 
 // An owning handle of one tetrahedral volume mesh of a shape, with the surface triangles the
 // mesher was fed and their face numbers. Never holds a null handle (except once moved from).
-class HacimAgi {
+// The mesher's four-node tetrahedra as the bridge holds them; not the solver's `HacimAgi`
+// (ag.h), the ten-node mesh built from them (`yuzlu_dogrusal_ag`, then `ikinci_derece`).
+class TetAgi {
 public:
     // Meshes the shape with the largest element size h, the fineness (0 to 1) and the surface
     // deflection. A missing mesh object gives "Hacim ağı üretilemedi"; the mesher's own error
     // text (invalid UTF-8 replaced) is returned as it is. With `durdur`, the mesher stops soon
     // after the flag is set, with "Ağ oluşturma durduruldu" (`om_hacim_agi_durdurulabilir`);
     // the flag must outlive the call.
-    static Netice<HacimAgi> olustur(const Sekil& sekil, double h, double incelik, double sapma,
-                                    const std::atomic<bool>* durdur = nullptr);
+    static Netice<TetAgi> olustur(const Sekil& sekil, double h, double incelik, double sapma,
+                                  const std::atomic<bool>* durdur = nullptr);
 
-    HacimAgi(HacimAgi&& diger) noexcept : tutamak_(diger.tutamak_) { diger.tutamak_ = nullptr; }
-    HacimAgi& operator=(HacimAgi&& diger) noexcept;
-    HacimAgi(const HacimAgi&) = delete;
-    HacimAgi& operator=(const HacimAgi&) = delete;
-    ~HacimAgi() { om_hacim_sil(tutamak_); }
+    TetAgi(TetAgi&&) noexcept = default;
+    TetAgi& operator=(TetAgi&&) noexcept = default;
 
-    const OmHacimAgi* tutamak() const { return tutamak_; }
+    const OmHacimAgi* tutamak() const { return tutamak_.ham(); }
 
     std::size_t dugum_sayisi() const;
     const double* dugumler() const;   // 3 per node
@@ -111,8 +141,8 @@ public:
     const int* kaynak_yuz() const;    // 1 per source triangle, 1-based face number
 
 private:
-    explicit HacimAgi(OmHacimAgi* tutamak) : tutamak_(tutamak) {}
-    OmHacimAgi* tutamak_;
+    explicit TetAgi(OmHacimAgi* tutamak) : tutamak_(tutamak) {}
+    Tutamak<OmHacimAgi, om_hacim_sil> tutamak_;
 };
 
 }  // namespace occ

@@ -19,7 +19,7 @@
 
 #include <fmt/format.h>
 
-#include "gorunum/cae_gorunumu.h"
+#include "gorunum/cae_katmani.h"
 #include "cae_gosterim.h"
 #include "cae_oturum.h"
 #include "cae/cae_paneli.h"
@@ -249,7 +249,7 @@ std::optional<GosterilenSonuc> Cae::sonuc(const model::Belge& belge) {
 
 std::vector<Eylem> Uygulama::cae_paneli() {
     std::vector<Eylem> eylemler;
-    cae::panel(oturum, secim, *cae, eylemler);
+    cae_paneli::panel(oturum, secim, *cae, eylemler);
     return eylemler;
 }
 
@@ -360,9 +360,9 @@ void Uygulama::sonuc_gosterimi() {
             const double saniye =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - cae->acilis)
                     .count();
-            cae_gorunumu::SonucYuzeyi y = cae_gorunumu::sonuc_yuzeyi(
+            cae_katmani::SonucYuzeyi y = cae_katmani::sonuc_yuzeyi(
                 *gosterilen_sonuc_, *cae, cae_gosterim::taban_uzunlugu(oturum.sinir_kutusu()),
-                cae_gorunumu::faz(*cae, *gosterilen_sonuc_, saniye));
+                cae_katmani::faz(*cae, *gosterilen_sonuc_, saniye));
             listeler = std::move(y.listeler);
             yeni_lejant = std::move(y.lejant);
             bant = 12;
@@ -371,7 +371,7 @@ void Uygulama::sonuc_gosterimi() {
         const auto ag = oturum.aglar.find(a->parca);
         if (ag != oturum.aglar.end() && ag->second)
             listeler.ucgenler =
-                cae_gorunumu::kosul_yuzeyi(*ag->second, a->kosullar, cae->secili_kosul);
+                cae_katmani::kosul_yuzeyi(*ag->second, a->kosullar, cae->secili_kosul);
     }
     cizici->ile([&](Cizici& c) {
         c.bekleyen_kontur = std::move(listeler);

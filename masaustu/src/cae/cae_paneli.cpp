@@ -23,14 +23,14 @@
 #include <fmt/format.h>
 
 #include "kabuk/bilesen.h"
-#include "gorunum/cae_gorunumu.h"
+#include "gorunum/cae_katmani.h"
 #include "cae_oturum.h"
 #include "kabuk/pencereler.h"
 #include "gorunum/simge.h"
 #include "kabuk/uygulama.h"
 #include "kabuk/yazi_tipleri.h"
 
-namespace cae {
+namespace cae_paneli {
 
 using tanim::KosulTuru;
 
@@ -484,7 +484,7 @@ void kosul_bolumu(tanim::Analiz& kopya, Cae& cae, const tanim::Yuzler& secili,
     const float kare = ImGui::GetTextLineHeight() + 4.0f;
     for (std::size_t i = 0; i < kosullar.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
-        const auto b = cae_gorunumu::bayt_rengi(cae_gorunumu::kosul_rengi(kosullar[i].tur()));
+        const auto b = cae_katmani::bayt_rengi(cae_katmani::kosul_rengi(kosullar[i].tur()));
         ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(b[0], b[1], b[2], 255));
         guclu(fmt::format("cae.kosul.{}.madde", i), "●");
         ImGui::PopStyleColor();
@@ -718,4 +718,4 @@ void sonuc_paneli(Cae& cae, const Oturum& oturum) {
         ++cae.gosterim_sayaci;
 }
 
-}  // namespace cae
+}  // namespace cae_paneli

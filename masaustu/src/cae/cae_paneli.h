@@ -28,7 +28,7 @@
 #include "oturum.h"
 #include "tanim.h"
 
-namespace cae {
+namespace cae_paneli {
 
 // --- Number fields --------------------------------------------------------------------------
 // A number is shown with at most 6 decimals: "%.6f" with trailing zeros and a bare point
@@ -82,4 +82,4 @@ void tanim_paneli(tanim::Analiz& kopya, Cae& cae, std::span<const form::Secim> s
 // The results tab: edits the result-view choices of `cae`; queues nothing.
 void sonuc_paneli(Cae& cae, const Oturum& oturum);
 
-}  // namespace cae
+}  // namespace cae_paneli

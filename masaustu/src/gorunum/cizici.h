@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "gorunum/golgelendirici.h"
+#include "kabuk/dikdortgen.h"
 #include "korumali.h"
 #include "occ/occ.h"
 #include "taslak_duzenleyici.h"
@@ -139,7 +140,7 @@ struct Boyama {
     Paylasilan<Cizici> cizici;
     std::array<float, 16> mvp{};
     std::array<float, 3> isik{};
-    std::array<float, 4> dikdortgen{};  // left, top, width, height in points
+    Dikdortgen dikdortgen;  // the view's region
 };
 
 // The callback for ImDrawList::AddCallback with a `Boyama` as its data: sets viewport and

@@ -19,7 +19,7 @@
 #include <tuple>
 
 #include "kabuk/bilesen.h"
-#include "gorunum/cae_gorunumu.h"
+#include "gorunum/cae_katmani.h"
 #include "kabuk/uygulama.h"
 
 namespace gorunum {
@@ -92,7 +92,7 @@ Tolerans tolerans(const Kamera& k, double yukseklik) {
 
 Isin isin(const Kamera& k, const Dikdortgen& d, float x, float y) {
     const double en = std::max<double>(d.en, 1.0), boy = std::max<double>(d.boy, 1.0);
-    return k.isin((x - d.sol) / en, (y - d.ust) / boy, d.en / boy);
+    return k.isin((x - d.x) / en, (y - d.y) / boy, d.en / boy);
 }
 
 std::optional<Isabet> kose_bul(std::span<const secim::GorunenAg> aglar, const Isin& isin,
@@ -176,7 +176,7 @@ secim::Dikdortgen kutu_dikdortgeni(const Dikdortgen& d, std::array<float, 2> a,
                                    std::array<float, 2> b) {
     const float en = std::max(d.en, 1.0f), boy = std::max(d.boy, 1.0f);
     auto ndc = [&](std::array<float, 2> p) -> secim::Nokta2 {
-        return {2.0f * (p[0] - d.sol) / en - 1.0f, 1.0f - 2.0f * (p[1] - d.ust) / boy};
+        return {2.0f * (p[0] - d.x) / en - 1.0f, 1.0f - 2.0f * (p[1] - d.y) / boy};
     };
     const secim::Nokta2 p = ndc(a), q = ndc(b);
     return {std::min(p[0], q[0]), std::max(p[0], q[0]), std::min(p[1], q[1]), std::max(p[1], q[1])};
@@ -595,7 +595,7 @@ void Uygulama::gorunume_teslim(const gorunum::Kare& k) {
 // Background, the renderer's paint callback, the rubber band and the overlay texts.
 void Uygulama::gorunumu_boya(const gorunum::Kare& k) {
     const ImGuiIO& io = ImGui::GetIO();
-    const ImVec2 p0(k.d.sol, k.d.ust), p1(k.d.sol + k.d.en, k.d.ust + k.d.boy);
+    const ImVec2 p0(k.d.x, k.d.y), p1(k.d.x + k.d.en, k.d.y + k.d.boy);
     ImDrawList* dl = ImGui::GetWindowDrawList();
     const ImU32 ust_renk = IM_COL32(208, 216, 228, 255), alt_renk = IM_COL32(246, 247, 250, 255);
     dl->AddRectFilledMultiColor(p0, p1, ust_renk, ust_renk, alt_renk, alt_renk);
@@ -605,7 +605,7 @@ void Uygulama::gorunumu_boya(const gorunum::Kare& k) {
     boyama->mvp = k.mvp;
     boyama->isik = {static_cast<float>(kamera.ileri[0]), static_cast<float>(kamera.ileri[1]),
                     static_cast<float>(kamera.ileri[2])};
-    boyama->dikdortgen = {k.d.sol, k.d.ust, k.d.en, k.d.boy};
+    boyama->dikdortgen = k.d;
     dl->PushClipRect(p0, p1, true);
     dl->AddCallback(cizici::imgui_geri_cagirimi, boyama.get());
     dl->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
@@ -617,7 +617,7 @@ void Uygulama::gorunumu_boya(const gorunum::Kare& k) {
     const std::string yardim = gorunum::yardim_metni(secim_modu);
     if (lejant) {
         const float yardim_alti = k.taslak ? 0.0f : 8.0f + yazi_boyutu(12.0f, yardim).y;
-        cae_gorunumu::lejant_boya(dl, *lejant, k.d, k.mvp,
+        cae_katmani::lejant_boya(dl, *lejant, k.d, k.mvp,
                                   yardim_alti + gorunum::kLejantAraligi - 16.0f);
     }
 

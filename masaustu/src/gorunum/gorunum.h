@@ -15,6 +15,7 @@
 #include "gorunum/cizici.h"
 #include "modelleme/form.h"
 #include "gorunum/kamera.h"
+#include "kabuk/dikdortgen.h"
 #include "oturum.h"
 #include "secim.h"
 #include "taslak_duzenleyici.h"
@@ -25,11 +26,6 @@ namespace gorunum {
 inline constexpr double kCentikPuani = 50.0;
 
 // --- The frame of the view ----------------------------------------------------------------------
-
-// The view rectangle in points.
-struct Dikdortgen {
-    float sol = 0, ust = 0, en = 0, boy = 0;
-};
 
 // What the four steps of one frame of the view (navigation, picking and selection, hand-over,
 // paint) share: the GUI's state of the view region, read once right after it was laid out, and

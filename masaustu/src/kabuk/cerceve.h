@@ -15,13 +15,11 @@
 #include <map>
 #include <string>
 
+#include "kabuk/dikdortgen.h"
+
 namespace cerceve {
 
 inline constexpr float en_az_panel = 96.0f;
-
-struct Dikdortgen {
-    float x = 0, y = 0, en = 0, boy = 0;
-};
 
 // The width limits of a side panel in a window `ekran_eni` wide whose opposite panel takes
 // `karsi` points (0 when absent): the centre keeps one point, the minimum wins when the window

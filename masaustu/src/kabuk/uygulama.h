@@ -130,7 +130,7 @@ public:
     // (taslak_tuvali.cpp) While a sketch is edited: the cursor and the clicks of the view
     // rectangle `d` (hovered or not), after navigation; the sketch's lines, appended after the
     // view's own auxiliary lines.
-    void taslak_tuvali(const gorunum::Dikdortgen& d, bool uzerinde);
+    void taslak_tuvali(const Dikdortgen& d, bool uzerinde);
     void taslak_cizgileri(std::vector<taslak_duzenleyici::Cizgi>& cizgiler) const;
 
     // --- 3D view ----------------------------------------------------------------------------

@@ -213,7 +213,7 @@ bool tiklandi(ImGuiMouseButton dugme) {
 
 }  // namespace
 
-void Uygulama::taslak_tuvali(const gorunum::Dikdortgen& d, bool uzerinde) {
+void Uygulama::taslak_tuvali(const Dikdortgen& d, bool uzerinde) {
     if (!taslak_duzenleyici) return;
     tuval::TaslakDuzenleyici& t = *taslak_duzenleyici;
     const ImGuiIO& io = ImGui::GetIO();

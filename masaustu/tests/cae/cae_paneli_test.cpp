@@ -795,9 +795,9 @@ protected:
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(ImVec2(330, 400));
         ImGui::Begin("##alanlar", nullptr, ImGuiWindowFlags_NoDecoration);
-        degisti = cae::sayi_alani("Deneme", deger, "mm", hiz);
-        cae::sayi_alani("Poisson oranı", nu, "", 0.005);
-        cae::vektor_alani("Vektör", vektor, "N", 10);
+        degisti = cae_paneli::sayi_alani("Deneme", deger, "mm", hiz);
+        cae_paneli::sayi_alani("Poisson oranı", nu, "", 0.005);
+        cae_paneli::vektor_alani("Vektör", vektor, "N", 10);
         ImGui::End();
     }
     std::function<void()> fn() {
@@ -865,7 +865,7 @@ TEST_F(SayiAlani, GosterimAltiOndalik) {
         ekran.kare(fn());
         EXPECT_EQ(ekran.metin("Deneme"), beklenen);
         EXPECT_EQ(std::memcmp(&deger, &d, sizeof d), 0) << "gösterim değeri değiştirdi";
-        EXPECT_EQ(cae::sayi_metni(d), beklenen);
+        EXPECT_EQ(cae_paneli::sayi_metni(d), beklenen);
         EXPECT_FALSE(degisti);
     }
     EXPECT_EQ(ekran.metin("Vektör.Y"), "-1000");

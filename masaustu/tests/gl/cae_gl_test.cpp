@@ -10,7 +10,7 @@
 
 #include "kabuk/bilesen.h"
 #include "cae_cozum.h"
-#include "gorunum/cae_gorunumu.h"
+#include "gorunum/cae_katmani.h"
 #include "cae_gosterim.h"
 #include "cae_oturum.h"
 
@@ -30,7 +30,7 @@ protected:
         return 0;
     }
     Renk merkez() const {
-        const cerceve::Dikdortgen d = uyg->cerceveler.serbest();
+        const Dikdortgen d = uyg->cerceveler.serbest();
         return piksel(static_cast<int>(d.x + d.en / 2), static_cast<int>(d.y + d.boy / 2));
     }
     Renk noktada(const Vek3& p) const {
@@ -94,7 +94,7 @@ protected:
 // Whether the pixel is a legend band's colour under the contour shading (0.45 … 1 times it).
 bool lejant_rengi(const Renk& p) {
     for (int k = 0; k < 12; ++k) {
-        const auto b = cae_gorunumu::bant_rengi(k);
+        const auto b = cae_katmani::bant_rengi(k);
         double pb = 0, bb = 0;
         for (int i = 0; i < 3; ++i) {
             pb += p[i] * double(b[i]);
@@ -144,7 +144,7 @@ TEST_F(CaeGl, KonsolKirisSonucuVeKosullari) {
         ASSERT_TRUE(bant);
         const Renk p = piksel(static_cast<int>((bant->x0 + bant->x1) / 2),
                               static_cast<int>((bant->y0 + bant->y1) / 2));
-        const auto b = cae_gorunumu::bant_rengi(11 - j);
+        const auto b = cae_katmani::bant_rengi(11 - j);
         EXPECT_NEAR(p[0], b[0], 2) << j << " " << yaz(p);
         EXPECT_NEAR(p[1], b[1], 2) << j << " " << yaz(p);
         EXPECT_NEAR(p[2], b[2], 2) << j << " " << yaz(p);
@@ -226,7 +226,7 @@ TEST_F(CaeGl, SeciliYuzSonucuOrtmez) {
     // the largest value's marker and its text, and the legend, are drawn over the view
     const auto isaret = ekrana({(*u.lejant->isaret)[0], (*u.lejant->isaret)[1],
                                 (*u.lejant->isaret)[2]});
-    const cerceve::Dikdortgen d = u.cerceveler.serbest();
+    const Dikdortgen d = u.cerceveler.serbest();
     auto ortulu = [&](float x, float y) {
         return (x > isaret[0] - 10 && x < isaret[0] + 220 && y > isaret[1] - 30 &&
                 y < isaret[1] + 10) ||

@@ -123,7 +123,7 @@ protected:
     }
     // A model point on the screen.
     std::array<float, 2> ekrana(const Vek3& p) const {
-        const cerceve::Dikdortgen d = uyg->cerceveler.serbest();
+        const Dikdortgen d = uyg->cerceveler.serbest();
         const Matris m = kamera::carp(uyg->kamera.izdusum(kamera::en_boy_orani(d.en, d.boy)),
                                       uyg->kamera.bakis());
         float c[4];

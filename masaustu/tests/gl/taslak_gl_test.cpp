@@ -75,7 +75,7 @@ TEST_F(TaslakGl, KutununUstYuzundeTaslak) {
     EXPECT_GT(cizgi, 0) << "the grid is hidden on the selected face";
 
     // grid lines along a row of the view above the part
-    const cerceve::Dikdortgen d = u.cerceveler.serbest();
+    const Dikdortgen d = u.cerceveler.serbest();
     const int satir = static_cast<int>(d.y + 60);
     EXPECT_TRUE(bul(int(d.x + 10), satir, int(d.x + d.en - 10), satir, {212, 217, 224}, parcada));
     EXPECT_TRUE(bul(int(d.x + 10), satir, int(d.x + d.en - 10), satir, {179, 184, 194}, parcada));

@@ -174,7 +174,7 @@ TEST(GorunumGezinme, BirNoktaYuksekGorunum) {
     Kamera k;
     const auto t = gorunum::tolerans(k, 0);
     EXPECT_TRUE(std::isfinite(t.c0));
-    const gorunum::Dikdortgen d{0, 0, 1, 0};
+    const Dikdortgen d{0, 0, 1, 0};
     const Isin r = gorunum::isin(k, d, 0.5f, 0);
     for (double v : r.koken) EXPECT_TRUE(std::isfinite(v));
     for (double v : r.dogrultu) EXPECT_TRUE(std::isfinite(v));

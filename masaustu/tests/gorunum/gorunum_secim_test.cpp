@@ -29,13 +29,13 @@ protected:
         kare();
     }
 
-    gorunum::Dikdortgen alan() const {
+    Dikdortgen alan() const {
         ImGuiWindow* w = ImGui::FindWindowByName("##orta");
         return {w->Pos.x, w->Pos.y, w->Size.x, w->Size.y};
     }
     Nokta merkez() const {
         const auto d = alan();
-        return {d.sol + d.en / 2, d.ust + d.boy / 2};
+        return {d.x + d.en / 2, d.y + d.boy / 2};
     }
     // The screen point of a world point in the current view.
     Nokta ekrana(const std::array<float, 3>& v) const {
@@ -45,7 +45,7 @@ protected:
         float c[4];
         for (int i = 0; i < 4; ++i)
             c[i] = m[i] * v[0] + m[4 + i] * v[1] + m[8 + i] * v[2] + m[12 + i];
-        return {d.sol + (c[0] / c[3] + 1) / 2 * d.en, d.ust + (1 - c[1] / c[3]) / 2 * d.boy};
+        return {d.x + (c[0] / c[3] + 1) / 2 * d.en, d.y + (1 - c[1] / c[3]) / 2 * d.boy};
     }
     void fare(Nokta p) {
         ekran.fare_x = p[0];
@@ -183,7 +183,7 @@ TEST_F(GorunumSecim, TiklamaSecerCtrlTiklamaKaldirir) {
     tikla(merkez());
     EXPECT_EQ(uyg->secim.size(), 1u);
     // Ctrl-click on empty space keeps, a plain click empties; each counts
-    const Nokta bos{alan().sol + 20, alan().ust + alan().boy - 30};
+    const Nokta bos{alan().x + 20, alan().y + alan().boy - 30};
     tikla(bos);
     EXPECT_EQ(uyg->secim.size(), 1u);
     EXPECT_EQ(uyg->revizyon, r + 4);

@@ -301,7 +301,7 @@ protected:
         ImGui::SetNextWindowPos(ImVec2(0, 0));
         ImGui::SetNextWindowSize(ImVec2(330, 400));
         ImGui::Begin("##alanlar", nullptr, ImGuiWindowFlags_NoDecoration);
-        cae::sayi_alani("Analiz", analiz, "mm", 1);
+        cae_paneli::sayi_alani("Analiz", analiz, "mm", 1);
         form::sayi_alani("Form", ozellik, 1.0f, "%.3f");
         ImGui::End();
     }

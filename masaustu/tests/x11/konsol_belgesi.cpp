@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     if (u->oturum.belge.analizler.size() != 2) return hata("belge açılamadı");
     const std::uint64_t A = u->oturum.belge.analizler[0].kimlik;
     const std::uint64_t B = u->oturum.belge.analizler[1].kimlik;
-    const cerceve::Dikdortgen d = u->cerceveler.serbest();
+    const Dikdortgen d = u->cerceveler.serbest();
     float ax = 0, ay = 0, bx = 0, by = 0, cx = 0, cy = 0;
     const std::string a_satiri = "agac.analiz." + std::to_string(A);
     const std::string b_satiri = "agac.analiz." + std::to_string(B);

@@ -68,7 +68,7 @@ int oku(const char* yol) {
     auto belge = dosya::oku_bellek(*baytlar);
     if (!belge) return hata(belge.hata().metin());
     if (belge->analizler.empty()) return hata("analiz yok");
-    std::printf("%s\n", cae::sayi_metni(belge->analizler[0].malzeme.yogunluk).c_str());
+    std::printf("%s\n", cae_paneli::sayi_metni(belge->analizler[0].malzeme.yogunluk).c_str());
     return 0;
 }
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "gorunum/cae_gorunumu.h"
+#include "gorunum/cae_katmani.h"
 #include "cae_gosterim.h"
 #include "cae_tezgahi.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 using tanim::AnalizTuru;
 using tanim::Kosul;
-namespace g = cae_gorunumu;
+namespace g = cae_katmani;
 
 // --- Pure -----------------------------------------------------------------------------------
 
@@ -47,7 +47,7 @@ TEST(CaeLejanti, BantRenkleriKesilir) {
 }
 
 TEST(CaeLejanti, Yerlesim) {
-    const gorunum::Dikdortgen a{100, 50, 800, 600};
+    const Dikdortgen a{100, 50, 800, 600};
     const Lejant lj{"Gerilme", "MPa", 0, 12, std::nullopt};
     const g::LejantPlani p = g::lejant_plani(lj, a, kBirim);
     const float L = 100, T = 50;
@@ -94,7 +94,7 @@ TEST(CaeLejanti, Yerlesim) {
 }
 
 TEST(CaeLejanti, EsitDegerlerVeSonsuzSinirlar) {
-    const gorunum::Dikdortgen a{0, 0, 100, 100};
+    const Dikdortgen a{0, 0, 100, 100};
     const g::LejantPlani p = g::lejant_plani({"t", "", 3, 3, std::nullopt}, a, kBirim);
     for (int j = 0; j <= 12; ++j)
         EXPECT_EQ(yazi(p, "lejant.sayi." + std::to_string(j))->metin, "3.0000");
@@ -106,7 +106,7 @@ TEST(CaeLejanti, EsitDegerlerVeSonsuzSinirlar) {
 }
 
 TEST(CaeLejanti, Isaret) {
-    const gorunum::Dikdortgen a{100, 50, 800, 600};
+    const Dikdortgen a{100, 50, 800, 600};
     // in front: x = 0.5, y = 0.5 in clip space at w = 1
     g::LejantPlani p = g::lejant_plani({"t", "", 0, 12, std::array{0.5f, 0.5f, 0.0f}}, a, kBirim);
     ASSERT_TRUE(p.isaret);
@@ -152,7 +152,7 @@ TEST(CaeKosulRenkleri, BaytlarAsagiYuvarlanir) {
 
 namespace {
 
-class CaeGorunumu : public CaeTezgahi {
+class CaeKatmani : public CaeTezgahi {
 protected:
     // What the view handed over since the last call (none: nothing), taken out.
     std::optional<std::pair<KonturListeleri, float>> kontur() {
@@ -203,7 +203,7 @@ bool yakin(const g::Renk& a, const g::Renk& b) {
 
 }  // namespace
 
-TEST_F(CaeGorunumu, DegisiklikYokkenBirKezKurulur) {
+TEST_F(CaeKatmani, DegisiklikYokkenBirKezKurulur) {
     kayitli().kosullar = {Kosul::Sabit{{1}}};
     kare();
     kontur();
@@ -224,7 +224,7 @@ TEST_F(CaeGorunumu, DegisiklikYokkenBirKezKurulur) {
     EXPECT_EQ(kurulan, 1);
 }
 
-TEST_F(CaeGorunumu, SonucSekmesiYuzeyLejantVeParca) {
+TEST_F(CaeKatmani, SonucSekmesiYuzeyLejantVeParca) {
     const Sonuc s = statik_sonuc();
     sonuc_goster(s);
     kare();
@@ -273,7 +273,7 @@ TEST_F(CaeGorunumu, SonucSekmesiYuzeyLejantVeParca) {
     EXPECT_FALSE(u().lejant);
 }
 
-TEST_F(CaeGorunumu, SiniriAsanSecimlerSonAlaniGosterir) {
+TEST_F(CaeKatmani, SiniriAsanSecimlerSonAlaniGosterir) {
     const Sonuc s = statik_sonuc();
     sonuc_goster(s);
     c().gosterilen_alan = 99;
@@ -292,7 +292,7 @@ TEST_F(CaeGorunumu, SiniriAsanSecimlerSonAlaniGosterir) {
     EXPECT_EQ(u().lejant->baslik, "Mod 2 • 2.250 Hz");
 }
 
-TEST_F(CaeGorunumu, BozukSonucBosListeParcaCizilir) {
+TEST_F(CaeKatmani, BozukSonucBosListeParcaCizilir) {
     bayt_kaydet(A, {'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X'});
     ac();
     c().sekme = Sekme::Sonuc;
@@ -311,7 +311,7 @@ TEST_F(CaeGorunumu, BozukSonucBosListeParcaCizilir) {
     EXPECT_EQ(c().hata, "Sonuç verisi tanınmadı");
 }
 
-TEST_F(CaeGorunumu, CanlandirmaStatikSonuctaKipirdamaz) {
+TEST_F(CaeKatmani, CanlandirmaStatikSonuctaKipirdamaz) {
     sonuc_goster(statik_sonuc());
     c().canlandir = true;
     kare();
@@ -324,7 +324,7 @@ TEST_F(CaeGorunumu, CanlandirmaStatikSonuctaKipirdamaz) {
     EXPECT_FALSE(u().surekli_ciz());
 }
 
-TEST_F(CaeGorunumu, CanlandirmaModuSinusIzler) {
+TEST_F(CaeKatmani, CanlandirmaModuSinusIzler) {
     const Sonuc s = modlu_sonuc(AnalizTuru::modal, {10});
     const auto M = analiz(P, AnalizTuru::modal);
     sonuc_goster(s, M);
@@ -363,7 +363,7 @@ TEST_F(CaeGorunumu, CanlandirmaModuSinusIzler) {
     EXPECT_FALSE(kontur());
 }
 
-TEST_F(CaeGorunumu, CozumSurerkenSurekliCizilir) {
+TEST_F(CaeKatmani, CozumSurerkenSurekliCizilir) {
     ac();
     kare();
     EXPECT_FALSE(u().surekli_ciz());
@@ -384,7 +384,7 @@ TEST_F(CaeGorunumu, CozumSurerkenSurekliCizilir) {
     EXPECT_FALSE(u().surekli_ciz());
 }
 
-TEST_F(CaeGorunumu, TaslakAcikkenMenudenAcilanSonucAyniKarede) {
+TEST_F(CaeKatmani, TaslakAcikkenMenudenAcilanSonucAyniKarede) {
     sonuc_kaydet(A, statik_sonuc());
     // the sketch editor on the top face hides the panel
     for (std::uint32_t y = 1; y <= 6 && !u().taslak_duzenleyici; ++y) {
@@ -413,7 +413,7 @@ TEST_F(CaeGorunumu, TaslakAcikkenMenudenAcilanSonucAyniKarede) {
     EXPECT_TRUE(u().lejant);
 }
 
-TEST_F(CaeGorunumu, TanimSekmesiKosulYuzleri) {
+TEST_F(CaeKatmani, TanimSekmesiKosulYuzleri) {
     kayitli().kosullar = {Kosul::Sabit{{1}}, Kosul::Kuvvet{{2}, {0, -1, 0}}, Kosul::Sabit{{3}},
                           Kosul::Yercekimi{{0, -9.81, 0}}};
     ac();
@@ -462,7 +462,7 @@ TEST_F(CaeGorunumu, TanimSekmesiKosulYuzleri) {
     EXPECT_EQ(ilk, beklenen);
 }
 
-TEST_F(CaeGorunumu, KapaninceBirKezTemizlenir) {
+TEST_F(CaeKatmani, KapaninceBirKezTemizlenir) {
     sonuc_goster(statik_sonuc());
     kare();
     ASSERT_TRUE(kontur());
@@ -483,7 +483,7 @@ TEST_F(CaeGorunumu, KapaninceBirKezTemizlenir) {
     EXPECT_FALSE(u().sonucu_gosterilen_parca());
 }
 
-TEST_F(CaeGorunumu, LejantKaredeCizilir) {
+TEST_F(CaeKatmani, LejantKaredeCizilir) {
     Sonuc s = serit_sonucu(AnalizTuru::statik);
     sonuc::Alan f{"Gerilme", "MPa", {}};
     for (std::size_t i = 0; i < s.noktalar.size(); ++i)
@@ -492,7 +492,7 @@ TEST_F(CaeGorunumu, LejantKaredeCizilir) {
     sonuc_goster(s);
     kare();
     kare();
-    const cerceve::Dikdortgen d = u().cerceveler.serbest();
+    const Dikdortgen d = u().cerceveler.serbest();
     // the layout's top moves down so that the title starts below the help line
     const bilesen::Kayit* yardim = ekran.bul("gorunum.yardim");
     ASSERT_TRUE(yardim);

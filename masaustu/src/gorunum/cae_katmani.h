@@ -1,8 +1,11 @@
-// cae_gorunumu.h — what the 3D view draws for the open analysis workbench, without the GUI:
+// cae_katmani.h — what the 3D view draws for the open analysis workbench, without the GUI:
 // the conditions' faces on the analysed part (definitions tab), the result surface with its
 // legend (results tab), the legend's layout and number format, and the marker of the largest
 // value. `Uygulama::sonuc_gosterimi` (cae.cpp) decides when to rebuild and hands the lists to
 // the renderer; `lejant_boya` paints the legend over the view after the paint callback.
+// The result's coloured, possibly deformed triangles themselves come from the core's
+// `cae_gosterim` (cekirdek, no GUI and no view); this layer places them in the view beside the
+// conditions and the legend.
 //
 // Legend layout in points, from the view's top-left corner (L, T), everything but the marker
 // moved down by `asagi` (the view passes what keeps the title below its selection help line):
@@ -37,7 +40,7 @@
 
 struct ImDrawList;
 
-namespace cae_gorunumu {
+namespace cae_katmani {
 
 using Renk = std::array<float, 3>;
 using Bayt3 = std::array<std::uint8_t, 3>;
@@ -111,17 +114,17 @@ struct LejantPlani {
 // The screen point of a model point under the view–projection matrix; none behind the camera
 // (w ≤ 0) or when it is not finite.
 std::optional<std::array<float, 2>> ekrana(const Matris& mvp, const std::array<float, 3>& p,
-                                           const gorunum::Dikdortgen& alan);
+                                           const Dikdortgen& alan);
 
 // Everything the legend draws, in drawing order.
-LejantPlani lejant_plani(const Lejant& lejant, const gorunum::Dikdortgen& alan, const Matris& mvp,
+LejantPlani lejant_plani(const Lejant& lejant, const Dikdortgen& alan, const Matris& mvp,
                          float asagi = 0.0f);
 
 // Paints the plan over the view (texts literally); notes texts and bands with the widget
 // recorder under their keys: "lejant.baslik", "lejant.birim", "lejant.bant.{k}" (its text the
 // colour "r,g,b"), "lejant.sayi.{j}" for the bound j = 12 … 0, "lejant.isaret",
 // "lejant.isaret.metin".
-void lejant_boya(ImDrawList* dl, const Lejant& lejant, const gorunum::Dikdortgen& alan,
+void lejant_boya(ImDrawList* dl, const Lejant& lejant, const Dikdortgen& alan,
                  const Matris& mvp, float asagi = 0.0f);
 
-}  // namespace cae_gorunumu
+}  // namespace cae_katmani

@@ -1,11 +1,11 @@
-// cae_gorunumu.cpp — the 3D view's display of the analysis workbench.
+// cae_katmani.cpp — the 3D view's display of the analysis workbench.
 //
 // Index
 //   1. Condition colours and faces
 //   2. Result surface
 //   3. Legend: numbers, colours, layout
 //   4. Painting the legend
-#include "gorunum/cae_gorunumu.h"
+#include "gorunum/cae_katmani.h"
 
 #include <imgui.h>
 
@@ -20,7 +20,7 @@
 #include "kabuk/bilesen.h"
 #include "cae_gosterim.h"
 
-namespace cae_gorunumu {
+namespace cae_katmani {
 
 // ============================================================================================
 // 1. Condition colours and faces
@@ -136,22 +136,22 @@ Bayt3 bant_rengi(int k) {
 }
 
 std::optional<std::array<float, 2>> ekrana(const Matris& m, const std::array<float, 3>& p,
-                                           const gorunum::Dikdortgen& a) {
+                                           const Dikdortgen& a) {
     float c[4];
     for (std::size_t i = 0; i < 4; ++i)
         c[i] = m[i] * p[0] + m[4 + i] * p[1] + m[8 + i] * p[2] + m[12 + i];
     if (!(c[3] > 0.0f)) return std::nullopt;
-    const float x = a.sol + a.en * (c[0] / c[3] * 0.5f + 0.5f);
-    const float y = a.ust + a.boy * (0.5f - c[1] / c[3] * 0.5f);
+    const float x = a.x + a.en * (c[0] / c[3] * 0.5f + 0.5f);
+    const float y = a.y + a.boy * (0.5f - c[1] / c[3] * 0.5f);
     if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
     return std::array<float, 2>{x, y};
 }
 
-LejantPlani lejant_plani(const Lejant& lj, const gorunum::Dikdortgen& a, const Matris& mvp,
+LejantPlani lejant_plani(const Lejant& lj, const Dikdortgen& a, const Matris& mvp,
                          float asagi) {
     constexpr Bayt3 koyu{30, 30, 30}, siyah{0, 0, 0};
     LejantPlani p;
-    const float L = a.sol, T = a.ust + std::max(asagi, 0.0f);
+    const float L = a.x, T = a.y + std::max(asagi, 0.0f);
     p.yazilar.push_back({"lejant.baslik", lj.baslik, L + 16, T + 16, Hiza::SolUst, 14, koyu});
     float y = T + 36;
     if (!lj.birim_metni.empty()) {
@@ -196,7 +196,7 @@ void kaydet(const std::string& anahtar, float x0, float y0, float x1, float y1,
 
 }  // namespace
 
-void lejant_boya(ImDrawList* dl, const Lejant& lejant, const gorunum::Dikdortgen& alan,
+void lejant_boya(ImDrawList* dl, const Lejant& lejant, const Dikdortgen& alan,
                  const Matris& mvp, float asagi) {
     const LejantPlani p = lejant_plani(lejant, alan, mvp, asagi);
     for (const Kutu& k : p.kutular) {
@@ -223,4 +223,4 @@ void lejant_boya(ImDrawList* dl, const Lejant& lejant, const gorunum::Dikdortgen
     }
 }
 
-}  // namespace cae_gorunumu
+}  // namespace cae_katmani
