@@ -25,8 +25,10 @@ parcayi_denetle() {
     import -window root "$resim"
     read -r r1 g1 b1 <<< "$(renk 760 407)"
     read -r r2 g2 b2 <<< "$(renk 250 407)"
-    enbuyuk=$(printf '%s\n' "$(fark "$r1" "$r2")" "$(fark "$g1" "$g2")" "$(fark "$b1" "$b2")" | sort -n | tail -1)
-    [ "$enbuyuk" -ge 40 ] || basarisiz "görünüm ortasında parça yok: $r1,$g1,$b1 / zemin $r2,$g2,$b2"
+    enbuyuk=$(printf '%s\n' "$(fark "$r1" "$r2")" "$(fark "$g1" "$g2")" "$(fark "$b1" "$b2")" |
+        sort -n | tail -1)
+    [ "$enbuyuk" -ge 40 ] ||
+        basarisiz "görünüm ortasında parça yok: $r1,$g1,$b1 / zemin $r2,$g2,$b2"
 }
 tutana_kadar parcayi_denetle
 echo "Ekran görüntüsü: $resim"

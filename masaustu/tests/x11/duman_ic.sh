@@ -40,20 +40,23 @@ renk_yakin() {  # y r g b
 }
 ekrani_denetle() {
     import -window root "$resim"
-    piksel=$(convert "$resim" -format '%[fx:int(255*p{20,300}.r)],%[fx:int(255*p{20,300}.g)],%[fx:int(255*p{20,300}.b)]' info:)
+    piksel=$(convert "$resim" -format \
+        '%[fx:int(255*p{20,300}.r)],%[fx:int(255*p{20,300}.g)],%[fx:int(255*p{20,300}.b)]' info:)
     IFS=, read -r r g b <<< "$piksel"
     { yakin "$r" 243 && yakin "$g" 244 && yakin "$b" 247; } || basarisiz "sol panel rengi: $piksel"
 
     # the 3D view of the empty document: the background gradient and the dark start hint. Its
     # borders are found on a column just left of the help text, from the middle of the window.
-    sutun=$(convert "$resim" -crop 1x800+245+0 txt:- | awk -F'[ ,:()]+' 'NR > 1 { print $2, $3, $4, $5 }')
+    sutun=$(convert "$resim" -crop 1x800+245+0 txt:- |
+        awk -F'[ ,:()]+' 'NR > 1 { print $2, $3, $4, $5 }')
     ust=$(awk '$1 < 400 && $2 < 190 { u = $1 } END { print u + 1 }' <<< "$sutun")
     alt=$(awk '$1 > 400 && $2 < 190 { print $1 - 1; exit }' <<< "$sutun")
     renk_yakin $(( ust + 1 )) 208 216 228
     renk_yakin $(( alt - 1 )) 246 247 250
     orta_y=$(( (ust + alt) / 2 ))
     koyu=$(convert "$resim" -crop 160x20+560+$(( orta_y - 10 )) txt:- |
-        awk -F'[ ,:()]+' 'NR > 1 && $3 < 150 && $3 - $4 < 20 && $4 - $3 < 20 && $5 - $3 < 20 { n++ } END { print n + 0 }')
+        awk -F'[ ,:()]+' 'NR > 1 && $3 < 150 && $3 - $4 < 20 && $4 - $3 < 20 && $5 - $3 < 20 { n++ }
+                          END { print n + 0 }')
     [ "$koyu" -ge 20 ] || basarisiz "görünümün ortasında ipucu yazısı yok ($koyu koyu piksel)"
 }
 tutana_kadar ekrani_denetle
