@@ -13,6 +13,7 @@
 #include <optional>
 #include <thread>
 
+#include <pthread.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -397,28 +398,38 @@ TEST(Faktor, CanliOrnekKendiMesgulIsParcaciklarimiziBosSayar) {
     const unsigned k = std::max(1u, std::min(3u, P - 1));
     std::atomic<bool> dur{false};
     std::atomic<unsigned> basladi{0};
-    std::vector<double> is_zamani(k, 0.0);
+    std::vector<clockid_t> saatler(k);
     std::vector<std::thread> mesgul;
     for (unsigned i = 0; i < k; ++i)
         mesgul.emplace_back([&, i] {
-            timespec t0, t1;
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+            pthread_getcpuclockid(pthread_self(), &saatler[i]);
             ++basladi;
             volatile double x = 0;
             while (!dur) x = x + 1;
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
-            is_zamani[i] = double(t1.tv_sec - t0.tv_sec) + 1e-9 * double(t1.tv_nsec - t0.tv_nsec);
         });
     while (basladi < k) std::this_thread::yield();
+    // The spinning threads' processor time, read from here at the edges of the window (so a
+    // loaded machine that holds this thread up before or after the window adds nothing).
+    const auto is_zamani = [&] {
+        double t = 0;
+        for (const clockid_t s : saatler) {
+            timespec z;
+            clock_gettime(s, &z);
+            t += double(z.tv_sec) + 1e-9 * double(z.tv_nsec);
+        }
+        return t;
+    };
     const auto oku = [] {
         std::ifstream a("/proc/stat"), b("/proc/self/stat");
         std::string s((std::istreambuf_iterator<char>(a)), {}),
             t((std::istreambuf_iterator<char>(b)), {});
         return seyrek::sayac_oku(s, t);
     };
+    const double is_once = is_zamani();
     const auto once = oku();
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     const auto sonra = oku();
+    const double toplam_is = is_zamani() - is_once;
     dur = true;
     for (auto& m : mesgul) m.join();
     ASSERT_TRUE(once && sonra);
@@ -426,8 +437,6 @@ TEST(Faktor, CanliOrnekKendiMesgulIsParcaciklarimiziBosSayar) {
     ASSERT_TRUE(I);
     // Our CPU time in the window is counted: most of what the spinning threads used (they ran
     // a little longer than the window; ticks are counted by sampling).
-    double toplam_is = 0;
-    for (double t : is_zamani) toplam_is += t;
     const double tik = double(sysconf(_SC_CLK_TCK));
     EXPECT_GE(sonra->kendi - once->kendi, std::floor(toplam_is * tik * 0.8) - 2 * k) << toplam_is;
     // On an otherwise idle machine (idle but for our threads) the sample reads at least P − 1,

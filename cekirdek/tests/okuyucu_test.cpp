@@ -193,7 +193,11 @@ TEST(Okuyucu, YirmiAltiMegabaytlikZincir) {
     GeciciKlasor k;
     const fs::path yol = k / "zincir.step";
     baytlari_yaz(yol, step_zincir(200000));
-    EXPECT_EQ(reddedilen(yol), "STEP dosyasında katı şekil yok");
+    // The reader's wall-clock limit (about 112 s for this size) is not what is checked here: a
+    // loaded machine comes near it, so a base of 10 minutes guards against a hang only.
+    okuyucu::Ayarlar a;
+    a.sure = 600;
+    EXPECT_EQ(reddedilen(yol, a), "STEP dosyasında katı şekil yok");
 }
 
 TEST(Okuyucu, SiradanOlmayanDosyalarHemenReddedilir) {

@@ -175,7 +175,9 @@ TEST_F(HesapGiris, RetVeVazgecme) {
 }
 
 TEST_F(HesapGiris, YabanciIsteklerOnce) {
-    ayar.sinirlar.baglanti = std::chrono::milliseconds(200);
+    // A first line's time shorter than the drip of the slow request (2.4 s) and long enough
+    // for the browser to send its redirect after connecting on a loaded machine.
+    ayar.sinirlar.baglanti = std::chrono::seconds(1);
     EXPECT_EQ(giris({acici(true), {}}), "Oturum açıldı.");
     ASSERT_EQ(tarayici.yabanci_yanitlar.size(), 7u);
     for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(tarayici.yabanci_yanitlar[i], bulunamadi) << i;
@@ -259,8 +261,9 @@ TEST_F(HesapGiris, JetonAlinamaz) {
     EXPECT_EQ(m.find("last read"), std::string::npos) << m;
     EXPECT_EQ(m.find("Google"), std::string::npos) << m;  // the reader's text alone
 
-    // no reply within the (shortened) request time-out
-    ayar.sinirlar.istek = std::chrono::milliseconds(300);
+    // no reply within the (shortened) request time-out, which still leaves a loaded machine
+    // room for the TLS handshake: the time runs out while the request waits at the gate
+    ayar.sinirlar.istek = std::chrono::seconds(2);
     sunucu.ayarla(sahte::Uc::Jeton, {.kapi = true});
     const std::string z = giris();
     EXPECT_EQ(z.rfind("Google jetonu alınamadı: Operation timed out after ", 0), 0u) << z;

@@ -168,8 +168,9 @@ TEST_F(HesapSunucu, YonlendirmeIzlenmez) {
 }
 
 TEST_F(HesapSunucu, Tasima) {
-    // held past the request's time-out
-    ayar.sinirlar.istek = std::chrono::milliseconds(300);
+    // held past the request's time-out (shortened, with room for the TLS handshake on a loaded
+    // machine, so that it runs out at the gate)
+    ayar.sinirlar.istek = std::chrono::seconds(2);
     sunucu.ayarla(sahte::Uc::Hesap, {.kapi = true});
     hesap::SunucuHatasi h = hata(durum);
     EXPECT_EQ(h.durum, 0);

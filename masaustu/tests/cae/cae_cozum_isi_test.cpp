@@ -91,8 +91,9 @@ TEST_F(CaeTest, FirlatanSurucununSonucuBirKezYazilir) {
     u().cae_ac(A);
     ASSERT_TRUE(coz());
     ASSERT_TRUE(son_sonuc_gelsin());
-    // Give a second write a chance to happen, then count: two stages and one outcome.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Once the solve thread has ended no second write can come; count: two stages and one
+    // outcome.
+    ASSERT_TRUE(cozumler_bitsin(suren));
     EXPECT_EQ(*uyandirma, 3);
     ASSERT_TRUE(cozumu_bekle());
     EXPECT_EQ(u().cae->hata, "Çözücü beklenmedik biçimde durdu");

@@ -242,8 +242,14 @@ TEST_F(CaePaneli, CozumSatiriVeIptal) {
     EXPECT_TRUE(cizildi("cae.cozum.donen"));
     EXPECT_FALSE(etkin("cae.coz"));
     EXPECT_TRUE(etkin("cae.sil"));
-    c().cozum_isi->baslangic = std::chrono::steady_clock::now() - std::chrono::milliseconds(3500);
-    pkare();
+    // 3.5 s since the start reads 3 (a frame held up past the next whole second by a loaded
+    // machine is drawn again)
+    for (int deneme = 0; deneme < 100; ++deneme) {
+        const auto once = std::chrono::steady_clock::now();
+        c().cozum_isi->baslangic = once - std::chrono::milliseconds(3500);
+        pkare();
+        if (std::chrono::steady_clock::now() - once < std::chrono::milliseconds(400)) break;
+    }
     EXPECT_EQ(metin("cae.cozum"), "Deneme aşaması (3 sn)");
     // the press frame still shows the stage; the frame of the release, which clicks, already
     // shows the cancel under way

@@ -335,13 +335,18 @@ TEST_F(CaeKatmani, CanlandirmaModuSinusIzler) {
     ay.deformasyon = true;
     ay.cizgiler = true;
     ay.taban = taban();
-    // s = π/6 and π/2 since opening: sin(3s) at its extremes +1 and −1, where a few
-    // milliseconds of the frame change it by less than 1e-4
+    // s = π/6 and π/2 since opening: sin(3s) at its extremes +1 and −1, where the 2 ms at
+    // most between setting the opening and the end of the frame change it by less than 2e-5.
+    // The frame reads the clock itself, so a frame held up longer (a loaded machine took the
+    // processor away) is drawn again.
     for (const double saniye : {std::numbers::pi / 6, std::numbers::pi / 2}) {
-        c().acilis = std::chrono::steady_clock::now() -
-                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                         std::chrono::duration<double>(saniye));
-        kare();
+        for (int deneme = 0; deneme < 1000; ++deneme) {
+            const auto once = std::chrono::steady_clock::now();
+            c().acilis = once - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                    std::chrono::duration<double>(saniye));
+            kare();
+            if (std::chrono::steady_clock::now() - once <= std::chrono::milliseconds(2)) break;
+        }
         const auto k = kontur();
         ASSERT_TRUE(k) << saniye;
         ay.faz = static_cast<float>(std::sin(3 * saniye));

@@ -98,9 +98,10 @@ TEST_F(HesapUygulama, SuresiDolanJetonSilinir) {
 TEST_F(HesapUygulama, UlasilamayanSunucuHicbirSeyiDegistirmez) {
     hesap::kaydet(dosya, Kayit{"tok-1", "a@b.c"});
     const std::string eski = dosya_metni(dosya);
-    // held past the (shortened) request time-out: the spinner turns all the while
+    // held past the (shortened) request time-out: the spinner turns all the while (the time
+    // leaves a loaded machine room for the handshake and a frame before it runs out)
     SunucuAyarlari a = ayarlar();
-    a.sinirlar.istek = std::chrono::milliseconds(300);
+    a.sinirlar.istek = std::chrono::seconds(2);
     sunucu.ayarla(sahte::Uc::Hesap, {.kapi = true});
     Uygulama& u = olustur(a);
     ASSERT_TRUE(sunucu.kapida_bekle(sahte::Uc::Hesap));

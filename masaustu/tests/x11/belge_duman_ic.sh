@@ -11,35 +11,34 @@ source "$(dirname "$0")/ortak.sh"
 baslat "$program" "$ev/kutu.tvn"
 
 baslik() { xprop -id "$pencere" _NET_WM_NAME; }
-# waits until the title reads "$1 — Tavrin CAD"
-baslik_bekle() {
-    local beklenen="_NET_WM_NAME(UTF8_STRING) = \"$1 — Tavrin CAD\""
-    for _ in $(seq 100); do
-        [ "$(baslik)" = "$beklenen" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# whether the title reads "$1 — Tavrin CAD", and waiting until it does
+baslik_tutar() { [ "$(baslik)" = "_NET_WM_NAME(UTF8_STRING) = \"$1 — Tavrin CAD\"" ]; }
+baslik_bekle() { olana_kadar baslik_tutar "$1"; }
 baslik_bekle "Kutu belgesi" || basarisiz "başlık: $(baslik)"
 
 # the part fills the view centre; the background at the left end of the same row is the
-# gradient
-sleep 1
+# gradient (checked on screenshots until it holds, so that frames a loaded machine draws late
+# are waited for)
 resim="$cikti/ekran.png"
-import -window root "$resim"
-echo "Ekran görüntüsü: $resim"
 renk() { convert "$resim" -format "%[fx:int(255*p{$1,$2}.r)] %[fx:int(255*p{$1,$2}.g)] %[fx:int(255*p{$1,$2}.b)]" info:; }
-read -r r1 g1 b1 <<< "$(renk 760 407)"
-read -r r2 g2 b2 <<< "$(renk 250 407)"
-enbuyuk=$(printf '%s\n' "$(fark "$r1" "$r2")" "$(fark "$g1" "$g2")" "$(fark "$b1" "$b2")" | sort -n | tail -1)
-[ "$enbuyuk" -ge 40 ] || basarisiz "görünüm ortasında parça yok: $r1,$g1,$b1 / zemin $r2,$g2,$b2"
+parcayi_denetle() {
+    import -window root "$resim"
+    read -r r1 g1 b1 <<< "$(renk 760 407)"
+    read -r r2 g2 b2 <<< "$(renk 250 407)"
+    enbuyuk=$(printf '%s\n' "$(fark "$r1" "$r2")" "$(fark "$g1" "$g2")" "$(fark "$b1" "$b2")" |
+        sort -n | tail -1)
+    [ "$enbuyuk" -ge 40 ] ||
+        basarisiz "görünüm ortasında parça yok: $r1,$g1,$b1 / zemin $r2,$g2,$b2"
+}
+tutana_kadar parcayi_denetle
+echo "Ekran görüntüsü: $resim"
 
 # the native dialog, driven by keys
 if command -v xdotool > /dev/null && command -v zenity > /dev/null; then
     tus() { xdotool windowfocus --sync "$pencere" 2>/dev/null; xdotool key --clearmodifiers "$1"; }
     diyalog() {
         local d
-        d=$(timeout 20 xdotool search --sync --onlyvisible --class zenity | head -1) || return 1
+        d=$(timeout 60 xdotool search --sync --onlyvisible --class zenity | head -1) || return 1
         xdotool windowfocus --sync "$d" 2>/dev/null
         sleep 0.5
         echo "$d"

@@ -19,9 +19,7 @@ sunucu_baslat --eposta deneme@ornek.com --is "$ev/kutu.tvn" 3 "Kutu analizi"
 # Closes the window as a window manager does; the solved document is unsaved, so its question
 # is answered "Kaydetme"; the program must then end with status 0.
 bitir() {
-    "$kapatici" kapat "$pencere"
-    sleep 1
-    tikla KAYDETME
+    kaydetmeden_kapat KAYDETME
     kill "$sunucu" 2>/dev/null
     wait "$sunucu" 2>/dev/null
     bitisi_bekle
@@ -39,12 +37,17 @@ gunlukte_bekle '^GET /api/cae/isler/is-1/model 200' || basarisiz "model indirilm
 gunlukte_bekle '^POST /api/cae/isler/is-1/durum 200' || basarisiz "durum bildirilmedi"
 gunlukte_bekle '^PUT /api/cae/isler/is-1/sonuc 204' 1 600 || basarisiz "sonuç gönderilmedi"
 gunlukte_bekle '^GET /api/cae/isler 200' 2 || basarisiz "gönderimden sonra liste alınmadı"
-ekran sonuc
-# the result is shown: the legend's top block (dark red) at the view's top left
-kirmizi=$(convert "$cikti/sonuc.png" -crop 120x320+240+95 +repage -fuzz 1% \
-    -fill "rgb(0,255,0)" -opaque "rgb(127,0,0)" -fuzz 0 -fill black +opaque "rgb(0,255,0)" \
-    -fill white -opaque "rgb(0,255,0)" -format "%[fx:round(mean*w*h)]" info:)
-[ "$kirmizi" -ge 100 ] || basarisiz "sonuç gösterilmiyor (lejant yok: $kirmizi piksel)"
+# the result is shown: the legend's top block (dark red) at the view's top left (checked on
+# screenshots until it holds, so that a frame a loaded machine draws late is waited for)
+lejanti_denetle() {
+    import -window root "$cikti/sonuc.png"
+    kirmizi=$(convert "$cikti/sonuc.png" -crop 120x320+240+95 +repage -fuzz 1% \
+        -fill "rgb(0,255,0)" -opaque "rgb(127,0,0)" -fuzz 0 -fill black +opaque "rgb(0,255,0)" \
+        -fill white -opaque "rgb(0,255,0)" -format "%[fx:round(mean*w*h)]" info:)
+    [ "$kirmizi" -ge 100 ] || basarisiz "sonuç gösterilmiyor (lejant yok: $kirmizi piksel)"
+}
+tutana_kadar lejanti_denetle
+echo "Ekran görüntüsü: $cikti/sonuc.png"
 grep -q '^POST /api/cae/isler/is-1/durum 200' "$gunluk" && [ "$(grep -c '/durum' "$gunluk")" -eq 1 ] ||
     basarisiz "beklenmeyen durum bildirimi"
 

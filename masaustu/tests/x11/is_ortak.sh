@@ -13,10 +13,7 @@ sunucu_baslat() {
     gunluk="$cikti/sunucu.txt"
     "$arac" "$@" > "$gunluk" 2>&1 &
     sunucu=$!
-    for _ in $(seq 100); do
-        grep -q '^CA ' "$gunluk" 2>/dev/null && break
-        sleep 0.1
-    done
+    olana_kadar grep -q '^CA ' "$gunluk" 2>/dev/null
     local adres ca
     adres=$(awk '$1 == "ADRES" { print $2 }' "$gunluk")
     ca=$(awk '$1 == "CA" { print $2 }' "$gunluk")

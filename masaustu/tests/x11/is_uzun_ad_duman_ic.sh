@@ -28,12 +28,13 @@ gunlukte_bekle '^GET /api/cae/isler/is-1/model 200' || basarisiz "model indirilm
 ad=$(printf 'i%.0s' $(seq 200))
 beklenen="_NET_WM_NAME(UTF8_STRING) = \"$ad…"
 baslik=""
-for _ in $(seq 100); do
-    yasiyor || break
+# the wait ends when the title has come or the program has ended
+baslik_geldi() {
+    yasiyor || return 0
     baslik=$(xprop -id "$pencere" _NET_WM_NAME 2>/dev/null || true)
-    [ "${baslik#"$beklenen"}" != "$baslik" ] && break
-    sleep 0.2
-done
+    [ "${baslik#"$beklenen"}" != "$baslik" ]
+}
+olana_kadar baslik_geldi
 yasiyor || basarisiz "program iş devralınırken sonlandı"
 case "$baslik" in
     "$beklenen — Tavrin CAD\"" | "$beklenen * — Tavrin CAD\"") ;;
@@ -47,9 +48,7 @@ yasiyor || basarisiz "program iş devralındıktan sonra sonlandı"
 ekran cozum
 
 # closing: with the document unsaved its question is answered "Kaydetme"
-"$kapatici" kapat "$pencere"
-sleep 1
-yasiyor && tikla KAYDETME_UZUN
+kaydetmeden_kapat KAYDETME_UZUN
 kill "$sunucu" 2>/dev/null
 wait "$sunucu" 2>/dev/null
 bitisi_bekle

@@ -24,6 +24,34 @@ xvfb_ile() {
 hata=0
 basarisiz() { echo "BAŞARISIZ: $*" >&2; hata=1; }
 
+# Runs the command "$@" every 0.2 s until it succeeds; false after 60 s. The bound only guards
+# against a hang: a loaded machine may take seconds to start a program or draw a frame.
+olana_kadar() {
+    local son=$((SECONDS + 60))
+    until "$@"; do
+        [ "$SECONDS" -lt "$son" ] || return 1
+        sleep 0.2
+    done
+}
+
+# Runs the check "$@" (a function that calls basarisiz for what does not hold) until a run of it
+# passes, every 0.5 s and for at most 60 s; only the last run's failures are reported. A screen that
+# a loaded machine has not drawn yet is waited for instead of being taken for a wrong one.
+tutana_kadar() {
+    local onceki=$hata son=$((SECONDS + 60))
+    while :; do
+        hata=0
+        "$@" 2> "$cikti/denetim.txt"
+        if [ "$hata" -eq 0 ]; then
+            hata=$onceki
+            return 0
+        fi
+        [ "$SECONDS" -lt "$son" ] || break
+        sleep 0.5
+    done
+    cat "$cikti/denetim.txt" >&2
+}
+
 # The screen place named $1 in $ev/yerler.txt ("NAME X Y" lines written by a helper program
 # from headless frames of the same document).
 yer() { awk -v a="$1" '$1 == a { print $2, $3 }' "$ev/yerler.txt"; }
@@ -46,7 +74,7 @@ fark() { echo $(( $1 > $2 ? $1 - $2 : $2 - $1 )); }
 baslat() {
     "$@" > "$cikti/stdout.txt" 2> "$cikti/stderr.txt" &
     pid=$!
-    if ! pencere=$("$kapatici" bul "Tavrin CAD" 20); then
+    if ! pencere=$("$kapatici" bul "Tavrin CAD" 60); then
         echo "BAŞARISIZ: pencere açılmadı" >&2
         kill "$pid" 2>/dev/null
         cat "$cikti/stderr.txt" >&2
@@ -73,6 +101,20 @@ bosta_denetle() {
 kapat_ve_bitir() {
     "$kapatici" kapat "$pencere"
     bitisi_bekle "$@"
+}
+
+# Closes the window the way a window manager does with the document unsaved, and answers the
+# question with the button at the place named $1 ("Kaydetme"): clicked once a second while the
+# program runs (at most 30 s), so that a question a loaded machine draws late is still answered.
+# The places used lie on the 3D view or on empty room of a window, where a click that comes
+# before the question changes nothing.
+kaydetmeden_kapat() {
+    "$kapatici" kapat "$pencere"
+    for _ in $(seq 30); do
+        sleep 1
+        kill -0 "$pid" 2>/dev/null || return 0
+        tikla "$1"
+    done
 }
 
 # The part of kapat_ve_bitir after the close request (for runs that answer a question first).

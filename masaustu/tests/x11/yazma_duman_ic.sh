@@ -13,10 +13,8 @@ rm -f "$cikti"/deneme_*.png
 
 belge="$ev/yazma.tvn"
 baslat "$program" "$belge"
-for _ in $(seq 100); do
-    xprop -id "$pencere" _NET_WM_NAME | grep -q '"Yazma — Tavrin CAD"' && break
-    sleep 0.1
-done
+baslik_tutar() { xprop -id "$pencere" _NET_WM_NAME | grep -q '"Yazma — Tavrin CAD"'; }
+olana_kadar baslik_tutar
 sleep 1
 tikla ANALIZ
 sleep 1
@@ -29,10 +27,12 @@ for i in $(seq 20); do
     # ("type" would take every later argument as text)
     xdotool mousemove "$x" "$y" click 1 key --delay 0 $(echo "$deger" | sed 's/./& /g') \
         Return ctrl+s
+    # read until the value is there, for at most 20 s (a loaded machine saves late)
     okunan=""
-    for _ in $(seq 50); do
+    son=$((SECONDS + 20))
+    while :; do
         okunan=$("$yazma_belgesi" oku "$belge" 2>/dev/null)
-        [ "$okunan" = "$deger" ] && break
+        [ "$okunan" = "$deger" ] || [ "$SECONDS" -ge "$son" ] && break
         sleep 0.1
     done
     if [ "$okunan" = "$deger" ]; then
