@@ -2,8 +2,8 @@
 // in-process; damaged, hostile and special files end with one sentence while the session, its
 // blobs, both stacks and `degisti` stay as they were, the test process lives and nothing is
 // printed on standard output.
-#include "geometri_ornekleri.h"
 #include "gecici_klasor.h"
+#include "geometri_ornekleri.h"
 #include "okuyucu.h"
 #include "oturum.h"
 #include "oturum_yardim.h"

@@ -25,9 +25,9 @@
 #include "basliksiz.h"
 #include "cae_cozum.h"
 #include "cae_oturum.h"
+#include "kabuk/uygulama.h"
 #include "olcum.h"
 #include "ornek_parca.h"
-#include "kabuk/uygulama.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "dosya.h"
 #include "is_belgesi.h"
 #include "isler/isler_penceresi.h"
-#include "olcum.h"
 #include "kabuk/uygulama.h"
+#include "olcum.h"
 
 namespace {
 

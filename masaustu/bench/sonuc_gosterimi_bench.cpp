@@ -21,8 +21,8 @@
 
 #include "cae_oturum.h"
 #include "gl_cerceve.h"
-#include "olcum.h"
 #include "kabuk/uygulama.h"
+#include "olcum.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "cae_oturum.h"
 #include "cae/cae_paneli.h"
-#include "uygulama_tezgahi.h"
+#include "cae_oturum.h"
 #include "sonuc.h"
+#include "uygulama_tezgahi.h"
 
 class CaeTezgahi : public TezgahTest {
 protected:

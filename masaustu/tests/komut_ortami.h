@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "kabuk/dosya_secici.h"
 #include "gorunum/gorunum.h"
+#include "kabuk/dosya_secici.h"
 #include "metin_dosyasi.h"
 #include "uygulama_tezgahi.h"
 

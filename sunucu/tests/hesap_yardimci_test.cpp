@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "hesap.h"
+#include "ortam.h"
 #include "sunucu_ayarlari.h"
 #include "taban64.h"
-#include "ortam.h"
 #include "web_istemcisi.h"
 #include "yerel_dinleyici.h"
 

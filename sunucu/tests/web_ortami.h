@@ -15,14 +15,14 @@
 #include <string>
 #include <thread>
 
+#include "gecici_klasor.h"
 #include "hesap.h"
+#include "metin_dosyasi.h"
+#include "ortam.h"
 #include "sahte_sunucu.h"
 #include "sunucu_ayarlari.h"
 #include "sunucu_isler.h"
 #include "tarayici.h"
-#include "gecici_klasor.h"
-#include "metin_dosyasi.h"
-#include "ortam.h"
 #include "uyandirici.h"
 
 using test_ortak::GeciciKlasor;

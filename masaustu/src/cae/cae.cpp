@@ -19,15 +19,14 @@
 
 #include <fmt/format.h>
 
-#include "gorunum/cae_katmani.h"
+#include "cae/cae_paneli.h"
 #include "cae_gosterim.h"
 #include "cae_oturum.h"
-#include "cae/cae_paneli.h"
 #include "dosya.h"
+#include "gorunum/cae_katmani.h"
+#include "kabuk/uygulama.h"
 #include "mesajlar.h"
 #include "om.h"
-#include "kabuk/uygulama.h"
-#include "yakalanan.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 
 #include <fmt/format.h>
 
-#include "kabuk/bilesen.h"
-#include "gorunum/cae_katmani.h"
 #include "cae_oturum.h"
-#include "kabuk/pencereler.h"
+#include "gorunum/cae_katmani.h"
 #include "gorunum/simge.h"
+#include "kabuk/bilesen.h"
+#include "kabuk/pencereler.h"
 #include "kabuk/uygulama.h"
 #include "kabuk/yazi_tipleri.h"
 

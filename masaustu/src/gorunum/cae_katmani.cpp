@@ -17,8 +17,8 @@
 
 #include <fmt/format.h>
 
-#include "kabuk/bilesen.h"
 #include "cae_gosterim.h"
+#include "kabuk/bilesen.h"
 
 namespace cae_katmani {
 

@@ -18,8 +18,8 @@
 #include <limits>
 #include <tuple>
 
-#include "kabuk/bilesen.h"
 #include "gorunum/cae_katmani.h"
+#include "kabuk/bilesen.h"
 #include "kabuk/uygulama.h"
 
 namespace gorunum {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "gorunum/cizici.h"
-#include "modelleme/form.h"
 #include "gorunum/kamera.h"
 #include "kabuk/dikdortgen.h"
+#include "modelleme/form.h"
 #include "oturum.h"
 #include "secim.h"
 #include "taslak_duzenleyici.h"

@@ -15,8 +15,8 @@
 #include <cstdlib>
 
 #include "kabuk/dongu.h"
-#include "om.h"
 #include "kabuk/uygulama.h"
+#include "om.h"
 
 int main(int argc, char** argv) {
     // Before any thread starts: kernel faults inside the bridge become errors, the UI thread

@@ -18,8 +18,8 @@
 #include <functional>
 
 #include "ayarlar.h"
-#include "kabuk/bilesen.h"
 #include "cae_oturum.h"
+#include "kabuk/bilesen.h"
 #include "kabuk/pencereler.h"
 #include "kabuk/uygulama.h"
 

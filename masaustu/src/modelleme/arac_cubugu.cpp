@@ -10,9 +10,9 @@
 
 #include <algorithm>
 
+#include "gorunum/simge.h"
 #include "kabuk/bilesen.h"
 #include "kabuk/girdi.h"
-#include "gorunum/simge.h"
 #include "kabuk/uygulama.h"
 
 namespace arac {

@@ -21,10 +21,10 @@
 
 #include "kabuk/bilesen.h"
 #include "kabuk/cekirdek_metni.h"
-#include "metin.h"
-#include "oturum.h"
 #include "kabuk/uygulama.h"
 #include "kabuk/yazi_tipleri.h"
+#include "metin.h"
+#include "oturum.h"
 
 namespace form {
 

@@ -20,14 +20,14 @@
 
 #include <fmt/format.h>
 
+#include "cae_oturum.h"
 #include "kabuk/bilesen.h"
 #include "kabuk/cekirdek_metni.h"
-#include "cae_oturum.h"
-#include "modelleme/form.h"
-#include "metin.h"
-#include "oturum.h"
 #include "kabuk/uygulama.h"
 #include "kabuk/yazi_tipleri.h"
+#include "metin.h"
+#include "modelleme/form.h"
+#include "oturum.h"
 
 namespace agac {
 

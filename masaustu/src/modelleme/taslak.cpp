@@ -16,11 +16,11 @@
 
 #include <fmt/format.h>
 
-#include "kabuk/bilesen.h"
-#include "modelleme/form.h"
 #include "gorunum/simge.h"
+#include "kabuk/bilesen.h"
 #include "kabuk/uygulama.h"
 #include "kabuk/yazi_tipleri.h"
+#include "modelleme/form.h"
 
 namespace taslak {
 

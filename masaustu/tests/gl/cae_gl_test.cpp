@@ -8,11 +8,11 @@
 
 #include <fmt/format.h>
 
-#include "kabuk/bilesen.h"
 #include "cae_cozum.h"
-#include "gorunum/cae_katmani.h"
 #include "cae_gosterim.h"
 #include "cae_oturum.h"
+#include "gorunum/cae_katmani.h"
+#include "kabuk/bilesen.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "gorunum/cae_katmani.h"
 #include "cae_gosterim.h"
 #include "cae_tezgahi.h"
+#include "gorunum/cae_katmani.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "kabuk/cekirdek_metni.h"
 #include "modelleme/form.h"
-#include "uygulama_tezgahi.h"
 #include "modelleme/model_agaci.h"
+#include "uygulama_tezgahi.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "cae_tezgahi.h"
 #include "dosya.h"
-#include "modelleme/form.h"
 #include "kabuk/girdi.h"
+#include "modelleme/form.h"
 
 namespace {
 

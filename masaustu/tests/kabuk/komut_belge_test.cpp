@@ -11,9 +11,9 @@
 #include <cstring>
 #include <functional>
 
-#include "kabuk/belge_komutlari.h"
 #include "dosya.h"
 #include "geometri_ornekleri.h"
+#include "kabuk/belge_komutlari.h"
 #include "komut_ortami.h"
 #include "siradan_kullanici.h"
 

@@ -10,10 +10,10 @@
 #include <functional>
 
 #include "ayarlar.h"
-#include "kabuk/belge_komutlari.h"
 #include "cae_oturum.h"
-#include "komut_ortami.h"
+#include "kabuk/belge_komutlari.h"
 #include "kabuk/menu.h"
+#include "komut_ortami.h"
 
 using namespace komut_test;
 

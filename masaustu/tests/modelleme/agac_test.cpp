@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "cae_oturum.h"
-#include "uygulama_tezgahi.h"
 #include "metin.h"
 #include "modelleme/model_agaci.h"
+#include "uygulama_tezgahi.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <fmt/format.h>
 
-#include "uygulama_tezgahi.h"
 #include "modelleme/taslak.h"
 #include "modelleme/taslak_tuvali.h"
+#include "uygulama_tezgahi.h"
 
 namespace {
 

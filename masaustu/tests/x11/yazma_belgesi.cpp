@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cae_oturum.h"
 #include "cae/cae_paneli.h"
+#include "cae_oturum.h"
 #include "dosya.h"
 #include "uygulama_tezgahi.h"
 
