@@ -69,7 +69,7 @@ Netice<Sekil, OccHata> Sekil::al(OmSekil* sonuc) {
 Sekil::Sekil(const Sekil& diger) : tutamak_(kopyala(diger.tutamak())) {}
 
 Sekil& Sekil::operator=(const Sekil& diger) {
-    if (this != &diger) tutamak_.degistir(kopyala(diger.tutamak()));
+    if (this != &diger) tutamak_.reset(kopyala(diger.tutamak()));
     return *this;
 }
 

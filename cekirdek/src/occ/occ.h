@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,37 +51,15 @@ std::string son_hata_coz(const char* ham);
 // byte is refused with "dosya yolu geçersiz".
 Netice<std::string> yol_c(const std::filesystem::path& yol);
 
-// Owns one bridge object and frees it with `Sil` (which takes null). A move hands the object
-// over and leaves the source null; copies are the owner's business (`Sekil` copies through the
-// kernel, `TetAgi` not at all).
+// Owns one bridge object and frees it with `Sil`: a `std::unique_ptr` whose deleter is the
+// bridge's free call. Copies are the owner's business (`Sekil` copies through the kernel,
+// `TetAgi` not at all).
 template <class T, void (*Sil)(T*)>
-class Tutamak {
-public:
-    explicit Tutamak(T* ham) noexcept : ham_(ham) {}
-    Tutamak(Tutamak&& diger) noexcept : ham_(diger.ham_) { diger.ham_ = nullptr; }
-    Tutamak& operator=(Tutamak&& diger) noexcept {
-        if (this != &diger) degistir(diger.birak());
-        return *this;
-    }
-    Tutamak(const Tutamak&) = delete;
-    Tutamak& operator=(const Tutamak&) = delete;
-    ~Tutamak() { Sil(ham_); }
-
-    T* ham() const { return ham_; }
-    // Frees the held object and holds `yeni` instead.
-    void degistir(T* yeni) noexcept {
-        Sil(ham_);
-        ham_ = yeni;
-    }
-
-private:
-    T* birak() noexcept {
-        T* p = ham_;
-        ham_ = nullptr;
-        return p;
-    }
-    T* ham_;
+struct Silici {
+    void operator()(T* p) const noexcept { Sil(p); }
 };
+template <class T, void (*Sil)(T*)>
+using Tutamak = std::unique_ptr<T, Silici<T, Sil>>;
 
 // An owning handle of one kernel shape; never holds a null handle (except once moved from).
 class Sekil {
@@ -96,7 +75,7 @@ public:
     Sekil(Sekil&&) noexcept = default;
     Sekil& operator=(Sekil&&) noexcept = default;
 
-    OmSekil* tutamak() const { return tutamak_.ham(); }
+    OmSekil* tutamak() const { return tutamak_.get(); }
 
     // An independent copy: its own topology, geometry and triangulations, so that another
     // thread may read it while this one is meshed (`om_derin_kopya`).
@@ -128,7 +107,7 @@ public:
     TetAgi(TetAgi&&) noexcept = default;
     TetAgi& operator=(TetAgi&&) noexcept = default;
 
-    const OmHacimAgi* tutamak() const { return tutamak_.ham(); }
+    const OmHacimAgi* tutamak() const { return tutamak_.get(); }
 
     std::size_t dugum_sayisi() const;
     const double* dugumler() const;   // 3 per node
