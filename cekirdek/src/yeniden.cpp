@@ -329,6 +329,7 @@ Netice<std::array<Vektor, 8>> kutu_koseleri(const occ::Sekil& s) {
 // kEnAzAgirlik. Counting stops once w is beyond `sinir`.
 double agirlik(const occ::Sekil& s, double sinir) {
     const int yuz = om_yuz_sayisi(s.tutamak());
+    if (yuz > sinir) return yuz;  // each face counts at least one
     double w = 0;
     std::array<double, 9> duzlem{};
     for (int i = 1; i <= yuz && w <= sinir; ++i)

@@ -180,6 +180,16 @@ TEST(DesenYigilmasi, SinirIcindekiDesenlerKurulur) {
     }
 }
 
+// A feature after a refused pattern builds on the body before it.
+TEST(DesenYigilmasi, ReddedilenDesendenSonrakiOzellikKurulur) {
+    Oturum o = Oturum::yeni();
+    const auto [p, _] = ekle(o, std::nullopt, silindir(12, 10));
+    const auto [__, desen] = ekle(o, p, dogrusal({1, 0, 0}, 1.003, 416));
+    ekle(o, p, Tur::Ayna{eksen({30, 0, 0}, {1, 0, 0}, {0, 1, 0})});
+    EXPECT_EQ(o.hatalar(p), (std::vector<OzellikHatasi>{{desen, kCokBinen}}));
+    EXPECT_NEAR(olcu(o, p)[0], 2 * M_PI * 144 * 10, 1e-6 * M_PI * 2880);
+}
+
 // ---- The budgets' calibration
 //
 // Fuses measured with the rules of the time switched off: the whole part's regeneration, one
