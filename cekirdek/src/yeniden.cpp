@@ -281,7 +281,7 @@ constexpr std::uint32_t kZincirSiniri = 50;
 // The kernel's Boolean of many copies that share one region grows far faster than the number of
 // copies, and faster still with the faces of each copy: 75 boxes each meeting 24 others take 22 s
 // in one Boolean, 100 take 40 s, 100 such cylinders more than a minute; three copies of a plate
-// with 100 holes 1e-3 mm apart take 17 s, copies 1e-6 mm apart all the memory there is. So before
+// with 100 holes 1e-3 mm apart take 17 s, copies 1e-12 mm apart all the memory there is. So before
 // any copy is made, a pattern is refused when its copies coincide (neighbouring copies less than
 // kCakismaAdimi apart), when one copy would meet more than kEnFazlaKomsu others, or when the
 // kernel's work, priced below, exceeds its budget.
@@ -295,11 +295,11 @@ constexpr std::uint32_t kZincirSiniri = 50;
 // overlapping cylinders cost the kernel more than two boxes), and at least a box's six. One
 // Boolean of all the copies (more than kZincirSiniri instances) has half the budget of the chain
 // of single Booleans: 100 boxes about an axis, each meeting 12 others, take over a minute in one
-// Boolean where 50 meeting 24 take 4 s one at a time. An
-// intersecting pattern is a chain of adet − 1 Booleans, each of the whole body with one copy:
-// it is priced (adet − 1) × (faces of the body + faces of the tool), whatever the overlap. The
-// budgets are calibrated on the measured fuses beside the pattern tests: the largest pattern
-// allowed in each measured family fuses within 30 s.
+// Boolean where 50 meeting 24 take 4 s one at a time. An intersecting pattern is a chain of
+// adet − 1 Booleans, each of the whole body with one copy: it is priced (adet − 1) × (faces of
+// the body + faces of the tool), whatever the overlap. The budgets are calibrated on the
+// measured fuses beside the pattern tests: the largest pattern allowed in each measured family
+// fuses within 30 s.
 
 const char* const kUstUste = "Desen kopyaları üst üste geliyor: aralık çok küçük";
 const char* const kCokBinen =
@@ -354,8 +354,8 @@ Netice<void> yigilma_siniri(std::uint32_t adet, double k, const occ::Sekil& kayn
 // The price of intersecting a body of `govde_yuz` faces with adet − 1 copies of a tool.
 Netice<void> kesisim_siniri(std::uint32_t adet, int govde_yuz, int arac_yuz,
                             const char* cok_binen) {
-    const double is = (static_cast<double>(adet) - 1.0) * (std::max(govde_yuz, 0) +
-                                                            std::max(arac_yuz, 0));
+    const double is =
+        (static_cast<double>(adet) - 1.0) * (std::max(govde_yuz, 0) + std::max(arac_yuz, 0));
     if (is > kEnFazlaKesisimIsi) return Hata{cok_binen};
     return {};
 }
@@ -434,7 +434,7 @@ Netice<occ::Sekil> toplu_boole(const occ::Sekil& govde, const std::vector<occ::S
 
 // What a pattern repeats: the referenced tool, combined by its operation, or the body, fused.
 std::pair<const occ::Sekil*, Islem> desen_kaynagi(const Durum& d,
-                                                   std::optional<std::uint64_t> ozellik) {
+                                                  std::optional<std::uint64_t> ozellik) {
     if (const auto ref = ozellik ? ozellik : d.son) {
         if (const auto it = d.araclar.find(*ref); it != d.araclar.end())
             return {&it->second.first, it->second.second};

@@ -10,9 +10,9 @@
 // or cost the kernel too much ("Desen kopyaları birbirine çok fazla biniyor: aralığı büyütün ya
 // da adedi azaltın", "açıyı" for a circular pattern; a copy meeting more than 24 others, or the
 // overlapping pairs weighted by the faces of a copy beyond a budget, estimated from the repeated
-// shape's bounding box; an intersecting pattern by its chain of Booleans), and sizes beyond 1 km ("geometri verisi geçersiz
-// (ölçü 1 000 000 mm sınırını aşıyor)"). A kernel operation that the bridge's watchdog stops
-// (time, memory) fails its feature with the watchdog's sentence.
+// shape's bounding box; an intersecting pattern by its chain of Booleans), and sizes beyond
+// 1 km ("geometri verisi geçersiz (ölçü 1 000 000 mm sınırını aşıyor)"). A kernel operation that
+// the bridge's watchdog stops (time, memory) fails its feature with the watchdog's sentence.
 //
 // The session entry points `Oturum::parca_hesapla` and `Oturum::hepsini_hesapla` are defined in
 // yeniden.cpp; they store the results in the session's per-part maps.

@@ -44,6 +44,11 @@ std::vector<Tur> yay_uzerinde(std::uint32_t adet, double k) {
             dairesel({0, 0, 0}, {0, 0, 1}, adet, adim * (adet - 1))};
 }
 
+// A body and its copies along x.
+std::vector<Tur> sira(Tur govde, double aralik, std::uint32_t adet) {
+    return {std::move(govde), dogrusal({1, 0, 0}, aralik, adet)};
+}
+
 // Ten separate 24 × 5 × 5 boxes 10 mm apart, then that body patterned along x.
 std::vector<Tur> on_kutu(std::uint32_t adet, double aralik) {
     return {kutu(24, 5, 5), dogrusal({0, 1, 0}, 10, 10), dogrusal({1, 0, 0}, aralik, adet)};
@@ -99,8 +104,7 @@ TEST(DesenYigilmasi, YiginYapanDesenlerHemenReddedilir) {
          kUstUste},
         {"eksenden geçen 30", {kOrtaKup, dairesel({0, 0, 0}, {0, 0, 1}, 30, 360)}, kCokBinenAci},
         {"eksenden geçen 60", {kOrtaKup, dairesel({0, 0, 0}, {0, 0, 1}, 60, 360)}, kCokBinenAci},
-        {"eksenden geçen 100", {kOrtaKup, dairesel({0, 0, 0}, {0, 0, 1}, 100, 360)},
-         kCokBinenAci},
+        {"eksenden geçen 100", {kOrtaKup, dairesel({0, 0, 0}, {0, 0, 1}, 100, 360)}, kCokBinenAci},
         // The axis grazes the box's corner: still through it.
         {"köşeden geçen 40",
          {kutu(10, 10, 10), dairesel({0, 0, 0}, {0, 0, 1}, 40, 360)},
@@ -218,42 +222,31 @@ const std::vector<OlculenDesen>& olculen_desenler() {
         {"yay 100 k 5", yay_uzerinde(100, 5), 5.83, false, true},
         {"yay 80 k 5", yay_uzerinde(80, 5), 4.47, false, true},
         // a 24 × 10 × 10 box along its length
-        {"kutu 416 × 1.001", {kutu(24, 10, 10), dogrusal({1, 0, 0}, 1.001, 416)}, 120, true,
-         false},
-        {"kutu 100 × 1.001", {kutu(24, 10, 10), dogrusal({1, 0, 0}, 1.001, 100)}, 40.15, false,
-         false},
-        {"kutu 75 × 1.001", {kutu(24, 10, 10), dogrusal({1, 0, 0}, 1.001, 75)}, 22.0, false,
-         false},
-        {"kutu 50 × 1.001", {kutu(24, 10, 10), dogrusal({1, 0, 0}, 1.001, 50)}, 0.56, false, true},
-        {"kutu 25 × 1.001", {kutu(24, 10, 10), dogrusal({1, 0, 0}, 1.001, 25)}, 0.45, false, true},
-        {"kutu 100 × 2.01", {kutu(24, 10, 10), dogrusal({1, 0, 0}, 2.01, 100)}, 7.66, false,
-         false},
-        {"kutu 100 × 4.01", {kutu(24, 10, 10), dogrusal({1, 0, 0}, 4.01, 100)}, 2.48, false, true},
-        {"kutu 400 × 8.01", {kutu(24, 10, 10), dogrusal({1, 0, 0}, 8.01, 400)}, 5.85, false,
-         false},
-        {"küp 600 × 5", {kutu(10, 10, 10), dogrusal({1, 0, 0}, 5, 600)}, 5.11, false, false},
+        {"kutu 416 × 1.001", sira(kutu(24, 10, 10), 1.001, 416), 120, true, false},
+        {"kutu 100 × 1.001", sira(kutu(24, 10, 10), 1.001, 100), 40.15, false, false},
+        {"kutu 75 × 1.001", sira(kutu(24, 10, 10), 1.001, 75), 22.0, false, false},
+        {"kutu 50 × 1.001", sira(kutu(24, 10, 10), 1.001, 50), 0.56, false, true},
+        {"kutu 25 × 1.001", sira(kutu(24, 10, 10), 1.001, 25), 0.45, false, true},
+        {"kutu 100 × 2.01", sira(kutu(24, 10, 10), 2.01, 100), 7.66, false, false},
+        {"kutu 100 × 4.01", sira(kutu(24, 10, 10), 4.01, 100), 2.48, false, true},
+        {"kutu 400 × 8.01", sira(kutu(24, 10, 10), 8.01, 400), 5.85, false, false},
+        {"küp 600 × 5", sira(kutu(10, 10, 10), 5, 600), 5.11, false, false},
         // a cylinder r 12 along x
-        {"silindir 416 × 1.003", {silindir(12, 10), dogrusal({1, 0, 0}, 1.003, 416)}, 900, true,
-         false},
-        {"silindir 100 × 1.003", {silindir(12, 10), dogrusal({1, 0, 0}, 1.003, 100)}, 60, true,
-         false},
-        {"silindir 50 × 1.003", {silindir(12, 10), dogrusal({1, 0, 0}, 1.003, 50)}, 2.86, false,
-         false},
-        {"silindir 22 × 1.003", {silindir(12, 10), dogrusal({1, 0, 0}, 1.003, 22)}, 0.79, false,
-         true},
-        {"silindir 100 × 2.01", {silindir(12, 10), dogrusal({1, 0, 0}, 2.01, 100)}, 53.35, false,
-         false},
-        {"silindir 88 × 12.01", {silindir(12, 10), dogrusal({1, 0, 0}, 12.01, 88)}, 0.69, false,
-         true},
+        {"silindir 416 × 1.003", sira(silindir(12, 10), 1.003, 416), 900, true, false},
+        {"silindir 100 × 1.003", sira(silindir(12, 10), 1.003, 100), 60, true, false},
+        {"silindir 50 × 1.003", sira(silindir(12, 10), 1.003, 50), 2.86, false, false},
+        {"silindir 22 × 1.003", sira(silindir(12, 10), 1.003, 22), 0.79, false, true},
+        {"silindir 100 × 2.01", sira(silindir(12, 10), 2.01, 100), 53.35, false, false},
+        {"silindir 88 × 12.01", sira(silindir(12, 10), 12.01, 88), 0.69, false, true},
         // ten boxes patterned as one body
         {"on kutu 4", on_kutu(4, 1.001), 0.40, false, true},
         {"on kutu 3", on_kutu(3, 1.001), 0.28, false, true},
         // the plate with 100 holes
-        {"levha 3 × 1e-3", {levha(), dogrusal({1, 0, 0}, 1e-3, 3)}, 17.16, false, false},
-        {"levha 3 × 0.01", {levha(), dogrusal({1, 0, 0}, 0.01, 3)}, 10.23, false, false},
-        {"levha 3 × 1", {levha(), dogrusal({1, 0, 0}, 1, 3)}, 4.40, false, false},
-        {"levha 2 × 1", {levha(), dogrusal({1, 0, 0}, 1, 2)}, 1.76, false, false},
-        {"levha 3 × 200", {levha(), dogrusal({1, 0, 0}, 200, 3)}, 0.35, false, true},
+        {"levha 3 × 1e-3", sira(levha(), 1e-3, 3), 17.16, false, false},
+        {"levha 3 × 0.01", sira(levha(), 0.01, 3), 10.23, false, false},
+        {"levha 3 × 1", sira(levha(), 1, 3), 4.40, false, false},
+        {"levha 2 × 1", sira(levha(), 1, 2), 1.76, false, false},
+        {"levha 3 × 200", sira(levha(), 200, 3), 0.35, false, true},
         // an intersecting tool patterned on the plate: a chain of Booleans (10,000: about an
         // hour, from 0.39 s a copy at 100 copies)
         {"kesişimli levha 10000", kesisimli_levha(10000), 3840, false, false},
@@ -261,7 +254,9 @@ const std::vector<OlculenDesen>& olculen_desenler() {
         {"kesişimli levha 30", kesisimli_levha(30), 5.38, false, true},
         {"kesişimli kutu 1000",
          {kutu(1000, 10, 10), kutu(1000, 10, 10, Islem::Kesisim), dogrusal({1, 0, 0}, 1e-3, 1000)},
-         7.92, false, true},
+         7.92,
+         false,
+         true},
     };
     return d;
 }
