@@ -196,12 +196,14 @@ TEST(DesenYigilmasi, ReddedilenDesendenSonrakiOzellikKurulur) {
 
 // ---- The budgets' calibration
 //
-// Fuses measured with the rules of the time switched off: the whole part's regeneration, one
-// process at a time under `ulimit -v 6000000` and `timeout`, on the 15-core development
-// machine while other engineers built and tested (load average 11–18 of 15: times on a quiet
-// machine are lower). `bitmedi`: stopped at that time without a result. The budgets are set so
-// that the largest pattern allowed in each family fuses within 30 s, and every pattern that ran
-// past 120 s is refused before any copy is made. The plate alone regenerates in 0.12 s.
+// Fuses measured under the earlier, looser rules: the whole part's regeneration, one process at
+// a time under `ulimit -v 6000000` and `timeout`, on the 15-core development machine while other
+// engineers built and tested (load average 11–18, up to 25: times on a quiet machine are lower;
+// repeated runs agreed within 10 %). `bitmedi`: stopped at that time without a result (the 900,
+// 259 and 120 s rows by the watchdog or by hand, the 60 s rows by `timeout`). The budgets are set
+// so that the largest pattern allowed in each family fuses within 30 s, and every pattern that
+// ran past 120 s is refused before any copy is made. The plate alone regenerates in 0.12–0.16 s;
+// its three touching copies (the smallest step allowed for three) in 0.36–0.41 s.
 struct OlculenDesen {
     const char* ad;
     std::vector<Tur> ozellikler;  // the last one is the pattern
