@@ -13,10 +13,19 @@ public:
     ~DosyaUcu() { kapat(); }
     DosyaUcu(const DosyaUcu&) = delete;
     DosyaUcu& operator=(const DosyaUcu&) = delete;
+    DosyaUcu(DosyaUcu&& o) noexcept : fd_(o.birak()) {}
+    DosyaUcu& operator=(DosyaUcu&& o) noexcept {
+        if (this != &o) {
+            kapat();
+            fd_ = o.birak();
+        }
+        return *this;
+    }
     int fd() const { return fd_; }
-    void kapat() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
+    // Closes now; false with errno set when the close fails (true when none was open).
+    bool kapat() {
+        const int fd = std::exchange(fd_, -1);
+        return fd < 0 || ::close(fd) == 0;
     }
     // Gives the descriptor up without closing it.
     int birak() { return std::exchange(fd_, -1); }

@@ -181,6 +181,8 @@ public:
     std::optional<AdlandirmaIstegi> yeniden_adlandir;
     bool kapatma_onaylandi = false;
     bool hakkinda_acik = false;
+    // The user was told that the settings folder is not private (said once in a run).
+    bool ayar_guvensiz_bildirildi = false;
     BekleyenIs bekleyen = BekleyenIs::Yok;
     SecimKipi secim_modu = SecimKipi::Akilli;
 
