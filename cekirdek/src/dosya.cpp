@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "bayt.h"
+#include "sistem_hatasi.h"
 
 namespace dosya {
 
@@ -24,34 +25,9 @@ namespace dosya {
 // 1. DosyaHatasi
 // ============================================================================================
 
-std::string sistem_metni(int hata_no) {
-    switch (hata_no) {
-        case ENOENT: return "Böyle bir dosya ya da klasör yok";
-        case EACCES: return "Erişim izni yok";
-        case EPERM: return "İşleme izin verilmiyor";
-        case EROFS: return "Dosya sistemi salt okunur";
-        case ENOSPC: return "Diskte yer kalmadı";
-        case EDQUOT: return "Disk kotası aşıldı";
-        case EISDIR: return "Bu bir klasör";
-        case ENOTDIR: return "Yolun bir bölümü klasör değil";
-        case ENAMETOOLONG: return "Dosya adı çok uzun";
-        case EEXIST: return "Dosya zaten var";
-        case EIO: return "Giriş/çıkış hatası";
-        case EINVAL: return "Geçersiz değer";
-        case ENOMEM: return "Bellek yetersiz";
-        case EMFILE:
-        case ENFILE: return "Çok fazla dosya açık";
-        case EBUSY: return "Aygıt ya da kaynak meşgul";
-        case ETXTBSY: return "Dosya kullanımda";
-        case EFBIG: return "Dosya çok büyük";
-        case ELOOP: return "Çok fazla sembolik bağlantı düzeyi";
-        case EAGAIN: return "Kaynak geçici olarak kullanılamıyor";
-        case ENXIO: return "Böyle bir aygıt ya da adres yok";
-        default: return "işletim sistemi hatası " + std::to_string(hata_no);
-    }
+DosyaHatasi DosyaHatasi::sistemden(int hata_no) {
+    return girdi_cikti(sistem_hatasi::metin(hata_no));
 }
-
-DosyaHatasi DosyaHatasi::sistemden(int hata_no) { return girdi_cikti(sistem_metni(hata_no)); }
 
 std::string DosyaHatasi::metin() const {
     return (tur_ == Tur::GirdiCikti ? "dosya hatası: " : "dosya biçimi hatalı: ") + ayrinti_;

@@ -120,8 +120,8 @@ TEST(DosyaKayit, DosyalarButunOlarakOkunurVeYazilir) {
 }  // namespace
 
 TEST(DosyaKayit, SistemNedenleriTurkcedir) {
-    // The reasons a save or a read shows after "dosya hatası: ". A code without a text of its
-    // own still gives a Turkish sentence with its number.
+    // The reasons a save or a read shows after "dosya hatası: " (sistem_hatasi::metin). A code
+    // without a text of its own still gives a Turkish sentence with its number.
     const std::pair<int, const char*> durumlar[] = {
         {ENOENT, "Böyle bir dosya ya da klasör yok"},
         {EACCES, "Erişim izni yok"},
@@ -132,7 +132,6 @@ TEST(DosyaKayit, SistemNedenleriTurkcedir) {
         {9999, "işletim sistemi hatası 9999"},
     };
     for (const auto& [kod, metin] : durumlar) {
-        EXPECT_EQ(dosya::sistem_metni(kod), metin) << kod;
         EXPECT_EQ(dosya::DosyaHatasi::sistemden(kod).metin(), std::string("dosya hatası: ") + metin);
     }
     // a real failure of the file system: a file name longer than the system allows

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "dosya.h"
 #include "metin.h"
+#include "sistem_hatasi.h"
 
 namespace yerel_dinleyici {
 namespace {
@@ -153,7 +153,7 @@ void Baglanti::yanitla(std::string_view baytlar) {
 
 Netice<Dinleyici> Dinleyici::ac() {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return Hata{"yerel port açılamadı: " + dosya::sistem_metni(errno)};
+    if (fd < 0) return Hata{"yerel port açılamadı: " + sistem_hatasi::metin(errno)};
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -162,13 +162,13 @@ Netice<Dinleyici> Dinleyici::ac() {
         ::listen(fd, SOMAXCONN) != 0) {
         const int e = errno;
         ::close(fd);
-        return Hata{"yerel port açılamadı: " + dosya::sistem_metni(e)};
+        return Hata{"yerel port açılamadı: " + sistem_hatasi::metin(e)};
     }
     socklen_t boy = sizeof a;
     if (::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &boy) != 0) {
         const int e = errno;
         ::close(fd);
-        return Hata{dosya::sistem_metni(e)};
+        return Hata{sistem_hatasi::metin(e)};
     }
     return Dinleyici(fd, ntohs(a.sin_port));
 }
@@ -292,7 +292,7 @@ Netice<std::optional<Baglanti>> Dinleyici::bekle(std::string_view durum, Zaman s
                 const int e = errno;
                 if (e == EINTR || e == ECONNABORTED) continue;
                 if (e == EAGAIN || e == EWOULDBLOCK) break;
-                return Hata{dosya::sistem_metni(e)};
+                return Hata{sistem_hatasi::metin(e)};
             }
             gelenler.push_back(Gelen{c, std::min(son, Saat::now() + s.baglanti), {}, false});
         }
@@ -308,7 +308,7 @@ Netice<std::optional<Baglanti>> Dinleyici::bekle(std::string_view durum, Zaman s
         }
         if (gelenler.size() < en_fazla) p.push_back(pollfd{fd_, POLLIN, 0});
         const int r = ::poll(p.data(), p.size(), kalan_ms(uyan));
-        if (r < 0 && errno != EINTR) return Hata{dosya::sistem_metni(errno)};
+        if (r < 0 && errno != EINTR) return Hata{sistem_hatasi::metin(errno)};
     }
 }
 
