@@ -474,18 +474,8 @@ Sonuc ciz(Form& f, std::span<const Secim> secim, const std::optional<std::string
 // 5. Uygulama: the panel's frame and the take-over
 // ============================================================================================
 
-FormSonucu Uygulama::form_paneli(const std::optional<model::Eksen>& secili_duzlem) {
-    switch (form::ciz(*form, secim, form_hatasi, secili_duzlem)) {
-    case form::Sonuc::Yok:
-        return FormSonucu::Yok;
-    case form::Sonuc::Tamam:
-        return FormSonucu::Tamam;
-    case form::Sonuc::Iptal:
-        return FormSonucu::Vazgec;
-    case form::Sonuc::TaslakDuzenle:
-        return FormSonucu::TaslakDuzenle;
-    }
-    return FormSonucu::Yok;
+form::Sonuc Uygulama::form_paneli(const std::optional<model::Eksen>& secili_duzlem) {
+    return form::ciz(*form, secim, form_hatasi, secili_duzlem);
 }
 
 void Uygulama::form_sonucunu_uygula() {
