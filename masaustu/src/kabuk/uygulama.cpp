@@ -19,8 +19,8 @@
 #include <limits>
 
 #include "ayarlar.h"
-#include "kabuk/cekirdek_metni.h"
 #include "kabuk/durum_cubugu.h"
+#include "kabuk/geometri_hatasi.h"
 #include "kabuk/girdi.h"
 #include "kabuk/pencereler.h"
 
@@ -297,7 +297,7 @@ void Uygulama::yeniden_adlandirma() {
     }
 }
 
-void Uygulama::hata(std::string metin) { mesaj = cekirdek_metni::goster(metin); }
+void Uygulama::hata(std::string metin) { mesaj = geometri_hatasi::goster(metin); }
 
 std::optional<std::string> Uygulama::jeton() const {
     return hesap->ile([](const Hesap& h) { return h.kayit.jeton; });

@@ -89,7 +89,7 @@ public:
     // --- Commands shared by the keyboard, the menus and the toolbar -------------------------
     void geri_al();
     void yinele();
-    // Replaces the message window's text; a kernel text is shown as cekirdek_metni::goster
+    // Replaces the message window's text; a kernel text is shown as geometri_hatasi::goster
     // makes it.
     void hata(std::string mesaj);
     // Frames the visible parts.

@@ -20,7 +20,7 @@
 #include <fmt/format.h>
 
 #include "kabuk/bilesen.h"
-#include "kabuk/cekirdek_metni.h"
+#include "kabuk/geometri_hatasi.h"
 #include "kabuk/uygulama.h"
 #include "kabuk/yazi_tipleri.h"
 #include "metin.h"
@@ -457,7 +457,7 @@ Sonuc ciz(Form& f, std::span<const Secim> secim, const std::optional<std::string
         ImGui::Separator();
         ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(220, 70, 60, 255));
         ImGui::PushTextWrapPos(0.0f);
-        bilesen::yazi("form.hata", "⚠ " + cekirdek_metni::goster(*hata));
+        bilesen::yazi("form.hata", "⚠ " + geometri_hatasi::goster(*hata));
         ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
     }
