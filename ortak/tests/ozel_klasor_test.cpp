@@ -47,34 +47,25 @@ TEST(OzelKlasor, KlasorunDurumunaGore) {
         std::function<void()> hazirla;
         Saklama beklenen;
     };
+    // The folder made with mode `k`.
+    const auto kipli = [&](unsigned k) {
+        return [&, k] {
+            fs::create_directory(klasor);
+            fs::permissions(klasor, fs::perms(k));
+        };
+    };
     const Durum durumlar[] = {
         {"yok: kurulur", [] {}, Saklama::Yazildi},
-        {"0700", [&] { fs::create_directory(klasor); }, Saklama::Yazildi},
-        {"0755",
-         [&] {
-             fs::create_directory(klasor);
-             fs::permissions(klasor, fs::perms(0755));
-         },
-         Saklama::Yazildi},
+        {"0700", kipli(0700), Saklama::Yazildi},
+        {"0755", kipli(0755), Saklama::Yazildi},
         {"0777 bağlantılı",
          [&] {
-             fs::create_directory(klasor);
-             fs::permissions(klasor, fs::perms::all);
+             kipli(0777)();
              fs::create_symlink(hedef, dosya);
          },
          Saklama::Guvensiz},
-        {"0770",
-         [&] {
-             fs::create_directory(klasor);
-             fs::permissions(klasor, fs::perms(0770));
-         },
-         Saklama::Guvensiz},
-        {"0702 (yalnız başkaları yazar)",
-         [&] {
-             fs::create_directory(klasor);
-             fs::permissions(klasor, fs::perms(0702));
-         },
-         Saklama::Guvensiz},
+        {"0770", kipli(0770), Saklama::Guvensiz},
+        {"0702 (yalnız başkaları yazar)", kipli(0702), Saklama::Guvensiz},
         {"klasörün yerinde bağlantı",
          [&] {
              fs::create_directory(baska);
