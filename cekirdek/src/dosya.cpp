@@ -17,6 +17,8 @@
 #include <optional>
 
 #include "bayt.h"
+#include "dosya_ucu.h"
+#include "sistem_hatasi.h"
 
 namespace dosya {
 
@@ -24,34 +26,9 @@ namespace dosya {
 // 1. DosyaHatasi
 // ============================================================================================
 
-std::string sistem_metni(int hata_no) {
-    switch (hata_no) {
-        case ENOENT: return "Böyle bir dosya ya da klasör yok";
-        case EACCES: return "Erişim izni yok";
-        case EPERM: return "İşleme izin verilmiyor";
-        case EROFS: return "Dosya sistemi salt okunur";
-        case ENOSPC: return "Diskte yer kalmadı";
-        case EDQUOT: return "Disk kotası aşıldı";
-        case EISDIR: return "Bu bir klasör";
-        case ENOTDIR: return "Yolun bir bölümü klasör değil";
-        case ENAMETOOLONG: return "Dosya adı çok uzun";
-        case EEXIST: return "Dosya zaten var";
-        case EIO: return "Giriş/çıkış hatası";
-        case EINVAL: return "Geçersiz değer";
-        case ENOMEM: return "Bellek yetersiz";
-        case EMFILE:
-        case ENFILE: return "Çok fazla dosya açık";
-        case EBUSY: return "Aygıt ya da kaynak meşgul";
-        case ETXTBSY: return "Dosya kullanımda";
-        case EFBIG: return "Dosya çok büyük";
-        case ELOOP: return "Çok fazla sembolik bağlantı düzeyi";
-        case EAGAIN: return "Kaynak geçici olarak kullanılamıyor";
-        case ENXIO: return "Böyle bir aygıt ya da adres yok";
-        default: return "işletim sistemi hatası " + std::to_string(hata_no);
-    }
+DosyaHatasi DosyaHatasi::sistemden(int hata_no) {
+    return girdi_cikti(sistem_hatasi::metin(hata_no));
 }
-
-DosyaHatasi DosyaHatasi::sistemden(int hata_no) { return girdi_cikti(sistem_metni(hata_no)); }
 
 std::string DosyaHatasi::metin() const {
     return (tur_ == Tur::GirdiCikti ? "dosya hatası: " : "dosya biçimi hatalı: ") + ayrinti_;
@@ -432,56 +409,18 @@ std::uint32_t crc32(std::span<const std::uint8_t> baytlar) {
 
 namespace {
 
-// Writes every byte, over short writes and interruptions; errno holds the failure.
-bool hepsini_yaz(int fd, std::span<const std::uint8_t> baytlar) {
-    const std::uint8_t* p = baytlar.data();
-    std::size_t kalan = baytlar.size();
-    while (kalan > 0) {
-        const std::size_t n = std::min<std::size_t>(kalan, SSIZE_MAX);
-        const ssize_t r = ::write(fd, p, n);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += r;
-        kalan -= static_cast<std::size_t>(r);
-    }
-    return true;
-}
-
-// Closes a descriptor once, unless it was handed on.
-class Tanimlayici {
-public:
-    explicit Tanimlayici(int fd) : fd_(fd) {}
-    ~Tanimlayici() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Tanimlayici(const Tanimlayici&) = delete;
-    Tanimlayici& operator=(const Tanimlayici&) = delete;
-    int fd() const { return fd_; }
-    // Closes now; false with errno set when the close fails.
-    bool kapat() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
 // A path holding a NUL byte would name another file once passed to the system.
 bool yol_dogru(const std::filesystem::path& yol) {
     return yol.native().find('\0') == std::string::npos;
 }
 
 // Creates (or truncates) a file for writing; the descriptor is negative on failure.
-Tanimlayici yazmaya_ac(const std::filesystem::path& yol) {
-    return Tanimlayici(::open(yol.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+DosyaUcu yazmaya_ac(const std::filesystem::path& yol) {
+    return DosyaUcu(::open(yol.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
 }
 
 // Writes every byte to an open file, flushes it to the disk when asked, and closes it.
-Netice<void, DosyaHatasi> yazip_kapat(Tanimlayici& dosya, std::span<const std::uint8_t> baytlar,
+Netice<void, DosyaHatasi> yazip_kapat(DosyaUcu& dosya, std::span<const std::uint8_t> baytlar,
                                       bool diske_indir) {
     if (!hepsini_yaz(dosya.fd(), baytlar)) return Hata{DosyaHatasi::sistemden(errno)};
     if (diske_indir && ::fsync(dosya.fd()) != 0) return Hata{DosyaHatasi::sistemden(errno)};
@@ -521,7 +460,7 @@ Netice<std::vector<std::uint8_t>, DosyaHatasi> butun_oku(const std::filesystem::
     struct stat bilgi {};
     if (::stat(yol.c_str(), &bilgi) == 0 && !S_ISREG(bilgi.st_mode) && !S_ISDIR(bilgi.st_mode))
         return Hata{DosyaHatasi::girdi_cikti(kSiradanDegil)};
-    Tanimlayici dosya(::open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    DosyaUcu dosya(::open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (dosya.fd() < 0) return Hata{DosyaHatasi::sistemden(errno)};
     if (::fstat(dosya.fd(), &bilgi) != 0) return Hata{DosyaHatasi::sistemden(errno)};
     if (S_ISDIR(bilgi.st_mode)) return Hata{DosyaHatasi::sistemden(EISDIR)};
@@ -575,7 +514,7 @@ Netice<std::vector<std::uint8_t>, DosyaHatasi> belge_dosyasi_oku(const std::file
 Netice<void, DosyaHatasi> dosya_yaz(const std::filesystem::path& yol,
                                     std::span<const std::uint8_t> baytlar) {
     if (!yol_dogru(yol)) return Hata{DosyaHatasi::sistemden(EINVAL)};
-    Tanimlayici dosya = yazmaya_ac(yol);
+    DosyaUcu dosya = yazmaya_ac(yol);
     if (dosya.fd() < 0) return Hata{DosyaHatasi::sistemden(errno)};
     return yazip_kapat(dosya, baytlar, false);
 }
@@ -590,7 +529,7 @@ Netice<void, DosyaHatasi> yerine_yaz(const std::filesystem::path& hedef,
                                      std::span<const std::uint8_t> baytlar) {
     if (!yol_dogru(hedef)) return Hata{DosyaHatasi::sistemden(EINVAL)};
     const std::filesystem::path gecici = gecici_yol(hedef);
-    Tanimlayici dosya = yazmaya_ac(gecici);
+    DosyaUcu dosya = yazmaya_ac(gecici);
     if (dosya.fd() < 0) return Hata{DosyaHatasi::sistemden(errno)};
     // From here on the temporary file exists. A failed write or rename removes it: the target is
     // untouched either way, and a leftover would only hold a half-written image (or one of a

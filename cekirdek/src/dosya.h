@@ -34,11 +34,6 @@ namespace dosya {
 // 1. DosyaHatasi
 // ============================================================================================
 
-// The operating system's error `hata_no` as a Turkish sentence fragment, for the messages that
-// show the system's reason ("dosya hatası: …"). Codes without a text of their own give
-// "işletim sistemi hatası {hata_no}".
-std::string sistem_metni(int hata_no);
-
 class DosyaHatasi {
 public:
     enum class Tur : std::uint8_t {
@@ -50,7 +45,7 @@ public:
     static DosyaHatasi girdi_cikti(std::string sistem_metni) {
         return DosyaHatasi(Tur::GirdiCikti, std::move(sistem_metni));
     }
-    // The input/output error of an errno value, with its text from `sistem_metni`.
+    // The input/output error of an errno value, with its text from `sistem_hatasi::metin`.
     static DosyaHatasi sistemden(int hata_no);
     static DosyaHatasi bicim(std::string cumle) {
         return DosyaHatasi(Tur::Bicim, std::move(cumle));

@@ -12,6 +12,7 @@
 #include "metin.h"
 #include "occ/occ.h"
 #include "okuyucu_protokol.h"
+#include "sistem_hatasi.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -150,7 +151,7 @@ public:
         auto y = std::unique_ptr<Yardimci>(new Yardimci);
         Fd istek_oku, yanit_yaz;
         if (!boru(istek_oku, y->istek_) || !boru(y->yanit_, yanit_yaz))
-            return Hata{dosya::sistem_metni(errno)};
+            return Hata{sistem_hatasi::metin(errno)};
 
         const std::string yol = yardimci_yolu(ayarlar).string();
         std::vector<std::string> arg{yol,
@@ -195,7 +196,7 @@ public:
         posix_spawnattr_destroy(&nitelik);
         if (hata != 0) {
             y->pid_ = -1;
-            return Hata{dosya::sistem_metni(hata)};
+            return Hata{sistem_hatasi::metin(hata)};
         }
         fcntl(y->istek_.al(), F_SETFL, O_NONBLOCK);
         fcntl(y->yanit_.al(), F_SETFL, O_NONBLOCK);
@@ -336,7 +337,7 @@ Netice<std::vector<OkunanGovde>> dosya_oku(const fs::path& yol, DosyaTuru tur,
     if (tur == DosyaTuru::Brep) {
         // The kernel's own texts say nothing of why a BREP file cannot be opened.
         const int fd = open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) return Hata{dosya::sistem_metni(errno)};
+        if (fd < 0) return Hata{sistem_hatasi::metin(errno)};
         close(fd);
     }
     const p::Tur istek = tur == DosyaTuru::Step   ? p::Tur::Step

@@ -281,8 +281,7 @@ Netice<model::Eksen> Oturum::yuz_duzlemi(std::uint64_t parca, std::int32_t yuz) 
     return model::Eksen{{c[0], c[1], c[2]}, {c[3], c[4], c[5]}, {c[6], c[7], c[8]}};
 }
 
-std::optional<std::pair<std::array<double, 3>, std::array<double, 3>>> Oturum::sinir_kutusu()
-    const {
+std::optional<SinirKutusu> Oturum::sinir_kutusu() const {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     std::array<double, 3> en_kucuk{nan, nan, nan}, en_buyuk{nan, nan, nan};
     bool dugum_var = false;

@@ -24,6 +24,7 @@
 #include "occ/occ.h"
 #include "okuyucu.h"
 #include "secim.h"
+#include "sinir_kutusu.h"
 #include "yeniden.h"
 
 // The label of a feature kind ("Kutu", "Ekstrüzyon kesme", …): new features are named with it.
@@ -106,7 +107,7 @@ struct Oturum {
     Netice<std::array<double, 11>> ozellikler(std::uint64_t parca) const;
     Netice<model::Eksen> yuz_duzlemi(std::uint64_t parca, std::int32_t yuz) const;
     // The box of the visible parts' display meshes; none when nothing is drawn.
-    std::optional<std::pair<std::array<double, 3>, std::array<double, 3>>> sinir_kutusu() const;
+    std::optional<SinirKutusu> sinir_kutusu() const;
 
     // ---- regeneration (yeniden.cpp)
     void parca_hesapla(std::uint64_t parca);

@@ -2,6 +2,7 @@
 #include "dosya.h"
 #include "dosya_ornek.h"
 #include "olcum.h"
+#include "sistem_hatasi.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -120,21 +121,11 @@ TEST(DosyaKayit, DosyalarButunOlarakOkunurVeYazilir) {
 }  // namespace
 
 TEST(DosyaKayit, SistemNedenleriTurkcedir) {
-    // The reasons a save or a read shows after "dosya hatası: ". A code without a text of its
-    // own still gives a Turkish sentence with its number.
-    const std::pair<int, const char*> durumlar[] = {
-        {ENOENT, "Böyle bir dosya ya da klasör yok"},
-        {EACCES, "Erişim izni yok"},
-        {EROFS, "Dosya sistemi salt okunur"},
-        {ENOSPC, "Diskte yer kalmadı"},
-        {EISDIR, "Bu bir klasör"},
-        {ENAMETOOLONG, "Dosya adı çok uzun"},
-        {9999, "işletim sistemi hatası 9999"},
-    };
-    for (const auto& [kod, metin] : durumlar) {
-        EXPECT_EQ(dosya::sistem_metni(kod), metin) << kod;
-        EXPECT_EQ(dosya::DosyaHatasi::sistemden(kod).metin(), std::string("dosya hatası: ") + metin);
-    }
+    // The reasons a save or a read shows after "dosya hatası: " are the system's Turkish texts.
+    for (const int kod : {ENOENT, EACCES, ENOSPC, 9999})
+        EXPECT_EQ(dosya::DosyaHatasi::sistemden(kod).metin(),
+                  "dosya hatası: " + sistem_hatasi::metin(kod))
+            << kod;
     // a real failure of the file system: a file name longer than the system allows
     GeciciKlasor k;
     const fs::path uzun = k / (std::string(300, 'a') + ".tvn");

@@ -295,6 +295,30 @@ TEST_F(MenuCubugu, YazilamayanAyarSessizdir) {
     }
 }
 
+TEST_F(MenuCubugu, BaskalarininYazabildigiKlasoreAyarYazilmaz) {
+    // Another user planted a link in a settings folder everyone can write, pointing at a file
+    // of this user's.
+    const fs::path ayar_klasoru = klasor / ".config" / "TavrinCAD";
+    const fs::path hedef = klasor / "kurban";
+    yaz(hedef, "kurbanın verisi");
+    fs::create_directories(ayar_klasoru);
+    fs::permissions(ayar_klasoru, fs::perms::all);
+    fs::create_symlink(hedef, ayar_klasoru / "perspektif");
+    ac("menu.gorunum");
+    ASSERT_TRUE(tikla("menu.gorunum.perspektif"));
+    EXPECT_TRUE(uyg->kamera.perspektif);  // kept for this run
+    kare();
+    EXPECT_EQ(ekran.metin("mesaj.metin"), ayarlar::klasor_guvensiz);
+    uyg->mesaj.reset();  // the message window closed
+    ac("menu.gorunum");
+    ASSERT_TRUE(tikla("menu.gorunum.perspektif"));
+    EXPECT_FALSE(uyg->kamera.perspektif);
+    EXPECT_FALSE(uyg->mesaj);  // told once
+    EXPECT_EQ(dosya_metni(hedef), "kurbanın verisi");
+    EXPECT_TRUE(fs::is_symlink(ayar_klasoru / "perspektif"));
+    EXPECT_EQ(fs::directory_iterator(ayar_klasoru)->path().filename(), "perspektif");
+}
+
 // ============================================================================================
 // Analiz
 // ============================================================================================
