@@ -142,6 +142,17 @@ TEST(DosyaKayit, KayitDosyaninKipiniKorur) {
         EXPECT_EQ(kip(hedef), m);
         EXPECT_EQ(dosyadan(hedef), baytlar("bağdan"));
     }
+    // The group stays where the process may set it (any group for a privileged process, else
+    // one of its own groups); a group it may not set leaves the process's own.
+    const fs::path hedef = k / "grup.tvn";
+    dosyaya(hedef, baytlar("eski"));
+    const ::gid_t grup = ::getuid() == 0 ? 4321 : ::getgid();
+    if (::chown(hedef.c_str(), static_cast<::uid_t>(-1), grup) == 0) {
+        ASSERT_TRUE(dosya::yerine_yaz(hedef, baytlar("yeni")));
+        struct stat b {};
+        ASSERT_EQ(::stat(hedef.c_str(), &b), 0);
+        EXPECT_EQ(b.st_gid, grup);
+    }
     // A new file gets the usual mode, under the process's mask.
     ASSERT_TRUE(dosya::yerine_yaz(k / "yeni.tvn", baytlar("yeni")));
     EXPECT_EQ(kip(k / "yeni.tvn"), 0644u);
