@@ -76,9 +76,11 @@ private:
 
 inline constexpr std::uint64_t kBelgeSiniri = 268'435'456;  // inflated document JSON, 256 MiB
 inline constexpr std::uint64_t kEkSiniri = 1'073'741'824;   // each blob and each result, 1 GiB
-// A section may inflate to at most kAcmaOrani times its compressed size plus kOranPayi: the
-// largest ratio of the sections this program writes is far lower (see oranli_sinir).
-inline constexpr std::uint64_t kAcmaOrani = 200;
+// A section may inflate to at most kAcmaOrani times its compressed size plus kOranPayi (see
+// oranli_sinir). Four times the largest ratio a document of this program reaches: 91 for the
+// JSON of 100,000 copies of one sketch-based feature (ids differ), about 20 for ordinary
+// documents, under 8 for bodies and results.
+inline constexpr std::uint64_t kAcmaOrani = 400;
 inline constexpr std::uint64_t kOranPayi = std::uint64_t{1} << 20;
 
 // Physical memory in bytes, read once.
@@ -96,9 +98,9 @@ struct Sinirlar {
 
 // The limit a section of `sikisik` compressed bytes is inflated under: the smaller of `sinir`
 // and oran × sikisik + kOranPayi (`sinir` alone when oran is 0). A section past it is refused as
-// one past its cap, "bölüm çok büyük", as soon as its output passes the limit: the legitimate
-// sections of a document (JSON, BREP bodies, result blobs) stay below a ratio of 50, while a
-// small payload of repeated bytes would otherwise expand a thousandfold before it is judged.
+// one past its cap, "bölüm çok büyük", as soon as its output passes the limit, so a small
+// payload of repeated bytes (deflate reaches about 1,000 : 1) costs only the counting of
+// oran × its size before it is judged, never its whole expansion.
 std::uint64_t oranli_sinir(std::uint64_t sinir, std::uint64_t sikisik, std::uint64_t oran);
 
 // The reader's sentence when memory runs out or the inflated total passes Sinirlar::toplam.

@@ -557,7 +557,7 @@ TEST(DosyaBellek, OranliSinir) {
 
 TEST(DosyaBellek, SifirBombalariOranlaErkenReddedilir) {
     // Sections of 1 GiB of zeros each, about 1 MiB compressed: far under their caps, far over
-    // the ratio. Each is refused once its output passes 201 MiB, counted in the scratch buffer:
+    // the ratio. Each is refused once its output passes 401 MiB, counted in the scratch buffer:
     // no more than a few MiB are ever held (before: 3.2 GB for the three bodies).
     const Baytlar sifir = sifir_akisi(std::uint64_t{1} << 30);
     ASSERT_LT(sifir.size(), std::size_t{2} << 20);
@@ -586,7 +586,7 @@ TEST(DosyaBellek, SifirBombalariOranlaErkenReddedilir) {
 }
 
 TEST(DosyaBellek, OranAltindakiBolumlerAcilir) {
-    // A body of 16 MiB at a ratio of about 160 opens under the default ratio of 200, and is
+    // A body of 16 MiB at a ratio of about 160 opens under the default ratio of 400, and is
     // refused under a ratio of 100 although it is far under its cap.
     const Baytlar akis = bomba("", 3, std::uint64_t{16} << 20);
     const Baytlar g = goruntu({baglayan_bolum({0}), {"EK  ", akis}});
