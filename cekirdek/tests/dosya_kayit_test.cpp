@@ -84,6 +84,8 @@ TEST(DosyaKayit, KayitBaglantiyiIzlerVeBaglantiKalir) {
     fs::create_directory(k / "asil");
     fs::create_directory(k / "baglar");
     dosyaya(k / "asil" / "model.tvn", baytlar("eski"));
+    // What an interrupted save left next to the file: the next save overwrites and renames it.
+    dosyaya(k / "asil" / "model.tvn.yaziliyor", baytlar("yarım kalmış"));
     fs::create_symlink(k / "asil" / "model.tvn", k / "baglar" / "mutlak.tvn");
     fs::create_symlink("mutlak.tvn", k / "baglar" / "goreli.tvn");
     fs::create_symlink("../asil/yeni.tvn", k / "baglar" / "bos.tvn");
