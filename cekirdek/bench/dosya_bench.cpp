@@ -148,8 +148,8 @@ model::Belge dort_yuz_govde() {
     }
     const test_ortak::SekilTut dizi =
         test_ortak::sekil_tut(om_birlesik(tut.data(), static_cast<int>(tut.size())));
-    const std::filesystem::path yol =
-        std::filesystem::temp_directory_path() / ("tavrin_dosya_bench_" + std::to_string(getpid()) + ".step");
+    const std::filesystem::path yol = std::filesystem::temp_directory_path() /
+                                      ("tavrin_dosya_bench_" + std::to_string(getpid()) + ".step");
     om_step_yaz(dizi.get(), yol.c_str());
     Oturum o = Oturum::yeni();
     if (auto n = o.ice_aktar(yol); !n) std::fprintf(stderr, "%s\n", n.hata().c_str());
@@ -168,14 +168,16 @@ model::Belge ornek_parcali() {
 double en_buyuk_bolum_orani(const Baytlar& g) {
     double en = 0;
     std::size_t p = 16;
-    const std::uint32_t sayi = g[12] | g[13] << 8 | g[14] << 16 | static_cast<std::uint32_t>(g[15]) << 24;
+    const std::uint32_t sayi =
+        g[12] | g[13] << 8 | g[14] << 16 | static_cast<std::uint32_t>(g[15]) << 24;
     for (std::uint32_t i = 0; i < sayi; ++i) {
         std::uint64_t L = 0;
         for (int j = 0; j < 8; ++j) L |= std::uint64_t{g[p + 4 + j]} << (8 * j);
         const std::size_t on = std::memcmp(&g[p], "SONC", 4) == 0 ? 16 : 0;
         const std::span<const std::uint8_t> yuk(&g[p + 12 + on], L - on);
         auto acik = dosya::ac(yuk, dosya::kEkSiniri);
-        if (acik) en = std::max(en, static_cast<double>(acik->size()) / static_cast<double>(yuk.size()));
+        if (acik)
+            en = std::max(en, static_cast<double>(acik->size()) / static_cast<double>(yuk.size()));
         p += 12 + L;
     }
     return en;
@@ -216,8 +218,10 @@ void OranDenetimi(benchmark::State& st, model::Belge (*kur)()) {
     st.counters["en_buyuk_bolum_orani"] = en_buyuk_bolum_orani(g);
 }
 BENCHMARK_CAPTURE(OranDenetimi, dort_yuz_govde, dort_yuz_govde)
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK_CAPTURE(OranDenetimi, ornek_parca, ornek_parcali)
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
