@@ -50,6 +50,13 @@ std::uint64_t fiziksel_bellek() {
     return bayt;
 }
 
+std::uint64_t oranli_sinir(std::uint64_t sinir, std::uint64_t sikisik, std::uint64_t oran) {
+    if (oran == 0) return sinir;
+    // Computed without overflow: a ratio limit past `sinir` leaves `sinir`.
+    if (sikisik > (sinir - std::min(sinir, kOranPayi)) / oran) return sinir;
+    return std::min(sinir, oran * sikisik + kOranPayi);
+}
+
 // ============================================================================================
 // 3. The image
 // ============================================================================================
@@ -139,7 +146,10 @@ Netice<model::Belge, DosyaHatasi> bolumleri_oku(std::span<const std::uint8_t> b,
         p += kBolumBasligi + static_cast<std::size_t>(uzunluk);
 
         if (etiket == kBelgeEtiketi) {
-            auto metin = ac(yuk, sinirlar.belge, &butce);
+            // A second document would silently replace the first: which one the file means
+            // cannot be told.
+            if (belge) return bicim_hatasi("belge bölümü birden fazla");
+            auto metin = ac(yuk, oranli_sinir(sinirlar.belge, yuk.size(), sinirlar.oran), &butce);
             if (!metin) return bicim_hatasi(std::move(metin).hata());
             auto okunan = model::belge_oku(
                 std::string_view(reinterpret_cast<const char*>(metin->data()), metin->size()));
@@ -168,7 +178,7 @@ Netice<model::Belge, DosyaHatasi> bolumleri_oku(std::span<const std::uint8_t> b,
                 ekler[i].begin(), ekler[i].end());
             continue;
         }
-        auto ek = ac(ekler[i], sinirlar.ek, &butce);
+        auto ek = ac(ekler[i], oranli_sinir(sinirlar.ek, ekler[i].size(), sinirlar.oran), &butce);
         if (!ek) return bicim_hatasi(std::move(ek).hata());
         belge->ekler[i] = std::make_shared<const model::Baytlar>(std::move(*ek));
     }
@@ -176,7 +186,8 @@ Netice<model::Belge, DosyaHatasi> bolumleri_oku(std::span<const std::uint8_t> b,
         const bool var = std::any_of(belge->analizler.begin(), belge->analizler.end(),
                                      [&](const tanim::Analiz& a) { return a.kimlik == s.analiz; });
         if (!var) continue;
-        auto veri = ac(s.sikisik, sinirlar.ek, &butce);
+        auto veri =
+            ac(s.sikisik, oranli_sinir(sinirlar.ek, s.sikisik.size(), sinirlar.oran), &butce);
         if (!veri) return bicim_hatasi(std::move(veri).hata());
         belge->sonuclar.push_back(
             {std::make_shared<const model::Baytlar>(std::move(*veri)), s.analiz, s.imza});
@@ -525,12 +536,50 @@ std::filesystem::path gecici_yol(const std::filesystem::path& hedef) {
     return gecici;
 }
 
-Netice<void, DosyaHatasi> yerine_yaz(const std::filesystem::path& hedef,
+namespace {
+
+// The file a save to `hedef` replaces: `hedef` itself, or, when it is a symbolic link, the file
+// the chain of links ends at (which need not exist yet), so that the links stay. A relative link
+// is read from the link's folder. Fails with the system's error (ELOOP past 40 links).
+Netice<std::filesystem::path, DosyaHatasi> bag_sonu(std::filesystem::path hedef) {
+    namespace fs = std::filesystem;
+    for (int i = 0; i < 40; ++i) {
+        std::error_code h;
+        if (!fs::is_symlink(fs::symlink_status(hedef, h))) return hedef;
+        const fs::path bag = fs::read_symlink(hedef, h);
+        if (h) return Hata{DosyaHatasi::sistemden(h.value())};
+        hedef = bag.is_absolute() || !hedef.has_parent_path() ? bag : hedef.parent_path() / bag;
+    }
+    return Hata{DosyaHatasi::sistemden(ELOOP)};
+}
+
+// Gives the new file of a save the permission bits of the file it replaces, and its group where
+// the process may set it (a group it is not a member of is refused, and left as it is). Both are
+// set before a byte is written, so the content is never readable more widely than before. A file
+// system that keeps no modes refuses them: that costs the save nothing.
+void kipi_koru(int fd, const std::filesystem::path& eski) {
+    struct stat bilgi {};
+    if (::stat(eski.c_str(), &bilgi) != 0 || !S_ISREG(bilgi.st_mode)) return;
+    // The group first: changing it may clear the set-group-id bit that the mode then restores.
+    if (::fchown(fd, static_cast<uid_t>(-1), bilgi.st_gid) != 0) {
+        // Not a group of this process: the new file keeps the process's own.
+    }
+    if (::fchmod(fd, bilgi.st_mode & 07777) != 0) {
+        // No modes on this file system.
+    }
+}
+
+}  // namespace
+
+Netice<void, DosyaHatasi> yerine_yaz(const std::filesystem::path& yol,
                                      std::span<const std::uint8_t> baytlar) {
-    if (!yol_dogru(hedef)) return Hata{DosyaHatasi::sistemden(EINVAL)};
+    if (!yol_dogru(yol)) return Hata{DosyaHatasi::sistemden(EINVAL)};
+    // A link is followed: the file it names is replaced, next to itself, and the link stays.
+    NETICE_AL(hedef, bag_sonu(yol));
     const std::filesystem::path gecici = gecici_yol(hedef);
     DosyaUcu dosya = yazmaya_ac(gecici);
     if (dosya.fd() < 0) return Hata{DosyaHatasi::sistemden(errno)};
+    kipi_koru(dosya.fd(), hedef);
     // From here on the temporary file exists. A failed write or rename removes it: the target is
     // untouched either way, and a leftover would only hold a half-written image (or one of a
     // document still open) and keep its room on the disk. Its removal may fail unnoticed.
