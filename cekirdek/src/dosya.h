@@ -102,7 +102,8 @@ inline constexpr const char* kBellekYetmedi = "bellek yetmedi (dosya çok büyü
 std::vector<std::uint8_t> yaz_bellek(const model::Belge& belge);
 
 // The document of an image, with its blob list and the stored results whose analysis exists,
-// or a format failure; nothing partial is ever returned. Blob and result sections are judged
+// or a format failure; nothing partial is ever returned. A document whose ids break the id rule
+// (model::kimlikleri_denetle) fails with "kimlik geçersiz". Blob and result sections are judged
 // before they are inflated, after the document, in file order:
 //   - a blob that an imported-body feature refers to (in any part, suppressed or not) is
 //     inflated into Belge::ekler at its position in list order;

@@ -29,7 +29,7 @@ protected:
         kare();
     }
     // An edit through the session: a new part.
-    std::uint64_t parca_ekle() { return uyg->oturum.parca_ekle(std::nullopt); }
+    std::uint64_t parca_ekle() { return *uyg->oturum.parca_ekle(std::nullopt); }
 };
 
 float pencere_eni(const char* ad) {
@@ -401,7 +401,7 @@ TEST_F(UygulamaKaresi, PanelGenislikleri) {
     EXPECT_EQ(pencere_eni("##panel_form"), -1);
     // the workbench panel only without form and sketch editor (on an analysis of the document:
     // without one the panel closes the workbench)
-    auto analiz = cae_oturum::analiz_ekle(u.oturum, u.oturum.parca_ekle(std::nullopt),
+    auto analiz = cae_oturum::analiz_ekle(u.oturum, *u.oturum.parca_ekle(std::nullopt),
                                           tanim::AnalizTuru::statik);
     ASSERT_TRUE(analiz);
     u.cae = Cae{};
