@@ -85,6 +85,9 @@ Netice<std::size_t> Oturum::ice_aktar(const std::filesystem::path& kaynak,
     if (*bicim == Bicim::Yerel) return Hata{"Tavrin CAD dosyasını Aç ile açın"};
     if (*bicim == Bicim::Stl) return Hata{"STL üçgen ağıdır, katı model olarak içe aktarılamaz"};
 
+    // Every body takes two ids, a part and its feature: with fewer left the file is not read.
+    if (belge.kalan_kimlik() < 2) return Hata{mesaj::kKimlikSiniri};
+
     // Every body arrives as the reader's BREP bytes before anything changes: a failure leaves
     // the document, both stacks and `degisti` as they were.
     const okuyucu::DosyaTuru tur = *bicim == Bicim::Step   ? okuyucu::DosyaTuru::Step
@@ -97,7 +100,7 @@ Netice<std::size_t> Oturum::ice_aktar(const std::filesystem::path& kaynak,
     std::string taban = metin::utf8_onar(kaynak.stem().native());
     if (taban.empty()) taban = "Gövde";
 
-    // Two ids per body, a part and its feature: all of them or nothing.
+    // All the bodies' ids or none.
     if (belge.kalan_kimlik() / 2 < n) return Hata{mesaj::kKimlikSiniri};
     return adim([&]() -> Netice<std::size_t> {
         std::vector<std::uint64_t> yeni_parcalar;
