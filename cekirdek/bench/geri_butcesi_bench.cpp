@@ -41,7 +41,8 @@ void YirmiDuzenleme30Ozellik(benchmark::State& st) {
     for (auto _ : st) {
         for (int i = 0; i < 20; ++i) {
             // Each edit suppresses or unsuppresses one of the later features.
-            const model::Ozellik& oz = ozellikler[ozellikler.size() - 1 - static_cast<std::size_t>(i % 10)];
+            const model::Ozellik& oz =
+                ozellikler[ozellikler.size() - 1 - static_cast<std::size_t>(i % 10)];
             const std::uint64_t k = oz.kimlik;
             const bool b = !oz.bastirildi;
             t_butcesiz += sure([&] { hata += !butcesiz.bastir(1, k, b); });
@@ -67,7 +68,8 @@ void BuyukBelgeYirmiDuzenleme(benchmark::State& st) {
             auto& liste = b.parcalar[0].ozellikler;
             liste.reserve(kOzellik);
             for (std::uint64_t i = 0; i < kOzellik; ++i)
-                liste.push_back({i + 2, "Kutu", true, model::Tur::Kutu{{}, 1, 1, 1, model::Islem::Ekle}});
+                liste.push_back(
+                    {i + 2, "Kutu", true, model::Tur::Kutu{{}, 1, 1, 1, model::Islem::Ekle}});
             b.sonraki_kimlik = kOzellik + 2;
             o.belgeyi_kur(std::move(b), std::nullopt);
         }
@@ -92,7 +94,8 @@ void BuyukBelgeYirmiDuzenleme(benchmark::State& st) {
         for (std::size_t i = 0; i < adim; ++i) o.geri_al();
         const auto& l = o.belge.parcalar[0].ozellikler;
         const std::size_t ilk = 20 - adim;
-        const bool dogru = l[ilk].bastirildi && (ilk == 0 || !l[ilk - 1].bastirildi) && o.geri.empty();
+        const bool dogru =
+            l[ilk].bastirildi && (ilk == 0 || !l[ilk - 1].bastirildi) && o.geri.empty();
 
         st.counters["butce_mb"] = static_cast<double>(butce) / kMb;
         st.counters["belge_mb"] = belge / kMb;

@@ -313,9 +313,8 @@ Netice<void> kimlikleri_denetle(const Belge& belge) {
         for (const Ozellik& oz : p.ozellikler) kimlikler.push_back(oz.kimlik);
     }
     for (const tanim::Analiz& a : belge.analizler) kimlikler.push_back(a.kimlik);
-    const bool aralikta = std::all_of(kimlikler.begin(), kimlikler.end(), [](std::uint64_t k) {
-        return k != 0 && k < kKimlikSiniri;
-    });
+    const bool aralikta = std::all_of(kimlikler.begin(), kimlikler.end(),
+                                      [](std::uint64_t k) { return k != 0 && k < kKimlikSiniri; });
     std::sort(kimlikler.begin(), kimlikler.end());
     if (!aralikta || std::adjacent_find(kimlikler.begin(), kimlikler.end()) != kimlikler.end())
         return Hata{mesaj::kKimlikGecersiz};

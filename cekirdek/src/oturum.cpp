@@ -154,7 +154,8 @@ void Oturum::adimda_degisen(std::uint64_t parca) {
 
 void Oturum::adimi_geri_cevir(Anlik once) noexcept {
     belge = std::move(static_cast<model::Belge&>(once));
-    std::vector<std::uint64_t> parcalar = std::move(adim_parcalari_).value_or(std::vector<std::uint64_t>{});
+    std::vector<std::uint64_t> parcalar =
+        std::move(adim_parcalari_).value_or(std::vector<std::uint64_t>{});
     adim_parcalari_.reset();
     for (const std::uint64_t p : parcalar) {
         try {
@@ -285,8 +286,9 @@ Netice<void> Oturum::parca_sil(std::uint64_t parca) {
     if (!parca_bul(parca)) return Hata{kParcaYok};
     return adim([&]() -> Netice<void> {
         adimda_degisen(parca);
-        belge.parcalar.erase(std::find_if(belge.parcalar.begin(), belge.parcalar.end(),
-                                          [&](const model::Parca& p) { return p.kimlik == parca; }));
+        belge.parcalar.erase(
+            std::find_if(belge.parcalar.begin(), belge.parcalar.end(),
+                         [&](const model::Parca& p) { return p.kimlik == parca; }));
         parca_sonuclari.erase(parca);
         aglar.erase(parca);
         return {};

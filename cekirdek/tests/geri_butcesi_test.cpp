@@ -56,8 +56,10 @@ TEST(GeriButcesi, TahminKopyaninGercekBoyudur) {
     const std::size_t once = kullanilan();
     const model::Belge kopya = b;
     const std::size_t gercek = kullanilan() - once;
-    EXPECT_GT(static_cast<double>(tahmin), 0.8 * static_cast<double>(gercek)) << tahmin << " " << gercek;
-    EXPECT_LT(static_cast<double>(tahmin), 1.25 * static_cast<double>(gercek)) << tahmin << " " << gercek;
+    EXPECT_GT(static_cast<double>(tahmin), 0.8 * static_cast<double>(gercek))
+        << tahmin << " " << gercek;
+    EXPECT_LT(static_cast<double>(tahmin), 1.25 * static_cast<double>(gercek))
+        << tahmin << " " << gercek;
     EXPECT_EQ(kopya.parcalar[0].ozellikler.size(), 20000u);
 }
 
@@ -145,15 +147,19 @@ TEST(GeriButcesi, BellekBitenDuzenlemeHicbirSeyDegistirmez) {
         std::function<bool(Oturum&)> yap;  // true when the edit succeeded
     } durumlar[] = {
         {"parça ekle", [](Oturum& o) { return bool(o.parca_ekle(std::nullopt)); }},
-        {"yeni parçaya özellik", [](Oturum& o) { return bool(o.ozellik_ekle(std::nullopt, std::nullopt, kutu(1, 1, 1))); }},
-        {"özellik ekle", [](Oturum& o) { return bool(o.ozellik_ekle(1, std::nullopt, kutu(30, 1, 1))); }},
-        {"özellik değiştir", [](Oturum& o) { return bool(o.ozellik_degistir(1, 2, "x", kutu(5, 5, 5))); }},
+        {"yeni parçaya özellik",
+         [](Oturum& o) { return bool(o.ozellik_ekle(std::nullopt, std::nullopt, kutu(1, 1, 1))); }},
+        {"özellik ekle",
+         [](Oturum& o) { return bool(o.ozellik_ekle(1, std::nullopt, kutu(30, 1, 1))); }},
+        {"özellik değiştir",
+         [](Oturum& o) { return bool(o.ozellik_degistir(1, 2, "x", kutu(5, 5, 5))); }},
         {"bastır", [](Oturum& o) { return bool(o.bastir(1, 2, true)); }},
         {"özellik taşı", [](Oturum& o) { return bool(o.ozellik_tasi(1, 3, -1)); }},
         {"özellik sil", [](Oturum& o) { return bool(o.ozellik_sil(1, 2)); }},
         {"parça ayarla", [](Oturum& o) { return bool(o.parca_ayarla(1, "y", {}, {})); }},
         {"parça sil", [](Oturum& o) { return bool(o.parca_sil(1)); }},
-        {"analiz ekle", [](Oturum& o) { return bool(cae_oturum::analiz_ekle(o, 1, tanim::AnalizTuru::modal)); }},
+        {"analiz ekle",
+         [](Oturum& o) { return bool(cae_oturum::analiz_ekle(o, 1, tanim::AnalizTuru::modal)); }},
         {"analiz sil", [](Oturum& o) { return bool(cae_oturum::analiz_sil(o, 4)); }},
     };
     for (const auto& d : durumlar) {

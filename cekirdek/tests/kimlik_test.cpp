@@ -45,9 +45,11 @@ TEST(Kimlik, KuraliBozanBelgeAcilmaz) {
     } durumlar[] = {
         {"doğru belge", [](model::Belge&) {}, "(okundu)"},
         {"sınırın hemen altı",
-         [](model::Belge& b) { b.parcalar[1].ozellikler[0].kimlik = kKimlikSiniri - 1; }, "(okundu)"},
+         [](model::Belge& b) { b.parcalar[1].ozellikler[0].kimlik = kKimlikSiniri - 1; },
+         "(okundu)"},
         {"sayaç kimliklerin altında", [](model::Belge& b) { b.sonraki_kimlik = 2; }, "(okundu)"},
-        {"sayaç sınırın ötesinde", [](model::Belge& b) { b.sonraki_kimlik = UINT64_MAX; }, "(okundu)"},
+        {"sayaç sınırın ötesinde", [](model::Belge& b) { b.sonraki_kimlik = UINT64_MAX; },
+         "(okundu)"},
         {"başka kimliklere bakan desen ve analiz",
          [](model::Belge& b) {
              b.parcalar[0].ozellikler[1].tur = dogrusal({1, 0, 0}, 5, 2, UINT64_MAX);
@@ -56,8 +58,8 @@ TEST(Kimlik, KuraliBozanBelgeAcilmaz) {
          "(okundu)"},
         {"özellik 2^64 - 1",
          [](model::Belge& b) { b.parcalar[1].ozellikler[0].kimlik = UINT64_MAX; }, kGecersiz},
-        {"özellik 2^53", [](model::Belge& b) { b.parcalar[0].ozellikler[1].kimlik = kKimlikSiniri; },
-         kGecersiz},
+        {"özellik 2^53",
+         [](model::Belge& b) { b.parcalar[0].ozellikler[1].kimlik = kKimlikSiniri; }, kGecersiz},
         {"parça 2^64 - 1", [](model::Belge& b) { b.parcalar[0].kimlik = UINT64_MAX; }, kGecersiz},
         {"analiz 2^53", [](model::Belge& b) { b.analizler[0].kimlik = kKimlikSiniri; }, kGecersiz},
         {"parça 0", [](model::Belge& b) { b.parcalar[1].kimlik = 0; }, kGecersiz},
@@ -93,7 +95,8 @@ TEST(Kimlik, EnBuyukKimlikliDosyaAcikBelgeyiBirakir) {
     b.sonraki_kimlik = 2;
     const auto baytlar = dosya::yaz_bellek(b);
     std::ofstream(klasor / "tasan.tvn", std::ios::binary)
-        .write(reinterpret_cast<const char*>(baytlar.data()), static_cast<std::streamsize>(baytlar.size()));
+        .write(reinterpret_cast<const char*>(baytlar.data()),
+               static_cast<std::streamsize>(baytlar.size()));
 
     Oturum o = Oturum::yeni();
     ekle(o, std::nullopt, kutu(2, 2, 2));
@@ -114,21 +117,38 @@ TEST(Kimlik, SinirdakiSayacHicbirSeyDegistirmez) {
         std::uint64_t kalan;
         std::function<Netice<void>(Oturum&)> yap;
     } durumlar[] = {
-        {"parça", 0, [](Oturum& o) -> Netice<void> { NETICE_DENE(o.parca_ekle(std::nullopt)); return {}; }},
+        {"parça", 0,
+         [](Oturum& o) -> Netice<void> {
+             NETICE_DENE(o.parca_ekle(std::nullopt));
+             return {};
+         }},
         {"yeni parçaya özellik", 1,
-         [](Oturum& o) -> Netice<void> { NETICE_DENE(o.ozellik_ekle(std::nullopt, std::nullopt, kutu(1, 1, 1))); return {}; }},
+         [](Oturum& o) -> Netice<void> {
+             NETICE_DENE(o.ozellik_ekle(std::nullopt, std::nullopt, kutu(1, 1, 1)));
+             return {};
+         }},
         {"var olan parçaya özellik", 0,
-         [](Oturum& o) -> Netice<void> { NETICE_DENE(o.ozellik_ekle(1, std::nullopt, kutu(1, 1, 1))); return {}; }},
+         [](Oturum& o) -> Netice<void> {
+             NETICE_DENE(o.ozellik_ekle(1, std::nullopt, kutu(1, 1, 1)));
+             return {};
+         }},
         {"analiz", 0,
-         [](Oturum& o) -> Netice<void> { NETICE_DENE(cae_oturum::analiz_ekle(o, 1, tanim::AnalizTuru::modal)); return {}; }},
+         [](Oturum& o) -> Netice<void> {
+             NETICE_DENE(cae_oturum::analiz_ekle(o, 1, tanim::AnalizTuru::modal));
+             return {};
+         }},
         {"analiz kopyası", 0,
          [](Oturum& o) -> Netice<void> {
-             NETICE_DENE(cae_oturum::ayarlari_kopyala(o, 6, cae_oturum::KopyaHedefi(tanim::AnalizTuru::modal)));
+             NETICE_DENE(cae_oturum::ayarlari_kopyala(
+                 o, 6, cae_oturum::KopyaHedefi(tanim::AnalizTuru::modal)));
              return {};
          }},
         // The limit is judged before the file is read: it need not exist.
         {"içe aktarma", 1,
-         [](Oturum& o) -> Netice<void> { NETICE_DENE(o.ice_aktar("/yok/g.step")); return {}; }},
+         [](Oturum& o) -> Netice<void> {
+             NETICE_DENE(o.ice_aktar("/yok/g.step"));
+             return {};
+         }},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);

@@ -276,7 +276,7 @@ TEST(OturumAdlar, GecersizUtf8OnarilirGecerliAdDegismez) {
     Oturum o = Oturum::yeni();
     const auto p =
         *o.parca_ekle(std::string("a\xff"
-                                 "b"));
+                                  "b"));
     EXPECT_EQ(o.belge.parcalar[0].ad,
               "a\xef\xbf\xbd"
               "b");
