@@ -245,5 +245,10 @@ auto Oturum::adim(F&& degistir) -> std::invoke_result_t<F&> {
         adim_parcalari_.reset();
         bildirim = mesaj::kBellekYetersiz;  // short enough to need no allocation
         return Hata{std::string(mesaj::kBellekYetersiz)};
+    } catch (...) {
+        // Any other failure leaves the same state behind and goes on to the caller.
+        if (once) adimi_geri_cevir(std::move(*once));
+        adim_parcalari_.reset();
+        throw;
     }
 }
