@@ -1,7 +1,7 @@
 // The undo history within its memory budget.
 //  - Twenty edits (suppress and unsuppress) of the 30-feature sample part with the budget and
 //    without it (snapshots not measured), interleaved edit by edit in one run: counter "oran",
-//    about 1.
+//    about 1, and "olcum_payi", the time of measuring the snapshots as a share of the edits.
 //  - Twenty edits of a document of 2.9 million suppressed features (about 550 MB in memory):
 //    resident memory against the budget plus the document (counters in MB, "pay_mb" is what
 //    is left of the 500 MB allowance, negative when exceeded), the undo steps kept, and
@@ -36,7 +36,7 @@ void YirmiDuzenleme30Ozellik(benchmark::State& st) {
     };
     Oturum butceli = kur(Oturum::varsayilan_geri_butcesi()), butcesiz = kur(std::nullopt);
     const auto& ozellikler = butceli.belge.parcalar[0].ozellikler;
-    double t_butceli = 0, t_butcesiz = 0;
+    double t_butceli = 0, t_butcesiz = 0, t_olcum = 0;
     std::size_t hata = 0;
     for (auto _ : st) {
         for (int i = 0; i < 20; ++i) {
@@ -47,12 +47,16 @@ void YirmiDuzenleme30Ozellik(benchmark::State& st) {
             const bool b = !oz.bastirildi;
             t_butcesiz += sure([&] { hata += !butcesiz.bastir(1, k, b); });
             t_butceli += sure([&] { hata += !butceli.bastir(1, k, b); });
+            t_olcum += sure([&] { benchmark::DoNotOptimize(model::bellek_boyu(butceli.belge)); });
         }
     }
     const double n = static_cast<double>(st.iterations());
     st.counters["butceli_ms"] = 1e3 * t_butceli / n;
     st.counters["butcesiz_ms"] = 1e3 * t_butcesiz / n;
     st.counters["oran"] = t_butcesiz > 0 ? t_butceli / t_butcesiz : 0;
+    // The measuring alone, the budget's only cost an unbounded history does not have, as a
+    // share of the edits: free of the noise of a loaded machine.
+    st.counters["olcum_payi"] = t_butcesiz > 0 ? t_olcum / t_butcesiz : 0;
     st.counters["hata"] = static_cast<double>(hata);
 }
 
