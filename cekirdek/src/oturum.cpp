@@ -135,17 +135,8 @@ void Oturum::gecmisi_kirp(std::size_t sinir) noexcept {
 }
 
 Oturum::Anlik Oturum::anlik_al() {
-    std::size_t boyut = 0;
-    if (geri_butcesi) {
-        boyut = model::bellek_boyu(belge);
-        // Room before the copy, so that the snapshots never pass the budget. The redo steps go
-        // first: a kept edit empties the redo stack anyway.
-        const std::size_t sinir = boyut > *geri_butcesi ? 0 : *geri_butcesi - boyut;
-        std::size_t toplam = gecmis_boyu();
-        bastan_birak(ileri, toplam, sinir);
-        bastan_birak(geri, toplam, sinir);
-    }
-    return Anlik{belge, boyut};
+    // Nothing is dropped yet: an edit that fails leaves both stacks as they were.
+    return Anlik{belge, geri_butcesi ? model::bellek_boyu(belge) : 0};
 }
 
 void Oturum::adimda_degisen(std::uint64_t parca) {
@@ -175,11 +166,11 @@ void Oturum::adimi_kaydet(Anlik once) noexcept {
     adim_parcalari_.reset();
     ileri.clear();
     if (!geri_butcesi || once.boyut <= *geri_butcesi) {
-        if (geri_butcesi) gecmisi_kirp(*geri_butcesi - once.boyut);
+        if (geri_butcesi) gecmisi_kirp(*geri_butcesi - once.boyut);  // the oldest go first
         geri.push_back(std::move(once));  // the room was reserved
         if (geri.size() > kEnFazlaGeri) geri.erase(geri.begin());
     } else {
-        geri.clear();
+        geri.clear();  // not even the newest step fits
     }
     degisti = true;
 }

@@ -105,18 +105,19 @@ struct Oturum {
 
     // ---- undo and redo
     // Runs `degistir` (changes the document, regenerates what it changed, returns a Netice) as
-    // one undo step. Room is made for the snapshot first (redo steps from the farthest, then
-    // undo steps from the oldest, until the snapshots and this one fit in the budget); the
-    // snapshot is kept when `degistir` succeeds, which empties the redo stack and sets
-    // `degisti`. A snapshot larger than the whole budget is not kept: the edit stands without
-    // an undo step, both stacks are empty and `bildirim` says so. When `degistir` fails, or
-    // anything runs out of memory ("Bellek yetersiz", also left in `bildirim`), the document,
-    // the regeneration results of the parts it touched, `degisti` and the stacks (but for the
-    // room made) are as before. Inside another step it simply runs `degistir`.
+    // one undo step. The snapshot of the document is taken first and kept when `degistir`
+    // succeeds: the redo stack is emptied, the oldest undo steps are dropped until the stack
+    // and the new step fit in the budget, and `degisti` is set. A snapshot larger than the
+    // whole budget is not kept: the edit stands without an undo step, both stacks are empty
+    // and `bildirim` says so. When `degistir` fails, or anything runs out of memory ("Bellek
+    // yetersiz", also left in `bildirim`), the document, the regeneration results of the parts
+    // it touched, `degisti` and both stacks are as before. While it runs, the snapshot is
+    // held beside the stacks (at most one step beyond the budget). Inside another step it
+    // simply runs `degistir`.
     template <class F>
     auto adim(F&& degistir) -> std::invoke_result_t<F&>;
     // Keeps the document as it is now as the newest undo step, as a successful `adim` does.
-    // Throws std::bad_alloc, with nothing changed but the room made, when memory runs out.
+    // Throws std::bad_alloc, with nothing changed, when memory runs out.
     void geri_noktasi();
     // Undo and redo. The document they replace goes onto the other stack, within the budget
     // (the oldest undo steps go first, then the farthest redo steps; a step larger than the
@@ -206,8 +207,8 @@ private:
     std::uint64_t parca_olustur(std::optional<std::string> ad);
     // Notes that the running step regenerates or drops the part.
     void adimda_degisen(std::uint64_t parca);
-    // The steps of `adim`: the measured snapshot, room made for it; putting the document and
-    // the touched parts back; keeping the snapshot.
+    // The steps of `adim`: the measured snapshot; putting the document and the touched parts
+    // back; keeping the snapshot.
     Anlik anlik_al();
     void adimi_geri_cevir(Anlik once) noexcept;
     void adimi_kaydet(Anlik once) noexcept;

@@ -77,6 +77,16 @@ TEST(GeriButcesi, EnYeniAdimlarKalir) {
     }
     EXPECT_EQ(o.geri.size(), 3u);
     EXPECT_FALSE(o.bildirim);
+
+    // Out of memory with the stacks full: no step is dropped to make room.
+    const auto geri = belgeler(o.geri);
+    o.adim_kancasi = [] { throw std::bad_alloc(); };
+    EXPECT_FALSE(o.parca_ayarla(1, "ad 9", {}, {}));
+    o.adim_kancasi = nullptr;
+    EXPECT_EQ(belgeler(o.geri), geri);
+    EXPECT_EQ(ad(), "ad 8");
+    o.bildirim.reset();
+
     for (const char* beklenen : {"ad 7", "ad 6", "ad 5", "ad 5"}) {
         o.geri_al();
         EXPECT_EQ(ad(), beklenen);
