@@ -166,8 +166,9 @@ void Oturum::adimi_kaydet(Anlik once) noexcept {
     adim_parcalari_.reset();
     ileri.clear();
     if (!geri_butcesi || once.boyut <= *geri_butcesi) {
-        if (geri_butcesi) gecmisi_kirp(*geri_butcesi - once.boyut);  // the oldest go first
-        geri.push_back(std::move(once));  // the room was reserved
+        // The oldest go first; the room for the new one was reserved.
+        if (geri_butcesi) gecmisi_kirp(*geri_butcesi - once.boyut);
+        geri.push_back(std::move(once));
         if (geri.size() > kEnFazlaGeri) geri.erase(geri.begin());
     } else {
         geri.clear();  // not even the newest step fits
