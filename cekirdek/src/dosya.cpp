@@ -154,6 +154,7 @@ Netice<model::Belge, DosyaHatasi> bolumleri_oku(std::span<const std::uint8_t> b,
             auto okunan = model::belge_oku(
                 std::string_view(reinterpret_cast<const char*>(metin->data()), metin->size()));
             if (!okunan) return bicim_hatasi("belge: " + okunan.hata());
+            if (auto k = model::kimlikleri_denetle(*okunan); !k) return bicim_hatasi(k.hata());
             belge = std::move(*okunan);
         } else if (etiket == kEkEtiketi) {
             ekler.push_back(yuk);

@@ -113,8 +113,9 @@ std::vector<std::uint8_t> yaz_bellek(const model::Belge& belge);
 
 // The document of an image, with its blob list and the stored results whose analysis exists,
 // or a format failure; nothing partial is ever returned. A file with more than one document
-// section is refused ("belge bölümü birden fazla"). Every section is inflated under the ratio
-// limit of oranli_sinir as well as its cap. Blob and result sections are judged
+// section is refused ("belge bölümü birden fazla"); a document whose ids break the id rule
+// (model::kimlikleri_denetle) fails with "kimlik geçersiz". Every section is inflated under the
+// ratio limit of oranli_sinir as well as its cap. Blob and result sections are judged
 // before they are inflated, after the document, in file order:
 //   - a blob that an imported-body feature refers to (in any part, suppressed or not) is
 //     inflated into Belge::ekler at its position in list order;

@@ -620,6 +620,7 @@ occ::Ag gorunum_agi(const std::optional<occ::Sekil>& govde, double carpan, doubl
 void Oturum::parca_hesapla(std::uint64_t parca) {
     const model::Parca* p = parca_bul(parca);
     if (!p) return;
+    adimda_degisen(parca);
     ParcaSonucu sonuc = yeniden::hesapla(*p, yeniden::Ekler(belge.ekler, &ek_kayitlari));
     aglar[parca] =
         std::make_shared<const occ::Ag>(yeniden::gorunum_agi(sonuc.govde, ag_carpani, ag_acisi));

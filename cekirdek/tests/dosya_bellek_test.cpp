@@ -372,11 +372,12 @@ TEST(DosyaBellek, BolumlerinToplamiSinirlidir) {
 TEST(DosyaBellek, EkVeSonucSinirlariParametredir) {
     const std::uint64_t boy = 1 << 20;
     const Baytlar akis = bomba("", 1, boy);
-    Bolum sonuc = sonuc_bolumu(1, 1, "");  // a result whose blob inflates to `boy` bytes
+    Bolum sonuc = sonuc_bolumu(3, 1, "");  // a result whose blob inflates to `boy` bytes
     sonuc.yuk.resize(16);
     sonuc.yuk.insert(sonuc.yuk.end(), akis.begin(), akis.end());
     model::Belge belge = baglayan_belge({0});
-    belge.analizler.push_back(tanim::Analiz::yeni(1, tanim::AnalizTuru::statik, 1));
+    belge.analizler.push_back(tanim::Analiz::yeni(3, tanim::AnalizTuru::statik, 1));
+    belge.sonraki_kimlik = 4;
     for (const Bolum& bolum : {Bolum{"EK  ", akis}, sonuc}) {
         const Baytlar g = goruntu({belge_bolumu(model::belge_yaz(belge)), bolum});
         dosya::Sinirlar s;

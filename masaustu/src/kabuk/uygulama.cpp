@@ -152,7 +152,7 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
     // 10. Message window, jobs window
     if (mesaj) mesaj_penceresi();
     if (uzak_isler.pencere_acik) isler_penceresi();
-    // 11. Messages left by workers
+    // 11. Messages left by workers and by the session
     isci_mesajlari();
     // 12. Unsaved-changes window
     if (bekleyen != BekleyenIs::Yok) kaydedilmemis_penceresi(pencere);
@@ -279,6 +279,12 @@ void Uygulama::isci_mesajlari() {
     };
     if (auto m = uzak_isler.durum->ile([&](Durum& d) { return al(d); })) mesaj = std::move(*m);
     if (auto m = hesap->ile([&](Hesap& h) { return al(h); })) mesaj = std::move(*m);
+    // The session's notice (history cut short, memory ran out) comes from this thread's own
+    // last edit: it wins.
+    if (oturum.bildirim) {
+        hata(std::move(*oturum.bildirim));
+        oturum.bildirim.reset();
+    }
 }
 
 void Uygulama::yeniden_adlandirma() {

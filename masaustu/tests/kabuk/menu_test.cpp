@@ -101,7 +101,7 @@ TEST_F(MenuCubugu, DosyaKisayolMetinleri) {
 }
 
 TEST_F(MenuCubugu, DegisiklikVarkenYalnizBekler) {
-    uyg->oturum.parca_ekle(std::nullopt);
+    *uyg->oturum.parca_ekle(std::nullopt);
     struct Durum {
         const char* oge;
         BekleyenIs bekleyen;
@@ -135,7 +135,7 @@ TEST_F(MenuCubugu, DegisiklikYokkenHemenYapar) {
 }
 
 TEST_F(MenuCubugu, KaydetVeFarkliKaydet) {
-    uyg->oturum.parca_ekle(std::nullopt);
+    *uyg->oturum.parca_ekle(std::nullopt);
     secici->yol_ver(klasor / "bir");
     menuden("menu.dosya", "menu.dosya.kaydet");
     EXPECT_EQ(uyg->oturum.yol, klasor / "bir.tvn");
@@ -177,7 +177,7 @@ TEST_F(MenuCubugu, GeriAlVeYinele) {
     EXPECT_EQ(kayit("menu.duzen.geri").metin, "Geri al");
     EXPECT_FALSE(kayit("menu.duzen.geri").etkin);
     EXPECT_FALSE(kayit("menu.duzen.yinele").etkin);
-    uyg->oturum.parca_ekle(std::nullopt);
+    *uyg->oturum.parca_ekle(std::nullopt);
     kare();
     EXPECT_TRUE(kayit("menu.duzen.geri").etkin);
     EXPECT_FALSE(kayit("menu.duzen.yinele").etkin);
@@ -332,7 +332,7 @@ TEST_F(MenuCubugu, AnalizOgeleriEtkinParcaIster) {
         const char* ne;
         bool etkin, uyari;
     };
-    const auto bos = uyg->oturum.parca_ekle(std::nullopt);  // a part without a body
+    const auto bos = *uyg->oturum.parca_ekle(std::nullopt);  // a part without a body
     const auto govdeli = govdeli_parca();
     for (const Durum& d : {Durum{"etkin parça yok", false, true}, Durum{"gövdesiz", false, true},
                            Durum{"gövdeli", true, false}, Durum{"taslakta", false, false}}) {
