@@ -563,11 +563,11 @@ TEST(DosyaBellek, SifirBombalariOranlaErkenReddedilir) {
     const Baytlar sifir = sifir_akisi(std::uint64_t{1} << 30);
     ASSERT_LT(sifir.size(), std::size_t{2} << 20);
     Bolum sonuc{"SONC", {}};
-    le_ekle(sonuc.yuk, 1, 8);
+    le_ekle(sonuc.yuk, 2, 8);  // analysis 2
     le_ekle(sonuc.yuk, 1, 8);
     sonuc.yuk.insert(sonuc.yuk.end(), sifir.begin(), sifir.end());
     model::Belge analizli = baglayan_belge({});
-    analizli.analizler.push_back(tanim::Analiz::yeni(1, tanim::AnalizTuru::statik, 1));
+    analizli.analizler.push_back(tanim::Analiz::yeni(2, tanim::AnalizTuru::statik, 1));
     struct Durum {
         const char* ad;
         Baytlar goruntu;
