@@ -57,13 +57,13 @@ Sayim sembolik(const HacimAgi& ag, const std::vector<std::vector<std::uint32_t>>
                 for (std::size_t cc = 0; cc < bilesen; ++cc)
                     if (const auto f = h.esleme[bilesen * k + cc]; f && *f <= *e) ++ucgen;
         }
+    // The solver's ordering (AMD alone, postordered by default); its other settings concern the
+    // numeric factor only.
     cholmod_common c;
     cholmod_start(&c);
     c.print = 0;
-    c.final_ll = 1;
     c.nmethods = 1;
     c.method[0].ordering = CHOLMOD_AMD;
-    c.postorder = 1;
     cholmod_sparse* a =
         cholmod_allocate_sparse(h.serbest, h.serbest, ucgen, 1, 1, 1, CHOLMOD_PATTERN, &c);
     int* p = static_cast<int*>(a->p);
