@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "ag_iptali.h"
 #include "cae_tezgahi.h"
 #include "kabuk/yazi_tipleri.h"
 
@@ -291,9 +292,11 @@ TEST_F(CaePaneli, CozumSatiriVeIptal) {
     EXPECT_FALSE(cizildi("cae.cozum"));
 }
 
-// "İptal" while the real solve thread meshes the part: the mesher gives up, the outcome is the
-// cancel, and no mesh reaches the driver. The test waits for the stage, then for the outcome.
+// "İptal" while the real solve thread's mesher is at work on the part: the mesher gives up, the
+// outcome is the cancel, and no mesh reaches the driver. The test waits until Netgen meshes
+// (the mesher's stop check waits for the flag from then on), then for the outcome.
 TEST_F(CaePaneli, AgOlusturulurkenIptal) {
+    ASSERT_EQ(om_hacim_durdurulabilir(), 1);
     kayitli().kosullar = {Kosul::Sabit{{1}}, Kosul::Kuvvet{{2}, {0, -1000, 0}}};
     kayitli().ag = {3.5, 3};
     std::atomic<bool> cagrildi{false};
@@ -302,17 +305,16 @@ TEST_F(CaePaneli, AgOlusturulurkenIptal) {
         cagrildi = true;
         return Hata{"çağrılmamalıydı"};
     };
+    const test_ortak::AgIptali ag;
     ac();
     u().cae_eylemleri({Eylem::Coz{}});
     ASSERT_TRUE(c().cozum_isi);
-    const auto asama = [&] { return c().cozum_isi->ilerleme->ile([](std::string& s) { return s; }); };
-    const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (asama() != "Ağ oluşturuluyor" && std::chrono::steady_clock::now() < son)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ASSERT_EQ(asama(), "Ağ oluşturuluyor");
+    ag.agliyor_bekle();
+    EXPECT_EQ(c().cozum_isi->ilerleme->ile([](std::string& s) { return s; }), "Ağ oluşturuluyor");
     uygula = false;
     ptikla("cae.iptal");
     EXPECT_TRUE(metin("cae.cozum").starts_with("İptal ediliyor… (")) << metin("cae.cozum");
+    const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (c().cozum_isi && std::chrono::steady_clock::now() < son) {
         kare();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
