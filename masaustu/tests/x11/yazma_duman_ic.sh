@@ -46,5 +46,40 @@ for i in $(seq 20); do
     fi
 done
 echo "$gecen / 20 değer belgeye ulaştı"
+
+# The box form, field after field: 20 times a new box from the toolbar, then one command clicks
+# each of the three size fields in turn with its value and Enter, then "✔ Tamam" and Ctrl+S.
+# The clicks come faster than frames; every value must reach its own field.
+tiklama() { read -r x y <<< "$(yer "$1")"; echo mousemove "$x" "$y" click 1; }
+rakamlar() { echo "$1" | sed 's/./& /g'; }
+gecen=0
+for i in $(seq 20); do
+    en=$(( 100 + i )) boy=$(( 200 + i )) yukseklik=$(( 300 + i ))
+    tikla KUTU
+    # shellcheck disable=SC2046
+    xdotool $(tiklama EN) key --delay 0 $(rakamlar $en) Return \
+        $(tiklama BOY) key --delay 0 $(rakamlar $boy) Return \
+        $(tiklama YUKSEKLIK) key --delay 0 $(rakamlar $yukseklik) Return \
+        $(tiklama TAMAM) key --delay 0 ctrl+s
+    beklenen="$en $boy $yukseklik"
+    okunan=""
+    son=$((SECONDS + 20))
+    while :; do
+        okunan=$("$yazma_belgesi" kutu "$belge" 2>/dev/null)
+        [ "$okunan" = "$beklenen" ] || [ "$SECONDS" -ge "$son" ] && break
+        sleep 0.1
+    done
+    if [ "$okunan" = "$beklenen" ]; then
+        gecen=$(( gecen + 1 ))
+    else
+        basarisiz "kutu denemesi $i: yazılan $beklenen, belgede $okunan"
+        import -window root "$cikti/kutu_$i.png"
+        # leave text mode and the form for the next try
+        xdotool key Escape
+        sleep 0.5
+        tikla IPTAL
+    fi
+done
+echo "$gecen / 20 kutu belgeye ulaştı"
 import -window root "$cikti/son.png"
 kapat_ve_bitir sessiz
