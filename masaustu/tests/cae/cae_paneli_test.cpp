@@ -3,9 +3,12 @@
 // the number fields.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <map>
+#include <string>
 #include <thread>
 
 #include "ag_iptali.h"
@@ -975,6 +978,37 @@ TEST_F(CaePaneli, HataSatiriGirdileriDegisinceSilinir) {
         EXPECT_EQ(c().hata.has_value(), d.kalir) << d.ad;
         c().sekme = Sekme::Tanim;
     }
+}
+
+// The error line has its place at the panel's foot: every other widget keeps its screen place
+// when the line appears and when it goes, on a short and on a long (wrapped) error.
+TEST_F(CaePaneli, HataSatiriBilesenleriKaydirmaz) {
+    using Yerler = std::map<std::string, std::array<float, 4>>;
+    const auto yerler = [] {
+        Yerler r;
+        for (const bilesen::Kayit& k : bilesen::kaydedici().kayitlar)
+            if (k.anahtar != "cae.hata") r[k.anahtar] = {k.x0, k.y0, k.x1, k.y1};
+        return r;
+    };
+    ac();
+    pkareler(2);
+    const Yerler once = yerler();
+    ASSERT_TRUE(once.contains("cae.coz") && once.contains("Yoğunluk") && once.contains("cae.ad"));
+    // a solve refused for the definition, then a long text of the same workbench
+    u().cae_eylemleri({Eylem::Coz{}});
+    pkare();
+    ASSERT_EQ(metin("cae.hata"), "En az bir mesnet tanımlanmalı");
+    EXPECT_EQ(yerler(), once);
+    c().hata = std::string(400, 'x') + " uzun hata";
+    pkare();
+    ASSERT_TRUE(cizildi("cae.hata"));
+    EXPECT_GT(ekran.bul("cae.hata")->y1 - ekran.bul("cae.hata")->y0, 40);
+    EXPECT_EQ(yerler(), once);
+    EXPECT_GE(ekran.bul("cae.hata")->y0, once.at("cae.coz")[3]);
+    c().hata.reset();
+    pkare();
+    EXPECT_FALSE(cizildi("cae.hata"));
+    EXPECT_EQ(yerler(), once);
 }
 
 // ============================================================================================
