@@ -6,12 +6,13 @@
 // continue from the last good body. Regeneration as a whole never fails.
 //
 // Work that could take the machine is refused before the kernel sees it: a pattern whose
-// copies coincide ("Desen kopyaları üst üste geliyor: aralık çok küçük") or overlap too much
-// for one Boolean ("Desen kopyaları birbirine çok fazla biniyor: aralığı büyütün ya da adedi
-// azaltın"; a copy meeting more than 24 others, or more than 10,000 overlapping pairs, estimated
-// from the repeated shape's bounding box), and sizes beyond 1 km ("geometri verisi geçersiz
-// (ölçü 1 000 000 mm sınırını aşıyor)"). A kernel operation that the bridge's watchdog stops
-// (time, memory) fails its feature with the watchdog's sentence.
+// copies coincide (closer than 1e-3 mm: "Desen kopyaları üst üste geliyor: aralık çok küçük")
+// or cost the kernel too much ("Desen kopyaları birbirine çok fazla biniyor: aralığı büyütün ya
+// da adedi azaltın", "açıyı" for a circular pattern; a copy meeting more than 24 others, or the
+// overlapping pairs weighted by the faces of a copy beyond a budget, estimated from the repeated
+// shape's bounding box; an intersecting pattern by its chain of Booleans), and sizes beyond
+// 1 km ("geometri verisi geçersiz (ölçü 1 000 000 mm sınırını aşıyor)"). A kernel operation that
+// the bridge's watchdog stops (time, memory) fails its feature with the watchdog's sentence.
 //
 // The session entry points `Oturum::parca_hesapla` and `Oturum::hepsini_hesapla` are defined in
 // yeniden.cpp; they store the results in the session's per-part maps.
@@ -73,6 +74,10 @@ struct Adim {
 
 // Applies one feature kind to the state's body. The state is not changed.
 Netice<Adim> uygula(const Durum& durum, const model::Tur& tur, Ekler ekler);
+
+// The checks a pattern feature passes before any copy is made (its count, coincident copies,
+// how much the copies pile up), on the state's body; other kinds pass.
+Netice<void> desen_izni(const Durum& durum, const model::Tur& tur);
 
 // Rebuilds a part from its features (suppressed ones skipped).
 ParcaSonucu hesapla(const model::Parca& parca, Ekler ekler);
