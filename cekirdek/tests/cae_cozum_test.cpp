@@ -1,8 +1,8 @@
 // The solve body: the mesher's request from the measured body, the two stages it reports
 // itself, its refusals, and a driver that throws or finds the cancel flag set. Real kernel,
 // mesher and driver; test drivers only where the driver's behaviour is the point.
-#include "ag_iptali.h"
 #include "cae_cozum.h"
+#include "ag_iptali.h"
 #include "cae_oturum.h"
 #include "om.h"
 #include "oturum_yardim.h"

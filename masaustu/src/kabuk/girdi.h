@@ -6,10 +6,10 @@
 // field in the same frame as the Enter. The window layer therefore queues its key, character
 // and button events and hands them over in order, cutting a frame where the library could no
 // longer tell the order (see `GirdiToplayici`). A button event carries the pointer position of
-// its moment, so a click lands where it was made even when the pointer has moved on since. The frame's key-down events (press and repeat,
-// each with the modifiers it arrived with) also form the application's own record: a shortcut
-// counts as pressed when at least one event for its key was handed over in the frame, and acts
-// at most once per frame.
+// its moment, so a click lands where it was made even when the pointer has moved on since. The
+// frame's key-down events (press and repeat, each with the modifiers it arrived with) also form the
+// application's own record: a shortcut counts as pressed when at least one event for its key was
+// handed over in the frame, and acts at most once per frame.
 #pragma once
 
 #include <array>

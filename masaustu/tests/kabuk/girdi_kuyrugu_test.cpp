@@ -121,12 +121,14 @@ TEST(GirdiKuyrugu, KareBolumleri) {
              k.tus(tus::enter, bas, 0);
          },
          "m0+ | m0- | '2' E+"},
-        {"yazı, sonra tık", [](GirdiToplayici& k) {
+        {"yazı, sonra tık",
+         [](GirdiToplayici& k) {
              k.karakter('7');
              tik_olaylari(k);
          },
          "'7' | m0+ | m0-"},
-        {"tuş, sonra tık", [](GirdiToplayici& k) {
+        {"tuş, sonra tık",
+         [](GirdiToplayici& k) {
              k.tus(tus::enter, bas, 0);
              tik_olaylari(k);
          },

@@ -65,9 +65,11 @@ int hazirla(const char* yol) {
     if (!u->cae) return hata("analiz açılmadı");
     if (!merkez(ekran, "Yoğunluk", fx, fy)) return hata("\"Yoğunluk\" alanı çizilmedi");
     std::printf("ANALIZ %d %d\nALAN %d %d\n", ax, ay, fx, fy);
-    const std::pair<const char*, const char*> yerler[] = {
-        {"EN", "En (x):"}, {"BOY", "Boy (y):"}, {"YUKSEKLIK", "Yükseklik:"},
-        {"TAMAM", "form.tamam"}, {"IPTAL", "form.iptal"}};
+    const std::pair<const char*, const char*> yerler[] = {{"EN", "En (x):"},
+                                                          {"BOY", "Boy (y):"},
+                                                          {"YUKSEKLIK", "Yükseklik:"},
+                                                          {"TAMAM", "form.tamam"},
+                                                          {"IPTAL", "form.iptal"}};
     int kx = 0, ky = 0;
     if (!merkez(ekran, "Kutu", kx, ky)) return hata("\"Kutu\" düğmesi çizilmedi");
     std::printf("KUTU %d %d\n", kx, ky);
@@ -101,11 +103,13 @@ int oku(const char* yol) {
 int kutu(const char* yol) {
     const auto belge = belge_oku(yol);
     if (!belge) return hata(belge.hata());
-    if (belge->parcalar.empty() || belge->parcalar[0].ozellikler.empty()) return hata("özellik yok");
+    if (belge->parcalar.empty() || belge->parcalar[0].ozellikler.empty())
+        return hata("özellik yok");
     const auto* k = belge->parcalar[0].ozellikler.back().tur.al<model::Tur::Kutu>();
     if (!k) return hata("son özellik kutu değil");
     std::printf("%s %s %s\n", cae_paneli::sayi_metni(k->en).c_str(),
-                cae_paneli::sayi_metni(k->boy).c_str(), cae_paneli::sayi_metni(k->yukseklik).c_str());
+                cae_paneli::sayi_metni(k->boy).c_str(),
+                cae_paneli::sayi_metni(k->yukseklik).c_str());
     return 0;
 }
 
