@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs (only the missing ones),
-# then configures and builds the whole tree in Release with Ninja.
+# Installs the Debian packages the project needs (only the missing ones), then configures the
+# tree in Release with Ninja and builds the targets named as arguments, or everything without
+# arguments.
+#   scripts/setup.sh [TARGET...]
+# The build runs as many jobs as Ninja chooses (processors + 2) unless CMAKE_BUILD_PARALLEL_LEVEL
+# sets the number (CMake's own variable), e.g. CMAKE_BUILD_PARALLEL_LEVEL=4 ./test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,4 +28,8 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build
+if [ "$#" -gt 0 ]; then
+    cmake --build build --target "$@"
+else
+    cmake --build build
+fi

@@ -439,12 +439,15 @@ TEST(Faktor, CanliOrnekKendiMesgulIsParcaciklarimiziBosSayar) {
     // a little longer than the window; ticks are counted by sampling).
     const double tik = double(sysconf(_SC_CLK_TCK));
     EXPECT_GE(sonra->kendi - once->kendi, std::floor(toplam_is * tik * 0.8) - 2 * k) << toplam_is;
-    // On an otherwise idle machine (idle but for our threads) the sample reads at least P − 1,
-    // where the machine's idle time alone reads about P − k.
-    const double baskalari = double(P) * (sonra->bos - once->bos) / (sonra->toplam - once->toplam);
-    if (baskalari >= double(P) - k - 0.5) {
-        EXPECT_GE(*I, double(P) - 1) << baskalari;
-    }
+    // The sample is the machine's idle processors plus the processors our spinning threads
+    // used, measured by their own clocks, however loaded the machine is (on an idle one: about
+    // P − k plus k).
+    const double pencere = (sonra->toplam - once->toplam) / double(P);  // one processor's ticks
+    const double bos_olan = double(P) * (sonra->bos - once->bos) / (sonra->toplam - once->toplam);
+    const double bizim = std::max(0.0, std::floor(toplam_is * tik * 0.8) - 2 * k) / pencere;
+    EXPECT_GE(*I, std::min(double(P), bos_olan + bizim) - 1e-9)
+        << bos_olan << " + " << bizim << " (" << toplam_is << " s)";
+    EXPECT_LE(*I, double(P));
     // The phase sampler: nothing at its first reading, then the idle processors since then.
     seyrek::YukIzleyici izleyici;
     EXPECT_FALSE(izleyici.oku(P));

@@ -2,6 +2,7 @@
 // itself, its refusals, and a driver that throws or finds the cancel flag set. Real kernel,
 // mesher and driver; test drivers only where the driver's behaviour is the point.
 #include "cae_cozum.h"
+#include "ag_iptali.h"
 #include "cae_oturum.h"
 #include "om.h"
 #include "oturum_yardim.h"
@@ -571,23 +572,19 @@ TEST(CaeCozumle, BastanIptalAgaGirmez) {
     EXPECT_FALSE(surucu.cagrildi);
 }
 
-// A cancel while the mesher works on a mesh of half a million tetrahedra (minutes of work):
-// the mesher gives up, the outcome is the cancel, no mesh reaches the driver. The flag is set
-// by another thread once the meshing stage was reported; the test waits for the outcome.
+// A cancel while Netgen works on a mesh of half a million tetrahedra (minutes of work): the
+// mesher gives up, the outcome is the cancel, no mesh reaches the driver. Another thread sets
+// the flag once the mesher reports that Netgen is at work; the test waits for the outcome.
 TEST(CaeCozumle, AgOlusturulurkenIptal) {
+    ASSERT_EQ(om_hacim_durdurulabilir(), 1);
     const Kutu k(60, 60, 60, 1.3);
     cae_cozum::deneme::fiziksel_bellek = 1e15;  // past the size guard
-    std::atomic<bool> iptal{false}, asamada{false};
+    std::atomic<bool> iptal{false};
     std::vector<std::string> asamalar;
-    const cozum::Ilerleme ilerleme{[&](std::string_view a) {
-                                       asamalar.emplace_back(a);
-                                       asamada = true;
-                                       asamada.notify_all();
-                                   },
-                                   iptal};
+    const cozum::Ilerleme ilerleme{[&](std::string_view a) { asamalar.emplace_back(a); }, iptal};
+    const test_ortak::AgIptali ag;
     std::thread basan([&] {
-        asamada.wait(false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ag.agliyor_bekle();
         iptal = true;
     });
     UlasilmamaliSurucu surucu;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "cocuk_surec.h"
 #include "dosya.h"
 #include "dosya_ornek.h"
 #include "gecici_klasor.h"
@@ -326,14 +328,24 @@ TEST(DesenYigilmasi, DosyadakiYiginDesenAcilistaReddedilir) {
     test_ortak::GeciciKlasor k;
     const auto yol = k / "desen.tvn";
     dosya_test::dosyaya(yol, dosya::yaz_bellek(b));
-    test_ortak::tepeyi_sifirla();
     Oturum o = Oturum::yeni();
     ASSERT_TRUE(o.belge_ac(yol));
     EXPECT_EQ(o.hatalar(1), (std::vector<OzellikHatasi>{{3, kUstUste}, {4, kUstUste}}));
     EXPECT_EQ(o.belge.parcalar.at(0), parca);
     EXPECT_FALSE(o.degisti);
     EXPECT_NEAR(olcu(o, 1)[0], 1000, 1e-6);
-    EXPECT_LT(test_ortak::bellek("VmHWM:"), 1e9);
+    // The opening's own memory, in a child: its peak over what it held before the opening,
+    // whatever the tests before this one left behind.
+    const test_ortak::CocukSonucu s = test_ortak::cocukta([&] {
+        test_ortak::tepeyi_sifirla();
+        const double once = test_ortak::bellek("VmRSS:");
+        Oturum c = Oturum::yeni();
+        if (!c.belge_ac(yol)) return 1;
+        const double artis = test_ortak::bellek("VmHWM:") - once;
+        std::printf("tepe artışı %.0f bayt\n", artis);
+        return artis < 1e9 ? 0 : 2;
+    });
+    EXPECT_TRUE(test_ortak::basariyla_bitti(s)) << s.durum << " " << s.cikti;
 }
 
 // From the feature form: the step adds the feature, finds it failed and is undone.

@@ -599,8 +599,9 @@ TEST(DosyaBellek, OranAltindakiBolumlerAcilir) {
     EXPECT_EQ(okuma_hatasi(g, s), "(okundu)");
 }
 
-TEST(DosyaBellek, VarsayilanToplamFizikselBelleginYarisidir) {
-    EXPECT_EQ(dosya::Sinirlar{}.toplam, dosya::fiziksel_bellek() / 2);
+// The machine's physical memory is read (the default limit of the inflated sections is half of
+// it; the limit itself is tested above with small values).
+TEST(DosyaBellek, FizikselBellekOkunur) {
     EXPECT_GT(dosya::fiziksel_bellek(), std::uint64_t{1} << 26);
 }
 

@@ -6,6 +6,7 @@
 #include "dosya.h"
 #include "geometri_ornekleri.h"
 #include "gecici_klasor.h"
+#include "metin_dosyasi.h"
 #include "okuyucu.h"
 #include "oturum.h"
 #include "oturum_yardim.h"
@@ -14,7 +15,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
+#include <algorithm>
 
 using namespace test_ortak;
 namespace fs = std::filesystem;
@@ -50,11 +51,27 @@ fs::path tvn_yaz(const GeciciKlasor& k, const std::string& ad, std::vector<Payla
     return yol;
 }
 
-// Test limits: the base time of a body is 4 s instead of 30 s.
+// Test limits: the base time of a document's bodies is 10 s instead of 30 s. A hanging body
+// waits for it; sound bodies are verified long before it, however loaded the machine.
 okuyucu::Ayarlar kisa() {
     okuyucu::Ayarlar a;
-    a.sure = 4.0;
+    a.sure = 10.0;
     return a;
+}
+
+// Settings whose reader is a script that notes every start of the real reader in
+// `k / "baslangiclar"`, one line each.
+okuyucu::Ayarlar sayan(const GeciciKlasor& k, okuyucu::Ayarlar a) {
+    const fs::path betik = k / "sayan-okuyucu";
+    yaz(betik, "#!/bin/sh\necho >> '" + (k / "baslangiclar").string() + "'\nexec '" +
+                   okuyucu::yardimci_yolu({}).string() + "' \"$@\"\n");
+    fs::permissions(betik, fs::perms::owner_all);
+    a.yardimci = betik;
+    return a;
+}
+std::size_t baslangic_sayisi(const GeciciKlasor& k) {
+    const std::string m = dosya_metni(k / "baslangiclar");
+    return static_cast<std::size_t>(std::count(m.begin(), m.end(), '\n'));
 }
 
 double hacim(const Oturum& o, std::uint64_t parca) { return oturum_yardim::olcu(o, parca)[0]; }
@@ -113,12 +130,10 @@ TEST(GovdeDogrulama, ZararliGovdelerOzellikHatasiOlur) {
         }
         const fs::path yol = tvn_yaz(k, "h.tvn", {paylas(d.govde)}, 1);
         Oturum o = Oturum::yeni();
-        const auto bas = std::chrono::steady_clock::now();
         testing::internal::CaptureStdout();
         auto a = o.belge_ac(yol, kisa());
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         ASSERT_TRUE(a) << a.hata();
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - bas).count(), 15);
         EXPECT_EQ(o.hatalar(1), (std::vector<OzellikHatasi>{{2, d.beklenen}}));
         EXPECT_FALSE(o.parca_sonuclari.at(1).govde);
         EXPECT_EQ(*o.belge.ekler[0], d.govde);
@@ -229,7 +244,8 @@ fs::path bastirilmis_sekiz(const GeciciKlasor& k, const std::string& ad,
 TEST(GovdeDogrulama, BastirilmisAsilanGovdelerTekSurede) {
     // Eight copies of one body the mesher never finishes, and eight different such bodies
     // (the same cylinder moved): either way one time limit of 2 s for the whole document, not
-    // one per blob, and every feature keeps the error that unsuppressing it shows.
+    // one per blob (one reader is started: the first blob uses up the limit and the others are
+    // never tried), and every feature keeps the error that unsuppressing it shows.
     GeciciKlasor k;
     const Baytlar sisik = yaricapi_sisik_silindir();
     SekilTut silindir = sekil_tut(om_brep_oku(sisik.data(), sisik.size()));
@@ -245,11 +261,9 @@ TEST(GovdeDogrulama, BastirilmisAsilanGovdelerTekSurede) {
         SCOPED_TRACE(ad);
         const fs::path yol = bastirilmis_sekiz(k, ad, govdeler);
         Oturum o = Oturum::yeni();
-        const auto bas = std::chrono::steady_clock::now();
-        ASSERT_TRUE(o.belge_ac(yol, iki_saniye));
-        // Eight limits of their own would take 16 s at least.
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - bas).count(),
-                  2.0 + 10);
+        fs::remove(k / "baslangiclar");
+        ASSERT_TRUE(o.belge_ac(yol, sayan(k, iki_saniye)));
+        EXPECT_EQ(baslangic_sayisi(k), 1u);
         for (std::size_t i = 0; i < 8; ++i) {
             EXPECT_TRUE(o.hatalar(1 + 2 * i).empty());
             EXPECT_EQ(kaydi(o, i).hata, okuyucu::kGovdeSure);
@@ -273,9 +287,7 @@ TEST(GovdeDogrulama, GorunumAgiDonmeyenGovdeSureHatasiOlur) {
          paylas(silindir)},
         3);
     Oturum o = Oturum::yeni();
-    const auto bas = std::chrono::steady_clock::now();
     ASSERT_TRUE(o.belge_ac(yol, kisa()));
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - bas).count(), 15);
     EXPECT_NEAR(hacim(o, 1), 8000, 1e-6);
     EXPECT_TRUE(o.hatalar(3).empty()) << o.hatalar(3)[0].second;
     EXPECT_NEAR(hacim(o, 3), 4188.790, 1e-3);

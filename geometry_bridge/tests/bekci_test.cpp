@@ -71,19 +71,22 @@ TEST_F(Bekci, SifirVeGecersizDegerlerSinirYokDemek) {
     struct Durum {
         double sure, bellek, beklenen_sure, beklenen_bellek;
     };
-    for (const Durum& d : {Durum{5, 1e9, 5, 1e9}, Durum{0, 0, 0, 0}, Durum{-3, -1, 0, 0},
-                           Durum{nan, nan, 0, 0}, Durum{inf, inf, 0, 0}, Durum{0.25, 0, 0.25, 0}}) {
+    // Each row starts from a tight limit, so that a row that did not turn it off is seen.
+    for (const Durum& d : {Durum{5, 1e9, 5, 1e9}, Durum{0.25, 0, 0.25, 0}, Durum{0, 0, 0, 0},
+                           Durum{-3, -1, 0, 0}, Durum{nan, nan, 0, 0}, Durum{inf, inf, 0, 0}}) {
+        om_sinirlari_koy(1e-9, 1);
         om_sinirlari_koy(d.sure, d.bellek);
         double s = -1, b = -1;
         om_sinirlari_oku(&s, &b);
         EXPECT_EQ(s, d.beklenen_sure) << d.sure;
         EXPECT_EQ(b, d.beklenen_bellek) << d.bellek;
+        if (d.beklenen_sure != 0 || d.beklenen_bellek != 0) continue;
+        // Without any limit the kernel works as before, however slow the machine.
+        Tutamak a = kutu(10, 10, 10), c = kutu_konumda(5, 5, 5, 10, 10, 10);
+        Tutamak birlesim(om_bool(a.get(), c.get(), 0));
+        ASSERT_NE(birlesim, nullptr) << d.sure << ": " << om_son_hata();
+        EXPECT_NEAR(hacim(birlesim.get()), 2000 - 125, 1e-6) << d.sure;
     }
-    // Without any limit the kernel works as before.
-    Tutamak a = kutu(10, 10, 10), b = kutu_konumda(5, 5, 5, 10, 10, 10);
-    Tutamak birlesim(om_bool(a.get(), b.get(), 0));
-    ASSERT_NE(birlesim, nullptr) << om_son_hata();
-    EXPECT_NEAR(hacim(birlesim.get()), 2000 - 125, 1e-6);
 }
 
 // Every entry that runs a long kernel algorithm hands it the watchdog: with the cancel flag

@@ -88,9 +88,14 @@ TEST(Kurallar, HerIsParcacigiKendiMetniniOkur) {
 }
 
 TEST(Kurallar, NullBirakmakHicbirSeyYapmaz) {
+    // Not even the thread's last error text changes.
+    om_ic::hata_koy("önceki hata");
     om_sil(nullptr);
     om_ag_sil(nullptr);
     om_bellek_sil(nullptr);
+    om_hacim_sil(nullptr);
+    om_dizi_sil(nullptr);
+    EXPECT_STREQ(om_son_hata(), "önceki hata");
 }
 
 TEST(Kurallar, BosSeklinKopyasiReddedilir) {

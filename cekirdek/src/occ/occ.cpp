@@ -113,8 +113,10 @@ Ag Sekil::ag(double dogrusal_sapma, double acisal_sapma) const {
 
 Netice<TetAgi> TetAgi::olustur(const Sekil& sekil, double h, double incelik, double sapma,
                                const std::atomic<bool>* durdur) {
-    const OmDurdurSorusu soru = [](void* bayrak) -> int {
-        return static_cast<const std::atomic<bool>*>(bayrak)->load() ? 1 : 0;
+    const OmDurdurSorusu soru = [](void* veri) -> int {
+        const auto& bayrak = *static_cast<const std::atomic<bool>*>(veri);
+        if (deneme::durdur_sorusu) deneme::durdur_sorusu(bayrak);
+        return bayrak.load() ? 1 : 0;
     };
     OmHacimAgi* ham = om_hacim_agi_durdurulabilir(
         sekil.tutamak(), h, incelik, sapma, durdur ? soru : nullptr,

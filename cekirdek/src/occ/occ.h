@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,5 +124,12 @@ private:
     explicit TetAgi(OmHacimAgi* tutamak) : tutamak_(tutamak) {}
     Tutamak<OmHacimAgi, om_hacim_sil> tutamak_;
 };
+
+namespace deneme {
+// When set, called with the flag every time the stoppable mesher of `TetAgi::olustur` asks it,
+// just before it is read: from the calling thread before Netgen's work and from the mesher's
+// helper thread while Netgen meshes (tests only; set and cleared while no mesh is made).
+inline std::function<void(const std::atomic<bool>&)> durdur_sorusu;
+}  // namespace deneme
 
 }  // namespace occ

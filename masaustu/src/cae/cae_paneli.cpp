@@ -311,6 +311,14 @@ void cozum_satiri(const CozumIsi& is) {
     ImGui::Separator();
 }
 
+// The height the error takes at the panel's foot: a separator, then the text wrapped at the
+// panel's edge, each followed by the item spacing.
+float hata_yuksekligi(const std::string& hata) {
+    const float sarma = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+    const float bosluk = ImGui::GetStyle().ItemSpacing.y;
+    return 2 * bosluk + 1.0f + ImGui::CalcTextSize(hata.c_str(), nullptr, false, sarma).y;
+}
+
 }  // namespace
 
 void panel(const Oturum& oturum, std::span<const form::Secim> secim, Cae& cae,
@@ -369,23 +377,26 @@ void panel(const Oturum& oturum, std::span<const form::Secim> secim, Cae& cae,
     ImGui::Separator();
     // 7. The running solve
     if (cae.cozum_isi) cozum_satiri(*cae.cozum_isi);
-    // 8. The workbench's error, while its inputs are unchanged
+    // 8. The tab's body in a scroll area, and below it, at the panel's foot, the workbench's
+    // error while its inputs are unchanged: the scroll area gives up the room the error needs
+    // at its bottom, so the error coming or going moves no widget (a click never meets a
+    // widget that jumped under it).
     cae.hatayi_yokla(belge);
-    if (cae.hata) {
-        renkli("cae.hata", *cae.hata, kHataRengi);
-        ImGui::Separator();
-    }
-    // 9. The tab's body in a scroll area
-    if (ImGui::BeginChild("##kaydirma", ImVec2(0, 0), false)) {
+    const float hata_boyu = cae.hata ? hata_yuksekligi(*cae.hata) : 0.0f;
+    if (ImGui::BeginChild("##kaydirma", ImVec2(0, -hata_boyu), false)) {
         if (cae.sekme == Sekme::Sonuc)
             sonuc_paneli(cae, oturum);
         else
             tanim_paneli(kopya, cae, secim, oturum, yeni);
     }
     ImGui::EndChild();
-    // 10. The edit copy reaches the document only through this action, always the last.
+    if (cae.hata) {
+        ImGui::Separator();
+        renkli("cae.hata", *cae.hata, kHataRengi);
+    }
+    // 9. The edit copy reaches the document only through this action, always the last.
     if (farkli(kopya, *kayitli)) yeni.push_back(Eylem::Guncelle{std::move(kopya)});
-    // 11. This frame's actions, the update last.
+    // 10. This frame's actions, the update last.
     eylemler = std::move(yeni);
 }
 

@@ -161,12 +161,14 @@ void Uygulama::acilan_belgeye_gec() {
     secim.clear();
     aktif_parca.reset();
     if (!oturum.belge.parcalar.empty()) aktif_parca = oturum.belge.parcalar.front().kimlik;
-    // Ids start again in the new document: an open form, sketch or rename would act on an
-    // unrelated part.
+    // Ids start again in the new document: an open form, sketch, rename or analysis workbench
+    // would act on an unrelated part or analysis. A solve running in the workbench runs out
+    // unseen; its result goes nowhere.
     form.reset();
     form_hatasi.reset();
     taslak_duzenleyici.reset();
     yeniden_adlandir.reset();
+    cae.reset();
     ++revizyon;
     sigdir();
 }
@@ -241,6 +243,7 @@ void Uygulama::bekleyeni_yap(BekleyenIs islem, Pencere& pencere) {
         form_hatasi.reset();
         taslak_duzenleyici.reset();
         yeniden_adlandir.reset();
+        cae.reset();  // as on opening
         kamera = Kamera::baslangic(kamera.perspektif);
         ++revizyon;
         break;

@@ -43,7 +43,8 @@ public:
         glfwSetScrollCallback(w, teker_geri);
         glfwSetWindowFocusCallback(w, odak_geri);
         glfwSetCursorEnterCallback(w, giris_geri);
-        glfwSetCursorPosCallback(w, [](GLFWwindow* p, double, double) { ben(p).olay_ = true; });
+        glfwSetCursorPosCallback(w, imlec_geri);
+        glfwGetCursorPos(w, &imlec_x_, &imlec_y_);
         glfwSetWindowCloseCallback(w, [](GLFWwindow* p) { ben(p).olay_ = true; });
         glfwSetWindowRefreshCallback(w, [](GLFWwindow* p) { ben(p).olay_ = true; });
         glfwSetFramebufferSizeCallback(w, [](GLFWwindow* p, int, int) { ben(p).olay_ = true; });
@@ -93,10 +94,19 @@ private:
         p.olay_ = true;
         p.toplayici_.karakter(c);
     }
+    // The pointer position as the events report it, in their order (asking the window system
+    // at a button event would give where the pointer is by then).
+    static void imlec_geri(GLFWwindow* w, double x, double y) {
+        GlfwPencere& p = ben(w);
+        p.olay_ = true;
+        p.imlec_x_ = x;
+        p.imlec_y_ = y;
+    }
     static void fare_dugmesi_geri(GLFWwindow* w, int dugme, int eylem, int) {
         GlfwPencere& p = ben(w);
         p.olay_ = true;
-        p.toplayici_.fare_dugmesi(dugme, eylem);
+        p.toplayici_.fare_dugmesi(dugme, eylem, static_cast<float>(p.imlec_x_),
+                                  static_cast<float>(p.imlec_y_));
     }
     static void teker_geri(GLFWwindow* w, double x, double y) {
         GlfwPencere& p = ben(w);
@@ -115,6 +125,7 @@ private:
     GLFWwindow* w_;
     GirdiToplayici toplayici_;
     std::string son_baslik_;
+    double imlec_x_ = 0, imlec_y_ = 0;
     bool olay_ = true;
 };
 

@@ -59,10 +59,10 @@ void GirdiToplayici::karakter(unsigned int kod) {
     kuyruk_.push_back({Olay::Tur::Karakter, static_cast<int>(kod), bas, 0});
 }
 
-void GirdiToplayici::fare_dugmesi(int dugme, int eylem) {
+void GirdiToplayici::fare_dugmesi(int dugme, int eylem, float x, float y) {
     if (dugme < 0 || dugme >= dugme_sayisi || eylem == tekrarla) return;
     if (atiliyor_ && eylem != birak) return;
-    kuyruk_.push_back({Olay::Tur::Dugme, dugme, eylem, 0});
+    kuyruk_.push_back({Olay::Tur::Dugme, dugme, eylem, 0, x, y});
 }
 
 void GirdiToplayici::at(bool acik) {
@@ -91,8 +91,10 @@ KareGirdisi GirdiToplayici::kareye_aktar(ImGuiIO& io, bool kapatma_istendi) {
         } else if (o.tur == Olay::Tur::Dugme) {
             const unsigned bit = 1u << o.kod;
             if ((degisen_dugmeler & bit) != 0 || !degisen_tuslar.empty() || karakter_geldi) break;
+            if (degisen_dugmeler != 0 && (io.MousePos.x != o.x || io.MousePos.y != o.y)) break;
             degisen_dugmeler |= bit;
             dugmeler_[static_cast<std::size_t>(o.kod)] = o.eylem == bas;
+            io.MousePos = ImVec2(o.x, o.y);
         } else {
             if (o.eylem != tekrarla && tus_durumu_var(o.kod)) {
                 if (degisen_dugmeler != 0 ||

@@ -5,10 +5,11 @@
 // between two frames would never reach it, and characters typed after Enter would reach a text
 // field in the same frame as the Enter. The window layer therefore queues its key, character
 // and button events and hands them over in order, cutting a frame where the library could no
-// longer tell the order (see `GirdiToplayici`). The frame's key-down events (press and repeat,
-// each with the modifiers it arrived with) also form the application's own record: a shortcut
-// counts as pressed when at least one event for its key was handed over in the frame, and acts
-// at most once per frame.
+// longer tell the order (see `GirdiToplayici`). A button event carries the pointer position of
+// its moment, so a click lands where it was made even when the pointer has moved on since. The
+// frame's key-down events (press and repeat, each with the modifiers it arrived with) also form the
+// application's own record: a shortcut counts as pressed when at least one event for its key was
+// handed over in the frame, and acts at most once per frame.
 #pragma once
 
 #include <array>
@@ -52,7 +53,10 @@ struct ImGuiIO;
 //     opens a field, reaches the field in a later frame);
 //   - a key change after a button change;
 //   - a button change after a key change or a character (a click after typing waits until the
-//     typed text has reached its field).
+//     typed text has reached its field);
+//   - a button change at another pointer position than a button change before it.
+// A frame that hands over button changes puts the library's pointer where they were made
+// (the library reads one pointer position per frame).
 // A key change after characters stays in their frame: a text field takes the frame's characters
 // before its keys, so "21" and Enter in one frame commit 21.
 // The rest waits for the next frame; `bekleyen_var` tells the loop to draw one soon.
@@ -67,7 +71,8 @@ public:
 
     void tus(int kod, int eylem, int degistiriciler);
     void karakter(unsigned int kod);
-    void fare_dugmesi(int dugme, int eylem);
+    // `x`, `y`: the pointer position when the button changed, in the library's coordinates.
+    void fare_dugmesi(int dugme, int eylem, float x, float y);
     // Whether a wheel turn reaches the GUI now (turns are not queued).
     bool teker() const { return !atiliyor_; }
 
@@ -89,6 +94,7 @@ private:
         int kod;  // key code, character or button
         int eylem;
         int degistiriciler;
+        float x = 0, y = 0;  // buttons: the pointer position
     };
 
     std::deque<Olay> kuyruk_;

@@ -314,7 +314,9 @@ TEST_F(CaeTest, TeslimGeriAlinanAnalizinSonucunuSaklamaz) {
     EXPECT_EQ(kancalar.size(), 1u);
 }
 
-// A solve of document D1 finishes after "new": D2 holds a part and an analysis of the same ids.
+// A solve of document D1 finishes after "new": the workbench closed with D1, and D2, built
+// afterwards with a part and an analysis of the same ids and its workbench opened on that
+// analysis, gets nothing from it.
 TEST_F(CaeTest, TeslimBaskaBelgeyeSonucYazmaz) {
     kutu_kur(20, 10, 10, 5);
     auto kapi = std::make_shared<Kapi>();
@@ -323,23 +325,29 @@ TEST_F(CaeTest, TeslimBaskaBelgeyeSonucYazmaz) {
     ASSERT_TRUE(coz());
     ASSERT_TRUE(kapi->varmasini_bekle());
     u().bekleyeni_yap(BekleyenIs::Yeni, pencere);  // "Kaydetme"
+    EXPECT_FALSE(u().cae);
     const std::uint64_t eski_a = A;
     kutu_kur(20, 10, 10, 5);
     ASSERT_EQ(A, eski_a);
+    u().cae_ac(A);
     u().cae->hata = "önceki";
-    const Sekme sekme = u().cae->sekme;
     const model::Belge once = belge();
     kapi->ac();
-    ASSERT_TRUE(cozumu_bekle());
+    ASSERT_TRUE(son_sonuc_gelsin());
+    kareler(3);
     EXPECT_TRUE(belge() == once);
     EXPECT_TRUE(belge().sonuclar.empty());
     EXPECT_FALSE(u().oturum.degisti);
+    ASSERT_TRUE(u().cae);
+    EXPECT_FALSE(u().cae->cozum_isi);
     EXPECT_EQ(u().cae->hata, "önceki");
-    EXPECT_EQ(u().cae->sekme, sekme);
-    EXPECT_EQ(kancalar, (std::vector<Kanca>{{A, "Windows'ta iptal edildi"}}));
+    EXPECT_EQ(u().cae->sekme, Sekme::Tanim);
+    EXPECT_TRUE(kancalar.empty());
 }
 
-// The same after opening a native file whose analysis of that id has a stored result of its own.
+// The same when a native file is opened while the workbench is open on analysis A of D1: the
+// opened document also has an analysis A, with a stored result of its own. The workbench
+// closes; the solve of D1 leaves that result as it was and adds none.
 TEST_F(CaeTest, TeslimAcilanBelgeninSonucunaDokunmaz) {
     kutu_kur(20, 10, 10, 5);
     sonuc_sakla(A);
@@ -352,15 +360,20 @@ TEST_F(CaeTest, TeslimAcilanBelgeninSonucunaDokunmaz) {
     u().cozum_surucusu = kapili_surucu(kapi);
     u().cae_ac(A);
     ASSERT_TRUE(coz());
+    ASSERT_TRUE(kapi->varmasini_bekle());
     u().dosya_ac(yol);
+    EXPECT_FALSE(u().mesaj);
+    EXPECT_FALSE(u().cae);
     ASSERT_EQ(sonuclari(A).size(), 1u);
     ASSERT_FALSE(u().oturum.degisti);
     kapi->ac();
-    ASSERT_TRUE(cozumu_bekle());
+    ASSERT_TRUE(son_sonuc_gelsin());
+    kareler(3);
+    EXPECT_FALSE(u().cae);
     ASSERT_EQ(sonuclari(A).size(), 1u);
     EXPECT_EQ(*sonuclari(A)[0].veri, kayitli);
     EXPECT_FALSE(u().oturum.degisti);
-    EXPECT_EQ(kancalar, (std::vector<Kanca>{{A, "Windows'ta iptal edildi"}}));
+    EXPECT_TRUE(kancalar.empty());
 }
 
 // Which document commands start a new document.

@@ -344,7 +344,8 @@ TEST_F(CaeTest, KopyalaReddiMesajaGiderTezgahDegismez) {
     }
 }
 
-// As specified, an edit queued in the same frame as the delete finds no analysis.
+// The actions run in queue order: an edit queued in the same frame after the delete finds no
+// analysis.
 TEST_F(CaeTest, SilSonraGuncelleAnalizBulunamaz) {
     kutu_kur(100, 60, 40);
     u().cae_ac(A);

@@ -3,11 +3,15 @@
 // the number fields.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <map>
+#include <string>
 #include <thread>
 
+#include "ag_iptali.h"
 #include "cae_tezgahi.h"
 #include "kabuk/yazi_tipleri.h"
 
@@ -291,9 +295,11 @@ TEST_F(CaePaneli, CozumSatiriVeIptal) {
     EXPECT_FALSE(cizildi("cae.cozum"));
 }
 
-// "İptal" while the real solve thread meshes the part: the mesher gives up, the outcome is the
-// cancel, and no mesh reaches the driver. The test waits for the stage, then for the outcome.
+// "İptal" while the real solve thread's mesher is at work on the part: the mesher gives up, the
+// outcome is the cancel, and no mesh reaches the driver. The test waits until Netgen meshes
+// (the mesher's stop check waits for the flag from then on), then for the outcome.
 TEST_F(CaePaneli, AgOlusturulurkenIptal) {
+    ASSERT_EQ(om_hacim_durdurulabilir(), 1);
     kayitli().kosullar = {Kosul::Sabit{{1}}, Kosul::Kuvvet{{2}, {0, -1000, 0}}};
     kayitli().ag = {3.5, 3};
     std::atomic<bool> cagrildi{false};
@@ -302,17 +308,16 @@ TEST_F(CaePaneli, AgOlusturulurkenIptal) {
         cagrildi = true;
         return Hata{"çağrılmamalıydı"};
     };
+    const test_ortak::AgIptali ag;
     ac();
     u().cae_eylemleri({Eylem::Coz{}});
     ASSERT_TRUE(c().cozum_isi);
-    const auto asama = [&] { return c().cozum_isi->ilerleme->ile([](std::string& s) { return s; }); };
-    const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (asama() != "Ağ oluşturuluyor" && std::chrono::steady_clock::now() < son)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ASSERT_EQ(asama(), "Ağ oluşturuluyor");
+    ag.agliyor_bekle();
+    EXPECT_EQ(c().cozum_isi->ilerleme->ile([](std::string& s) { return s; }), "Ağ oluşturuluyor");
     uygula = false;
     ptikla("cae.iptal");
     EXPECT_TRUE(metin("cae.cozum").starts_with("İptal ediliyor… (")) << metin("cae.cozum");
+    const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (c().cozum_isi && std::chrono::steady_clock::now() < son) {
         kare();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -973,6 +978,37 @@ TEST_F(CaePaneli, HataSatiriGirdileriDegisinceSilinir) {
         EXPECT_EQ(c().hata.has_value(), d.kalir) << d.ad;
         c().sekme = Sekme::Tanim;
     }
+}
+
+// The error line has its place at the panel's foot: every other widget keeps its screen place
+// when the line appears and when it goes, on a short and on a long (wrapped) error.
+TEST_F(CaePaneli, HataSatiriBilesenleriKaydirmaz) {
+    using Yerler = std::map<std::string, std::array<float, 4>>;
+    const auto yerler = [] {
+        Yerler r;
+        for (const bilesen::Kayit& k : bilesen::kaydedici().kayitlar)
+            if (k.anahtar != "cae.hata") r[k.anahtar] = {k.x0, k.y0, k.x1, k.y1};
+        return r;
+    };
+    ac();
+    pkareler(2);
+    const Yerler once = yerler();
+    ASSERT_TRUE(once.contains("cae.coz") && once.contains("Yoğunluk") && once.contains("cae.ad"));
+    // a solve refused for the definition, then a long text of the same workbench
+    u().cae_eylemleri({Eylem::Coz{}});
+    pkare();
+    ASSERT_EQ(metin("cae.hata"), "En az bir mesnet tanımlanmalı");
+    EXPECT_EQ(yerler(), once);
+    c().hata = std::string(400, 'x') + " uzun hata";
+    pkare();
+    ASSERT_TRUE(cizildi("cae.hata"));
+    EXPECT_GT(ekran.bul("cae.hata")->y1 - ekran.bul("cae.hata")->y0, 40);
+    EXPECT_EQ(yerler(), once);
+    EXPECT_GE(ekran.bul("cae.hata")->y0, once.at("cae.coz")[3]);
+    c().hata.reset();
+    pkare();
+    EXPECT_FALSE(cizildi("cae.hata"));
+    EXPECT_EQ(yerler(), once);
 }
 
 // ============================================================================================

@@ -42,10 +42,14 @@ void yazi_olaylari(GirdiToplayici& k, std::u32string_view metin, bool enter = tr
     }
 }
 
-void tik_olaylari(GirdiToplayici& k) {
-    k.fare_dugmesi(0, bas);
-    k.fare_dugmesi(0, birak);
+// A click of the primary button at the point (0, 0 unless given).
+void tik_olaylari(GirdiToplayici& k, float x = 0, float y = 0) {
+    k.fare_dugmesi(0, bas, x, y);
+    k.fare_dugmesi(0, birak, x, y);
 }
+
+// The centre of a recorded widget.
+ImVec2 orta(const bilesen::Kayit& k) { return ImVec2((k.x0 + k.x1) / 2, (k.y0 + k.y1) / 2); }
 
 // ============================================================================================
 // Frames of the queue
@@ -117,12 +121,14 @@ TEST(GirdiKuyrugu, KareBolumleri) {
              k.tus(tus::enter, bas, 0);
          },
          "m0+ | m0- | '2' E+"},
-        {"yazı, sonra tık", [](GirdiToplayici& k) {
+        {"yazı, sonra tık",
+         [](GirdiToplayici& k) {
              k.karakter('7');
              tik_olaylari(k);
          },
          "'7' | m0+ | m0-"},
-        {"tuş, sonra tık", [](GirdiToplayici& k) {
+        {"tuş, sonra tık",
+         [](GirdiToplayici& k) {
              k.tus(tus::enter, bas, 0);
              tik_olaylari(k);
          },
@@ -137,15 +143,21 @@ TEST(GirdiKuyrugu, KareBolumleri) {
          "S+ C+ | S- C-"},
         {"iki düğme aynı karede",
          [](GirdiToplayici& k) {
-             k.fare_dugmesi(1, bas);
-             k.fare_dugmesi(0, bas);
-             k.fare_dugmesi(1, birak);
+             k.fare_dugmesi(1, bas, 0, 0);
+             k.fare_dugmesi(0, bas, 0, 0);
+             k.fare_dugmesi(1, birak, 0, 0);
          },
          "m0+ m1+ | m1-"},
+        {"iki düğme iki yerde",
+         [](GirdiToplayici& k) {
+             k.fare_dugmesi(1, bas, 0, 0);
+             k.fare_dugmesi(0, bas, 5, 0);
+         },
+         "m1+ | m0+"},
         {"bilinmeyen tuş ve beşinci düğme yok sayılır",
          [](GirdiToplayici& k) {
              k.tus(tus::bilinmeyen, bas, 0);
-             k.fare_dugmesi(7, bas);
+             k.fare_dugmesi(7, bas, 0, 0);
              k.karakter('x');
          },
          "'x'"},
@@ -155,6 +167,23 @@ TEST(GirdiKuyrugu, KareBolumleri) {
         d.olaylar(k);
         EXPECT_EQ(kareler(k), d.beklenen) << d.ad;
     }
+}
+
+TEST(GirdiKuyrugu, DugmeKendiAnininKonumunuTasir) {
+    // The pointer went on after each change; the library gets it where the button changed, and
+    // where the back end put it in a frame without button changes.
+    GirdiToplayici k;
+    ImGuiIO io;
+    k.fare_dugmesi(0, bas, 10, 20);
+    k.fare_dugmesi(0, birak, 30, 40);
+    k.karakter('x');
+    for (const ImVec2 beklenen : {ImVec2(10, 20), ImVec2(30, 40), ImVec2(99, 99)}) {
+        io.MousePos = ImVec2(99, 99);
+        k.kareye_aktar(io, false);
+        EXPECT_EQ(io.MousePos.x, beklenen.x);
+        EXPECT_EQ(io.MousePos.y, beklenen.y);
+    }
+    EXPECT_FALSE(k.bekleyen_var());
 }
 
 TEST(GirdiKuyrugu, TekrarlarKaydaGirerDurumuDegistirmez) {
@@ -214,9 +243,10 @@ protected:
         kare();
         const bilesen::Kayit* k = this->ekran.bul(anahtar);
         if (!k) return false;
-        this->ekran.fare_x = (k->x0 + k->x1) / 2;
-        this->ekran.fare_y = (k->y0 + k->y1) / 2;
-        tik_olaylari(kuyruk);
+        const ImVec2 o = orta(*k);
+        this->ekran.fare_x = o.x;
+        this->ekran.fare_y = o.y;
+        tik_olaylari(kuyruk, o.x, o.y);
         yazi_olaylari(kuyruk, metin);
         if (sonra) sonra(kuyruk);
         for (int n = 0; kuyruk.bekleyen_var() && n < 50; ++n) kare();
@@ -256,6 +286,30 @@ TEST_F(KuyrukluForm, TikYaziVeEnterTekKaredeIslenir) {
     yazi_olaylari(kuyruk, U"9", false);
     kareler(4);
     EXPECT_EQ(u().form->tur.al<T::Kutu>()->boy, 21);
+}
+
+// Two fields one after the other faster than frames: click A, type, Enter, click B, type,
+// Enter, all queued before one frame, with the pointer already resting on B. Each click lands
+// where it was made; both values are committed, each into its own field.
+TEST_F(KuyrukluForm, IkiAlanTekKaredeArkaArkaya) {
+    u().form = form::Form{std::nullopt, std::nullopt, {}, T(T::Kutu{{}, 10, 20, 30})};
+    kare();
+    ASSERT_TRUE(ekran.bul("En (x):") && ekran.bul("Boy (y):"));
+    const ImVec2 a = orta(*ekran.bul("En (x):")), b = orta(*ekran.bul("Boy (y):"));
+    ekran.fare_x = b.x;
+    ekran.fare_y = b.y;
+    tik_olaylari(kuyruk, a.x, a.y);
+    yazi_olaylari(kuyruk, U"21");
+    tik_olaylari(kuyruk, b.x, b.y);
+    yazi_olaylari(kuyruk, U"34");
+    for (int n = 0; kuyruk.bekleyen_var() && n < 50; ++n) kare();
+    ASSERT_FALSE(kuyruk.bekleyen_var());
+    kareler(2);
+    ASSERT_TRUE(u().form);
+    EXPECT_EQ(u().form->tur.al<T::Kutu>()->en, 21);
+    EXPECT_EQ(u().form->tur.al<T::Kutu>()->boy, 34);
+    EXPECT_EQ(u().form->tur.al<T::Kutu>()->yukseklik, 30);
+    EXPECT_EQ(ImGui::GetActiveID(), 0u) << "alan yazma kipinde kaldı";
 }
 
 TEST_F(KuyrukluCae, TikYaziVeEnterTekKaredeIslenir) {

@@ -139,7 +139,7 @@ TEST(GirdiToplayici, KayitVeIletim) {
 TEST(GirdiToplayici, AtmaSirasindaYalnizBirakmalarGecer) {
     GirdiToplayici t;
     ImGuiIO io;
-    t.fare_dugmesi(0, GirdiToplayici::bas);
+    t.fare_dugmesi(0, GirdiToplayici::bas, 10, 10);
     t.kareye_aktar(io, false);
     ASSERT_TRUE(io.MouseDown[0]);
     t.tus(tus::Z, GirdiToplayici::bas, tus::ctrl);  // arrived before the dialog
@@ -150,8 +150,8 @@ TEST(GirdiToplayici, AtmaSirasindaYalnizBirakmalarGecer) {
     t.tus(tus::O, GirdiToplayici::birak, tus::ctrl);
     t.karakter('o');
     EXPECT_FALSE(t.teker());
-    t.fare_dugmesi(1, GirdiToplayici::bas);
-    t.fare_dugmesi(0, GirdiToplayici::birak);
+    t.fare_dugmesi(1, GirdiToplayici::bas, 10, 10);
+    t.fare_dugmesi(0, GirdiToplayici::birak, 10, 10);
     t.at(false);
     // the key's release and the button's release: two frames
     EXPECT_TRUE(t.kareye_aktar(io, false).tuslar.empty());
@@ -163,7 +163,7 @@ TEST(GirdiToplayici, AtmaSirasindaYalnizBirakmalarGecer) {
     EXPECT_FALSE(io.MouseDown[0]);  // the release went through
     EXPECT_FALSE(io.MouseDown[1]);
     EXPECT_TRUE(t.teker());
-    t.fare_dugmesi(1, GirdiToplayici::bas);
+    t.fare_dugmesi(1, GirdiToplayici::bas, 10, 10);
     t.tus(tus::S, GirdiToplayici::bas, 0);
     EXPECT_TRUE(t.kareye_aktar(io, false).tuslar.empty());  // after the button: next frame
     EXPECT_TRUE(io.MouseDown[1]);

@@ -245,6 +245,7 @@ TEST_F(KomutBelge, DiyalogSirasindakiGirdiAtilir) {
 TEST_F(KomutBelge, YerelDosyaAcilir) {
     tvn_yaz(klasor / "iki.tvn", 2);
     dolu_durum();
+    uyg->cae = Cae{};
     const auto rev = uyg->revizyon;
     const Kamera once = uyg->kamera;
     uyg->dosya_ac(klasor / "iki.tvn");
@@ -257,7 +258,7 @@ TEST_F(KomutBelge, YerelDosyaAcilir) {
     EXPECT_TRUE(uyg->oturum.geri.empty() && uyg->oturum.ileri.empty());
     EXPECT_TRUE(uyg->secim.empty());
     EXPECT_EQ(uyg->aktif_parca, uyg->oturum.belge.parcalar[0].kimlik);
-    EXPECT_FALSE(uyg->form || uyg->taslak_duzenleyici || uyg->yeniden_adlandir);
+    EXPECT_FALSE(uyg->form || uyg->taslak_duzenleyici || uyg->yeniden_adlandir || uyg->cae);
     EXPECT_EQ(uyg->revizyon, rev + 1);
     const Kamera beklenen = sigdirilmis(once);
     EXPECT_EQ(uyg->kamera.hedef, beklenen.hedef);
@@ -281,7 +282,7 @@ TEST_F(KomutBelge, DegisimDosyasiYeniBelgeOlur) {
     EXPECT_FALSE(uyg->form || uyg->taslak_duzenleyici || uyg->yeniden_adlandir);
     EXPECT_EQ(uyg->revizyon, rev + 1);
     EXPECT_EQ(uyg->kamera.hedef, sigdirilmis(uyg->kamera).hedef);
-    EXPECT_TRUE(uyg->cae);  // opening never closes the workbench
+    EXPECT_FALSE(uyg->cae);  // its analysis id would name an analysis of the new document
 
     // the next save asks for a path named after the file
     secici->cevaplar.clear();

@@ -103,6 +103,7 @@ TEST_F(Pencereler, KaydetmeYeniBelge) {
     uyg->secim = {form::Secim{1, 1, 0, 0}};
     uyg->aktif_parca = 1;
     uyg->form = form::Form{1, std::nullopt, "", kutu(1, 1, 1)};
+    uyg->cae = Cae{};
     uyg->oturum.belge.ad = "eski";
     tus(tus::N, tus::ctrl);
     const auto rev = uyg->revizyon;
@@ -123,7 +124,7 @@ TEST_F(Pencereler, KaydetmeYeniBelge) {
     EXPECT_EQ(uyg->kamera.uzaklik, 200.0);
     EXPECT_TRUE(uyg->kamera.perspektif);
     EXPECT_TRUE(uyg->secim.empty());
-    EXPECT_FALSE(uyg->aktif_parca || uyg->form);
+    EXPECT_FALSE(uyg->aktif_parca || uyg->form || uyg->cae);
     EXPECT_EQ(uyg->revizyon, rev + 1);
     kare();
     EXPECT_FALSE(cizildi("kaydedilmemis.soru"));

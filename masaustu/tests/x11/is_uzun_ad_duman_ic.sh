@@ -42,8 +42,9 @@ case "$baslik" in
 esac
 ekran uzun_ad
 
-# the program goes on with the job (the solve runs; it is not waited for here)
-sleep 3
+# the program goes on with the job: it reports the job under way, solves it and sends the result
+gunlukte_bekle '^POST /api/cae/isler/is-1/durum 200' || basarisiz "durum bildirilmedi"
+gunlukte_bekle '^PUT /api/cae/isler/is-1/sonuc 204' 1 600 || basarisiz "sonuç gönderilmedi"
 yasiyor || basarisiz "program iş devralındıktan sonra sonlandı"
 ekran cozum
 

@@ -7,8 +7,14 @@
 //                                 ANALIZ x y   the centre of the analysis's tree row
 //                                 ALAN x y     the centre of the "Yoğunluk" field once the
 //                                              analysis is open
+//                                 KUTU x y     the toolbar's "Kutu" button, then, in the box
+//                                 EN, BOY,     form it opens (over the open analysis), its
+//                                 YUKSEKLIK,   three size fields, "✔ Tamam" and "✖ İptal"
+//                                 TAMAM, IPTAL
 //   yazma_belgesi oku YOL       prints the density of the document's first analysis as the
 //                               panel shows it
+//   yazma_belgesi kutu YOL      prints the sizes of the last feature of the first part when
+//                               it is a box: "en boy yükseklik"
 #include <cstdio>
 #include <cstring>
 
@@ -59,16 +65,51 @@ int hazirla(const char* yol) {
     if (!u->cae) return hata("analiz açılmadı");
     if (!merkez(ekran, "Yoğunluk", fx, fy)) return hata("\"Yoğunluk\" alanı çizilmedi");
     std::printf("ANALIZ %d %d\nALAN %d %d\n", ax, ay, fx, fy);
+    const std::pair<const char*, const char*> yerler[] = {{"EN", "En (x):"},
+                                                          {"BOY", "Boy (y):"},
+                                                          {"YUKSEKLIK", "Yükseklik:"},
+                                                          {"TAMAM", "form.tamam"},
+                                                          {"IPTAL", "form.iptal"}};
+    int kx = 0, ky = 0;
+    if (!merkez(ekran, "Kutu", kx, ky)) return hata("\"Kutu\" düğmesi çizilmedi");
+    std::printf("KUTU %d %d\n", kx, ky);
+    ekran.tikla("Kutu", tezgah.govde());
+    tezgah.kareler(2);
+    if (!u->form) return hata("kutu formu açılmadı");
+    for (const auto& [ad, anahtar] : yerler) {
+        int x = 0, y = 0;
+        if (!merkez(ekran, anahtar, x, y)) return hata(std::string(anahtar) + " çizilmedi");
+        std::printf("%s %d %d\n", ad, x, y);
+    }
     return 0;
 }
 
-int oku(const char* yol) {
+Netice<model::Belge> belge_oku(const char* yol) {
     auto baytlar = dosya::dosya_oku(yol);
-    if (!baytlar) return hata(baytlar.hata().metin());
+    if (!baytlar) return Hata{baytlar.hata().metin()};
     auto belge = dosya::oku_bellek(*baytlar);
-    if (!belge) return hata(belge.hata().metin());
+    if (!belge) return Hata{belge.hata().metin()};
+    return std::move(*belge);
+}
+
+int oku(const char* yol) {
+    const auto belge = belge_oku(yol);
+    if (!belge) return hata(belge.hata());
     if (belge->analizler.empty()) return hata("analiz yok");
     std::printf("%s\n", cae_paneli::sayi_metni(belge->analizler[0].malzeme.yogunluk).c_str());
+    return 0;
+}
+
+int kutu(const char* yol) {
+    const auto belge = belge_oku(yol);
+    if (!belge) return hata(belge.hata());
+    if (belge->parcalar.empty() || belge->parcalar[0].ozellikler.empty())
+        return hata("özellik yok");
+    const auto* k = belge->parcalar[0].ozellikler.back().tur.al<model::Tur::Kutu>();
+    if (!k) return hata("son özellik kutu değil");
+    std::printf("%s %s %s\n", cae_paneli::sayi_metni(k->en).c_str(),
+                cae_paneli::sayi_metni(k->boy).c_str(),
+                cae_paneli::sayi_metni(k->yukseklik).c_str());
     return 0;
 }
 
@@ -77,5 +118,6 @@ int oku(const char* yol) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "hazirla") == 0) return hazirla(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "oku") == 0) return oku(argv[2]);
-    return hata("kullanım: yazma_belgesi hazirla|oku YOL");
+    if (argc == 3 && std::strcmp(argv[1], "kutu") == 0) return kutu(argv[2]);
+    return hata("kullanım: yazma_belgesi hazirla|oku|kutu YOL");
 }
