@@ -47,6 +47,7 @@ Netice<web::Yanit> gonder(const SunucuAyarlari& ayar, const std::string& jeton,
     istek.adres = *koken;
     istek.adres += yol;
     istek.basliklar = {{"Authorization", "Bearer " + jeton}};
+    istek.durgun = ayar.sinirlar.durgun;
     web::Sonuc s = web::gonder(istek, ayar.ca_dosyasi);
     if (!s) return Hata{hata_metni(s.hata())};
     if (s->durum >= 400) return Hata{hata_metni(web::Basarisizlik{web::Tur::Durum, s->durum, {}})};

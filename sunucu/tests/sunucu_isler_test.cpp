@@ -550,6 +550,43 @@ TEST_F(IsIstemcisi, BasarisizYuklemeListeyiDegistirmez) {
     EXPECT_EQ(sunucu.is_bul("j1")->durum, "bitti");
 }
 
+TEST_F(IsIstemcisi, DamlayanOnayliYuklemeGonderilmisSayilir) {
+    // The upload's 200 arrives, then its body drips a byte every 100 ms for minutes: nothing
+    // more is needed from it, so the upload counts as sent and the client is free again while
+    // the stand-in still drips.
+    sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
+    sunucu.ayarla(sahte::Uc::IsSonucu, {.durum = 200, .tur = "text/plain", .boyut = 5000,
+                                        .parca = 1, .aralik = std::chrono::milliseconds(100)});
+    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", "SONUÇ");
+    ASSERT_TRUE(bos());
+    EXPECT_EQ(su_an().mesaj, sunucu_isler::kGonderildi);
+    EXPECT_EQ(sunucu.akis_biten(sahte::Uc::IsSonucu), 0u);
+    EXPECT_EQ(istekler("PUT").size(), 1u);
+}
+
+TEST_F(IsIstemcisi, DurganAktarimBiter) {
+    // Bodies that trickle far below 1 KiB/s end after the stall limit (shortened here to 1 s)
+    // as a transport failure, long before their whole-request limits.
+    SunucuAyarlari a = ayarlar();
+    a.sinirlar.durgun = std::chrono::seconds(1);
+    const sahte::Ayar damla{.durum = 200, .tur = "application/json", .boyut = 100'000,
+                            .parca = 1, .aralik = std::chrono::milliseconds(100)};
+    sunucu.is_ekle("a@b.c", sahte_is("j1"));
+    for (const sahte::Uc uc : {sahte::Uc::IsListesi, sahte::Uc::IsModeli}) {
+        sunucu.ayarla(uc, damla);
+        if (uc == sahte::Uc::IsListesi)
+            sunucu_isler::yenile(durum, "T", a, sayac.uyandirici);
+        else
+            sunucu_isler::indir(durum, "T", a, sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0});
+        ASSERT_TRUE(bos());
+        const Durum d = su_an();
+        ASSERT_TRUE(d.mesaj);
+        EXPECT_EQ(d.mesaj->rfind("Sunucuya ulaşılamadı: ", 0), 0u) << *d.mesaj;
+        EXPECT_FALSE(d.indirilen);
+        EXPECT_EQ(sunucu.akis_biten(uc), 0u);
+    }
+}
+
 // ============================================================================================
 // Failure reports and the worker frame
 // ============================================================================================
