@@ -3,6 +3,9 @@
 //    520,000 jobs (a 16 MiB list reply holds about 520,000 minimal jobs), timed in the same run.
 //    Counters: "kare_<n>_ms" per frame and "oran" = 520,000 ÷ 1,000 (target ≤ 3: the window
 //    builds only the rows in view and never copies the list).
+//  - IslerPenceresiUzunAd: one frame of the jobs window whose one job has a 16 MiB name, and
+//    one whose one job has a short name, in the same run. Counter "oran" = long ÷ short
+//    (target ≤ 3: the name is cut before it is drawn).
 //  - IsDevralma: the take-over of a downloaded job of about 3 MB whose three result sections
 //    inflate to 1 GiB each, all for an analysis the document lacks, in one application frame.
 //    Counters: "devralma_s" (target < 1), "tepe_MB" = growth of the peak resident memory
@@ -69,6 +72,32 @@ void IslerPenceresiKaresi(benchmark::State& st) {
     st.counters["oran"] = toplam[2] / toplam[0];
 }
 BENCHMARK(IslerPenceresiKaresi)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void IslerPenceresiUzunAd(benchmark::State& st) {
+    Basliksiz ekran;
+    std::array<std::vector<sunucu_isler::Is>, 2> listeler{isler(1), isler(1)};
+    listeler[1][0].ad = std::string(16u << 20, 'u');
+    std::array<double, 2> toplam{};
+    constexpr int kKare = 50;
+    for (auto _ : st) {
+        for (std::size_t i = 0; i < listeler.size(); ++i) {
+            isler_penceresi::Gorunum g;
+            g.oturum = true;
+            g.yuklendi = true;
+            g.isler = listeler[i];
+            ekran.kareler(3, [&] { (void)isler_penceresi::ciz(g); });
+            toplam[i] += sure([&] {
+                for (int k = 0; k < kKare; ++k)
+                    ekran.kare([&] { (void)isler_penceresi::ciz(g); });
+            });
+        }
+    }
+    const double n = static_cast<double>(st.iterations()) * kKare;
+    st.counters["kisa_ms"] = 1e3 * toplam[0] / n;
+    st.counters["uzun_ms"] = 1e3 * toplam[1] / n;
+    st.counters["oran"] = toplam[1] / toplam[0];
+}
+BENCHMARK(IslerPenceresiUzunAd)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A raw DEFLATE stream of `boy` zero bytes at the strongest level, made in pieces (about
 // 1 MB per GiB).

@@ -13,6 +13,7 @@
 #include <climits>
 
 #include "kabuk/bilesen.h"
+#include "kabuk/pencere.h"
 #include "kabuk/yazi_tipleri.h"
 
 namespace isler_penceresi {
@@ -66,7 +67,7 @@ void satir(const Gorunum& g, std::size_t i, Istekler& istek) {
     const sunucu_isler::Is& is = g.isler[i];
     ImGui::TableNextRow();
     ImGui::TableSetColumnIndex(0);
-    bilesen::yazi(anahtar("isler.ad", i), is.ad);
+    bilesen::yazi(anahtar("isler.ad", i), kisa_ad(is.ad));  // a name may be megabytes long
     ImGui::TableSetColumnIndex(1);
     bilesen::yazi(anahtar("isler.tarih", i), tarih(is.olusturma));
     ImGui::TableSetColumnIndex(2);

@@ -264,6 +264,31 @@ TEST_F(IslerPenceresiKare, OturumKapanincaListeKalir) {
     EXPECT_EQ(istekler("GET").size(), 1u);  // without a new refresh
 }
 
+TEST_F(IslerPenceresiKare, UzunAdlarKesilir) {
+    // Names are shown like the window title: at most 200 characters, cut at a character
+    // boundary, "…" appended; the job keeps its whole name.
+    olustur();
+    const std::string ad199(199, 'a');
+    struct Durum_ {
+        std::string ad, gorunen;
+    };
+    const std::vector<Durum_> durumlar = {
+        {std::string(200, 'x'), std::string(200, 'x')},
+        {std::string(201, 'x'), std::string(200, 'x') + "…"},
+        {ad199 + "çğ", ad199 + "ç…"},              // two-byte characters kept whole
+        {std::string(16u << 20, 'u'), std::string(200, 'u') + "…"},  // 16 MiB
+    };
+    pencereyi_ac();
+    ASSERT_TRUE(bos());
+    for (const Durum_& d : durumlar) {
+        uyg->uzak_isler.durum->ile(
+            [&](Durum& x) { x.isler = {Is{"j1", d.ad, "bekliyor", "", 3, 0, 0}}; });
+        kare();
+        EXPECT_EQ(ekran.metin("isler.ad.0"), d.gorunen);
+        EXPECT_EQ(is_durumu().isler[0].ad, d.ad);
+    }
+}
+
 TEST_F(IslerPenceresiKare, BirKaredeIlkIstekKazanir) {
     olustur();
     sunucu.is_ekle("a@b.c", sahte_is("j1"));
