@@ -7,13 +7,13 @@
 //    one whose one job has a short name, in the same run. Counter "oran" = long ÷ short
 //    (target ≤ 3: the name is cut before it is drawn).
 //  - IsDevralma: the take-over of a downloaded job of about 3 MB whose three result sections
-//    inflate to 1 GiB each, all for an analysis the document lacks, in one application frame.
-//    Counters: "devralma_s" (target < 1), "tepe_MB" = growth of the peak resident memory
-//    (target < 200), and "oran" = that take-over ÷ the take-over of the same job without those
-//    sections.
+//    inflate to 1 GiB each, all for an analysis the document lacks: the download worker's
+//    reading (`indirileni_oku`, "okuma_s" per job), then the application frame that installs
+//    it. Counters: "devralma_s" = that frame (target < 0.1), "tepe_MB" = growth of the peak
+//    resident memory over reading and frame (target < 200), and "oran" = that frame ÷ the
+//    frame of the same job without those sections.
 // Run e.g. build/masaustu/masaustu_bench --benchmark_filter='IslerPenceresi|IsDevralma'
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "basliksiz.h"
-#include "bayt.h"
 #include "dosya.h"
 #include "is_belgesi.h"
 #include "isler/isler_penceresi.h"
@@ -99,60 +98,11 @@ void IslerPenceresiUzunAd(benchmark::State& st) {
 }
 BENCHMARK(IslerPenceresiUzunAd)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A raw DEFLATE stream of `boy` zero bytes at the strongest level, made in pieces (about
-// 1 MB per GiB).
-Baytlar sifirlar(std::uint64_t boy) {
-    z_stream z{};
-    deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-    const std::vector<std::uint8_t> parca(1 << 20, 0);
-    Baytlar cikti;
-    std::array<std::uint8_t, 1 << 16> tampon;
-    std::uint64_t kalan = boy;
-    int r = Z_OK;
-    while (r != Z_STREAM_END) {
-        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kalan, parca.size()));
-        z.next_in = const_cast<Bytef*>(parca.data());
-        z.avail_in = static_cast<uInt>(n);
-        kalan -= n;
-        do {
-            z.next_out = tampon.data();
-            z.avail_out = static_cast<uInt>(tampon.size());
-            r = deflate(&z, kalan == 0 ? Z_FINISH : Z_NO_FLUSH);
-            const std::size_t dolu = tampon.size() - z.avail_out;
-            cikti.insert(cikti.end(), tampon.data(), tampon.data() + dolu);
-        } while (z.avail_out == 0);
-    }
-    deflateEnd(&z);
-    return cikti;
-}
-
-void bolum(Baytlar& b, const char* etiket, const Baytlar& on, const Baytlar& yuk) {
-    b.insert(b.end(), etiket, etiket + 4);
-    bayt::le_ekle(b, on.size() + yuk.size(), 8);
-    b.insert(b.end(), on.begin(), on.end());
-    b.insert(b.end(), yuk.begin(), yuk.end());
-}
-
 // The box document of the job tests, and with `sonuclar` the three results for analysis 77.
 Baytlar is_belgesi_baytlari(bool sonuclar) {
     auto o = is_belgesi::oturum();
     if (!o) return {};
-    const std::string json = model::belge_yaz(o->belge);
-    const std::string sihir = "TAVRINCD";
-    Baytlar b(sihir.begin(), sihir.end());
-    bayt::le_ekle(b, 1, 4);
-    bayt::le_ekle(b, sonuclar ? 4 : 1, 4);
-    const auto* metin = reinterpret_cast<const std::uint8_t*>(json.data());
-    bolum(b, "BELG", {}, dosya::sikistir(std::span(metin, json.size())));
-    if (sonuclar) {
-        const Baytlar gib = sifirlar(dosya::kEkSiniri);
-        Baytlar baslik;
-        bayt::le_ekle(baslik, 77, 8);
-        bayt::le_ekle(baslik, 1, 8);
-        for (int i = 0; i < 3; ++i) bolum(b, "SONC", baslik, gib);
-    }
-    bayt::le_ekle(b, dosya::crc32(b), 4);
-    return b;
+    return is_belgesi::agir_baytlar(o->belge, 0, sonuclar ? 3 : 0);
 }
 
 void IsDevralma(benchmark::State& st) {
@@ -165,8 +115,13 @@ void IsDevralma(benchmark::State& st) {
     const Baytlar agir = is_belgesi_baytlari(true), hafif = is_belgesi_baytlari(false);
     if (agir.empty() || hafif.empty()) return st.SkipWithError("belge");
     st.counters["is_MB"] = static_cast<double>(agir.size()) / 1e6;
+    uyg->hesap->ile([](Hesap& h) { h.kayit = Kayit{"T", "a@b.c"}; });
+    double t_okuma = 0;
+    // the download worker's reading (timed apart), then the frame that installs the job
     const auto devral = [&](const Baytlar& b) {
-        uyg->uzak_isler.durum->ile([&](Durum& d) { d.indirilen = IndirilenIs{"is-1", 99, b}; });
+        IndirilenIs is;
+        t_okuma += sure([&] { is = sunucu_isler::indirileni_oku("is-1", 99, "eposta:a@b.c", b, {}); });
+        uyg->uzak_isler.durum->ile([&](Durum& d) { d.indirilen = std::move(is); });
         return sure(kare);
     };
     kare();
@@ -184,6 +139,7 @@ void IsDevralma(benchmark::State& st) {
     }
     const double n = static_cast<double>(st.iterations());
     st.counters["devralma_s"] = t_agir / n;
+    st.counters["okuma_s"] = t_okuma / (2 * n);
     st.counters["tepe_MB"] = tepe / 1e6;
     st.counters["oran"] = t_agir / t_hafif;
 }

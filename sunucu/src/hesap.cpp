@@ -62,6 +62,11 @@ bool jeton_gecerli(std::string_view jeton) {
     return true;
 }
 
+std::optional<std::string> hesap_kimligi(const Kayit& kayit) {
+    if (!kayit.jeton) return std::nullopt;
+    return kayit.eposta ? "eposta:" + *kayit.eposta : "jeton:" + *kayit.jeton;
+}
+
 // ============================================================================================
 // 2. The service's account endpoint
 // ============================================================================================

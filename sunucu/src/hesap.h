@@ -82,6 +82,11 @@ inline constexpr const char* klasor_guvensiz =
 // bodies and, for the jobs, into a header line.
 bool jeton_gecerli(std::string_view jeton);
 
+// The account a record is signed in to: its e-mail address when the service gave one, else its
+// token (a refreshed token of an account with an address is the same account); none while
+// signed out. The two kinds never compare equal.
+std::optional<std::string> hesap_kimligi(const Kayit& kayit);
+
 // ============================================================================================
 // 2. The service's account endpoint
 // ============================================================================================

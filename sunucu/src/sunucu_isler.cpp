@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "arka_is.h"
+#include "dosya.h"
 #include "hesap.h"
 #include "json.h"
 #include "web_istemcisi.h"
@@ -184,7 +185,8 @@ std::optional<std::string> listeleme(const Paylasilan<Durum>& durum, const Sunuc
 }
 
 std::optional<std::string> indirme(const Paylasilan<Durum>& durum, const SunucuAyarlari& ayar,
-                                   const std::string& jeton, const Is& is) {
+                                   const std::string& jeton, const Is& is,
+                                   const std::string& hesap, const BelgeOkuma& okuma) {
     auto yanit = gonder(ayar, jeton, is_yolu(is.kimlik) + "/model",
                         {.yontem = "GET",
                          .sure = ayar.sinirlar.indirme,
@@ -195,8 +197,9 @@ std::optional<std::string> indirme(const Paylasilan<Durum>& durum, const SunucuA
     std::vector<std::uint8_t> belge(yanit->govde.begin(), yanit->govde.end());
     yanit->govde = std::string();
     (void)durum_bildir(ayar, jeton, is.kimlik, "cozuluyor", "");  // before the job is stored
+    IndirilenIs indirilen = indirileni_oku(is.kimlik, is.analiz, hesap, std::move(belge), okuma);
     durum->ile([&](Durum& d) {
-        d.indirilen = IndirilenIs{is.kimlik, is.analiz, std::move(belge)};
+        d.indirilen = std::move(indirilen);
         const auto ayni = [&](const Is& x) { return x.kimlik == is.kimlik; };
         if (auto ilk = std::find_if(d.isler.begin(), d.isler.end(), ayni); ilk != d.isler.end())
             ilk->durum = "cozuluyor";
@@ -216,9 +219,19 @@ std::optional<std::string> silme(const Paylasilan<Durum>& durum, const SunucuAya
 
 std::optional<std::string> yukleme(const Paylasilan<Durum>& durum, const SunucuAyarlari& ayar,
                                    const std::string& jeton, BekleyenYukleme y) {
+    std::string dosya;
+    try {
+        const std::vector<std::uint8_t> b = dosya::yaz_bellek(y.belge);
+        y.belge = model::Belge{};
+        dosya.assign(b.begin(), b.end());
+    } catch (const std::bad_alloc&) {
+        std::string m = dosya::DosyaHatasi::sistemden(ENOMEM).metin();
+        (void)durum_bildir(ayar, jeton, y.is, "hata", m);
+        return m;
+    }
     auto s = gonder(ayar, jeton, is_yolu(y.is) + "/sonuc",
                     {.yontem = "PUT",
-                     .govde = web::Govde{"application/octet-stream", std::move(y.belge)},
+                     .govde = web::Govde{"application/octet-stream", std::move(dosya)},
                      .sure = ayar.sinirlar.yukleme});
     if (!s) return std::move(s).hata();
     auto liste = liste_al(ayar, jeton);  // its failure is not shown: the upload succeeded
@@ -309,9 +322,31 @@ void yenile(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarl
 }
 
 void indir(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
-           std::shared_ptr<Uyandirici> uyandirici, Is is) {
-    baslat(durum, jeton, ayar, uyandirici,
-           [durum, ayar, jeton, is] { return indirme(durum, ayar, jeton, is); });
+           std::shared_ptr<Uyandirici> uyandirici, Is is, std::string hesap, BelgeOkuma okuma) {
+    baslat(durum, jeton, ayar, uyandirici, [durum, ayar, jeton, is, hesap, okuma] {
+        return indirme(durum, ayar, jeton, is, hesap, okuma);
+    });
+}
+
+IndirilenIs indirileni_oku(std::string is, std::uint64_t analiz, std::string hesap,
+                           std::vector<std::uint8_t> baytlar, const BelgeOkuma& okuma) {
+    IndirilenIs sonuc{std::move(is), analiz, std::move(hesap), std::nullopt, {}};
+    try {
+        auto okunan = dosya::oku_bellek(baytlar);
+        std::vector<std::uint8_t>().swap(baytlar);
+        if (!okunan) {
+            sonuc.hata = okunan.hata().metin();
+            return sonuc;
+        }
+        // the records point into the document's own buffers, which the move keeps
+        okuyucu::EkKayitlari kayitlar =
+            okuyucu::govdeleri_dogrula(*okunan, okuma.ayarlar, okuma.ag_carpani, okuma.ag_acisi);
+        sonuc.belge = HazirBelge{std::move(*okunan), std::move(kayitlar)};
+    } catch (const std::bad_alloc&) {
+        sonuc.belge.reset();
+        sonuc.hata = dosya::DosyaHatasi::sistemden(ENOMEM).metin();
+    }
+    return sonuc;
 }
 
 void sil(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
@@ -321,7 +356,7 @@ void sil(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari
 }
 
 void sonuc_gonder(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
-                  std::shared_ptr<Uyandirici> uyandirici, std::string is, std::string belge) {
+                  std::shared_ptr<Uyandirici> uyandirici, std::string is, model::Belge belge) {
     // It waits (replacing an earlier waiting one) and starts at once when no transfer runs;
     // else the next transfer start or the next idle frame starts it.
     durum->ile([&](Durum& d) {

@@ -4,13 +4,9 @@
 
 #include "isler/uzak_isler.h"
 
-#include <cerrno>
-#include <new>
 #include <utility>
-#include <vector>
 
 #include "cae_oturum.h"
-#include "dosya.h"
 #include "isler/isler_penceresi.h"
 #include "kabuk/uygulama.h"
 
@@ -26,9 +22,41 @@ std::optional<IndirilenIs> UzakIsler::indirileni_al() {
 // take-over of a downloaded job. The jobs window itself is drawn later in the frame, beside the
 // message window.
 void Uygulama::uzak_isler_adimi() {
+    // A job belongs to the account that took it: once another account or none is signed in,
+    // nothing is ever sent for it (a refreshed token of the same account changes nothing).
+    const auto acik = acik_hesap();
+    if (uzak_isler.sunucu_isi && (!acik || acik->first != uzak_isler.sunucu_isi->hesap))
+        sunucu_isini_birak();
     bekleyen_yuklemeyi_baslat();
     if (std::optional<IndirilenIs> indirilen = uzak_isler.indirileni_al())
         sunucu_isini_yukle(std::move(*indirilen));
+}
+
+namespace {
+
+// Says that a result will not be sent, with the account's own message of this frame ("Oturum
+// kapatıldı." …), which would otherwise replace it.
+void gonderilmedi_de(Korumali<Hesap>& hesap) {
+    hesap.ile([](Hesap& h) {
+        if (h.mesaj && h.mesaj->find(sunucu_isler::kGonderilmedi) != std::string::npos) return;
+        h.mesaj = h.mesaj ? *h.mesaj + "\n\n" + sunucu_isler::kGonderilmedi
+                          : std::string(sunucu_isler::kGonderilmedi);
+    });
+}
+
+}  // namespace
+
+std::optional<std::pair<std::string, std::string>> Uygulama::acik_hesap() const {
+    return hesap->ile([](const Hesap& h) -> std::optional<std::pair<std::string, std::string>> {
+        std::optional<std::string> kimlik = hesap::hesap_kimligi(h.kayit);
+        if (!kimlik) return std::nullopt;
+        return std::pair{std::move(*kimlik), *h.kayit.jeton};
+    });
+}
+
+void Uygulama::sunucu_isini_birak() {
+    uzak_isler.sunucu_isi.reset();
+    gonderilmedi_de(*hesap);
 }
 
 void Uygulama::bekleyen_yuklemeyi_baslat() {
@@ -45,58 +73,45 @@ void Uygulama::bekleyen_yuklemeyi_baslat() {
         }
         return !d.mesgul;
     });
-    if (dustu) {
-        // shown with the account's own message of this frame ("Oturum kapatıldı." …), which
-        // would otherwise replace it
-        hesap->ile([](Hesap& h) {
-            h.mesaj = h.mesaj ? *h.mesaj + "\n\n" + sunucu_isler::kGonderilmedi
-                              : std::string(sunucu_isler::kGonderilmedi);
-        });
-    }
+    if (dustu) gonderilmedi_de(*hesap);
     if (bekliyor)
         sunucu_isler::bekleyeni_baslat(uzak_isler.durum, *j, sunucu_ayarlari, uyandirici());
 }
 
 void Uygulama::sunucu_isini_yukle(IndirilenIs is) {
     // 1. Unsaved work is never replaced (the download may have taken minutes of editing): the
-    // bytes are dropped, the job stays "cozuluyor" and can be opened again once saved.
+    // document is dropped, the job stays "cozuluyor" and can be opened again once saved.
     if (oturum.degisti) {
         hata(isler_penceresi::kKaydedilmemis);
         return;
     }
-    // 2. An open workbench closes; its solve is cancelled and its job is not told.
+    // 2. A job downloaded for an account that is no longer signed in is not taken over: nothing
+    // would ever be sent for it.
+    const auto acik = acik_hesap();
+    if (!acik || acik->first != is.hesap) return gonderilmedi_de(*hesap);
+    // 3. An open workbench closes; its solve is cancelled and its job is not told.
     if (cae) {
         if (cae->cozum_isi) cae->cozum_isi->iptal->store(true);
         cae.reset();
     }
-    // 3. The document, read from untrusted bytes; on failure the open one stays.
-    const std::optional<std::string> j = jeton();
-    std::optional<model::Belge> belge;
-    std::string okuma_hatasi;
-    try {
-        auto okunan = dosya::oku_bellek(is.belge);
-        if (okunan)
-            belge = std::move(*okunan);
-        else
-            okuma_hatasi = okunan.hata().metin();
-    } catch (const std::bad_alloc&) {
-        okuma_hatasi = dosya::DosyaHatasi::sistemden(ENOMEM).metin();
+    // 4. The document was read and checked on the download worker; on failure the open one
+    // stays.
+    if (!is.belge) {
+        sunucu_isler::hata_bildir(sunucu_ayarlari, acik->second, is.is, is.hata);
+        return hata(std::move(is.hata));
     }
-    std::vector<std::uint8_t>().swap(is.belge);
-    if (!belge) {
-        if (j) sunucu_isler::hata_bildir(sunucu_ayarlari, *j, is.is, okuma_hatasi);
-        return hata(std::move(okuma_hatasi));
-    }
-    // 4. Installed as a new document without a path; the view framed on it.
-    oturum.belgeyi_kur(std::move(*belge), std::nullopt);
+    // 5. Installed as it is, as a new document without a path; the view framed on it.
+    oturum.belgeyi_kur(std::move(is.belge->belge), std::nullopt,
+                       std::move(is.belge->ek_kayitlari));
+    is.belge.reset();
     acilan_belgeye_gec();
-    // 5. The requested analysis opened and solved, or the job failed.
+    // 6. The requested analysis opened and solved, or the job failed.
     if (!cae_oturum::analiz_bul(oturum.belge, is.analiz)) {
         hata("İstekteki analiz modelde bulunamadı.");
-        if (j) sunucu_isler::hata_bildir(sunucu_ayarlari, *j, is.is, sunucu_isler::kAnalizYok);
+        sunucu_isler::hata_bildir(sunucu_ayarlari, acik->second, is.is, sunucu_isler::kAnalizYok);
         return;
     }
-    uzak_isler.sunucu_isi = SunucuIsi{is.is, is.analiz};
+    uzak_isler.sunucu_isi = SunucuIsi{is.is, is.analiz, acik->first};
     uzak_isler.pencere_acik = false;
     cae_ac(is.analiz);
     cae_eylemleri({Eylem::Coz{}});  // a solve that cannot start ends the job at once
@@ -106,26 +121,20 @@ void Uygulama::sunucu_isini_bitir(std::uint64_t analiz, std::optional<std::strin
     if (uzak_isler.kaydedici) uzak_isler.kaydedici(analiz, hata_metni);
     std::optional<SunucuIsi>& sunucu_isi = uzak_isler.sunucu_isi;
     if (!sunucu_isi || sunucu_isi->analiz != analiz) return;
-    std::optional<std::string> j = jeton();
-    if (!j) return;  // signed out: the mark stays, a later solve of the analysis ends the job
+    // Only with the token of the account that took the job (refreshed or not); after a sign-out
+    // or with another account nothing is sent, ever.
+    const auto acik = acik_hesap();
+    if (!acik || acik->first != sunucu_isi->hesap) return sunucu_isini_birak();
     const SunucuIsi is = std::move(*sunucu_isi);
     sunucu_isi.reset();
     if (hata_metni) {
-        sunucu_isler::hata_bildir(sunucu_ayarlari, std::move(*j), is.is, std::move(*hata_metni));
+        sunucu_isler::hata_bildir(sunucu_ayarlari, acik->second, is.is, std::move(*hata_metni));
         return;
     }
-    // The whole document with the result just stored in it; a busy client keeps it waiting.
-    std::string belge;
-    try {
-        const std::vector<std::uint8_t> b = dosya::yaz_bellek(oturum.belge);
-        belge.assign(b.begin(), b.end());
-    } catch (const std::bad_alloc&) {
-        std::string m = dosya::DosyaHatasi::sistemden(ENOMEM).metin();
-        sunucu_isler::hata_bildir(sunucu_ayarlari, std::move(*j), is.is, m);
-        return hata(std::move(m));
-    }
-    sunucu_isler::sonuc_gonder(uzak_isler.durum, std::move(*j), sunucu_ayarlari, uyandirici(),
-                               is.is, std::move(belge));
+    // A copy of the document with the result just stored in it (it shares the stored bodies
+    // and results); the upload worker writes its file. A busy client keeps it waiting.
+    sunucu_isler::sonuc_gonder(uzak_isler.durum, acik->second, sunucu_ayarlari, uyandirici(),
+                               is.is, oturum.belge);
 }
 
 void Uygulama::isler_penceresi() {
@@ -148,14 +157,18 @@ void Uygulama::isler_penceresi() {
 void Uygulama::is_isteklerini_yap(isler_penceresi::Istekler istek) {
     if (istek.kapat) uzak_isler.pencere_acik = false;
     if (istek.giris) hesap::giris(hesap, sunucu_ayarlari, uyandirici());
-    const std::optional<std::string> j = jeton();
-    if (!j) return;
+    const auto acik = acik_hesap();
+    if (!acik) return;
+    const std::string& j = acik->second;
     // each start tests the busy flag again: the first request of the frame wins
-    if (istek.yenile) sunucu_isler::yenile(uzak_isler.durum, *j, sunucu_ayarlari, uyandirici());
+    if (istek.yenile) sunucu_isler::yenile(uzak_isler.durum, j, sunucu_ayarlari, uyandirici());
+    // a job belongs to the account that downloads it; its document is read on the worker as
+    // this session would read it
     if (istek.ac)
-        sunucu_isler::indir(uzak_isler.durum, *j, sunucu_ayarlari, uyandirici(),
-                            std::move(*istek.ac));
+        sunucu_isler::indir(uzak_isler.durum, j, sunucu_ayarlari, uyandirici(),
+                            std::move(*istek.ac), acik->first,
+                            BelgeOkuma{{}, oturum.ag_carpani, oturum.ag_acisi});
     if (istek.sil)
-        sunucu_isler::sil(uzak_isler.durum, *j, sunucu_ayarlari, uyandirici(),
+        sunucu_isler::sil(uzak_isler.durum, j, sunucu_ayarlari, uyandirici(),
                           std::move(*istek.sil));
 }

@@ -165,7 +165,7 @@ TEST_F(IsYasami, UctanUca) {
     ASSERT_TRUE(u.cae);
     EXPECT_EQ(u.cae->analiz, 3u);
     EXPECT_TRUE(u.cae->cozum_isi);
-    EXPECT_EQ(u.uzak_isler.sunucu_isi, (SunucuIsi{"j1", 3}));
+    EXPECT_EQ(u.uzak_isler.sunucu_isi, (SunucuIsi{"j1", 3, "eposta:a@b.c"}));
     // the row shows the new state, still without a new list
     uyg->uzak_isler.pencere_acik = true;
     kareler(2);
@@ -324,44 +324,116 @@ TEST_F(IsYasami, CozumSirasindaAnalizSilinir) {
     EXPECT_FALSE(uyg->mesaj);
 }
 
-TEST_F(IsYasami, JetonsuzBozukBelgeBildirilmez) {
+TEST_F(IsYasami, OturumKapaninIndirilenAlinmaz) {
+    // Signed out before the take-over (the document is even unreadable): nothing is installed,
+    // nothing reported beyond "cozuluyor", and the user is told.
     kur(std::string(100, 'X'));
     pencereyi_ac();
     ASSERT_TRUE(bos());
+    uyg->oturum.belge.ad = "Açık belge";
     sunucu.ayarla(sahte::Uc::IsDurumu, {.kapi = true});
     ASSERT_TRUE(tikla("isler.ac.0"));
     ASSERT_TRUE(sunucu.kapida_bekle(sahte::Uc::IsDurumu));
-    oturumu_kapat();  // signed out before the take-over
+    oturumu_kapat();
     sunucu.kapiyi_ac(sahte::Uc::IsDurumu);
     ASSERT_TRUE(kare_bekle([this] { return uyg->mesaj.has_value(); }));
-    EXPECT_EQ(uyg->mesaj, "dosya biçimi hatalı: Tavrin CAD dosyası değil");
+    EXPECT_EQ(uyg->mesaj, sunucu_isler::kGonderilmedi);
+    EXPECT_EQ(uyg->oturum.belge.ad, "Açık belge");
+    EXPECT_FALSE(uyg->cae);
     ASSERT_TRUE(bos());
     EXPECT_EQ(raporlar(), (std::vector<std::string>{rapor("cozuluyor", "")}));
 }
 
-TEST_F(IsYasami, OturumKapaliykenBitenCozumIsaretiTutar) {
+// ============================================================================================
+// A job belongs to the account that took it
+// ============================================================================================
+
+TEST_F(IsYasami, BaskaHesapGirinceSonucGitmez) {
+    // A takes the job; while it solves, A signs out and B signs in. The solve ends (stored, or
+    // cancelled from the panel): nothing is sent for the job, with either token; the solved
+    // document stays open as it is.
+    for (const bool iptal : {false, true}) {
+        SCOPED_TRACE(iptal ? "iptal" : "sonuç");
+        sunucu.hesap_ekle("T", "a@b.c");  // again: the sign-out revoked it
+        sunucu.hesap_ekle("U", "b@b.c");
+        if (!uyg) kur();
+        oturumu_ac();
+        sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "bekliyor", belge));
+        const std::size_t once_put = istekler("PUT").size();
+        auto kapi = kapili_coz();
+        ac_ve_coz();
+        ASSERT_TRUE(kapi->varmasini_bekle());
+        ASSERT_TRUE(uyg->uzak_isler.sunucu_isi);
+        hesap::cikis(uyg->hesap, uyg->sunucu_ayarlari);
+        uyg->hesap->ile([](Hesap& h) { h.kayit = Kayit{"U", "b@b.c"}; });
+        kare();
+        EXPECT_FALSE(uyg->uzak_isler.sunucu_isi);
+        EXPECT_EQ(uyg->mesaj, std::string(hesap::oturum_kapatildi) + "\n\n" +
+                                  sunucu_isler::kGonderilmedi);
+        if (iptal) {
+            ASSERT_TRUE(tikla("cae.iptal"));
+        }
+        kapi->ac();
+        ASSERT_TRUE(cozum_bitsin());
+        kareler(2);
+        ASSERT_TRUE(bos());
+        EXPECT_EQ(istekler("PUT").size(), once_put);
+        const auto r = raporlar();
+        EXPECT_TRUE(std::count(r.begin(), r.end(), rapor("cozuluyor", "")) == std::ssize(r));
+        EXPECT_EQ(sunucu.is_bul("j1")->durum, "cozuluyor");
+        EXPECT_EQ(uyg->oturum.belge.ad, "Kutu");
+        EXPECT_EQ(uyg->oturum.belge.sonuclar.size(), iptal ? 0u : 1u);
+        EXPECT_FALSE(uyg->oturum.yol);
+        uyg->mesaj.reset();
+        uyg->cae.reset();
+        uyg->oturum.degisti = false;  // so that the next job may replace it
+    }
+}
+
+TEST_F(IsYasami, OturumKapaliykenBitenCozumGonderilmez) {
+    // The solve ends while signed out: the mark was dropped at the sign-out. B signs in and
+    // solves the same analysis again: still nothing is sent.
     kur();
+    sunucu.hesap_ekle("U", "b@b.c");
     auto kapi = kapili_coz();
     ac_ve_coz();
     ASSERT_TRUE(kapi->varmasini_bekle());
     oturumu_kapat();
+    kare();
+    EXPECT_FALSE(uyg->uzak_isler.sunucu_isi);
+    EXPECT_EQ(uyg->mesaj, sunucu_isler::kGonderilmedi);
     kapi->ac();
     ASSERT_TRUE(cozum_bitsin());
     kareler(2);
     EXPECT_EQ(uyg->oturum.belge.sonuclar.size(), 1u);  // stored
-    EXPECT_FALSE(uyg->mesaj);
-    EXPECT_EQ(uyg->uzak_isler.sunucu_isi, (SunucuIsi{"j1", 3}));  // kept
-    ASSERT_TRUE(bos());
-    EXPECT_TRUE(istekler("PUT").empty());
-    EXPECT_EQ(raporlar().size(), 1u);
-    // signed in again, the same analysis solved once more: the upload happens
-    oturumu_ac();
+    uyg->hesap->ile([](Hesap& h) { h.kayit = Kayit{"U", "b@b.c"}; });
     uyg->cozum_surucusu = cozum::coz;
     uyg->cae_eylemleri({Eylem::Coz{}});
     ASSERT_TRUE(cozum_bitsin());
     kareler(2);
-    EXPECT_FALSE(uyg->uzak_isler.sunucu_isi);
-    EXPECT_EQ(istekler("PUT").size(), 1u);
+    ASSERT_TRUE(bos());
+    EXPECT_TRUE(istekler("PUT").empty());
+    EXPECT_EQ(raporlar(), (std::vector<std::string>{rapor("cozuluyor", "")}));
+    EXPECT_EQ(sunucu.is_bul("j1")->durum, "cozuluyor");
+}
+
+TEST_F(IsYasami, YenilenenJetonlaSonucGider) {
+    // A's token is refreshed during the solve: the same account, so the result goes, with the
+    // new token.
+    kur();
+    sunucu.hesap_ekle("T2", "a@b.c");
+    auto kapi = kapili_coz();
+    ac_ve_coz();
+    ASSERT_TRUE(kapi->varmasini_bekle());
+    uyg->hesap->ile([](Hesap& h) { h.kayit = Kayit{"T2", "a@b.c"}; });
+    kare();
+    EXPECT_TRUE(uyg->uzak_isler.sunucu_isi);
+    kapi->ac();
+    ASSERT_TRUE(cozum_bitsin());
+    kareler(2);
+    const auto put = istekler("PUT");
+    ASSERT_EQ(put.size(), 1u);
+    EXPECT_EQ(put[0].baslik("Authorization"), "Bearer T2");
     EXPECT_EQ(sunucu.is_bul("j1")->durum, "bitti");
     EXPECT_EQ(uyg->mesaj, sunucu_isler::kGonderildi);
 }
