@@ -86,8 +86,7 @@ void IslerPenceresiUzunAd(benchmark::State& st) {
             g.isler = listeler[i];
             ekran.kareler(3, [&] { (void)isler_penceresi::ciz(g); });
             toplam[i] += sure([&] {
-                for (int k = 0; k < kKare; ++k)
-                    ekran.kare([&] { (void)isler_penceresi::ciz(g); });
+                for (int k = 0; k < kKare; ++k) ekran.kare([&] { (void)isler_penceresi::ciz(g); });
             });
         }
     }
@@ -120,7 +119,8 @@ void IsDevralma(benchmark::State& st) {
     // the download worker's reading (timed apart), then the frame that installs the job
     const auto devral = [&](const Baytlar& b) {
         IndirilenIs is;
-        t_okuma += sure([&] { is = sunucu_isler::indirileni_oku("is-1", 99, "eposta:a@b.c", b, {}); });
+        t_okuma +=
+            sure([&] { is = sunucu_isler::indirileni_oku("is-1", 99, "eposta:a@b.c", b, {}); });
         uyg->uzak_isler.durum->ile([&](Durum& d) { d.indirilen = std::move(is); });
         return sure(kare);
     };

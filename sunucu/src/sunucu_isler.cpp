@@ -185,8 +185,8 @@ std::optional<std::string> listeleme(const Paylasilan<Durum>& durum, const Sunuc
 }
 
 std::optional<std::string> indirme(const Paylasilan<Durum>& durum, const SunucuAyarlari& ayar,
-                                   const std::string& jeton, const Is& is,
-                                   const std::string& hesap, const BelgeOkuma& okuma) {
+                                   const std::string& jeton, const Is& is, const std::string& hesap,
+                                   const BelgeOkuma& okuma) {
     auto yanit = gonder(ayar, jeton, is_yolu(is.kimlik) + "/model",
                         {.yontem = "GET",
                          .sure = ayar.sinirlar.indirme,

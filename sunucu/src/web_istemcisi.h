@@ -27,8 +27,8 @@
 //
 // Other bodies are capped: the first `govde_siniri` bytes are kept. A longer body either comes
 // back cut (`kesik`) or, when the caller keeps no cut bodies, is a failure "sunucu yanıtı çok
-// büyük". Without a cap (`std::nullopt`) the body is discarded as it arrives. Nothing is printed, no
-// header value or body ever reaches a failure's description, and the library's verbose and debug
+// büyük". Without a cap (`std::nullopt`) the body is discarded as it arrives. Nothing is printed,
+// no header value or body ever reaches a failure's description, and the library's verbose and debug
 // output stay off.
 #pragma once
 

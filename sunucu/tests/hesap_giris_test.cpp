@@ -298,9 +298,9 @@ TEST_F(HesapGiris, SunucuReddeder) {
 // A 200 reply of the service sign-in without a usable token signs nobody in: nothing stored,
 // no e-mail address, the failure sentence.
 TEST_F(HesapGiris, JetonsuzYanitOturumAcmaz) {
-    const char* yanitlar[] = {R"({"hata":"x"})", R"({"jeton":5})", R"({"jeton":""})",
-                              R"({"jeton":"a\r\nb","eposta":"e@x"})", R"({"eposta":"e@x"})",
-                              R"([1,2])"};
+    const char* yanitlar[] = {R"({"hata":"x"})",     R"({"jeton":5})",
+                              R"({"jeton":""})",     R"({"jeton":"a\r\nb","eposta":"e@x"})",
+                              R"({"eposta":"e@x"})", R"([1,2])"};
     for (const char* govde : yanitlar) {
         SCOPED_TRACE(govde);
         sunucu.ayarla(sahte::Uc::Hesap, {.durum = 200, .govde = govde});

@@ -200,7 +200,8 @@ TEST_F(IsIstemcisi, UlasilamayanSunucuVeZamanAsimi) {
     sunucu.ayarla(sahte::Uc::IsModeli, {.gecikme = std::chrono::seconds(30)});
     a = ayarlar();
     a.sinirlar.indirme = std::chrono::milliseconds(300);
-    sunucu_isler::indir(durum, "T", a, sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0}, "eposta:a@b.c", {});
+    sunucu_isler::indir(durum, "T", a, sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
+                        "eposta:a@b.c", {});
     ASSERT_TRUE(bos());
     const Durum d = su_an();
     ASSERT_TRUE(d.mesaj);
@@ -220,7 +221,8 @@ TEST_F(IsIstemcisi, IkinciYenilemeDuser) {
     ASSERT_TRUE(sunucu.kapida_bekle(sahte::Uc::IsListesi));
     durum->ile([](Durum& d) { d.mesaj = "eski"; });
     sunucu_isler::yenile(durum, "T", ayarlar(), sayac.uyandirici);
-    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0}, "eposta:a@b.c", {});
+    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
+                        "eposta:a@b.c", {});
     sunucu_isler::sil(durum, "T", ayarlar(), sayac.uyandirici, "j1");
     EXPECT_TRUE(su_an().mesgul);
     EXPECT_EQ(su_an().mesaj, "eski");  // a dropped start changes nothing
@@ -264,7 +266,9 @@ TEST_F(IsIstemcisi, BekleyenYuklemeIlkBaslangictaGider) {
 
 TEST_F(IsIstemcisi, BosIstemcideBekleyenYuklemeBaslar) {
     sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
-    durum->ile([](Durum& d) { d.bekleyen_yukleme = BekleyenYukleme{"j1", adli_belge("bekleyen"), "T"}; });
+    durum->ile([](Durum& d) {
+        d.bekleyen_yukleme = BekleyenYukleme{"j1", adli_belge("bekleyen"), "T"};
+    });
     EXPECT_TRUE(bekleyeni_baslat());
     ASSERT_TRUE(bos());
     EXPECT_EQ(sunucu.is_bul("j1")->belge, dosyasi(adli_belge("bekleyen")));
@@ -275,12 +279,16 @@ TEST_F(IsIstemcisi, BaskaHesabinBekleyenYuklemesiGitmez) {
     // A waiting upload solved under another token is never sent with this one: a start finds it,
     // drops it with its sentence, and goes on with its own request.
     sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
-    durum->ile([](Durum& d) { d.bekleyen_yukleme = BekleyenYukleme{"j1", adli_belge("A'nın"), "A"}; });
+    durum->ile([](Durum& d) {
+        d.bekleyen_yukleme = BekleyenYukleme{"j1", adli_belge("A'nın"), "A"};
+    });
     EXPECT_FALSE(bekleyeni_baslat());
     EXPECT_FALSE(su_an().bekleyen_yukleme);
     EXPECT_EQ(su_an().mesaj, sunucu_isler::kGonderilmedi);
 
-    durum->ile([](Durum& d) { d.bekleyen_yukleme = BekleyenYukleme{"j1", adli_belge("A'nın"), "A"}; });
+    durum->ile([](Durum& d) {
+        d.bekleyen_yukleme = BekleyenYukleme{"j1", adli_belge("A'nın"), "A"};
+    });
     yenile();
     const Durum d = su_an();
     EXPECT_FALSE(d.bekleyen_yukleme);
@@ -330,7 +338,8 @@ TEST_F(IsIstemcisi, TeldekiBaytlar) {
               "b\"}");
 
     // the id as one encoded segment
-    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"a b/ç", "", "", "", 3, 0, 0}, "eposta:a@b.c", {});
+    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"a b/ç", "", "", "", 3, 0, 0},
+                        "eposta:a@b.c", {});
     ASSERT_TRUE(bos());
     EXPECT_EQ(istekler("GET").back().hedef, "/api/cae/isler/a%20b%2F%C3%A7/model");
     EXPECT_EQ(istekler("POST").back().hedef, "/api/cae/isler/a%20b%2F%C3%A7/durum");
@@ -375,7 +384,8 @@ TEST_F(IsIstemcisi, IndirmeSinirdaKesilir) {
     sunucu.is_ekle("a@b.c", sahte_is("j1"));
     sunucu.ayarla(sahte::Uc::IsModeli,
                   {.tur = "application/octet-stream", .boyut = 64 * MiB + 1000});
-    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 9, 0, 0}, "eposta:a@b.c", {});
+    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 9, 0, 0},
+                        "eposta:a@b.c", {});
     ASSERT_TRUE(bos());
     const Durum d = su_an();
     // the first 64 MiB are read on the worker: no document, its reading error instead
@@ -390,7 +400,8 @@ TEST_F(IsIstemcisi, IndirmeSinirdaKesilir) {
 TEST_F(IsIstemcisi, OrtasindaKopanIndirme) {
     sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "bekliyor", std::string(100'000, 'b')));
     sunucu.ayarla(sahte::Uc::IsModeli, {.kes = sahte::Ayar::Kes::Ortada});
-    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0}, "eposta:a@b.c", {});
+    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
+                        "eposta:a@b.c", {});
     ASSERT_TRUE(bos());
     const Durum d = su_an();
     EXPECT_EQ(d.mesaj, "Sunucuya ulaşılamadı: transfer closed with 50000 bytes remaining to read");
@@ -407,7 +418,8 @@ TEST_F(IsIstemcisi, HataDurumununGovdesiBeklenmez) {
     sunucu.ayarla(sahte::Uc::IsModeli,
                   {.durum = 500, .tur = "text/plain", .boyut = 1200, .parca = 1,
                    .aralik = std::chrono::milliseconds(100)});
-    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0}, "eposta:a@b.c", {});
+    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
+                        "eposta:a@b.c", {});
     ASSERT_TRUE(bos());
     EXPECT_EQ(sunucu.akis_biten(sahte::Uc::IsModeli), 0u);
     const Durum d = su_an();
@@ -448,7 +460,8 @@ TEST_F(IsIstemcisi, BuyukHataGovdesiOkunmaz) {
     EXPECT_TRUE(s->govde.empty());
     EXPECT_LE(s->alinan, 1'000'000u);
 
-    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0}, "eposta:a@b.c", {});
+    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
+                        "eposta:a@b.c", {});
     ASSERT_TRUE(bos());
     EXPECT_EQ(su_an().mesaj, "İstek sunucuda bulunamadı (silinmiş ya da süresi dolmuş olabilir).");
     EXPECT_EQ(sunucu.akis_biten(sahte::Uc::IsModeli), 0u);
@@ -463,7 +476,8 @@ TEST_F(IsIstemcisi, IndirmeOnceDurumuBildirir) {
         d.indirilen.emplace().is = "eski";
     });
     sunucu.ayarla(sahte::Uc::IsDurumu, {.kapi = true});
-    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0}, "eposta:a@b.c", {});
+    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
+                        "eposta:a@b.c", {});
     ASSERT_TRUE(sunucu.kapida_bekle(sahte::Uc::IsDurumu));
     EXPECT_EQ(su_an().indirilen->is, "eski");  // not stored before the report has its answer
     EXPECT_EQ(sunucu.istekler().back().govde, R"({"durum":"cozuluyor","hata":""})");
@@ -485,7 +499,8 @@ TEST_F(IsIstemcisi, IndirmeOnceDurumuBildirir) {
     // a failing report changes nothing of the download
     durum = std::make_shared<Korumali<Durum>>();
     sunucu.ayarla(sahte::Uc::IsDurumu, {.durum = 500});
-    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0}, "eposta:a@b.c", {});
+    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
+                        "eposta:a@b.c", {});
     ASSERT_TRUE(bos());
     d = su_an();
     ASSERT_TRUE(d.indirilen);
@@ -548,7 +563,8 @@ TEST_F(IsIstemcisi, BasarisizYuklemeListeyiDegistirmez) {
         SCOPED_TRACE(mesaj);
         eski_liste();
         sunucu.ayarla(sahte::Uc::IsSonucu, ayar);
-        sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", adli_belge("SONUÇ"));
+        sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1",
+                                   adli_belge("SONUÇ"));
         ASSERT_TRUE(bos());
         const Durum d = su_an();
         EXPECT_EQ(d.mesaj, mesaj);
@@ -575,8 +591,11 @@ TEST_F(IsIstemcisi, DamlayanOnayliYuklemeGonderilmisSayilir) {
     // more is needed from it, so the upload counts as sent and the client is free again while
     // the stand-in still drips.
     sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
-    sunucu.ayarla(sahte::Uc::IsSonucu, {.durum = 200, .tur = "text/plain", .boyut = 5000,
-                                        .parca = 1, .aralik = std::chrono::milliseconds(100)});
+    sunucu.ayarla(sahte::Uc::IsSonucu, {.durum = 200,
+                                        .tur = "text/plain",
+                                        .boyut = 5000,
+                                        .parca = 1,
+                                        .aralik = std::chrono::milliseconds(100)});
     sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", adli_belge("SONUÇ"));
     ASSERT_TRUE(bos());
     EXPECT_EQ(su_an().mesaj, sunucu_isler::kGonderildi);
@@ -589,15 +608,19 @@ TEST_F(IsIstemcisi, DurganAktarimBiter) {
     // as a transport failure, long before their whole-request limits.
     SunucuAyarlari a = ayarlar();
     a.sinirlar.durgun = std::chrono::seconds(1);
-    const sahte::Ayar damla{.durum = 200, .tur = "application/json", .boyut = 100'000,
-                            .parca = 1, .aralik = std::chrono::milliseconds(100)};
+    const sahte::Ayar damla{.durum = 200,
+                            .tur = "application/json",
+                            .boyut = 100'000,
+                            .parca = 1,
+                            .aralik = std::chrono::milliseconds(100)};
     sunucu.is_ekle("a@b.c", sahte_is("j1"));
     for (const sahte::Uc uc : {sahte::Uc::IsListesi, sahte::Uc::IsModeli}) {
         sunucu.ayarla(uc, damla);
         if (uc == sahte::Uc::IsListesi)
             sunucu_isler::yenile(durum, "T", a, sayac.uyandirici);
         else
-            sunucu_isler::indir(durum, "T", a, sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0}, "eposta:a@b.c", {});
+            sunucu_isler::indir(durum, "T", a, sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
+                                "eposta:a@b.c", {});
         ASSERT_TRUE(bos());
         const Durum d = su_an();
         ASSERT_TRUE(d.mesaj);

@@ -101,8 +101,7 @@ void Uygulama::sunucu_isini_yukle(IndirilenIs is) {
         return hata(std::move(is.hata));
     }
     // 5. Installed as it is, as a new document without a path; the view framed on it.
-    oturum.belgeyi_kur(std::move(is.belge->belge), std::nullopt,
-                       std::move(is.belge->ek_kayitlari));
+    oturum.belgeyi_kur(std::move(is.belge->belge), std::nullopt, std::move(is.belge->ek_kayitlari));
     is.belge.reset();
     acilan_belgeye_gec();
     // 6. The requested analysis opened and solved, or the job failed.
@@ -133,8 +132,8 @@ void Uygulama::sunucu_isini_bitir(std::uint64_t analiz, std::optional<std::strin
     }
     // A copy of the document with the result just stored in it (it shares the stored bodies
     // and results); the upload worker writes its file. A busy client keeps it waiting.
-    sunucu_isler::sonuc_gonder(uzak_isler.durum, acik->second, sunucu_ayarlari, uyandirici(),
-                               is.is, oturum.belge);
+    sunucu_isler::sonuc_gonder(uzak_isler.durum, acik->second, sunucu_ayarlari, uyandirici(), is.is,
+                               oturum.belge);
 }
 
 void Uygulama::isler_penceresi() {

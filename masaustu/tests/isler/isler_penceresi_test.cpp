@@ -269,20 +269,21 @@ TEST_F(IslerPenceresiKare, UzunAdlarKesilir) {
     // boundary, "…" appended; the job keeps its whole name.
     olustur();
     const std::string ad199(199, 'a');
-    struct Durum_ {
+    struct Kesim {
         std::string ad, gorunen;
     };
-    const std::vector<Durum_> durumlar = {
+    const std::vector<Kesim> durumlar = {
         {std::string(200, 'x'), std::string(200, 'x')},
         {std::string(201, 'x'), std::string(200, 'x') + "…"},
-        {ad199 + "çğ", ad199 + "ç…"},              // two-byte characters kept whole
+        {ad199 + "çğ", ad199 + "ç…"},  // two-byte characters kept whole
         {std::string(16u << 20, 'u'), std::string(200, 'u') + "…"},  // 16 MiB
     };
     pencereyi_ac();
     ASSERT_TRUE(bos());
-    for (const Durum_& d : durumlar) {
-        uyg->uzak_isler.durum->ile(
-            [&](Durum& x) { x.isler = {Is{"j1", d.ad, "bekliyor", "", 3, 0, 0}}; });
+    for (const Kesim& d : durumlar) {
+        uyg->uzak_isler.durum->ile([&](Durum& x) {
+            x.isler = {Is{"j1", d.ad, "bekliyor", "", 3, 0, 0}};
+        });
         kare();
         EXPECT_EQ(ekran.metin("isler.ad.0"), d.gorunen);
         EXPECT_EQ(is_durumu().isler[0].ad, d.ad);

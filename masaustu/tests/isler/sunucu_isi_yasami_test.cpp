@@ -3,8 +3,10 @@
 // workbench, the upload, and every failure on the way with what reaches the service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <iostream>
 #include <random>
 #include <thread>
 
@@ -207,6 +209,69 @@ TEST_F(IsYasami, UctanUca) {
     EXPECT_TRUE(etkin("isler.sil.0"));
 }
 
+TEST_F(IsYasami, AgirIsPencereyiDondurmaz) {
+    // A job whose three stored bodies inflate to 1 GiB each (zeros, refused by the geometry
+    // reader; the box still solves). Reading and checking it happen on the download worker and
+    // writing it for the upload on the upload worker: every frame of the take-over and of the
+    // upload is a small part of the work, however loaded the machine (the longest frame is
+    // printed).
+    auto b = is_belgesi::uc_govdeli_baytlar();
+    ASSERT_TRUE(b) << b.hata();
+    kur(std::string(b->begin(), b->end()));
+    pencereyi_ac();
+    ASSERT_TRUE(bos());
+    using Saat = std::chrono::steady_clock;
+    Saat::duration en_uzun{};
+    const auto olculu_bekle = [&](const std::function<bool()>& kosul) {
+        return bekle(
+            [&] {
+                const auto t0 = Saat::now();
+                kare();
+                en_uzun = std::max(en_uzun, Saat::now() - t0);
+                return kosul();
+            },
+            std::chrono::minutes(10));
+    };
+    const auto t0 = Saat::now();
+    ASSERT_TRUE(tikla("isler.ac.0"));
+    ASSERT_TRUE(olculu_bekle(
+        [this] { return uyg->uzak_isler.sunucu_isi.has_value() || uyg->mesaj.has_value(); }));
+    const auto devralma = Saat::now() - t0;
+    const auto devralma_karesi = en_uzun;
+    const auto ms = [](Saat::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    std::cout << "en uzun kare: devralma " << ms(devralma_karesi) << " ms (toplam " << ms(devralma)
+              << " ms)\n";
+    EXPECT_LT(devralma_karesi * 10, devralma);
+    if (!uyg->uzak_isler.sunucu_isi) {
+        // refused by the reader's inflate rules: the open document stays, the job failed
+        ASSERT_TRUE(uyg->mesaj);
+        EXPECT_EQ(uyg->mesaj->rfind("dosya biçimi hatalı: ", 0), 0u) << *uyg->mesaj;
+        EXPECT_TRUE(uyg->oturum.belge.parcalar.empty());
+        EXPECT_FALSE(uyg->cae);
+        return;
+    }
+    ASSERT_EQ(uyg->oturum.belge.parcalar.size(), 4u);
+    EXPECT_EQ(uyg->oturum.belge.ekler.size(), 3u);
+    EXPECT_FALSE(uyg->oturum.hatalar(uyg->oturum.belge.parcalar[1].kimlik).empty());
+
+    en_uzun = {};
+    const auto t1 = Saat::now();
+    ASSERT_TRUE(olculu_bekle(
+        [this] { return uyg->mesaj == sunucu_isler::kGonderildi && !is_durumu().mesgul; }));
+    const auto yukleme = Saat::now() - t1;
+    std::cout << "en uzun kare: çözüm ve yükleme " << ms(en_uzun) << " ms (toplam " << ms(yukleme)
+              << " ms)\n";
+    EXPECT_LT(en_uzun * 10, yukleme);
+    // the whole document went, its bodies compressed again (not read back here: 3 GiB more)
+    const auto put = istekler("PUT");
+    ASSERT_EQ(put.size(), 1u);
+    EXPECT_EQ(put[0].govde.rfind("TAVRINCD", 0), 0u);
+    EXPECT_GT(put[0].govde.size(), 3'000'000u);
+    EXPECT_EQ(sunucu.is_bul("j1")->durum, "bitti");
+}
+
 // ============================================================================================
 // Failures along the way
 // ============================================================================================
@@ -368,8 +433,8 @@ TEST_F(IsYasami, BaskaHesapGirinceSonucGitmez) {
         uyg->hesap->ile([](Hesap& h) { h.kayit = Kayit{"U", "b@b.c"}; });
         kare();
         EXPECT_FALSE(uyg->uzak_isler.sunucu_isi);
-        EXPECT_EQ(uyg->mesaj, std::string(hesap::oturum_kapatildi) + "\n\n" +
-                                  sunucu_isler::kGonderilmedi);
+        EXPECT_EQ(uyg->mesaj,
+                  std::string(hesap::oturum_kapatildi) + "\n\n" + sunucu_isler::kGonderilmedi);
         if (iptal) {
             ASSERT_TRUE(tikla("cae.iptal"));
         }
@@ -524,6 +589,28 @@ TEST_F(IsYasami, YuklemeReddedilir) {
     EXPECT_EQ(uyg->mesaj, "Hesabın sunucu depolama sınırı dolu; eski istekleri silin.");
     EXPECT_EQ(sunucu.is_bul("j1")->durum, "cozuluyor");
     EXPECT_EQ(istekler("PUT").size(), 1u);
+}
+
+TEST_F(IsYasami, DamlayanYuklemeYanitiDugmeleriTutmaz) {
+    // The upload's 200 arrives, then its body drips a byte every 100 ms: the result counts as
+    // sent and the job buttons are free again while the stand-in still drips.
+    kur();
+    sunucu.ayarla(sahte::Uc::IsSonucu, {.durum = 200,
+                                        .tur = "text/plain",
+                                        .boyut = 100'000,
+                                        .parca = 1,
+                                        .aralik = std::chrono::milliseconds(100)});
+    ac_ve_coz();
+    ASSERT_TRUE(kare_bekle([this] { return uyg->mesaj.has_value(); }));
+    EXPECT_EQ(uyg->mesaj, sunucu_isler::kGonderildi);
+    uyg->mesaj.reset();
+    uyg->uzak_isler.pencere_acik = true;
+    ASSERT_TRUE(bos());
+    kareler(2);
+    EXPECT_TRUE(etkin("isler.yenile"));
+    EXPECT_TRUE(etkin("isler.sil.0"));
+    EXPECT_EQ(istekler("PUT").size(), 1u);
+    EXPECT_EQ(sunucu.akis_biten(sahte::Uc::IsSonucu), 0u);  // still dripping
 }
 
 TEST_F(IsYasami, YolluBelgeninYerineGecer) {
