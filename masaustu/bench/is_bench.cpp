@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,26 +46,30 @@ std::vector<sunucu_isler::Is> isler(std::size_t n) {
     return v;
 }
 
+constexpr int kKare = 50;
+
+// `kKare` frames of the jobs window, signed in, showing `liste` (after three that settle the
+// layout); seconds.
+double pencere_kareleri(Basliksiz& ekran, std::span<const sunucu_isler::Is> liste) {
+    isler_penceresi::Gorunum g;
+    g.oturum = true;
+    g.yuklendi = true;
+    g.isler = liste;
+    ekran.kareler(3, [&] { (void)isler_penceresi::ciz(g); });
+    return sure([&] {
+        for (int k = 0; k < kKare; ++k) ekran.kare([&] { (void)isler_penceresi::ciz(g); });
+    });
+}
+
 void IslerPenceresiKaresi(benchmark::State& st) {
     Basliksiz ekran;
     constexpr std::array<std::size_t, 3> boylar{1'000, 100'000, 520'000};
     std::array<std::vector<sunucu_isler::Is>, 3> listeler;
     for (std::size_t i = 0; i < boylar.size(); ++i) listeler[i] = isler(boylar[i]);
     std::array<double, 3> toplam{};
-    constexpr int kKare = 50;
-    for (auto _ : st) {
-        for (std::size_t i = 0; i < boylar.size(); ++i) {
-            isler_penceresi::Gorunum g;
-            g.oturum = true;
-            g.yuklendi = true;
-            g.isler = listeler[i];
-            ekran.kareler(3, [&] { (void)isler_penceresi::ciz(g); });  // the layout settles
-            toplam[i] += sure([&] {
-                for (int k = 0; k < kKare; ++k)
-                    ekran.kare([&] { (void)isler_penceresi::ciz(g); });
-            });
-        }
-    }
+    for (auto _ : st)
+        for (std::size_t i = 0; i < boylar.size(); ++i)
+            toplam[i] += pencere_kareleri(ekran, listeler[i]);
     const double n = static_cast<double>(st.iterations()) * kKare;
     for (std::size_t i = 0; i < boylar.size(); ++i)
         st.counters["kare_" + std::to_string(boylar[i]) + "_ms"] = 1e3 * toplam[i] / n;
@@ -77,19 +82,9 @@ void IslerPenceresiUzunAd(benchmark::State& st) {
     std::array<std::vector<sunucu_isler::Is>, 2> listeler{isler(1), isler(1)};
     listeler[1][0].ad = std::string(16u << 20, 'u');
     std::array<double, 2> toplam{};
-    constexpr int kKare = 50;
-    for (auto _ : st) {
-        for (std::size_t i = 0; i < listeler.size(); ++i) {
-            isler_penceresi::Gorunum g;
-            g.oturum = true;
-            g.yuklendi = true;
-            g.isler = listeler[i];
-            ekran.kareler(3, [&] { (void)isler_penceresi::ciz(g); });
-            toplam[i] += sure([&] {
-                for (int k = 0; k < kKare; ++k) ekran.kare([&] { (void)isler_penceresi::ciz(g); });
-            });
-        }
-    }
+    for (auto _ : st)
+        for (std::size_t i = 0; i < listeler.size(); ++i)
+            toplam[i] += pencere_kareleri(ekran, listeler[i]);
     const double n = static_cast<double>(st.iterations()) * kKare;
     st.counters["kisa_ms"] = 1e3 * toplam[0] / n;
     st.counters["uzun_ms"] = 1e3 * toplam[1] / n;

@@ -54,6 +54,14 @@ protected:
         sunucu_isler::yenile(durum, jeton, ayarlar(), sayac.uyandirici);
         ASSERT_TRUE(bos());
     }
+    // The transfer ended as a transport failure: no document, "Sunucuya ulaşılamadı: …".
+    void ulasilamadi() {
+        ASSERT_TRUE(bos());
+        const Durum d = su_an();
+        ASSERT_TRUE(d.mesaj);
+        EXPECT_EQ(d.mesaj->rfind("Sunucuya ulaşılamadı: ", 0), 0u) << *d.mesaj;
+        EXPECT_FALSE(d.indirilen);
+    }
     bool bekleyeni_baslat() {
         return sunucu_isler::bekleyeni_baslat(durum, "T", ayarlar(), sayac.uyandirici);
     }
@@ -202,11 +210,7 @@ TEST_F(IsIstemcisi, UlasilamayanSunucuVeZamanAsimi) {
     a.sinirlar.indirme = std::chrono::milliseconds(300);
     sunucu_isler::indir(durum, "T", a, sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
                         "eposta:a@b.c", {});
-    ASSERT_TRUE(bos());
-    const Durum d = su_an();
-    ASSERT_TRUE(d.mesaj);
-    EXPECT_EQ(d.mesaj->rfind("Sunucuya ulaşılamadı: ", 0), 0u) << *d.mesaj;
-    EXPECT_FALSE(d.indirilen);
+    ulasilamadi();
     EXPECT_TRUE(istekler("POST").empty());
 }
 
@@ -621,11 +625,7 @@ TEST_F(IsIstemcisi, DurganAktarimBiter) {
         else
             sunucu_isler::indir(durum, "T", a, sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
                                 "eposta:a@b.c", {});
-        ASSERT_TRUE(bos());
-        const Durum d = su_an();
-        ASSERT_TRUE(d.mesaj);
-        EXPECT_EQ(d.mesaj->rfind("Sunucuya ulaşılamadı: ", 0), 0u) << *d.mesaj;
-        EXPECT_FALSE(d.indirilen);
+        ulasilamadi();
         EXPECT_EQ(sunucu.akis_biten(uc), 0u);
     }
 }

@@ -99,6 +99,19 @@ protected:
         return kapi;
     }
 
+    // The job opened, its solve held at the gate; the gate is returned.
+    std::shared_ptr<cae_test::Kapi> cozerken_tut() {
+        auto kapi = kapili_coz();
+        ac_ve_coz();
+        EXPECT_TRUE(kapi->varmasini_bekle());
+        return kapi;
+    }
+    // The account (`jeton`, `eposta`) known to the stand-in and signed in.
+    void hesaba_gec(const std::string& jeton, const std::string& eposta) {
+        sunucu.hesap_ekle(jeton, eposta);
+        uyg->hesap->ile([&](Hesap& h) { h.kayit = Kayit{jeton, eposta}; });
+    }
+
     // The job opened and solved while a "Yenile" is held at the service (not ended by its
     // time-out): the solve ends with the client busy, so its upload waits.
     void mesgulken_coz() {
@@ -419,18 +432,14 @@ TEST_F(IsYasami, BaskaHesapGirinceSonucGitmez) {
     // document stays open as it is.
     for (const bool iptal : {false, true}) {
         SCOPED_TRACE(iptal ? "iptal" : "sonuç");
-        sunucu.hesap_ekle("T", "a@b.c");  // again: the sign-out revoked it
-        sunucu.hesap_ekle("U", "b@b.c");
         if (!uyg) kur();
-        oturumu_ac();
+        hesaba_gec("T", "a@b.c");  // again: the sign-out revoked it
         sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "bekliyor", belge));
         const std::size_t once_put = istekler("PUT").size();
-        auto kapi = kapili_coz();
-        ac_ve_coz();
-        ASSERT_TRUE(kapi->varmasini_bekle());
+        auto kapi = cozerken_tut();
         ASSERT_TRUE(uyg->uzak_isler.sunucu_isi);
         hesap::cikis(uyg->hesap, uyg->sunucu_ayarlari);
-        uyg->hesap->ile([](Hesap& h) { h.kayit = Kayit{"U", "b@b.c"}; });
+        hesaba_gec("U", "b@b.c");
         kare();
         EXPECT_FALSE(uyg->uzak_isler.sunucu_isi);
         EXPECT_EQ(uyg->mesaj,
@@ -459,10 +468,7 @@ TEST_F(IsYasami, OturumKapaliykenBitenCozumGonderilmez) {
     // The solve ends while signed out: the mark was dropped at the sign-out. B signs in and
     // solves the same analysis again: still nothing is sent.
     kur();
-    sunucu.hesap_ekle("U", "b@b.c");
-    auto kapi = kapili_coz();
-    ac_ve_coz();
-    ASSERT_TRUE(kapi->varmasini_bekle());
+    auto kapi = cozerken_tut();
     oturumu_kapat();
     kare();
     EXPECT_FALSE(uyg->uzak_isler.sunucu_isi);
@@ -471,7 +477,7 @@ TEST_F(IsYasami, OturumKapaliykenBitenCozumGonderilmez) {
     ASSERT_TRUE(cozum_bitsin());
     kareler(2);
     EXPECT_EQ(uyg->oturum.belge.sonuclar.size(), 1u);  // stored
-    uyg->hesap->ile([](Hesap& h) { h.kayit = Kayit{"U", "b@b.c"}; });
+    hesaba_gec("U", "b@b.c");
     uyg->cozum_surucusu = cozum::coz;
     uyg->cae_eylemleri({Eylem::Coz{}});
     ASSERT_TRUE(cozum_bitsin());
@@ -486,11 +492,8 @@ TEST_F(IsYasami, YenilenenJetonlaSonucGider) {
     // A's token is refreshed during the solve: the same account, so the result goes, with the
     // new token.
     kur();
-    sunucu.hesap_ekle("T2", "a@b.c");
-    auto kapi = kapili_coz();
-    ac_ve_coz();
-    ASSERT_TRUE(kapi->varmasini_bekle());
-    uyg->hesap->ile([](Hesap& h) { h.kayit = Kayit{"T2", "a@b.c"}; });
+    auto kapi = cozerken_tut();
+    hesaba_gec("T2", "a@b.c");
     kare();
     EXPECT_TRUE(uyg->uzak_isler.sunucu_isi);
     kapi->ac();
