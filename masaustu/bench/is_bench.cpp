@@ -51,8 +51,8 @@ constexpr int kKare = 50;
 // `kKare` frames of the jobs window, signed in, showing `liste` (after three that settle the
 // layout); seconds.
 double pencere_kareleri(Basliksiz& ekran, std::span<const sunucu_isler::Is> liste) {
-    isler_penceresi::Gorunum g;
-    g.oturum = true;
+    isler_penceresi::PencereDurumu g;
+    g.oturum_acik = true;
     g.yuklendi = true;
     g.isler = liste;
     ekran.kareler(3, [&] { (void)isler_penceresi::ciz(g); });

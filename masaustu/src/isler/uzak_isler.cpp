@@ -137,8 +137,8 @@ void Uygulama::sunucu_isini_bitir(std::uint64_t analiz, std::optional<std::strin
 }
 
 void Uygulama::isler_penceresi() {
-    isler_penceresi::Gorunum g;
-    g.oturum = jeton().has_value();
+    isler_penceresi::PencereDurumu g;
+    g.oturum_acik = jeton().has_value();
     g.degisti = oturum.degisti;
     g.cozum_suruyor = cae && cae->cozum_isi;
     // The list is drawn where it is, under the lock, instead of being copied every frame: the
