@@ -40,7 +40,7 @@ struct Sinirlar {
     // Remote jobs: the list, a state report and a deletion; a download; an upload (each whole)
     std::chrono::milliseconds is_istegi{20'000};
     std::chrono::milliseconds indirme{300'000};
-    std::chrono::milliseconds yukleme{600'000};
+    std::chrono::milliseconds sonuc_gonderimi{600'000};
     std::size_t is_listesi = 16u << 20;  // the job list reply body (a longer one is refused)
     std::size_t is_belgesi = 64u << 20;  // a job's document (the first bytes are kept)
 };

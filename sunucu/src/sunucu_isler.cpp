@@ -217,8 +217,8 @@ std::optional<std::string> silme(const Paylasilan<Durum>& durum, const SunucuAya
     return std::nullopt;
 }
 
-std::optional<std::string> yukleme(const Paylasilan<Durum>& durum, const SunucuAyarlari& ayar,
-                                   const std::string& jeton, BekleyenYukleme y) {
+std::optional<std::string> gonderme(const Paylasilan<Durum>& durum, const SunucuAyarlari& ayar,
+                                    const std::string& jeton, BekleyenGonderim y) {
     std::string dosya;
     try {
         const std::vector<std::uint8_t> b = dosya::yaz_bellek(y.belge);
@@ -232,7 +232,7 @@ std::optional<std::string> yukleme(const Paylasilan<Durum>& durum, const SunucuA
     auto s = gonder(ayar, jeton, is_yolu(y.is) + "/sonuc",
                     {.yontem = "PUT",
                      .govde = web::Govde{"application/octet-stream", std::move(dosya)},
-                     .sure = ayar.sinirlar.yukleme});
+                     .sure = ayar.sinirlar.sonuc_gonderimi});
     if (!s) return std::move(s).hata();
     auto liste = liste_al(ayar, jeton);  // its failure is not shown: the upload succeeded
     durum->ile([&](Durum& d) {
@@ -270,18 +270,18 @@ struct Teslim {
 // False when nothing started.
 bool baslat(const Paylasilan<Durum>& durum, const std::string& jeton, const SunucuAyarlari& ayar,
             const std::shared_ptr<Uyandirici>& uyandirici, Islem istenen) {
-    std::shared_ptr<BekleyenYukleme> bekleyen;
+    std::shared_ptr<BekleyenGonderim> bekleyen;
     const bool basla = durum->ile([&](Durum& d) {
         if (d.mesgul) return false;
-        if (d.bekleyen_yukleme && d.bekleyen_yukleme->jeton != jeton) {
+        if (d.bekleyen_gonderim && d.bekleyen_gonderim->jeton != jeton) {
             // solved for an account that is no longer signed in: never sent with another token
-            d.bekleyen_yukleme.reset();
+            d.bekleyen_gonderim.reset();
             d.mesaj = kGonderilmedi;
             if (!istenen) return false;
         }
-        if (d.bekleyen_yukleme) {
-            bekleyen = std::make_shared<BekleyenYukleme>(std::move(*d.bekleyen_yukleme));
-            d.bekleyen_yukleme.reset();
+        if (d.bekleyen_gonderim) {
+            bekleyen = std::make_shared<BekleyenGonderim>(std::move(*d.bekleyen_gonderim));
+            d.bekleyen_gonderim.reset();
         } else if (!istenen) {
             return false;
         }
@@ -294,7 +294,7 @@ bool baslat(const Paylasilan<Durum>& durum, const std::string& jeton, const Sunu
     if (bekleyen)
         islem = [durum, ayar, bekleyen] {
             const std::string sahibi = bekleyen->jeton;  // the token of the account that solved it
-            return yukleme(durum, ayar, sahibi, std::move(*bekleyen));
+            return gonderme(durum, ayar, sahibi, std::move(*bekleyen));
         };
     const bool basladi =
         arka_is::baslat(isci_secenekleri(uyandirici), std::move(islem), Teslim{durum}) == 0;
@@ -302,7 +302,7 @@ bool baslat(const Paylasilan<Durum>& durum, const std::string& jeton, const Sunu
         // no worker: the client is idle again and a waiting upload keeps waiting
         durum->ile([&](Durum& d) {
             d.mesgul = false;
-            if (bekleyen && !d.bekleyen_yukleme) d.bekleyen_yukleme = std::move(*bekleyen);
+            if (bekleyen && !d.bekleyen_gonderim) d.bekleyen_gonderim = std::move(*bekleyen);
         });
     }
     return basladi;
@@ -360,7 +360,7 @@ void sonuc_gonder(const Paylasilan<Durum>& durum, std::string jeton, const Sunuc
     // It waits (replacing an earlier waiting one) and starts at once when no transfer runs;
     // else the next transfer start or the next idle frame starts it.
     durum->ile([&](Durum& d) {
-        d.bekleyen_yukleme = BekleyenYukleme{std::move(is), std::move(belge), jeton};
+        d.bekleyen_gonderim = BekleyenGonderim{std::move(is), std::move(belge), jeton};
     });
     baslat(durum, jeton, ayar, uyandirici, nullptr);
 }

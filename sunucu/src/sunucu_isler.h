@@ -119,7 +119,7 @@ struct SunucuIsi {
 // soon as that token is no longer the stored one (a sign-out, another account signed in).
 // The document is a copy that shares the stored bodies and results of the one it was made from
 // (they are immutable); the upload worker writes its file.
-struct BekleyenYukleme {
+struct BekleyenGonderim {
     std::string is;      // job id
     model::Belge belge;  // the solved document
     std::string jeton;   // the token of the account it belongs to (kept in memory only)
@@ -132,7 +132,7 @@ struct Durum {
     std::optional<IndirilenIs> indirilen;
     bool yuklendi = false;  // a list has been fetched at least once (never goes back)
     bool mesgul = false;    // a transfer runs
-    std::optional<BekleyenYukleme> bekleyen_yukleme;
+    std::optional<BekleyenGonderim> bekleyen_gonderim;
 };
 
 namespace sunucu_isler {
@@ -204,7 +204,7 @@ void sil(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari
          std::shared_ptr<Uyandirici> uyandirici, std::string is);
 
 // An upload of a solved document with the token of the account that solved it. It becomes the
-// waiting upload `bekleyen_yukleme` (replacing an earlier one) and starts at once unless a
+// waiting upload `bekleyen_gonderim` (replacing an earlier one) and starts at once unless a
 // transfer runs. The upload worker writes the document's file (`dosya::yaz_bellek`); when
 // memory runs out for it the job is reported failed with that text, which is also `mesaj`.
 // On success the list is fetched

@@ -238,7 +238,7 @@ TEST_F(IsIstemcisi, IkinciYenilemeDuser) {
     EXPECT_TRUE(sunucu.is_bul("j1"));
 }
 
-TEST_F(IsIstemcisi, BekleyenYuklemeIlkBaslangictaGider) {
+TEST_F(IsIstemcisi, BekleyenGonderimIlkBaslangictaGider) {
     sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
     sunucu.is_ekle("a@b.c", sahte_is("j2"));
     sunucu.ayarla(sahte::Uc::IsListesi, {.kapi = true});
@@ -247,17 +247,17 @@ TEST_F(IsIstemcisi, BekleyenYuklemeIlkBaslangictaGider) {
     // the upload finds the client busy: it waits, nothing is sent
     sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1",
                                adli_belge("çözülmüş"));
-    EXPECT_TRUE(su_an().bekleyen_yukleme);
+    EXPECT_TRUE(su_an().bekleyen_gonderim);
     EXPECT_FALSE(bekleyeni_baslat());
     sunucu.kapiyi_ac(sahte::Uc::IsListesi);
     ASSERT_TRUE(bos());
     EXPECT_TRUE(istekler("PUT").empty());
-    ASSERT_TRUE(su_an().bekleyen_yukleme);
+    ASSERT_TRUE(su_an().bekleyen_gonderim);
     // the next start (a deletion) starts the waiting upload instead and is dropped
     sunucu_isler::sil(durum, "T", ayarlar(), sayac.uyandirici, "j2");
     ASSERT_TRUE(bos());
     const Durum d = su_an();
-    EXPECT_FALSE(d.bekleyen_yukleme);
+    EXPECT_FALSE(d.bekleyen_gonderim);
     EXPECT_TRUE(istekler("DELETE").empty());
     ASSERT_EQ(istekler("PUT").size(), 1u);
     EXPECT_EQ(sunucu.is_bul("j1")->belge, dosyasi(adli_belge("çözülmüş")));
@@ -268,34 +268,34 @@ TEST_F(IsIstemcisi, BekleyenYuklemeIlkBaslangictaGider) {
     EXPECT_FALSE(bekleyeni_baslat());
 }
 
-TEST_F(IsIstemcisi, BosIstemcideBekleyenYuklemeBaslar) {
+TEST_F(IsIstemcisi, BosIstemcideBekleyenGonderimBaslar) {
     sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
     durum->ile([](Durum& d) {
-        d.bekleyen_yukleme = BekleyenYukleme{"j1", adli_belge("bekleyen"), "T"};
+        d.bekleyen_gonderim = BekleyenGonderim{"j1", adli_belge("bekleyen"), "T"};
     });
     EXPECT_TRUE(bekleyeni_baslat());
     ASSERT_TRUE(bos());
     EXPECT_EQ(sunucu.is_bul("j1")->belge, dosyasi(adli_belge("bekleyen")));
-    EXPECT_FALSE(su_an().bekleyen_yukleme);
+    EXPECT_FALSE(su_an().bekleyen_gonderim);
 }
 
-TEST_F(IsIstemcisi, BaskaHesabinBekleyenYuklemesiGitmez) {
+TEST_F(IsIstemcisi, BaskaHesabinBekleyenGonderimiGitmez) {
     // A waiting upload solved under another token is never sent with this one: a start finds it,
     // drops it with its sentence, and goes on with its own request.
     sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
     durum->ile([](Durum& d) {
-        d.bekleyen_yukleme = BekleyenYukleme{"j1", adli_belge("A'nın"), "A"};
+        d.bekleyen_gonderim = BekleyenGonderim{"j1", adli_belge("A'nın"), "A"};
     });
     EXPECT_FALSE(bekleyeni_baslat());
-    EXPECT_FALSE(su_an().bekleyen_yukleme);
+    EXPECT_FALSE(su_an().bekleyen_gonderim);
     EXPECT_EQ(su_an().mesaj, sunucu_isler::kGonderilmedi);
 
     durum->ile([](Durum& d) {
-        d.bekleyen_yukleme = BekleyenYukleme{"j1", adli_belge("A'nın"), "A"};
+        d.bekleyen_gonderim = BekleyenGonderim{"j1", adli_belge("A'nın"), "A"};
     });
     yenile();
     const Durum d = su_an();
-    EXPECT_FALSE(d.bekleyen_yukleme);
+    EXPECT_FALSE(d.bekleyen_gonderim);
     EXPECT_EQ(d.mesaj, sunucu_isler::kGonderilmedi);
     EXPECT_TRUE(d.yuklendi);
     EXPECT_TRUE(istekler("PUT").empty());
@@ -534,7 +534,7 @@ TEST_F(IsIstemcisi, SilmeAyniKimlikliHepsiniKaldirir) {
     EXPECT_EQ(su_an().mesaj, "Sunucu hatası (500)");
 }
 
-TEST_F(IsIstemcisi, YuklemeListeyiYeniler) {
+TEST_F(IsIstemcisi, GonderimListeyiYeniler) {
     sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
     durum->ile([](Durum& d) { d.isler = {Is{"j1", "", "cozuluyor", "", 3, 0, 0}}; });
     sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", adli_belge("SONUÇ"));
@@ -554,7 +554,7 @@ TEST_F(IsIstemcisi, YuklemeListeyiYeniler) {
         "görüntüleyebilirsiniz.");
 }
 
-TEST_F(IsIstemcisi, BasarisizYuklemeListeyiDegistirmez) {
+TEST_F(IsIstemcisi, BasarisizGonderimListeyiDegistirmez) {
     sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
     const std::vector<std::pair<sahte::Ayar, std::string>> durumlar = {
         {{.durum = 409}, "Hesabın sunucu depolama sınırı dolu; eski istekleri silin."},
@@ -590,7 +590,7 @@ TEST_F(IsIstemcisi, BasarisizYuklemeListeyiDegistirmez) {
     EXPECT_EQ(sunucu.is_bul("j1")->durum, "bitti");
 }
 
-TEST_F(IsIstemcisi, DamlayanOnayliYuklemeGonderilmisSayilir) {
+TEST_F(IsIstemcisi, DamlayanOnayliGonderimTamamSayilir) {
     // The upload's 200 arrives, then its body drips a byte every 100 ms for minutes: nothing
     // more is needed from it, so the upload counts as sent and the client is free again while
     // the stand-in still drips.

@@ -27,9 +27,9 @@ void Uygulama::uzak_isler_adimi() {
     const auto acik = acik_hesap();
     if (uzak_isler.sunucu_isi && (!acik || acik->first != uzak_isler.sunucu_isi->hesap))
         sunucu_isini_birak();
-    bekleyen_yuklemeyi_baslat();
+    bekleyen_gonderimi_baslat();
     if (std::optional<IndirilenIs> indirilen = uzak_isler.indirileni_al())
-        sunucu_isini_yukle(std::move(*indirilen));
+        sunucu_isini_devral(std::move(*indirilen));
 }
 
 namespace {
@@ -59,15 +59,15 @@ void Uygulama::sunucu_isini_birak() {
     gonderilmedi_de(*hesap);
 }
 
-void Uygulama::bekleyen_yuklemeyi_baslat() {
+void Uygulama::bekleyen_gonderimi_baslat() {
     // A waiting upload belongs to the account that solved it: once its token is not the stored
     // one (signed out, another account), it is dropped, busy client or not, and never sent.
     const std::optional<std::string> j = jeton();
     bool dustu = false;
     const bool bekliyor = uzak_isler.durum->ile([&](Durum& d) {
-        if (!d.bekleyen_yukleme) return false;
-        if (!j || d.bekleyen_yukleme->jeton != *j) {
-            d.bekleyen_yukleme.reset();
+        if (!d.bekleyen_gonderim) return false;
+        if (!j || d.bekleyen_gonderim->jeton != *j) {
+            d.bekleyen_gonderim.reset();
             dustu = true;
             return false;
         }
@@ -78,7 +78,7 @@ void Uygulama::bekleyen_yuklemeyi_baslat() {
         sunucu_isler::bekleyeni_baslat(uzak_isler.durum, *j, sunucu_ayarlari, uyandirici());
 }
 
-void Uygulama::sunucu_isini_yukle(IndirilenIs is) {
+void Uygulama::sunucu_isini_devral(IndirilenIs is) {
     // 1. Unsaved work is never replaced (the download may have taken minutes of editing): the
     // document is dropped, the job stays "cozuluyor" and can be opened again once saved.
     if (oturum.degisti) {

@@ -8,7 +8,7 @@
 //   isler_penceresi.h     the jobs window draws the list and records "Aç ve çöz" and the rest
 //   uzak_isler.cpp        `is_isteklerini_yap` starts the download (sunucu_isler::indir)
 //                         the frame's job step starts a waiting upload, then takes a downloaded
-//                         job over (`sunucu_isini_yukle`): the document read and installed, its
+//                         job over (`sunucu_isini_devral`): the document read and installed, its
 //                         analysis opened and its solve started, the job marked in `sunucu_isi`
 //   cae/cae.cpp           the solve ends (stored, failed or cancelled) and calls
 //   uzak_isler.cpp        `sunucu_isini_bitir`: the document uploaded (sunucu_isler::sonuc_gonder)

@@ -106,7 +106,7 @@ TEST_F(IslerPenceresiKare, OturumKapaliyken) {
     EXPECT_TRUE(uyg->uzak_isler.pencere_acik);
 }
 
-TEST_F(IslerPenceresiKare, HenuzYuklenmediVeBosListe) {
+TEST_F(IslerPenceresiKare, HenuzListeAlinmadiVeBosListe) {
     olustur();
     uyg->uzak_isler.pencere_acik = true;  // opened without the menu's refresh
     kare();

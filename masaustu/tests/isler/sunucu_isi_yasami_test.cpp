@@ -73,7 +73,7 @@ protected:
     bool cozum_bitsin() {
         return kare_bekle([this] {
             return !(uyg->cae && uyg->cae->cozum_isi) && !is_durumu().mesgul &&
-                   !is_durumu().bekleyen_yukleme && sunucu_isler::isci_sayisi() == 0;
+                   !is_durumu().bekleyen_gonderim && sunucu_isler::isci_sayisi() == 0;
         });
     }
     std::vector<std::string> raporlar() const {
@@ -273,10 +273,10 @@ TEST_F(IsYasami, AgirIsPencereyiDondurmaz) {
     const auto t1 = Saat::now();
     ASSERT_TRUE(olculu_bekle(
         [this] { return uyg->mesaj == sunucu_isler::kGonderildi && !is_durumu().mesgul; }));
-    const auto yukleme = Saat::now() - t1;
-    std::cout << "en uzun kare: çözüm ve yükleme " << ms(en_uzun) << " ms (toplam " << ms(yukleme)
+    const auto gonderim = Saat::now() - t1;
+    std::cout << "en uzun kare: çözüm ve gönderim " << ms(en_uzun) << " ms (toplam " << ms(gonderim)
               << " ms)\n";
-    EXPECT_LT(en_uzun * 10, yukleme);
+    EXPECT_LT(en_uzun * 10, gonderim);
     // the whole document went, its bodies compressed again (not read back here: 3 GiB more)
     const auto put = istekler("PUT");
     ASSERT_EQ(put.size(), 1u);
@@ -510,7 +510,7 @@ TEST_F(IsYasami, MesgulkenBitenCozumBekler) {
     kur();
     ASSERT_NO_FATAL_FAILURE(mesgulken_coz());
     EXPECT_FALSE(uyg->uzak_isler.sunucu_isi);
-    EXPECT_TRUE(is_durumu().bekleyen_yukleme);
+    EXPECT_TRUE(is_durumu().bekleyen_gonderim);
     EXPECT_TRUE(istekler("PUT").empty());
     sunucu.kapiyi_ac(sahte::Uc::IsListesi);
     ASSERT_TRUE(cozum_bitsin());
@@ -520,7 +520,7 @@ TEST_F(IsYasami, MesgulkenBitenCozumBekler) {
     EXPECT_EQ(uyg->mesaj, sunucu_isler::kGonderildi);
 }
 
-TEST_F(IsYasami, BekleyenYuklemeOturumKapanincaDuser) {
+TEST_F(IsYasami, BekleyenGonderimOturumKapanincaDuser) {
     // A solve that ends while a refresh is held at the service: its upload waits. The user signs
     // out: the waiting upload is dropped with its sentence, shown with the sign-out's own; the
     // solved document stays open, unsaved. Another account then signs in and the client goes
@@ -528,13 +528,13 @@ TEST_F(IsYasami, BekleyenYuklemeOturumKapanincaDuser) {
     kur();
     sunucu.hesap_ekle("U", "b@b.c");
     ASSERT_NO_FATAL_FAILURE(mesgulken_coz());
-    ASSERT_TRUE(is_durumu().bekleyen_yukleme);
-    EXPECT_EQ(is_durumu().bekleyen_yukleme->jeton, "T");
+    ASSERT_TRUE(is_durumu().bekleyen_gonderim);
+    EXPECT_EQ(is_durumu().bekleyen_gonderim->jeton, "T");
     const bool degisti = uyg->oturum.degisti;
 
     hesap::cikis(uyg->hesap, uyg->sunucu_ayarlari);
     kare();
-    EXPECT_FALSE(is_durumu().bekleyen_yukleme);
+    EXPECT_FALSE(is_durumu().bekleyen_gonderim);
     EXPECT_EQ(uyg->mesaj, std::string(hesap::oturum_kapatildi) + "\n\n" +
                               sunucu_isler::kGonderilmedi);
     EXPECT_EQ(uyg->oturum.degisti, degisti);
@@ -583,7 +583,7 @@ TEST_F(IsYasami, IndirmeSirasindaDegisenBelgeKorunur) {
     EXPECT_TRUE(etkin("isler.ac.0"));
 }
 
-TEST_F(IsYasami, YuklemeReddedilir) {
+TEST_F(IsYasami, GonderimReddedilir) {
     kur();
     sunucu.ayarla(sahte::Uc::IsSonucu, {.durum = 409});
     ac_ve_coz();
@@ -594,7 +594,7 @@ TEST_F(IsYasami, YuklemeReddedilir) {
     EXPECT_EQ(istekler("PUT").size(), 1u);
 }
 
-TEST_F(IsYasami, DamlayanYuklemeYanitiDugmeleriTutmaz) {
+TEST_F(IsYasami, DamlayanGonderimYanitiDugmeleriTutmaz) {
     // The upload's 200 arrives, then its body drips a byte every 100 ms: the result counts as
     // sent and the job buttons are free again while the stand-in still drips.
     kur();
