@@ -19,6 +19,9 @@
 //   upload    PUT    /api/cae/isler/{id}/sonuc    600 s, the document, application/octet-stream
 //   delete    DELETE /api/cae/isler/{id}          20 s
 //
+// Any request slower than 1 KiB/s for 30 s ends as a transport failure. A success whose body is
+// discarded (report, upload, deletion) counts as done once its status has arrived.
+//
 // {id} is one path segment: every byte of the job id outside A-Z a-z 0-9 - . _ ~ is sent as
 // "%XX", so no id can reach another path ("..", "/", "?", "#"); the list never yields the ids
 // "", "." and "..". A reply with status 400 or above, or a redirect, is a failure judged from its

@@ -10,7 +10,8 @@
 // and never shows a job operation's message (those go to the message window). The job list can
 // hold hundreds of thousands of jobs (a list reply may be 16 MiB): it is never copied for a
 // frame, and only the rows that are visible are built and drawn, so a frame costs the same
-// whatever the list's length. Names and error texts of jobs are drawn literally. The date and
+// whatever the list's length. Names and error texts of jobs are drawn literally, names cut like
+// the window title (`kisa_ad`: a name may be megabytes long). The date and
 // state helpers are pure.
 #pragma once
 
