@@ -244,9 +244,15 @@ std::optional<std::string> gonderme(const Paylasilan<Durum>& durum, const Sunucu
 
 // --- The start rule and the worker frame ----------------------------------------------------
 
-// A job worker: counted in `calisan`, its exceptions written as "sunucu işi".
+// A job worker: counted in `calisan`, its exceptions written as "sunucu işi". Its stack is the
+// one the frame had when it read documents itself (the download reads the job's document, the
+// upload writes it): the stack of the main thread, whatever the system gives other threads.
 arka_is::Secenekler isci_secenekleri(std::shared_ptr<Uyandirici> uyandirici) {
-    return {.yer = "sunucu işi", .uyandirici = std::move(uyandirici), .sayac = &calisan};
+    return {.ad = "sunucu-isi",
+            .yigin = 8u << 20,
+            .yer = "sunucu işi",
+            .uyandirici = std::move(uyandirici),
+            .sayac = &calisan};
 }
 
 // The hand-back of a transfer: `mesgul` cleared and the error stored in `mesaj`, in one lock (an
