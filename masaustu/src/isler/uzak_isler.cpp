@@ -18,14 +18,14 @@ std::optional<IndirilenIs> UzakIsler::indirileni_al() {
     });
 }
 
-// The frame's job step (uygulama.cpp): a waiting upload started when no transfer runs, then the
-// take-over of a downloaded job. The jobs window itself is drawn later in the frame, beside the
-// message window.
+// The frame's job step (uygulama.cpp): the job mark dropped when its account is gone, a waiting
+// upload started when no transfer runs, then the take-over of a downloaded job. The jobs window
+// itself is drawn later in the frame, beside the message window.
 void Uygulama::uzak_isler_adimi() {
     // A job belongs to the account that took it: once another account or none is signed in,
     // nothing is ever sent for it (a refreshed token of the same account changes nothing).
     const auto acik = acik_hesap();
-    if (uzak_isler.sunucu_isi && (!acik || acik->first != uzak_isler.sunucu_isi->hesap))
+    if (uzak_isler.sunucu_isi && (!acik || acik->kimlik != uzak_isler.sunucu_isi->hesap))
         sunucu_isini_birak();
     bekleyen_gonderimi_baslat();
     if (std::optional<IndirilenIs> indirilen = uzak_isler.indirileni_al())
@@ -46,11 +46,11 @@ void gonderilmedi_de(Korumali<Hesap>& hesap) {
 
 }  // namespace
 
-std::optional<std::pair<std::string, std::string>> Uygulama::acik_hesap() const {
-    return hesap->ile([](const Hesap& h) -> std::optional<std::pair<std::string, std::string>> {
+std::optional<AcikHesap> Uygulama::acik_hesap() const {
+    return hesap->ile([](const Hesap& h) -> std::optional<AcikHesap> {
         std::optional<std::string> kimlik = hesap::hesap_kimligi(h.kayit);
         if (!kimlik) return std::nullopt;
-        return std::pair{std::move(*kimlik), *h.kayit.jeton};
+        return AcikHesap{std::move(*kimlik), *h.kayit.jeton};
     });
 }
 
@@ -88,7 +88,7 @@ void Uygulama::sunucu_isini_devral(IndirilenIs is) {
     // 2. A job downloaded for an account that is no longer signed in is not taken over: nothing
     // would ever be sent for it.
     const auto acik = acik_hesap();
-    if (!acik || acik->first != is.hesap) return gonderilmedi_de(*hesap);
+    if (!acik || acik->kimlik != is.hesap) return gonderilmedi_de(*hesap);
     // 3. An open workbench closes; its solve is cancelled and its job is not told.
     if (cae) {
         if (cae->cozum_isi) cae->cozum_isi->iptal->store(true);
@@ -97,7 +97,7 @@ void Uygulama::sunucu_isini_devral(IndirilenIs is) {
     // 4. The document was read and checked on the download worker; on failure the open one
     // stays.
     if (!is.belge) {
-        sunucu_isler::hata_bildir(sunucu_ayarlari, acik->second, is.is, is.hata);
+        sunucu_isler::hata_bildir(sunucu_ayarlari, acik->jeton, is.is, is.hata);
         return hata(std::move(is.hata));
     }
     // 5. Installed as it is, as a new document without a path; the view framed on it.
@@ -107,10 +107,10 @@ void Uygulama::sunucu_isini_devral(IndirilenIs is) {
     // 6. The requested analysis opened and solved, or the job failed.
     if (!cae_oturum::analiz_bul(oturum.belge, is.analiz)) {
         hata("İstekteki analiz modelde bulunamadı.");
-        sunucu_isler::hata_bildir(sunucu_ayarlari, acik->second, is.is, sunucu_isler::kAnalizYok);
+        sunucu_isler::hata_bildir(sunucu_ayarlari, acik->jeton, is.is, sunucu_isler::kAnalizYok);
         return;
     }
-    uzak_isler.sunucu_isi = SunucuIsi{is.is, is.analiz, acik->first};
+    uzak_isler.sunucu_isi = SunucuIsi{is.is, is.analiz, acik->kimlik};
     uzak_isler.pencere_acik = false;
     cae_ac(is.analiz);
     cae_eylemleri({Eylem::Coz{}});  // a solve that cannot start ends the job at once
@@ -123,16 +123,16 @@ void Uygulama::sunucu_isini_bitir(std::uint64_t analiz, std::optional<std::strin
     // Only with the token of the account that took the job (refreshed or not); after a sign-out
     // or with another account nothing is sent, ever.
     const auto acik = acik_hesap();
-    if (!acik || acik->first != sunucu_isi->hesap) return sunucu_isini_birak();
+    if (!acik || acik->kimlik != sunucu_isi->hesap) return sunucu_isini_birak();
     const SunucuIsi is = std::move(*sunucu_isi);
     sunucu_isi.reset();
     if (hata_metni) {
-        sunucu_isler::hata_bildir(sunucu_ayarlari, acik->second, is.is, std::move(*hata_metni));
+        sunucu_isler::hata_bildir(sunucu_ayarlari, acik->jeton, is.is, std::move(*hata_metni));
         return;
     }
     // A copy of the document with the result just stored in it (it shares the stored bodies
     // and results); the upload worker writes its file. A busy client keeps it waiting.
-    sunucu_isler::sonuc_gonder(uzak_isler.durum, acik->second, sunucu_ayarlari, uyandirici(), is.is,
+    sunucu_isler::sonuc_gonder(uzak_isler.durum, acik->jeton, sunucu_ayarlari, uyandirici(), is.is,
                                oturum.belge);
 }
 
@@ -158,14 +158,14 @@ void Uygulama::is_isteklerini_yap(isler_penceresi::Istekler istek) {
     if (istek.giris) hesap::giris(hesap, sunucu_ayarlari, uyandirici());
     const auto acik = acik_hesap();
     if (!acik) return;
-    const std::string& j = acik->second;
+    const std::string& j = acik->jeton;
     // each start tests the busy flag again: the first request of the frame wins
     if (istek.yenile) sunucu_isler::yenile(uzak_isler.durum, j, sunucu_ayarlari, uyandirici());
     // a job belongs to the account that downloads it; its document is read on the worker as
     // this session would read it
     if (istek.ac)
         sunucu_isler::indir(uzak_isler.durum, j, sunucu_ayarlari, uyandirici(),
-                            std::move(*istek.ac), acik->first,
+                            std::move(*istek.ac), acik->kimlik,
                             BelgeOkuma{{}, oturum.ag_carpani, oturum.ag_acisi});
     if (istek.sil)
         sunucu_isler::sil(uzak_isler.durum, j, sunucu_ayarlari, uyandirici(),

@@ -31,6 +31,12 @@
 #include "korumali.h"
 #include "sunucu_isler.h"
 
+// The signed-in account: who it is (hesap::hesap_kimligi) and its current token.
+struct AcikHesap {
+    std::string kimlik;
+    std::string jeton;
+};
+
 struct UzakIsler {
     // Shared with the transfer workers: the list, the downloaded job, the waiting upload, the
     // busy flag and the message for the message window.

@@ -259,9 +259,8 @@ private:
     void uzak_isler_adimi();
     void bekleyen_gonderimi_baslat();
     void sunucu_isini_devral(IndirilenIs is);
-    // The signed-in account (hesap::hesap_kimligi) and its token, read in one lock; none while
-    // signed out.
-    std::optional<std::pair<std::string, std::string>> acik_hesap() const;
+    // The signed-in account and its token, read in one lock; none while signed out.
+    std::optional<AcikHesap> acik_hesap() const;
     // Drops the job mark, never to send anything for it, and says so (`kGonderilmedi`).
     void sunucu_isini_birak();
     void isler_penceresi();
