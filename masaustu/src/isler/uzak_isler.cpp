@@ -4,9 +4,12 @@
 
 #include "isler/uzak_isler.h"
 
+#include <cerrno>
+#include <new>
 #include <utility>
 
 #include "cae_oturum.h"
+#include "dosya.h"
 #include "isler/isler_penceresi.h"
 #include "kabuk/uygulama.h"
 
@@ -132,8 +135,16 @@ void Uygulama::sunucu_isini_bitir(std::uint64_t analiz, std::optional<std::strin
     }
     // A copy of the document with the result just stored in it (it shares the stored bodies
     // and results); the upload worker writes its file. A busy client keeps it waiting.
+    std::optional<model::Belge> kopya;
+    try {
+        kopya = oturum.belge;
+    } catch (const std::bad_alloc&) {
+        std::string m = dosya::DosyaHatasi::sistemden(ENOMEM).metin();
+        sunucu_isler::hata_bildir(sunucu_ayarlari, acik->jeton, is.is, m);
+        return hata(std::move(m));
+    }
     sunucu_isler::sonuc_gonder(uzak_isler.durum, acik->jeton, sunucu_ayarlari, uyandirici(), is.is,
-                               oturum.belge);
+                               std::move(*kopya));
 }
 
 void Uygulama::isler_penceresi() {
