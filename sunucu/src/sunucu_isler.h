@@ -19,6 +19,9 @@
 //   upload    PUT    /api/cae/isler/{id}/sonuc    600 s, the document, application/octet-stream
 //   delete    DELETE /api/cae/isler/{id}          20 s
 //
+// Any request slower than 1 KiB/s for 30 s ends as a transport failure. A success whose body is
+// discarded (report, upload, deletion) counts as done once its status has arrived.
+//
 // {id} is one path segment: every byte of the job id outside A-Z a-z 0-9 - . _ ~ is sent as
 // "%XX", so no id can reach another path ("..", "/", "?", "#"); the list never yields the ids
 // "", "." and "..". A reply with status 400 or above, or a redirect, is a failure judged from its
@@ -50,7 +53,9 @@
 #include <vector>
 
 #include "korumali.h"
+#include "model.h"
 #include "netice.h"
+#include "okuyucu.h"
 #include "sunucu_ayarlari.h"
 #include "uyandirici.h"
 
@@ -74,17 +79,40 @@ struct Is {
 
 }  // namespace sunucu_isler
 
-// A downloaded job waiting to be taken over by the next frame.
-struct IndirilenIs {
-    std::string is;                   // job id
-    std::uint64_t analiz = 0;         // analysis to solve
-    std::vector<std::uint8_t> belge;  // the job's document file (at most 64 MiB)
+// How the download worker reads a job's document: the geometry reader's settings and the
+// display-mesh factor and angle of the session that will install it (`Oturum`).
+struct BelgeOkuma {
+    okuyucu::Ayarlar ayarlar;
+    double ag_carpani = 0.0015;
+    double ag_acisi = 0.35;
 };
 
-// The job mark: the remote job whose analysis is being solved here.
+// A job's document read and checked on the download worker, ready to be installed as it is
+// (`Oturum::belgeyi_kur` with the records): its stored bodies were verified by the geometry
+// reader (`okuyucu::govdeleri_dogrula`) and the records point into this very document.
+struct HazirBelge {
+    model::Belge belge;
+    okuyucu::EkKayitlari ek_kayitlari;
+};
+
+// A downloaded job waiting to be taken over by the next frame.
+struct IndirilenIs {
+    std::string is;            // job id
+    std::uint64_t analiz = 0;  // analysis to solve
+    std::string hesap;         // the account that downloaded it (hesap::hesap_kimligi)
+    // The document (the download's first 64 MiB, read and checked), or none when it could not
+    // be read: then `hata` is the message ("dosya hatası: …", "dosya biçimi hatalı: …").
+    std::optional<HazirBelge> belge;
+    std::string hata;
+};
+
+// The job mark: the remote job whose analysis is being solved here, and the account that took
+// it. Its result or error goes only with that account's token; it is dropped as soon as that
+// account is no longer the signed-in one.
 struct SunucuIsi {
     std::string is;            // job id
     std::uint64_t analiz = 0;  // its analysis
+    std::string hesap;         // the account that downloaded the job (hesap::hesap_kimligi)
     bool operator==(const SunucuIsi&) const = default;
 };
 
@@ -92,10 +120,12 @@ struct SunucuIsi {
 // start or the next frame that finds the client idle. It belongs to the account that solved it:
 // it is sent only with that account's token, and dropped with the message `kGonderilmedi` as
 // soon as that token is no longer the stored one (a sign-out, another account signed in).
-struct BekleyenYukleme {
-    std::string is;     // job id
-    std::string belge;  // the document file
-    std::string jeton;  // the token of the account it belongs to (kept in memory only)
+// The document is a copy that shares the stored bodies and results of the one it was made from
+// (they are immutable); the upload worker writes its file.
+struct BekleyenGonderim {
+    std::string is;      // job id
+    model::Belge belge;  // the solved document
+    std::string jeton;   // the token of the account it belongs to (kept in memory only)
 };
 
 // The job state, shared by the UI and the workers behind its mutex.
@@ -105,7 +135,7 @@ struct Durum {
     std::optional<IndirilenIs> indirilen;
     bool yuklendi = false;  // a list has been fetched at least once (never goes back)
     bool mesgul = false;    // a transfer runs
-    std::optional<BekleyenYukleme> bekleyen_yukleme;
+    std::optional<BekleyenGonderim> bekleyen_gonderim;
 };
 
 namespace sunucu_isler {
@@ -158,23 +188,33 @@ std::string is_yolu(std::string_view is);
 void yenile(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
             std::shared_ptr<Uyandirici> uyandirici);
 
-// A download: the first 64 MiB of the document; then, on this worker, the state "cozuluyor"
-// reported (outcome dropped); then `indirilen` = (id, analysis, bytes), replacing any earlier
-// one, and the first listed job with that id gets the state "cozuluyor".
+// A download for the account `hesap`: the first 64 MiB of the document; then, on this worker,
+// the state "cozuluyor" reported (outcome dropped); then, still on this worker, the document
+// read (`dosya::oku_bellek`) and its stored bodies checked by the geometry reader under
+// `okuma`; then `indirilen` = (id, analysis, account, document or its reading error),
+// replacing any earlier one, and the first listed job with that id gets the state "cozuluyor".
+// The frame only installs what this worker prepared.
 void indir(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
-           std::shared_ptr<Uyandirici> uyandirici, Is is);
+           std::shared_ptr<Uyandirici> uyandirici, Is is, std::string hesap, BelgeOkuma okuma);
+
+// The download worker's reading of a job's document (see `indir`); the bytes are released
+// before the stored bodies are checked.
+IndirilenIs indirileni_oku(std::string is, std::uint64_t analiz, std::string hesap,
+                           std::vector<std::uint8_t> baytlar, const BelgeOkuma& okuma);
 
 // A deletion: on success every listed job with that id removed.
 void sil(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
          std::shared_ptr<Uyandirici> uyandirici, std::string is);
 
 // An upload of a solved document with the token of the account that solved it. It becomes the
-// waiting upload `bekleyen_yukleme` (replacing an earlier one) and starts at once unless a
-// transfer runs. On success the list is fetched
+// waiting upload `bekleyen_gonderim` (replacing an earlier one) and starts at once unless a
+// transfer runs. The upload worker writes the document's file (`dosya::yaz_bellek`); when
+// memory runs out for it the job is reported failed with that text, which is also `mesaj`.
+// On success the list is fetched
 // again (its error dropped): `isler` replaced when it arrived, `yuklendi` unchanged, and `mesaj`
 // the confirmation `kGonderildi`.
 void sonuc_gonder(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
-                  std::shared_ptr<Uyandirici> uyandirici, std::string is, std::string belge);
+                  std::shared_ptr<Uyandirici> uyandirici, std::string is, model::Belge belge);
 
 // Starts a waiting upload when no transfer runs and it belongs to this token (one of another
 // token is dropped with `kGonderilmedi`). False when nothing started.

@@ -6,13 +6,18 @@
 // application's side, in the order a job follows it:
 //
 //   isler_penceresi.h     the jobs window draws the list and records "Aç ve çöz" and the rest
-//   uzak_isler.cpp        `is_isteklerini_yap` starts the download (sunucu_isler::indir)
-//                         the frame's job step starts a waiting upload, then takes a downloaded
-//                         job over (`sunucu_isini_yukle`): the document read and installed, its
-//                         analysis opened and its solve started, the job marked in `sunucu_isi`
+//   uzak_isler.cpp        `is_isteklerini_yap` starts the download (sunucu_isler::indir) for the
+//                         signed-in account; the download worker reads and checks the document
+//                         the frame's job step drops the job mark of an account that is gone,
+//                         starts a waiting upload, then takes a downloaded job over
+//                         (`sunucu_isini_devral`): the prepared document installed, its analysis
+//                         opened and its solve started, the job marked in `sunucu_isi` with its
+//                         account
 //   cae/cae.cpp           the solve ends (stored, failed or cancelled) and calls
-//   uzak_isler.cpp        `sunucu_isini_bitir`: the document uploaded (sunucu_isler::sonuc_gonder)
-//                         or the failure reported; the list then comes back refreshed
+//   uzak_isler.cpp        `sunucu_isini_bitir`: with the job's account still signed in, a copy of
+//                         the document uploaded (sunucu_isler::sonuc_gonder, written on the
+//                         upload worker) or the failure reported; the list then comes back
+//                         refreshed. Otherwise nothing is ever sent for the job.
 //
 // Everything here runs on the UI thread; only `durum` is shared with workers.
 #pragma once
@@ -25,6 +30,12 @@
 
 #include "korumali.h"
 #include "sunucu_isler.h"
+
+// The signed-in account: who it is (hesap::hesap_kimligi) and its current token.
+struct AcikHesap {
+    std::string kimlik;
+    std::string jeton;
+};
 
 struct UzakIsler {
     // Shared with the transfer workers: the list, the downloaded job, the waiting upload, the
