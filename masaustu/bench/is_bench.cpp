@@ -8,7 +8,7 @@
 //    (target ≤ 3: the name is cut before it is drawn).
 //  - IsDevralma: the take-over of a downloaded job of about 3 MB whose three result sections
 //    inflate to 1 GiB each, all for an analysis the document lacks: the download worker's
-//    reading (`indirileni_oku`, "okuma_s" per job), then the application frame that installs
+//    reading (the hook `is_belgesi_okuyucusu`, "okuma_s" per job), then the application frame that installs
 //    it. Counters: "devralma_s" = that frame (target < 0.1), "tepe_MB" = growth of the peak
 //    resident memory over reading and frame (target < 200), and "oran" = that frame ÷ the
 //    frame of the same job without those sections.
@@ -113,9 +113,14 @@ void IsDevralma(benchmark::State& st) {
     double t_okuma = 0;
     // the download worker's reading (timed apart), then the frame that installs the job
     const auto devral = [&](const Baytlar& b) {
-        IndirilenIs is;
-        t_okuma +=
-            sure([&] { is = sunucu_isler::indirileni_oku("is-1", 99, "eposta:a@b.c", b, {}); });
+        IndirilenIs is{"is-1", 99, "eposta:a@b.c", {}, {}};
+        t_okuma += sure([&] {
+            auto okunan = is_belgesi_okuyucusu({})(b);
+            if (okunan)
+                is.belge = std::move(*okunan);
+            else
+                is.hata = std::move(okunan).hata();
+        });
         uyg->uzak_isler.durum->ile([&](Durum& d) { d.indirilen = std::move(is); });
         return sure(kare);
     };

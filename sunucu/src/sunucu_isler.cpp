@@ -13,14 +13,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <limits>
-#include <new>
 #include <nlohmann/json.hpp>
 #include <utility>
 
 #include "arka_is.h"
-#include "dosya.h"
 #include "hesap.h"
 #include "json.h"
 #include "web_istemcisi.h"
@@ -186,18 +183,24 @@ std::optional<std::string> listeleme(const Paylasilan<Durum>& durum, const Sunuc
 
 std::optional<std::string> indirme(const Paylasilan<Durum>& durum, const SunucuAyarlari& ayar,
                                    const std::string& jeton, const Is& is, const std::string& hesap,
-                                   const BelgeOkuma& okuma) {
+                                   const BelgeOkuyucu& okuyucu) {
     auto yanit = gonder(ayar, jeton, is_yolu(is.kimlik) + "/model",
                         {.yontem = "GET",
                          .sure = ayar.sinirlar.indirme,
                          .govde_siniri = ayar.sinirlar.is_belgesi,
                          .kesigi_tut = true});
     if (!yanit) return std::move(yanit).hata();
-    // a longer document was cut at the limit: its checksum fails at the take-over
+    // a longer document was cut at the limit: its checksum fails in the reading
     std::vector<std::uint8_t> belge(yanit->govde.begin(), yanit->govde.end());
     yanit->govde = std::string();
     (void)durum_bildir(ayar, jeton, is.kimlik, "cozuluyor", "");  // before the job is stored
-    IndirilenIs indirilen = indirileni_oku(is.kimlik, is.analiz, hesap, std::move(belge), okuma);
+    // the desktop's reading and checking, here on the worker; the bytes are the hook's now
+    Netice<std::any> okunan = okuyucu(std::move(belge));
+    IndirilenIs indirilen{is.kimlik, is.analiz, hesap, {}, {}};
+    if (okunan)
+        indirilen.belge = std::move(*okunan);
+    else
+        indirilen.hata = std::move(okunan).hata();
     durum->ile([&](Durum& d) {
         d.indirilen = std::move(indirilen);
         const auto ayni = [&](const Is& x) { return x.kimlik == is.kimlik; };
@@ -219,19 +222,16 @@ std::optional<std::string> silme(const Paylasilan<Durum>& durum, const SunucuAya
 
 std::optional<std::string> gonderme(const Paylasilan<Durum>& durum, const SunucuAyarlari& ayar,
                                     const std::string& jeton, BekleyenGonderim y) {
-    std::string dosya;
-    try {
-        const std::vector<std::uint8_t> b = dosya::yaz_bellek(y.belge);
-        y.belge = model::Belge{};
-        dosya.assign(b.begin(), b.end());
-    } catch (const std::bad_alloc&) {
-        std::string m = dosya::DosyaHatasi::sistemden(ENOMEM).metin();
-        (void)durum_bildir(ayar, jeton, y.is, "hata", m);
-        return m;
+    // the desktop writes the file here on the worker; its copy of the document goes with it
+    Netice<std::string> dosya = y.dosya();
+    y.dosya = nullptr;
+    if (!dosya) {
+        (void)durum_bildir(ayar, jeton, y.is, "hata", dosya.hata());
+        return std::move(dosya).hata();
     }
     auto s = gonder(ayar, jeton, is_yolu(y.is) + "/sonuc",
                     {.yontem = "PUT",
-                     .govde = web::Govde{"application/octet-stream", std::move(dosya)},
+                     .govde = web::Govde{"application/octet-stream", std::move(*dosya)},
                      .sure = ayar.sinirlar.sonuc_gonderimi});
     if (!s) return std::move(s).hata();
     auto liste = liste_al(ayar, jeton);  // its failure is not shown: the upload succeeded
@@ -245,8 +245,9 @@ std::optional<std::string> gonderme(const Paylasilan<Durum>& durum, const Sunucu
 // --- The start rule and the worker frame ----------------------------------------------------
 
 // A job worker: counted in `calisan`, its exceptions written as "sunucu işi". Its stack is the
-// one the frame had when it read documents itself (the download reads the job's document, the
-// upload writes it): the stack of the main thread, whatever the system gives other threads.
+// one the frame had when it read documents itself (the download's hook reads the job's
+// document, the upload's writes it): the stack of the main thread, whatever the system gives
+// other threads.
 arka_is::Secenekler isci_secenekleri(std::shared_ptr<Uyandirici> uyandirici) {
     return {.ad = "sunucu-isi",
             .yigin = 8u << 20,
@@ -328,31 +329,11 @@ void yenile(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarl
 }
 
 void indir(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
-           std::shared_ptr<Uyandirici> uyandirici, Is is, std::string hesap, BelgeOkuma okuma) {
-    baslat(durum, jeton, ayar, uyandirici, [durum, ayar, jeton, is, hesap, okuma] {
-        return indirme(durum, ayar, jeton, is, hesap, okuma);
+           std::shared_ptr<Uyandirici> uyandirici, Is is, std::string hesap,
+           BelgeOkuyucu okuyucu) {
+    baslat(durum, jeton, ayar, uyandirici, [durum, ayar, jeton, is, hesap, okuyucu] {
+        return indirme(durum, ayar, jeton, is, hesap, okuyucu);
     });
-}
-
-IndirilenIs indirileni_oku(std::string is, std::uint64_t analiz, std::string hesap,
-                           std::vector<std::uint8_t> baytlar, const BelgeOkuma& okuma) {
-    IndirilenIs sonuc{std::move(is), analiz, std::move(hesap), std::nullopt, {}};
-    try {
-        auto okunan = dosya::oku_bellek(baytlar);
-        std::vector<std::uint8_t>().swap(baytlar);
-        if (!okunan) {
-            sonuc.hata = okunan.hata().metin();
-            return sonuc;
-        }
-        // the records point into the document's own buffers, which the move keeps
-        okuyucu::EkKayitlari kayitlar =
-            okuyucu::govdeleri_dogrula(*okunan, okuma.ayarlar, okuma.ag_carpani, okuma.ag_acisi);
-        sonuc.belge = HazirBelge{std::move(*okunan), std::move(kayitlar)};
-    } catch (const std::bad_alloc&) {
-        sonuc.belge.reset();
-        sonuc.hata = dosya::DosyaHatasi::sistemden(ENOMEM).metin();
-    }
-    return sonuc;
 }
 
 void sil(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
@@ -362,11 +343,11 @@ void sil(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari
 }
 
 void sonuc_gonder(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
-                  std::shared_ptr<Uyandirici> uyandirici, std::string is, model::Belge belge) {
+                  std::shared_ptr<Uyandirici> uyandirici, std::string is, DosyaYazici dosya) {
     // It waits (replacing an earlier waiting one) and starts at once when no transfer runs;
     // else the next transfer start or the next idle frame starts it.
     durum->ile([&](Durum& d) {
-        d.bekleyen_gonderim = BekleyenGonderim{std::move(is), std::move(belge), jeton};
+        d.bekleyen_gonderim = BekleyenGonderim{std::move(is), std::move(dosya), jeton};
     });
     baslat(durum, jeton, ayar, uyandirici, nullptr);
 }

@@ -6,9 +6,17 @@
 // job's state, uploads the solved document and deletes a job, each on a short-lived worker of
 // its own that hands its outcome back through the shared `Durum`; the frame reads it.
 //
-//   sunucu_isler::yenile(durum, jeton, ayarlar, uyandirici);      // "Yenile"
-//   sunucu_isler::indir(durum, jeton, ayarlar, uyandirici, is);    // "Aç ve çöz"
+//   sunucu_isler::yenile(durum, jeton, ayarlar, uyandirici);                    // "Yenile"
+//   sunucu_isler::indir(durum, jeton, ayarlar, uyandirici, is, hesap, okuyucu);  // "Aç ve çöz"
 //   ...a later frame takes `Durum::indirilen` out (the desktop's take-over)
+//
+// This library knows nothing of the document itself: the desktop hands each transfer that
+// carries one a hook that runs on the transfer's worker. The download worker passes the bytes
+// it received to a `BelgeOkuyucu`, which turns them into a prepared document (a `std::any` the
+// desktop's take-over casts back) or an error text; the upload worker calls the waiting
+// upload's `DosyaYazici`, which writes the file (from a copy of the solved document the frame
+// made) or gives an error text. The frame only installs a prepared document and only copies
+// one to send.
 //
 // Service paths below the service origin, every request with "Authorization: Bearer {token}",
 // each time-out covering the whole request (`Sinirlar` in sunucu_ayarlari.h):
@@ -38,11 +46,12 @@
 // outcome.
 //
 // Thread rules: only the UI thread touches `Oturum` and `Uygulama`; a worker owns copies of its
-// inputs (settings, token, job data, document bytes) and keeps the shared repaint handle, never
+// inputs (settings, token, job data, the desktop's hook with what it captured) and keeps the shared repaint handle, never
 // the loop's context; it holds the job state's mutex only to store an outcome, never across a
 // request; no worker is joined; no exception leaves a worker and `mesgul` always clears.
 #pragma once
 
+#include <any>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -53,9 +62,7 @@
 #include <vector>
 
 #include "korumali.h"
-#include "model.h"
 #include "netice.h"
-#include "okuyucu.h"
 #include "sunucu_ayarlari.h"
 #include "uyandirici.h"
 
@@ -79,30 +86,26 @@ struct Is {
 
 }  // namespace sunucu_isler
 
-// How the download worker reads a job's document: the geometry reader's settings and the
-// display-mesh factor and angle of the session that will install it (`Oturum`).
-struct BelgeOkuma {
-    okuyucu::Ayarlar ayarlar;
-    double ag_carpani = 0.0015;
-    double ag_acisi = 0.35;
-};
+// The desktop's reading of a downloaded job's document, run on the download worker: the bytes
+// received (at most 64 MiB, owned by the hook, which may release them early) in; out the
+// document read and checked, ready to install, opaque here, or the error text to show and
+// report. It must not throw (an exception counts as "Sunucu yanıtı işlenemedi" and stores no
+// job).
+using BelgeOkuyucu = std::function<Netice<std::any>(std::vector<std::uint8_t>)>;
 
-// A job's document read and checked on the download worker, ready to be installed as it is
-// (`Oturum::belgeyi_kur` with the records): its stored bodies were verified by the geometry
-// reader (`okuyucu::govdeleri_dogrula`) and the records point into this very document.
-struct HazirBelge {
-    model::Belge belge;
-    okuyucu::EkKayitlari ek_kayitlari;
-};
+// The desktop's writing of a solved document's file, run on the upload worker: the file's
+// bytes, or the error text with which the job is reported failed (memory running out for the
+// file, say). Called once; it holds its own copy of the document, released after the call.
+using DosyaYazici = std::function<Netice<std::string>()>;
 
 // A downloaded job waiting to be taken over by the next frame.
 struct IndirilenIs {
     std::string is;            // job id
     std::uint64_t analiz = 0;  // analysis to solve
     std::string hesap;         // the account that downloaded it (hesap::hesap_kimligi)
-    // The document (the download's first 64 MiB, read and checked), or none when it could not
-    // be read: then `hata` is the message ("dosya hatası: …", "dosya biçimi hatalı: …").
-    std::optional<HazirBelge> belge;
+    // The document the download's `BelgeOkuyucu` prepared from the first 64 MiB, or empty when
+    // it could not be read: then `hata` is the reader's message.
+    std::any belge;
     std::string hata;
 };
 
@@ -120,12 +123,11 @@ struct SunucuIsi {
 // start or the next frame that finds the client idle. It belongs to the account that solved it:
 // it is sent only with that account's token, and dropped with the message `kGonderilmedi` as
 // soon as that token is no longer the stored one (a sign-out, another account signed in).
-// The document is a copy that shares the stored bodies and results of the one it was made from
-// (they are immutable); the upload worker writes its file.
+// The upload worker writes the document's file through `dosya`.
 struct BekleyenGonderim {
-    std::string is;      // job id
-    model::Belge belge;  // the solved document
-    std::string jeton;   // the token of the account it belongs to (kept in memory only)
+    std::string is;     // job id
+    DosyaYazici dosya;  // writes the solved document's file
+    std::string jeton;  // the token of the account it belongs to (kept in memory only)
 };
 
 // The job state, shared by the UI and the workers behind its mutex.
@@ -189,18 +191,13 @@ void yenile(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarl
             std::shared_ptr<Uyandirici> uyandirici);
 
 // A download for the account `hesap`: the first 64 MiB of the document; then, on this worker,
-// the state "cozuluyor" reported (outcome dropped); then, still on this worker, the document
-// read (`dosya::oku_bellek`) and its stored bodies checked by the geometry reader under
-// `okuma`; then `indirilen` = (id, analysis, account, document or its reading error),
-// replacing any earlier one, and the first listed job with that id gets the state "cozuluyor".
-// The frame only installs what this worker prepared.
+// the state "cozuluyor" reported (outcome dropped); then, still on this worker, the bytes
+// handed to `okuyucu`; then `indirilen` = (id, analysis, account, prepared document or the
+// reader's error), replacing any earlier one, and the first listed job with that id gets the
+// state "cozuluyor". The frame only installs what this worker prepared.
 void indir(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
-           std::shared_ptr<Uyandirici> uyandirici, Is is, std::string hesap, BelgeOkuma okuma);
-
-// The download worker's reading of a job's document (see `indir`); the bytes are released
-// before the stored bodies are checked.
-IndirilenIs indirileni_oku(std::string is, std::uint64_t analiz, std::string hesap,
-                           std::vector<std::uint8_t> baytlar, const BelgeOkuma& okuma);
+           std::shared_ptr<Uyandirici> uyandirici, Is is, std::string hesap,
+           BelgeOkuyucu okuyucu);
 
 // A deletion: on success every listed job with that id removed.
 void sil(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
@@ -208,13 +205,12 @@ void sil(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari
 
 // An upload of a solved document with the token of the account that solved it. It becomes the
 // waiting upload `bekleyen_gonderim` (replacing an earlier one) and starts at once unless a
-// transfer runs. The upload worker writes the document's file (`dosya::yaz_bellek`); when
-// memory runs out for it the job is reported failed with that text, which is also `mesaj`.
-// On success the list is fetched
-// again (its error dropped): `isler` replaced when it arrived, `yuklendi` unchanged, and `mesaj`
-// the confirmation `kGonderildi`.
+// transfer runs. The upload worker gets the file from `dosya`; when that fails the job is
+// reported failed with its text, which is also `mesaj`, and nothing is uploaded. On success
+// the list is fetched again (its error dropped): `isler` replaced when it arrived, `yuklendi`
+// unchanged, and `mesaj` the confirmation `kGonderildi`.
 void sonuc_gonder(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
-                  std::shared_ptr<Uyandirici> uyandirici, std::string is, model::Belge belge);
+                  std::shared_ptr<Uyandirici> uyandirici, std::string is, DosyaYazici dosya);
 
 // Starts a waiting upload when no transfer runs and it belongs to this token (one of another
 // token is dropped with `kGonderilmedi`). False when nothing started.

@@ -4,12 +4,13 @@
 // upload, failure reports beside a running transfer, and the worker frame's guard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <any>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "dosya.h"
 #include "sunucu_isler.h"
 #include "web_istemcisi.h"
 #include "web_ortami.h"
@@ -21,15 +22,19 @@ namespace {
 
 constexpr std::size_t MiB = 1u << 20;
 
-// A document named `ad`, and its file as the service stores it.
-model::Belge adli_belge(std::string ad) {
-    model::Belge b;
-    b.ad = std::move(ad);
-    return b;
+// The desktop's hooks in their plainest form. The download's: the bytes received, as text,
+// are the prepared document.
+Netice<std::any> metni_al(std::vector<std::uint8_t> b) {
+    return std::any(std::string(b.begin(), b.end()));
 }
-std::string dosyasi(const model::Belge& b) {
-    const std::vector<std::uint8_t> v = dosya::yaz_bellek(b);
-    return std::string(v.begin(), v.end());
+// The upload's: the file is `dosya`.
+DosyaYazici yazici(std::string dosya) {
+    return [dosya]() -> Netice<std::string> { return dosya; };
+}
+// What a download left, as text (none: no prepared document).
+std::optional<std::string> indirilen_metin(const Durum& d) {
+    const auto* m = d.indirilen ? std::any_cast<std::string>(&d.indirilen->belge) : nullptr;
+    return m ? std::optional(*m) : std::nullopt;
 }
 
 class IsIstemcisi : public WebTest {
@@ -209,7 +214,7 @@ TEST_F(IsIstemcisi, UlasilamayanSunucuVeZamanAsimi) {
     a = ayarlar();
     a.sinirlar.indirme = std::chrono::milliseconds(300);
     sunucu_isler::indir(durum, "T", a, sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
-                        "eposta:a@b.c", {});
+                        "eposta:a@b.c", metni_al);
     ulasilamadi();
     EXPECT_TRUE(istekler("POST").empty());
 }
@@ -226,7 +231,7 @@ TEST_F(IsIstemcisi, IkinciYenilemeDuser) {
     durum->ile([](Durum& d) { d.mesaj = "eski"; });
     sunucu_isler::yenile(durum, "T", ayarlar(), sayac.uyandirici);
     sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
-                        "eposta:a@b.c", {});
+                        "eposta:a@b.c", metni_al);
     sunucu_isler::sil(durum, "T", ayarlar(), sayac.uyandirici, "j1");
     EXPECT_TRUE(su_an().mesgul);
     EXPECT_EQ(su_an().mesaj, "eski");  // a dropped start changes nothing
@@ -246,7 +251,7 @@ TEST_F(IsIstemcisi, BekleyenGonderimIlkBaslangictaGider) {
     ASSERT_TRUE(sunucu.kapida_bekle(sahte::Uc::IsListesi));
     // the upload finds the client busy: it waits, nothing is sent
     sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1",
-                               adli_belge("çözülmüş"));
+                               yazici("çözülmüş"));
     EXPECT_TRUE(su_an().bekleyen_gonderim);
     EXPECT_FALSE(bekleyeni_baslat());
     sunucu.kapiyi_ac(sahte::Uc::IsListesi);
@@ -260,7 +265,7 @@ TEST_F(IsIstemcisi, BekleyenGonderimIlkBaslangictaGider) {
     EXPECT_FALSE(d.bekleyen_gonderim);
     EXPECT_TRUE(istekler("DELETE").empty());
     ASSERT_EQ(istekler("PUT").size(), 1u);
-    EXPECT_EQ(sunucu.is_bul("j1")->belge, dosyasi(adli_belge("çözülmüş")));
+    EXPECT_EQ(sunucu.is_bul("j1")->belge, "çözülmüş");
     EXPECT_EQ(sunucu.is_bul("j1")->durum, "bitti");
     EXPECT_TRUE(sunucu.is_bul("j2"));
     EXPECT_EQ(d.mesaj, sunucu_isler::kGonderildi);
@@ -271,11 +276,11 @@ TEST_F(IsIstemcisi, BekleyenGonderimIlkBaslangictaGider) {
 TEST_F(IsIstemcisi, BosIstemcideBekleyenGonderimBaslar) {
     sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
     durum->ile([](Durum& d) {
-        d.bekleyen_gonderim = BekleyenGonderim{"j1", adli_belge("bekleyen"), "T"};
+        d.bekleyen_gonderim = BekleyenGonderim{"j1", yazici("bekleyen"), "T"};
     });
     EXPECT_TRUE(bekleyeni_baslat());
     ASSERT_TRUE(bos());
-    EXPECT_EQ(sunucu.is_bul("j1")->belge, dosyasi(adli_belge("bekleyen")));
+    EXPECT_EQ(sunucu.is_bul("j1")->belge, "bekleyen");
     EXPECT_FALSE(su_an().bekleyen_gonderim);
 }
 
@@ -284,14 +289,14 @@ TEST_F(IsIstemcisi, BaskaHesabinBekleyenGonderimiGitmez) {
     // drops it with its sentence, and goes on with its own request.
     sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
     durum->ile([](Durum& d) {
-        d.bekleyen_gonderim = BekleyenGonderim{"j1", adli_belge("A'nın"), "A"};
+        d.bekleyen_gonderim = BekleyenGonderim{"j1", yazici("A'nın"), "A"};
     });
     EXPECT_FALSE(bekleyeni_baslat());
     EXPECT_FALSE(su_an().bekleyen_gonderim);
     EXPECT_EQ(su_an().mesaj, sunucu_isler::kGonderilmedi);
 
     durum->ile([](Durum& d) {
-        d.bekleyen_gonderim = BekleyenGonderim{"j1", adli_belge("A'nın"), "A"};
+        d.bekleyen_gonderim = BekleyenGonderim{"j1", yazici("A'nın"), "A"};
     });
     yenile();
     const Durum d = su_an();
@@ -343,7 +348,7 @@ TEST_F(IsIstemcisi, TeldekiBaytlar) {
 
     // the id as one encoded segment
     sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"a b/ç", "", "", "", 3, 0, 0},
-                        "eposta:a@b.c", {});
+                        "eposta:a@b.c", metni_al);
     ASSERT_TRUE(bos());
     EXPECT_EQ(istekler("GET").back().hedef, "/api/cae/isler/a%20b%2F%C3%A7/model");
     EXPECT_EQ(istekler("POST").back().hedef, "/api/cae/isler/a%20b%2F%C3%A7/durum");
@@ -353,14 +358,11 @@ TEST_F(IsIstemcisi, TeldekiBaytlar) {
     EXPECT_EQ(sunucu_isler::is_yolu("a/../b"), "/api/cae/isler/a%2F..%2Fb");
     EXPECT_EQ(sunucu_isler::is_yolu("3f2a-B_c.~"), "/api/cae/isler/3f2a-B_c.~");
 
-    // the file of a document with a 20 MiB body, written on the worker, arrives byte for byte
-    model::Baytlar ek(20 * MiB);
-    for (std::size_t i = 0; i < ek.size(); ++i)
-        ek[i] = static_cast<std::uint8_t>(i * 2654435761u >> 13);
-    model::Belge buyuk = adli_belge("büyük");
-    buyuk.ekler.push_back(std::make_shared<const model::Baytlar>(std::move(ek)));
-    const std::string belge = dosyasi(buyuk);
-    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", buyuk);
+    // a 20 MiB file, written on the worker, arrives byte for byte
+    std::string belge(20 * MiB, '\0');
+    for (std::size_t i = 0; i < belge.size(); ++i)
+        belge[i] = static_cast<char>(i * 2654435761u >> 13);
+    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", yazici(belge));
     ASSERT_TRUE(bos());
     ASSERT_EQ(istekler("PUT").size(), 1u);
     k = istekler("PUT")[0];
@@ -388,13 +390,22 @@ TEST_F(IsIstemcisi, IndirmeSinirdaKesilir) {
     sunucu.is_ekle("a@b.c", sahte_is("j1"));
     sunucu.ayarla(sahte::Uc::IsModeli,
                   {.tur = "application/octet-stream", .boyut = 64 * MiB + 1000});
+    // the reader gets the first 64 MiB on the worker and refuses them: no document, its error
+    std::size_t gelen = 0;
+    bool hep_x = false;
+    const BelgeOkuyucu reddeden = [&](std::vector<std::uint8_t> b) -> Netice<std::any> {
+        gelen = b.size();
+        hep_x = std::all_of(b.begin(), b.end(), [](std::uint8_t c) { return c == 'x'; });
+        return Hata{"dosya biçimi hatalı: Tavrin CAD dosyası değil"};
+    };
     sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 9, 0, 0},
-                        "eposta:a@b.c", {});
+                        "eposta:a@b.c", reddeden);
     ASSERT_TRUE(bos());
+    EXPECT_EQ(gelen, 67'108'864u);
+    EXPECT_TRUE(hep_x);
     const Durum d = su_an();
-    // the first 64 MiB are read on the worker: no document, its reading error instead
     ASSERT_TRUE(d.indirilen);
-    EXPECT_FALSE(d.indirilen->belge);
+    EXPECT_FALSE(d.indirilen->belge.has_value());
     EXPECT_EQ(d.indirilen->hata, "dosya biçimi hatalı: Tavrin CAD dosyası değil");
     EXPECT_EQ(d.indirilen->analiz, 9u);
     EXPECT_EQ(d.indirilen->hesap, "eposta:a@b.c");
@@ -405,7 +416,7 @@ TEST_F(IsIstemcisi, OrtasindaKopanIndirme) {
     sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "bekliyor", std::string(100'000, 'b')));
     sunucu.ayarla(sahte::Uc::IsModeli, {.kes = sahte::Ayar::Kes::Ortada});
     sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
-                        "eposta:a@b.c", {});
+                        "eposta:a@b.c", metni_al);
     ASSERT_TRUE(bos());
     const Durum d = su_an();
     EXPECT_EQ(d.mesaj, "Sunucuya ulaşılamadı: transfer closed with 50000 bytes remaining to read");
@@ -423,7 +434,7 @@ TEST_F(IsIstemcisi, HataDurumununGovdesiBeklenmez) {
                   {.durum = 500, .tur = "text/plain", .boyut = 1200, .parca = 1,
                    .aralik = std::chrono::milliseconds(100)});
     sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
-                        "eposta:a@b.c", {});
+                        "eposta:a@b.c", metni_al);
     ASSERT_TRUE(bos());
     EXPECT_EQ(sunucu.akis_biten(sahte::Uc::IsModeli), 0u);
     const Durum d = su_an();
@@ -440,7 +451,7 @@ TEST_F(IsIstemcisi, HataDurumununGovdesiBeklenmez) {
     sunucu_isler::sil(durum, "T", ayarlar(), sayac.uyandirici, "j1");
     ASSERT_TRUE(bos());
     EXPECT_EQ(su_an().mesaj, "Sunucu hatası (503)");
-    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", adli_belge("b"));
+    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", yazici("b"));
     ASSERT_TRUE(bos());
     EXPECT_EQ(su_an().mesaj, "Sunucu hatası (503)");
     for (const sahte::Uc uc : {sahte::Uc::IsListesi, sahte::Uc::IsSilme, sahte::Uc::IsSonucu})
@@ -465,7 +476,7 @@ TEST_F(IsIstemcisi, BuyukHataGovdesiOkunmaz) {
     EXPECT_LE(s->alinan, 1'000'000u);
 
     sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
-                        "eposta:a@b.c", {});
+                        "eposta:a@b.c", metni_al);
     ASSERT_TRUE(bos());
     EXPECT_EQ(su_an().mesaj, "İstek sunucuda bulunamadı (silinmiş ya da süresi dolmuş olabilir).");
     EXPECT_EQ(sunucu.akis_biten(sahte::Uc::IsModeli), 0u);
@@ -473,7 +484,7 @@ TEST_F(IsIstemcisi, BuyukHataGovdesiOkunmaz) {
 
 TEST_F(IsIstemcisi, IndirmeOnceDurumuBildirir) {
     sunucu.is_ekle("a@b.c",
-                   sahte_is("j1", "Kutu analizi", "bekliyor", dosyasi(adli_belge("BELGE"))));
+                   sahte_is("j1", "Kutu analizi", "bekliyor", "BELGE"));
     durum->ile([](Durum& d) {
         d.isler = {Is{"j0", "", "bekliyor", "", 1, 0, 0}, Is{"j1", "", "hata", "x", 3, 0, 0},
                    Is{"j1", "", "bekliyor", "", 3, 0, 0}};
@@ -481,7 +492,7 @@ TEST_F(IsIstemcisi, IndirmeOnceDurumuBildirir) {
     });
     sunucu.ayarla(sahte::Uc::IsDurumu, {.kapi = true});
     sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
-                        "eposta:a@b.c", {});
+                        "eposta:a@b.c", metni_al);
     ASSERT_TRUE(sunucu.kapida_bekle(sahte::Uc::IsDurumu));
     EXPECT_EQ(su_an().indirilen->is, "eski");  // not stored before the report has its answer
     EXPECT_EQ(sunucu.istekler().back().govde, R"({"durum":"cozuluyor","hata":""})");
@@ -491,8 +502,7 @@ TEST_F(IsIstemcisi, IndirmeOnceDurumuBildirir) {
     ASSERT_TRUE(d.indirilen);
     EXPECT_EQ(d.indirilen->is, "j1");
     EXPECT_EQ(d.indirilen->analiz, 3u);
-    ASSERT_TRUE(d.indirilen->belge);  // read on the worker
-    EXPECT_EQ(d.indirilen->belge->belge.ad, "BELGE");
+    EXPECT_EQ(indirilen_metin(d), "BELGE");  // prepared on the worker
     EXPECT_EQ(d.indirilen->hesap, "eposta:a@b.c");
     EXPECT_EQ(d.isler[0].durum, "bekliyor");
     EXPECT_EQ(d.isler[1].durum, "cozuluyor");
@@ -504,11 +514,10 @@ TEST_F(IsIstemcisi, IndirmeOnceDurumuBildirir) {
     durum = std::make_shared<Korumali<Durum>>();
     sunucu.ayarla(sahte::Uc::IsDurumu, {.durum = 500});
     sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
-                        "eposta:a@b.c", {});
+                        "eposta:a@b.c", metni_al);
     ASSERT_TRUE(bos());
     d = su_an();
-    ASSERT_TRUE(d.indirilen);
-    EXPECT_TRUE(d.indirilen->belge);
+    EXPECT_EQ(indirilen_metin(d), "BELGE");
     EXPECT_FALSE(d.mesaj);
 }
 
@@ -537,10 +546,10 @@ TEST_F(IsIstemcisi, SilmeAyniKimlikliHepsiniKaldirir) {
 TEST_F(IsIstemcisi, GonderimListeyiYeniler) {
     sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
     durum->ile([](Durum& d) { d.isler = {Is{"j1", "", "cozuluyor", "", 3, 0, 0}}; });
-    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", adli_belge("SONUÇ"));
+    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", yazici("SONUÇ"));
     ASSERT_TRUE(bos());
     const Durum d = su_an();
-    EXPECT_EQ(sunucu.is_bul("j1")->belge, dosyasi(adli_belge("SONUÇ")));
+    EXPECT_EQ(sunucu.is_bul("j1")->belge, "SONUÇ");
     ASSERT_EQ(d.isler.size(), 1u);
     EXPECT_EQ(d.isler[0].durum, "bitti");
     EXPECT_EQ(d.isler[0].ad, "Kutu analizi");
@@ -568,7 +577,7 @@ TEST_F(IsIstemcisi, BasarisizGonderimListeyiDegistirmez) {
         eski_liste();
         sunucu.ayarla(sahte::Uc::IsSonucu, ayar);
         sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1",
-                                   adli_belge("SONUÇ"));
+                                   yazici("SONUÇ"));
         ASSERT_TRUE(bos());
         const Durum d = su_an();
         EXPECT_EQ(d.mesaj, mesaj);
@@ -581,13 +590,37 @@ TEST_F(IsIstemcisi, BasarisizGonderimListeyiDegistirmez) {
     sunucu.temizle(sahte::Uc::IsSonucu);
     sunucu.ayarla(sahte::Uc::IsListesi, {.durum = 500});
     eski_liste();
-    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", adli_belge("SONUÇ"));
+    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", yazici("SONUÇ"));
     ASSERT_TRUE(bos());
     const Durum d = su_an();
     EXPECT_EQ(d.mesaj, sunucu_isler::kGonderildi);
     EXPECT_EQ(d.isler.size(), 1u);
     EXPECT_EQ(d.isler[0].kimlik, "eski");
     EXPECT_EQ(sunucu.is_bul("j1")->durum, "bitti");
+}
+
+TEST_F(IsIstemcisi, YazilamayanDosyaGonderilmez) {
+    // The desktop could not write the file on the upload worker (memory ran out, say): nothing
+    // is uploaded, the job is reported failed with the hook's text, which is also the message,
+    // and the client is free again.
+    sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
+    const std::string metin = "dosya hatası: bellek yetersiz";
+    int cagri = 0;
+    const DosyaYazici yazamayan = [&]() -> Netice<std::string> {
+        ++cagri;
+        return Hata{metin};
+    };
+    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", yazamayan);
+    ASSERT_TRUE(bos());
+    EXPECT_EQ(cagri, 1);
+    const Durum d = su_an();
+    EXPECT_EQ(d.mesaj, metin);
+    EXPECT_FALSE(d.bekleyen_gonderim);
+    EXPECT_TRUE(istekler("PUT").empty());
+    ASSERT_EQ(istekler("POST").size(), 1u);
+    EXPECT_EQ(istekler("POST")[0].govde, nlohmann::json({{"durum", "hata"}, {"hata", metin}}).dump());
+    EXPECT_EQ(sunucu.is_bul("j1")->durum, "hata");
+    EXPECT_EQ(sunucu.is_bul("j1")->hata, metin);
 }
 
 TEST_F(IsIstemcisi, DamlayanOnayliGonderimTamamSayilir) {
@@ -600,7 +633,7 @@ TEST_F(IsIstemcisi, DamlayanOnayliGonderimTamamSayilir) {
                                         .boyut = 5000,
                                         .parca = 1,
                                         .aralik = std::chrono::milliseconds(100)});
-    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", adli_belge("SONUÇ"));
+    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", yazici("SONUÇ"));
     ASSERT_TRUE(bos());
     EXPECT_EQ(su_an().mesaj, sunucu_isler::kGonderildi);
     EXPECT_EQ(sunucu.akis_biten(sahte::Uc::IsSonucu), 0u);
@@ -624,7 +657,7 @@ TEST_F(IsIstemcisi, DurganAktarimBiter) {
             sunucu_isler::yenile(durum, "T", a, sayac.uyandirici);
         else
             sunucu_isler::indir(durum, "T", a, sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
-                                "eposta:a@b.c", {});
+                                "eposta:a@b.c", metni_al);
         ulasilamadi();
         EXPECT_EQ(sunucu.akis_biten(uc), 0u);
     }

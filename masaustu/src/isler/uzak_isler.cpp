@@ -1,9 +1,11 @@
-// uzak_isler.cpp — the remote jobs in the application's frame: the job step (a waiting upload,
-// the take-over of a downloaded job), ending a job after its solve, the jobs window and its
-// requests. The path of a job through these is in uzak_isler.h.
+// uzak_isler.cpp — the remote jobs in the application's frame: the job client's hooks that read
+// and write a job's document on its workers, the job step (a waiting upload, the take-over of a
+// downloaded job), ending a job after its solve, the jobs window and its requests. The path of
+// a job through these is in uzak_isler.h.
 
 #include "isler/uzak_isler.h"
 
+#include <any>
 #include <cerrno>
 #include <new>
 #include <utility>
@@ -12,6 +14,39 @@
 #include "dosya.h"
 #include "isler/isler_penceresi.h"
 #include "kabuk/uygulama.h"
+
+Netice<HazirBelge> is_belgesini_oku(std::vector<std::uint8_t> baytlar, const BelgeOkuma& okuma) {
+    try {
+        auto okunan = dosya::oku_bellek(baytlar);
+        std::vector<std::uint8_t>().swap(baytlar);
+        if (!okunan) return Hata{okunan.hata().metin()};
+        // the records point into the document's own buffers, which the moves keep
+        okuyucu::EkKayitlari kayitlar =
+            okuyucu::govdeleri_dogrula(*okunan, okuma.ayarlar, okuma.ag_carpani, okuma.ag_acisi);
+        return HazirBelge{std::move(*okunan), std::move(kayitlar)};
+    } catch (const std::bad_alloc&) {
+        return Hata{dosya::DosyaHatasi::sistemden(ENOMEM).metin()};
+    }
+}
+
+BelgeOkuyucu is_belgesi_okuyucusu(BelgeOkuma okuma) {
+    return [okuma](std::vector<std::uint8_t> baytlar) -> Netice<std::any> {
+        NETICE_AL(hazir, is_belgesini_oku(std::move(baytlar), okuma));
+        return std::any(std::move(hazir));
+    };
+}
+
+DosyaYazici is_dosyasi_yazicisi(model::Belge kopya) {
+    return [belge = std::move(kopya)]() mutable -> Netice<std::string> {
+        try {
+            const std::vector<std::uint8_t> b = dosya::yaz_bellek(belge);
+            belge = model::Belge{};  // called once: the copy goes before the file is copied
+            return std::string(b.begin(), b.end());
+        } catch (const std::bad_alloc&) {
+            return Hata{dosya::DosyaHatasi::sistemden(ENOMEM).metin()};
+        }
+    };
+}
 
 std::optional<IndirilenIs> UzakIsler::indirileni_al() {
     return durum->ile([](Durum& d) {
@@ -97,14 +132,15 @@ void Uygulama::sunucu_isini_devral(IndirilenIs is) {
         if (cae->cozum_isi) cae->cozum_isi->iptal->store(true);
         cae.reset();
     }
-    // 4. The document was read and checked on the download worker; on failure the open one
-    // stays.
-    if (!is.belge) {
+    // 4. The document was read and checked on the download worker (`is_belgesi_okuyucusu`); on
+    // failure the open one stays.
+    HazirBelge* hazir = std::any_cast<HazirBelge>(&is.belge);
+    if (!hazir) {
         sunucu_isler::hata_bildir(sunucu_ayarlari, acik->jeton, is.is, is.hata);
         return hata(std::move(is.hata));
     }
     // 5. Installed as it is, as a new document without a path; the view framed on it.
-    oturum.belgeyi_kur(std::move(is.belge->belge), std::nullopt, std::move(is.belge->ek_kayitlari));
+    oturum.belgeyi_kur(std::move(hazir->belge), std::nullopt, std::move(hazir->ek_kayitlari));
     is.belge.reset();
     acilan_belgeye_gec();
     // 6. The requested analysis opened and solved, or the job failed.
@@ -134,7 +170,8 @@ void Uygulama::sunucu_isini_bitir(std::uint64_t analiz, std::optional<std::strin
         return;
     }
     // A copy of the document with the result just stored in it (it shares the stored bodies
-    // and results); the upload worker writes its file. A busy client keeps it waiting.
+    // and results); the upload worker writes its file through the hook. A busy client keeps it
+    // waiting.
     std::optional<model::Belge> kopya;
     try {
         kopya = oturum.belge;
@@ -144,7 +181,7 @@ void Uygulama::sunucu_isini_bitir(std::uint64_t analiz, std::optional<std::strin
         return hata(std::move(m));
     }
     sunucu_isler::sonuc_gonder(uzak_isler.durum, acik->jeton, sunucu_ayarlari, uyandirici(), is.is,
-                               std::move(*kopya));
+                               is_dosyasi_yazicisi(std::move(*kopya)));
 }
 
 void Uygulama::isler_penceresi() {
@@ -177,7 +214,7 @@ void Uygulama::is_isteklerini_yap(isler_penceresi::Istekler istek) {
     if (istek.ac)
         sunucu_isler::indir(uzak_isler.durum, j, sunucu_ayarlari, uyandirici(),
                             std::move(*istek.ac), acik->kimlik,
-                            BelgeOkuma{{}, oturum.ag_carpani, oturum.ag_acisi});
+                            is_belgesi_okuyucusu({{}, oturum.ag_carpani, oturum.ag_acisi}));
     if (istek.sil)
         sunucu_isler::sil(uzak_isler.durum, j, sunucu_ayarlari, uyandirici(),
                           std::move(*istek.sil));
