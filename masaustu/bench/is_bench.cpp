@@ -8,9 +8,9 @@
 //    (target ≤ 3: the name is cut before it is drawn).
 //  - IsDevralma: the take-over of a downloaded job of about 3 MB whose three result sections
 //    inflate to 1 GiB each, all for an analysis the document lacks: the download worker's
-//    reading (the hook `is_belgesi_okuyucusu`, "okuma_s" per job), then the application frame that installs
-//    it. Counters: "devralma_s" = that frame (target < 0.1), "tepe_MB" = growth of the peak
-//    resident memory over reading and frame (target < 200), and "oran" = that frame ÷ the
+//    reading (the hook `is_belgesi_okuyucusu`, "okuma_s" per job), then the application frame that
+//    installs it. Counters: "devralma_s" = that frame (target < 0.1), "tepe_MB" = growth of the
+//    peak resident memory over reading and frame (target < 200), and "oran" = that frame ÷ the
 //    frame of the same job without those sections.
 // Run e.g. build/masaustu/masaustu_bench --benchmark_filter='IslerPenceresi|IsDevralma'
 #include <benchmark/benchmark.h>

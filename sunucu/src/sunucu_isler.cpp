@@ -329,8 +329,7 @@ void yenile(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarl
 }
 
 void indir(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
-           std::shared_ptr<Uyandirici> uyandirici, Is is, std::string hesap,
-           BelgeOkuyucu okuyucu) {
+           std::shared_ptr<Uyandirici> uyandirici, Is is, std::string hesap, BelgeOkuyucu okuyucu) {
     baslat(durum, jeton, ayar, uyandirici, [durum, ayar, jeton, is, hesap, okuyucu] {
         return indirme(durum, ayar, jeton, is, hesap, okuyucu);
     });

@@ -46,9 +46,10 @@
 // outcome.
 //
 // Thread rules: only the UI thread touches `Oturum` and `Uygulama`; a worker owns copies of its
-// inputs (settings, token, job data, the desktop's hook with what it captured) and keeps the shared repaint handle, never
-// the loop's context; it holds the job state's mutex only to store an outcome, never across a
-// request; no worker is joined; no exception leaves a worker and `mesgul` always clears.
+// inputs (settings, token, job data, the desktop's hook with what it captured) and keeps the
+// shared repaint handle, never the loop's context; it holds the job state's mutex only to store
+// an outcome, never across a request; no worker is joined; no exception leaves a worker and
+// `mesgul` always clears.
 #pragma once
 
 #include <any>
@@ -88,9 +89,9 @@ struct Is {
 
 // The desktop's reading of a downloaded job's document, run on the download worker: the bytes
 // received (at most 64 MiB, owned by the hook, which may release them early) in; out the
-// document read and checked, ready to install, opaque here, or the error text to show and
-// report. It must not throw (an exception counts as "Sunucu yanıtı işlenemedi" and stores no
-// job).
+// document read and checked, ready to install, opaque here (the desktop's `HazirBelge`,
+// masaustu/src/isler/uzak_isler.h), or the error text to show and report. It must not throw (an
+// exception counts as "Sunucu yanıtı işlenemedi" and stores no job).
 using BelgeOkuyucu = std::function<Netice<std::any>(std::vector<std::uint8_t>)>;
 
 // The desktop's writing of a solved document's file, run on the upload worker: the file's
@@ -196,8 +197,7 @@ void yenile(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarl
 // reader's error), replacing any earlier one, and the first listed job with that id gets the
 // state "cozuluyor". The frame only installs what this worker prepared.
 void indir(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
-           std::shared_ptr<Uyandirici> uyandirici, Is is, std::string hesap,
-           BelgeOkuyucu okuyucu);
+           std::shared_ptr<Uyandirici> uyandirici, Is is, std::string hesap, BelgeOkuyucu okuyucu);
 
 // A deletion: on success every listed job with that id removed.
 void sil(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,

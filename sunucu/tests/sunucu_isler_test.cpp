@@ -1,7 +1,8 @@
 // The remote-job client against the stand-in over real TLS: the list reply and its odd
 // elements, the messages of failed requests, the bytes on the wire, the download's cap and its
 // state report, deletion, upload with its follow-up list, the one-transfer rule with the waiting
-// upload, failure reports beside a running transfer, and the worker frame's guard.
+// upload, failure reports beside a running transfer, and the worker frame's guard. The
+// desktop's document hooks are plain bytes here: this library never sees a document.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -250,8 +251,7 @@ TEST_F(IsIstemcisi, BekleyenGonderimIlkBaslangictaGider) {
     sunucu_isler::yenile(durum, "T", ayarlar(), sayac.uyandirici);
     ASSERT_TRUE(sunucu.kapida_bekle(sahte::Uc::IsListesi));
     // the upload finds the client busy: it waits, nothing is sent
-    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1",
-                               yazici("çözülmüş"));
+    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", yazici("çözülmüş"));
     EXPECT_TRUE(su_an().bekleyen_gonderim);
     EXPECT_FALSE(bekleyeni_baslat());
     sunucu.kapiyi_ac(sahte::Uc::IsListesi);
@@ -483,8 +483,7 @@ TEST_F(IsIstemcisi, BuyukHataGovdesiOkunmaz) {
 }
 
 TEST_F(IsIstemcisi, IndirmeOnceDurumuBildirir) {
-    sunucu.is_ekle("a@b.c",
-                   sahte_is("j1", "Kutu analizi", "bekliyor", "BELGE"));
+    sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "bekliyor", "BELGE"));
     durum->ile([](Durum& d) {
         d.isler = {Is{"j0", "", "bekliyor", "", 1, 0, 0}, Is{"j1", "", "hata", "x", 3, 0, 0},
                    Is{"j1", "", "bekliyor", "", 3, 0, 0}};
@@ -576,8 +575,7 @@ TEST_F(IsIstemcisi, BasarisizGonderimListeyiDegistirmez) {
         SCOPED_TRACE(mesaj);
         eski_liste();
         sunucu.ayarla(sahte::Uc::IsSonucu, ayar);
-        sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1",
-                                   yazici("SONUÇ"));
+        sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", yazici("SONUÇ"));
         ASSERT_TRUE(bos());
         const Durum d = su_an();
         EXPECT_EQ(d.mesaj, mesaj);
@@ -618,7 +616,8 @@ TEST_F(IsIstemcisi, YazilamayanDosyaGonderilmez) {
     EXPECT_FALSE(d.bekleyen_gonderim);
     EXPECT_TRUE(istekler("PUT").empty());
     ASSERT_EQ(istekler("POST").size(), 1u);
-    EXPECT_EQ(istekler("POST")[0].govde, nlohmann::json({{"durum", "hata"}, {"hata", metin}}).dump());
+    EXPECT_EQ(istekler("POST")[0].govde,
+              nlohmann::json({{"durum", "hata"}, {"hata", metin}}).dump());
     EXPECT_EQ(sunucu.is_bul("j1")->durum, "hata");
     EXPECT_EQ(sunucu.is_bul("j1")->hata, metin);
 }

@@ -11,9 +11,9 @@
 //                         worker reads and checks the document (`is_belgesini_oku`)
 //                         the frame's job step drops the job mark of an account that is gone,
 //                         starts a waiting upload, then takes a downloaded job over
-//                         (`sunucu_isini_devral`): the prepared `HazirBelge` installed, its analysis
-//                         opened and its solve started, the job marked in `sunucu_isi` with its
-//                         account
+//                         (`sunucu_isini_devral`): the prepared `HazirBelge` installed, its
+//                         analysis opened and its solve started, the job marked in `sunucu_isi`
+//                         with its account
 //   cae/cae.cpp           the solve ends (stored, failed or cancelled) and calls
 //   uzak_isler.cpp        `sunucu_isini_bitir`: with the job's account still signed in, a copy of
 //                         the document uploaded (sunucu_isler::sonuc_gonder with the hook
