@@ -79,7 +79,14 @@ Oturum Oturum::yeni() {
 
 void Oturum::belgeyi_kur(model::Belge yeni_belge, std::optional<std::filesystem::path> yeni_yol,
                          const okuyucu::Ayarlar& ayarlar) {
-    ek_kayitlari = okuyucu::govdeleri_dogrula(yeni_belge, ayarlar, ag_carpani, ag_acisi);
+    okuyucu::EkKayitlari kayitlar =
+        okuyucu::govdeleri_dogrula(yeni_belge, ayarlar, ag_carpani, ag_acisi);
+    belgeyi_kur(std::move(yeni_belge), std::move(yeni_yol), std::move(kayitlar));
+}
+
+void Oturum::belgeyi_kur(model::Belge yeni_belge, std::optional<std::filesystem::path> yeni_yol,
+                         okuyucu::EkKayitlari kayitlar) {
+    ek_kayitlari = std::move(kayitlar);
     belge_no = sonraki_belge_no();
     belge = std::move(yeni_belge);
     yol = std::move(yeni_yol);

@@ -102,6 +102,10 @@ struct Oturum {
     // blob fails its features; the document is installed all the same.
     void belgeyi_kur(model::Belge belge, std::optional<std::filesystem::path> yol,
                      const okuyucu::Ayarlar& ayarlar = {});
+    // The same with the blobs already verified: `kayitlar` is what okuyucu::govdeleri_dogrula
+    // made of this very document (on another thread, say), taken as it is.
+    void belgeyi_kur(model::Belge belge, std::optional<std::filesystem::path> yol,
+                     okuyucu::EkKayitlari kayitlar);
     void yeni_belge();
 
     // ---- undo and redo

@@ -61,6 +61,11 @@ bool jeton_gecerli(std::string_view jeton) {
     return true;
 }
 
+std::optional<std::string> hesap_kimligi(const Kayit& kayit) {
+    if (!kayit.jeton) return std::nullopt;
+    return kayit.eposta ? "eposta:" + *kayit.eposta : "jeton:" + *kayit.jeton;
+}
+
 // ============================================================================================
 // 2. The service's account endpoint
 // ============================================================================================
@@ -74,6 +79,7 @@ SunucuSonucu sunucu_istegi(const SunucuAyarlari& ayar, const json& govde) {
     istek.govde =
         web::Govde{"application/json", govde.dump(-1, ' ', false, json::error_handler_t::replace)};
     istek.sure = ayar.sinirlar.istek;
+    istek.durgun = ayar.sinirlar.durgun;
     istek.govde_siniri = ayar.sinirlar.govde;
     istek.hata_govdesi = ayar.sinirlar.govde;  // a failure's "hata", within the same cap
     web::Sonuc s = web::gonder(istek, ayar.ca_dosyasi);
@@ -390,6 +396,7 @@ std::string akis(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar,
             "&client_secret=" + kodla(ayar.istemci_sirri) + "&redirect_uri=" + kodla(yonlendirme) +
             "&grant_type=" + kodla("authorization_code") + "&code_verifier=" + kodla(*dogrulayici)};
     istek.sure = ayar.sinirlar.istek;
+    istek.durgun = ayar.sinirlar.durgun;
     istek.govde_siniri = ayar.sinirlar.govde;
     const web::Sonuc s = web::gonder(istek, ayar.ca_dosyasi);
     constexpr const char* alinamadi = "Google jetonu alınamadı: ";
@@ -410,6 +417,11 @@ std::string akis(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar,
     const SunucuSonucu giris = sunucu_istegi(
         ayar, json{{"islem", "giris"}, {"id_token", *kimlik}, {"istemci", "windows"}});
     if (!giris) return sunucu_mesaji(giris.hata());
+    // without a usable token nothing of the reply is kept, not even its e-mail address
+    const auto jeton = giris->is_object() ? giris->find("jeton") : giris->end();
+    if (!giris->is_object() || jeton == giris->end() || !jeton->is_string() ||
+        !jeton_gecerli(jeton->get_ref<const std::string&>()))
+        return jeton_yok;
     yanit_isle(hesap, *giris);
     return oturum_acildi;
 }

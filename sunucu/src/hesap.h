@@ -72,6 +72,9 @@ inline constexpr const char* suresi_doldu =
     "Oturumun süresi doldu; yeniden Google ile oturum açın.";
 inline constexpr const char* dosya_okunamadi =
     "Hesap dosyası okunamadı; yeniden Google ile oturum açın.";
+// A service sign-in reply of status 200 without a valid token ("jeton" missing, not a string,
+// or not a valid token): a failed sign-in, nothing of the reply stored.
+inline constexpr const char* jeton_yok = "Sunucu yanıtı geçersiz: oturum jetonu yok.";
 inline constexpr const char* klasor_guvensiz =
     "Hesap klasörü güvenli değil (başka kullanıcılar yazabilir); oturum bu bilgisayarda "
     "saklanmadı.";
@@ -79,6 +82,11 @@ inline constexpr const char* klasor_guvensiz =
 // A service token is a non-empty text of visible ASCII (0x21-0x7E): it goes into request
 // bodies and, for the jobs, into a header line.
 bool jeton_gecerli(std::string_view jeton);
+
+// The account a record is signed in to: its e-mail address when the service gave one, else its
+// token (a refreshed token of an account with an address is the same account); none while
+// signed out. The two kinds never compare equal.
+std::optional<std::string> hesap_kimligi(const Kayit& kayit);
 
 // ============================================================================================
 // 2. The service's account endpoint
@@ -189,8 +197,9 @@ void giris(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar,
 
 // The whole sign-in, blocking (on the worker): listener on 127.0.0.1, PKCE verifier and
 // challenge, state, the browser, the redirect, the token request, the service sign-in, the
-// reply applied. Ends, on every path, with the listener closed, exactly one message set in one
-// lock, `islemde` cleared in a second lock, and a repaint.
+// reply applied (only a reply with a valid token signs in; any other is `jeton_yok`). Ends, on
+// every path, with the listener closed, exactly one message set in one lock, `islemde` cleared in a
+// second lock, and a repaint.
 void giris_akisi(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar,
                  const std::shared_ptr<Uyandirici>& uyandirici, const GirisAraclari& araclar);
 

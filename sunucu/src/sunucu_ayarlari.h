@@ -36,10 +36,11 @@ struct Sinirlar {
     std::size_t baglanti_sayisi = 16;            // redirect connections served at once
     std::size_t ilk_satir = 8192;                // bytes read for a redirect's first line
     std::size_t govde = 1u << 20;                // an account or token reply body
+    std::chrono::seconds durgun{30};  // any request below 1 KiB/s this long ends (web::Istek)
     // Remote jobs: the list, a state report and a deletion; a download; an upload (each whole)
     std::chrono::milliseconds is_istegi{20'000};
     std::chrono::milliseconds indirme{300'000};
-    std::chrono::milliseconds yukleme{600'000};
+    std::chrono::milliseconds sonuc_gonderimi{600'000};
     std::size_t is_listesi = 16u << 20;  // the job list reply body (a longer one is refused)
     std::size_t is_belgesi = 64u << 20;  // a job's document (the first bytes are kept)
 };

@@ -13,9 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <limits>
-#include <new>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -47,6 +45,7 @@ Netice<web::Yanit> gonder(const SunucuAyarlari& ayar, const std::string& jeton,
     istek.adres = *koken;
     istek.adres += yol;
     istek.basliklar = {{"Authorization", "Bearer " + jeton}};
+    istek.durgun = ayar.sinirlar.durgun;
     web::Sonuc s = web::gonder(istek, ayar.ca_dosyasi);
     if (!s) return Hata{hata_metni(s.hata())};
     if (s->durum >= 400) return Hata{hata_metni(web::Basarisizlik{web::Tur::Durum, s->durum, {}})};
@@ -183,19 +182,27 @@ std::optional<std::string> listeleme(const Paylasilan<Durum>& durum, const Sunuc
 }
 
 std::optional<std::string> indirme(const Paylasilan<Durum>& durum, const SunucuAyarlari& ayar,
-                                   const std::string& jeton, const Is& is) {
+                                   const std::string& jeton, const Is& is, const std::string& hesap,
+                                   const BelgeOkuyucu& okuyucu) {
     auto yanit = gonder(ayar, jeton, is_yolu(is.kimlik) + "/model",
                         {.yontem = "GET",
                          .sure = ayar.sinirlar.indirme,
                          .govde_siniri = ayar.sinirlar.is_belgesi,
                          .kesigi_tut = true});
     if (!yanit) return std::move(yanit).hata();
-    // a longer document was cut at the limit: its checksum fails at the take-over
+    // a longer document was cut at the limit: its checksum fails in the reading
     std::vector<std::uint8_t> belge(yanit->govde.begin(), yanit->govde.end());
     yanit->govde = std::string();
     (void)durum_bildir(ayar, jeton, is.kimlik, "cozuluyor", "");  // before the job is stored
+    // the desktop's reading and checking, here on the worker; the bytes are the hook's now
+    Netice<std::any> okunan = okuyucu(std::move(belge));
+    IndirilenIs indirilen{is.kimlik, is.analiz, hesap, {}, {}};
+    if (okunan)
+        indirilen.belge = std::move(*okunan);
+    else
+        indirilen.hata = std::move(okunan).hata();
     durum->ile([&](Durum& d) {
-        d.indirilen = IndirilenIs{is.kimlik, is.analiz, std::move(belge)};
+        d.indirilen = std::move(indirilen);
         const auto ayni = [&](const Is& x) { return x.kimlik == is.kimlik; };
         if (auto ilk = std::find_if(d.isler.begin(), d.isler.end(), ayni); ilk != d.isler.end())
             ilk->durum = "cozuluyor";
@@ -213,12 +220,19 @@ std::optional<std::string> silme(const Paylasilan<Durum>& durum, const SunucuAya
     return std::nullopt;
 }
 
-std::optional<std::string> yukleme(const Paylasilan<Durum>& durum, const SunucuAyarlari& ayar,
-                                   const std::string& jeton, BekleyenYukleme y) {
+std::optional<std::string> gonderme(const Paylasilan<Durum>& durum, const SunucuAyarlari& ayar,
+                                    const std::string& jeton, BekleyenGonderim y) {
+    // the desktop writes the file here on the worker; its copy of the document goes with it
+    Netice<std::string> dosya = y.dosya();
+    y.dosya = nullptr;
+    if (!dosya) {
+        (void)durum_bildir(ayar, jeton, y.is, "hata", dosya.hata());
+        return std::move(dosya).hata();
+    }
     auto s = gonder(ayar, jeton, is_yolu(y.is) + "/sonuc",
                     {.yontem = "PUT",
-                     .govde = web::Govde{"application/octet-stream", std::move(y.belge)},
-                     .sure = ayar.sinirlar.yukleme});
+                     .govde = web::Govde{"application/octet-stream", std::move(*dosya)},
+                     .sure = ayar.sinirlar.sonuc_gonderimi});
     if (!s) return std::move(s).hata();
     auto liste = liste_al(ayar, jeton);  // its failure is not shown: the upload succeeded
     durum->ile([&](Durum& d) {
@@ -230,9 +244,16 @@ std::optional<std::string> yukleme(const Paylasilan<Durum>& durum, const SunucuA
 
 // --- The start rule and the worker frame ----------------------------------------------------
 
-// A job worker: counted in `calisan`, its exceptions written as "sunucu işi".
+// A job worker: counted in `calisan`, its exceptions written as "sunucu işi". Its stack is the
+// one the frame had when it read documents itself (the download's hook reads the job's
+// document, the upload's writes it): the stack of the main thread, whatever the system gives
+// other threads.
 arka_is::Secenekler isci_secenekleri(std::shared_ptr<Uyandirici> uyandirici) {
-    return {.yer = "sunucu işi", .uyandirici = std::move(uyandirici), .sayac = &calisan};
+    return {.ad = "sunucu-isi",
+            .yigin = 8u << 20,
+            .yer = "sunucu işi",
+            .uyandirici = std::move(uyandirici),
+            .sayac = &calisan};
 }
 
 // The hand-back of a transfer: `mesgul` cleared and the error stored in `mesaj`, in one lock (an
@@ -256,18 +277,18 @@ struct Teslim {
 // False when nothing started.
 bool baslat(const Paylasilan<Durum>& durum, const std::string& jeton, const SunucuAyarlari& ayar,
             const std::shared_ptr<Uyandirici>& uyandirici, Islem istenen) {
-    std::shared_ptr<BekleyenYukleme> bekleyen;
+    std::shared_ptr<BekleyenGonderim> bekleyen;
     const bool basla = durum->ile([&](Durum& d) {
         if (d.mesgul) return false;
-        if (d.bekleyen_yukleme && d.bekleyen_yukleme->jeton != jeton) {
+        if (d.bekleyen_gonderim && d.bekleyen_gonderim->jeton != jeton) {
             // solved for an account that is no longer signed in: never sent with another token
-            d.bekleyen_yukleme.reset();
+            d.bekleyen_gonderim.reset();
             d.mesaj = kGonderilmedi;
             if (!istenen) return false;
         }
-        if (d.bekleyen_yukleme) {
-            bekleyen = std::make_shared<BekleyenYukleme>(std::move(*d.bekleyen_yukleme));
-            d.bekleyen_yukleme.reset();
+        if (d.bekleyen_gonderim) {
+            bekleyen = std::make_shared<BekleyenGonderim>(std::move(*d.bekleyen_gonderim));
+            d.bekleyen_gonderim.reset();
         } else if (!istenen) {
             return false;
         }
@@ -280,7 +301,7 @@ bool baslat(const Paylasilan<Durum>& durum, const std::string& jeton, const Sunu
     if (bekleyen)
         islem = [durum, ayar, bekleyen] {
             const std::string sahibi = bekleyen->jeton;  // the token of the account that solved it
-            return yukleme(durum, ayar, sahibi, std::move(*bekleyen));
+            return gonderme(durum, ayar, sahibi, std::move(*bekleyen));
         };
     const bool basladi =
         arka_is::baslat(isci_secenekleri(uyandirici), std::move(islem), Teslim{durum}) == 0;
@@ -288,7 +309,7 @@ bool baslat(const Paylasilan<Durum>& durum, const std::string& jeton, const Sunu
         // no worker: the client is idle again and a waiting upload keeps waiting
         durum->ile([&](Durum& d) {
             d.mesgul = false;
-            if (bekleyen && !d.bekleyen_yukleme) d.bekleyen_yukleme = std::move(*bekleyen);
+            if (bekleyen && !d.bekleyen_gonderim) d.bekleyen_gonderim = std::move(*bekleyen);
         });
     }
     return basladi;
@@ -308,9 +329,10 @@ void yenile(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarl
 }
 
 void indir(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
-           std::shared_ptr<Uyandirici> uyandirici, Is is) {
-    baslat(durum, jeton, ayar, uyandirici,
-           [durum, ayar, jeton, is] { return indirme(durum, ayar, jeton, is); });
+           std::shared_ptr<Uyandirici> uyandirici, Is is, std::string hesap, BelgeOkuyucu okuyucu) {
+    baslat(durum, jeton, ayar, uyandirici, [durum, ayar, jeton, is, hesap, okuyucu] {
+        return indirme(durum, ayar, jeton, is, hesap, okuyucu);
+    });
 }
 
 void sil(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
@@ -320,11 +342,11 @@ void sil(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari
 }
 
 void sonuc_gonder(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
-                  std::shared_ptr<Uyandirici> uyandirici, std::string is, std::string belge) {
+                  std::shared_ptr<Uyandirici> uyandirici, std::string is, DosyaYazici dosya) {
     // It waits (replacing an earlier waiting one) and starts at once when no transfer runs;
     // else the next transfer start or the next idle frame starts it.
     durum->ile([&](Durum& d) {
-        d.bekleyen_yukleme = BekleyenYukleme{std::move(is), std::move(belge), jeton};
+        d.bekleyen_gonderim = BekleyenGonderim{std::move(is), std::move(dosya), jeton};
     });
     baslat(durum, jeton, ayar, uyandirici, nullptr);
 }

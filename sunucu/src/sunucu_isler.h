@@ -6,9 +6,17 @@
 // job's state, uploads the solved document and deletes a job, each on a short-lived worker of
 // its own that hands its outcome back through the shared `Durum`; the frame reads it.
 //
-//   sunucu_isler::yenile(durum, jeton, ayarlar, uyandirici);      // "Yenile"
-//   sunucu_isler::indir(durum, jeton, ayarlar, uyandirici, is);    // "Aç ve çöz"
+//   sunucu_isler::yenile(durum, jeton, ayarlar, uyandirici);                    // "Yenile"
+//   sunucu_isler::indir(durum, jeton, ayarlar, uyandirici, is, hesap, okuyucu);  // "Aç ve çöz"
 //   ...a later frame takes `Durum::indirilen` out (the desktop's take-over)
+//
+// This library knows nothing of the document itself: the desktop hands each transfer that
+// carries one a hook that runs on the transfer's worker. The download worker passes the bytes
+// it received to a `BelgeOkuyucu`, which turns them into a prepared document (a `std::any` the
+// desktop's take-over casts back) or an error text; the upload worker calls the waiting
+// upload's `DosyaYazici`, which writes the file (from a copy of the solved document the frame
+// made) or gives an error text. The frame only installs a prepared document and only copies
+// one to send.
 //
 // Service paths below the service origin, every request with "Authorization: Bearer {token}",
 // each time-out covering the whole request (`Sinirlar` in sunucu_ayarlari.h):
@@ -18,6 +26,9 @@
 //   report    POST   /api/cae/isler/{id}/durum    20 s, {"durum":D,"hata":H}, application/json
 //   upload    PUT    /api/cae/isler/{id}/sonuc    600 s, the document, application/octet-stream
 //   delete    DELETE /api/cae/isler/{id}          20 s
+//
+// Any request slower than 1 KiB/s for 30 s ends as a transport failure. A success whose body is
+// discarded (report, upload, deletion) counts as done once its status has arrived.
 //
 // {id} is one path segment: every byte of the job id outside A-Z a-z 0-9 - . _ ~ is sent as
 // "%XX", so no id can reach another path ("..", "/", "?", "#"); the list never yields the ids
@@ -35,11 +46,13 @@
 // outcome.
 //
 // Thread rules: only the UI thread touches `Oturum` and `Uygulama`; a worker owns copies of its
-// inputs (settings, token, job data, document bytes) and keeps the shared repaint handle, never
-// the loop's context; it holds the job state's mutex only to store an outcome, never across a
-// request; no worker is joined; no exception leaves a worker and `mesgul` always clears.
+// inputs (settings, token, job data, the desktop's hook with what it captured) and keeps the
+// shared repaint handle, never the loop's context; it holds the job state's mutex only to store
+// an outcome, never across a request; no worker is joined; no exception leaves a worker and
+// `mesgul` always clears.
 #pragma once
 
+#include <any>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -74,17 +87,36 @@ struct Is {
 
 }  // namespace sunucu_isler
 
+// The desktop's reading of a downloaded job's document, run on the download worker: the bytes
+// received (at most 64 MiB, owned by the hook, which may release them early) in; out the
+// document read and checked, ready to install, opaque here (the desktop's `HazirBelge`,
+// masaustu/src/isler/uzak_isler.h), or the error text to show and report. It must not throw (an
+// exception counts as "Sunucu yanıtı işlenemedi" and stores no job).
+using BelgeOkuyucu = std::function<Netice<std::any>(std::vector<std::uint8_t>)>;
+
+// The desktop's writing of a solved document's file, run on the upload worker: the file's
+// bytes, or the error text with which the job is reported failed (memory running out for the
+// file, say). Called once; it holds its own copy of the document, released after the call.
+using DosyaYazici = std::function<Netice<std::string>()>;
+
 // A downloaded job waiting to be taken over by the next frame.
 struct IndirilenIs {
-    std::string is;                   // job id
-    std::uint64_t analiz = 0;         // analysis to solve
-    std::vector<std::uint8_t> belge;  // the job's document file (at most 64 MiB)
+    std::string is;            // job id
+    std::uint64_t analiz = 0;  // analysis to solve
+    std::string hesap;         // the account that downloaded it (hesap::hesap_kimligi)
+    // The document the download's `BelgeOkuyucu` prepared from the first 64 MiB, or empty when
+    // it could not be read: then `hata` is the reader's message.
+    std::any belge;
+    std::string hata;
 };
 
-// The job mark: the remote job whose analysis is being solved here.
+// The job mark: the remote job whose analysis is being solved here, and the account that took
+// it. Its result or error goes only with that account's token; it is dropped as soon as that
+// account is no longer the signed-in one.
 struct SunucuIsi {
     std::string is;            // job id
     std::uint64_t analiz = 0;  // its analysis
+    std::string hesap;         // the account that downloaded the job (hesap::hesap_kimligi)
     bool operator==(const SunucuIsi&) const = default;
 };
 
@@ -92,9 +124,10 @@ struct SunucuIsi {
 // start or the next frame that finds the client idle. It belongs to the account that solved it:
 // it is sent only with that account's token, and dropped with the message `kGonderilmedi` as
 // soon as that token is no longer the stored one (a sign-out, another account signed in).
-struct BekleyenYukleme {
+// The upload worker writes the document's file through `dosya`.
+struct BekleyenGonderim {
     std::string is;     // job id
-    std::string belge;  // the document file
+    DosyaYazici dosya;  // writes the solved document's file
     std::string jeton;  // the token of the account it belongs to (kept in memory only)
 };
 
@@ -105,7 +138,7 @@ struct Durum {
     std::optional<IndirilenIs> indirilen;
     bool yuklendi = false;  // a list has been fetched at least once (never goes back)
     bool mesgul = false;    // a transfer runs
-    std::optional<BekleyenYukleme> bekleyen_yukleme;
+    std::optional<BekleyenGonderim> bekleyen_gonderim;
 };
 
 namespace sunucu_isler {
@@ -158,23 +191,26 @@ std::string is_yolu(std::string_view is);
 void yenile(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
             std::shared_ptr<Uyandirici> uyandirici);
 
-// A download: the first 64 MiB of the document; then, on this worker, the state "cozuluyor"
-// reported (outcome dropped); then `indirilen` = (id, analysis, bytes), replacing any earlier
-// one, and the first listed job with that id gets the state "cozuluyor".
+// A download for the account `hesap`: the first 64 MiB of the document; then, on this worker,
+// the state "cozuluyor" reported (outcome dropped); then, still on this worker, the bytes
+// handed to `okuyucu`; then `indirilen` = (id, analysis, account, prepared document or the
+// reader's error), replacing any earlier one, and the first listed job with that id gets the
+// state "cozuluyor". The frame only installs what this worker prepared.
 void indir(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
-           std::shared_ptr<Uyandirici> uyandirici, Is is);
+           std::shared_ptr<Uyandirici> uyandirici, Is is, std::string hesap, BelgeOkuyucu okuyucu);
 
 // A deletion: on success every listed job with that id removed.
 void sil(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
          std::shared_ptr<Uyandirici> uyandirici, std::string is);
 
 // An upload of a solved document with the token of the account that solved it. It becomes the
-// waiting upload `bekleyen_yukleme` (replacing an earlier one) and starts at once unless a
-// transfer runs. On success the list is fetched
-// again (its error dropped): `isler` replaced when it arrived, `yuklendi` unchanged, and `mesaj`
-// the confirmation `kGonderildi`.
+// waiting upload `bekleyen_gonderim` (replacing an earlier one) and starts at once unless a
+// transfer runs. The upload worker gets the file from `dosya`; when that fails the job is
+// reported failed with its text, which is also `mesaj`, and nothing is uploaded. On success
+// the list is fetched again (its error dropped): `isler` replaced when it arrived, `yuklendi`
+// unchanged, and `mesaj` the confirmation `kGonderildi`.
 void sonuc_gonder(const Paylasilan<Durum>& durum, std::string jeton, const SunucuAyarlari& ayar,
-                  std::shared_ptr<Uyandirici> uyandirici, std::string is, std::string belge);
+                  std::shared_ptr<Uyandirici> uyandirici, std::string is, DosyaYazici dosya);
 
 // Starts a waiting upload when no transfer runs and it belongs to this token (one of another
 // token is dropped with `kGonderilmedi`). False when nothing started.

@@ -27,13 +27,17 @@ long durum_kodu(CURL* t) {
     return kod;
 }
 
-// Sees every header line. At the end of the final header block a failing status whose body is
-// not wanted ends the transfer before any of the body is waited for.
+// Sees every header line. At the end of the final header block the transfer ends before any
+// of the body is waited for when nothing of the body is wanted: a failing status whose body is
+// not asked for, or a success whose body would be discarded.
 std::size_t baslik_yaz(char* veri, std::size_t, std::size_t n, void* kullanici) {
     Alici& a = *static_cast<Alici*>(kullanici);
     const bool bos_satir =
         (n == 2 && veri[0] == '\r' && veri[1] == '\n') || (n == 1 && veri[0] == '\n');
-    if (bos_satir && a.hata_siniri == 0 && durum_kodu(a.tutamac) >= 400) {
+    if (!bos_satir) return n;
+    const long kod = durum_kodu(a.tutamac);
+    const bool basarili = kod >= 200 && kod < 300;  // 1xx blocks come before the final one
+    if ((kod >= 400 && a.hata_siniri == 0) || (basarili && !a.sinir)) {
         a.durduruldu = true;
         return 0;  // ends the transfer with a write error
     }
@@ -142,6 +146,9 @@ Sonuc gonder(const Istek& istek, const std::optional<std::string>& ca_dosyasi) {
     curl_easy_setopt(t, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(t, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(t, CURLOPT_TIMEOUT_MS, static_cast<long>(istek.sure.count()));
+    // a stalled transfer ends long before its time-out, as a transport failure
+    curl_easy_setopt(t, CURLOPT_LOW_SPEED_LIMIT, kDurgunHiz);
+    curl_easy_setopt(t, CURLOPT_LOW_SPEED_TIME, static_cast<long>(istek.durgun.count()));
     curl_easy_setopt(t, CURLOPT_ERRORBUFFER, hata);
     if (ca_dosyasi) {
         // the given certificates are the only trusted roots

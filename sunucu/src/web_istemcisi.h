@@ -19,10 +19,16 @@
 // comes back with what was read (`kesik` when there was more). So a failing reply whose body is
 // huge or drips costs nothing and takes no time.
 //
+// A success whose body the caller discards (no cap) ends as soon as its headers are in: the
+// request counts as done however slowly the body would follow.
+//
+// A transfer slower than `kDurgunHiz` bytes a second for `durgun` (30 s by default) ends as a
+// failure of kind `Tasima` (no status yet) or `Okuma` (a status arrived), whatever its time-out.
+//
 // Other bodies are capped: the first `govde_siniri` bytes are kept. A longer body either comes
 // back cut (`kesik`) or, when the caller keeps no cut bodies, is a failure "sunucu yanıtı çok
-// büyük". Without a cap (`std::nullopt`) the body is discarded as it arrives. Nothing is printed, no
-// header value or body ever reaches a failure's description, and the library's verbose and debug
+// büyük". Without a cap (`std::nullopt`) the body is discarded as it arrives. Nothing is printed,
+// no header value or body ever reaches a failure's description, and the library's verbose and debug
 // output stay off.
 #pragma once
 
@@ -54,6 +60,7 @@ struct Istek {
     std::vector<std::pair<std::string, std::string>> basliklar{};
     std::optional<Govde> govde{};
     std::chrono::milliseconds sure{20'000};     // the whole request, connection included
+    std::chrono::seconds durgun{30};            // below kDurgunHiz this long: the request ends
     std::optional<std::size_t> govde_siniri{};  // none: the body is discarded
     bool kesigi_tut = false;                    // a body over the cap comes back cut
     std::size_t hata_govdesi = 0;               // bytes read of a failing status's body
@@ -65,6 +72,9 @@ struct Yanit {
     bool kesik = false;      // the body was longer than the cap
     std::uint64_t alinan = 0;  // body bytes that arrived (those read past a cap included)
 };
+
+// The slowest transfer kept: bytes a second (sent or received), measured over `Istek::durgun`.
+inline constexpr long kDurgunHiz = 1024;
 
 // The failure of a body over its cap.
 inline constexpr const char* kCokBuyuk = "sunucu yanıtı çok büyük";

@@ -295,6 +295,21 @@ TEST_F(HesapGiris, SunucuReddeder) {
     EXPECT_EQ(dosya_metni(dosya), eski);
 }
 
+// A 200 reply of the service sign-in without a usable token signs nobody in: nothing stored,
+// no e-mail address, the failure sentence.
+TEST_F(HesapGiris, JetonsuzYanitOturumAcmaz) {
+    const char* yanitlar[] = {R"({"hata":"x"})",     R"({"jeton":5})",
+                              R"({"jeton":""})",     R"({"jeton":"a\r\nb","eposta":"e@x"})",
+                              R"({"eposta":"e@x"})", R"([1,2])"};
+    for (const char* govde : yanitlar) {
+        SCOPED_TRACE(govde);
+        sunucu.ayarla(sahte::Uc::Hesap, {.durum = 200, .govde = govde});
+        EXPECT_EQ(giris(), "Sunucu yanıtı geçersiz: oturum jetonu yok.");
+        EXPECT_EQ(kopya(h).kayit, Kayit{});
+        EXPECT_FALSE(std::filesystem::exists(dosya));
+    }
+}
+
 TEST_F(HesapGiris, AyarlarEksik) {
     bool acildi = false;
     const hesap::Acici say = [&](const std::string&) -> Netice<void> {

@@ -1,9 +1,12 @@
 // The remote-job client against the stand-in over real TLS: the list reply and its odd
 // elements, the messages of failed requests, the bytes on the wire, the download's cap and its
 // state report, deletion, upload with its follow-up list, the one-transfer rule with the waiting
-// upload, failure reports beside a running transfer, and the worker frame's guard.
+// upload, failure reports beside a running transfer, and the worker frame's guard. The
+// desktop's document hooks are plain bytes here: this library never sees a document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <any>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -19,6 +22,21 @@ using sunucu_isler::Is;
 namespace {
 
 constexpr std::size_t MiB = 1u << 20;
+
+// The desktop's hooks in their plainest form. The download's: the bytes received, as text,
+// are the prepared document.
+Netice<std::any> metni_al(std::vector<std::uint8_t> b) {
+    return std::any(std::string(b.begin(), b.end()));
+}
+// The upload's: the file is `dosya`.
+DosyaYazici yazici(std::string dosya) {
+    return [dosya]() -> Netice<std::string> { return dosya; };
+}
+// What a download left, as text (none: no prepared document).
+std::optional<std::string> indirilen_metin(const Durum& d) {
+    const auto* m = d.indirilen ? std::any_cast<std::string>(&d.indirilen->belge) : nullptr;
+    return m ? std::optional(*m) : std::nullopt;
+}
 
 class IsIstemcisi : public WebTest {
 protected:
@@ -41,6 +59,14 @@ protected:
     void yenile(const std::string& jeton = "T") {
         sunucu_isler::yenile(durum, jeton, ayarlar(), sayac.uyandirici);
         ASSERT_TRUE(bos());
+    }
+    // The transfer ended as a transport failure: no document, "Sunucuya ulaşılamadı: …".
+    void ulasilamadi() {
+        ASSERT_TRUE(bos());
+        const Durum d = su_an();
+        ASSERT_TRUE(d.mesaj);
+        EXPECT_EQ(d.mesaj->rfind("Sunucuya ulaşılamadı: ", 0), 0u) << *d.mesaj;
+        EXPECT_FALSE(d.indirilen);
     }
     bool bekleyeni_baslat() {
         return sunucu_isler::bekleyeni_baslat(durum, "T", ayarlar(), sayac.uyandirici);
@@ -188,12 +214,9 @@ TEST_F(IsIstemcisi, UlasilamayanSunucuVeZamanAsimi) {
     sunucu.ayarla(sahte::Uc::IsModeli, {.gecikme = std::chrono::seconds(30)});
     a = ayarlar();
     a.sinirlar.indirme = std::chrono::milliseconds(300);
-    sunucu_isler::indir(durum, "T", a, sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0});
-    ASSERT_TRUE(bos());
-    const Durum d = su_an();
-    ASSERT_TRUE(d.mesaj);
-    EXPECT_EQ(d.mesaj->rfind("Sunucuya ulaşılamadı: ", 0), 0u) << *d.mesaj;
-    EXPECT_FALSE(d.indirilen);
+    sunucu_isler::indir(durum, "T", a, sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
+                        "eposta:a@b.c", metni_al);
+    ulasilamadi();
     EXPECT_TRUE(istekler("POST").empty());
 }
 
@@ -208,7 +231,8 @@ TEST_F(IsIstemcisi, IkinciYenilemeDuser) {
     ASSERT_TRUE(sunucu.kapida_bekle(sahte::Uc::IsListesi));
     durum->ile([](Durum& d) { d.mesaj = "eski"; });
     sunucu_isler::yenile(durum, "T", ayarlar(), sayac.uyandirici);
-    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0});
+    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
+                        "eposta:a@b.c", metni_al);
     sunucu_isler::sil(durum, "T", ayarlar(), sayac.uyandirici, "j1");
     EXPECT_TRUE(su_an().mesgul);
     EXPECT_EQ(su_an().mesaj, "eski");  // a dropped start changes nothing
@@ -220,25 +244,25 @@ TEST_F(IsIstemcisi, IkinciYenilemeDuser) {
     EXPECT_TRUE(sunucu.is_bul("j1"));
 }
 
-TEST_F(IsIstemcisi, BekleyenYuklemeIlkBaslangictaGider) {
+TEST_F(IsIstemcisi, BekleyenGonderimIlkBaslangictaGider) {
     sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
     sunucu.is_ekle("a@b.c", sahte_is("j2"));
     sunucu.ayarla(sahte::Uc::IsListesi, {.kapi = true});
     sunucu_isler::yenile(durum, "T", ayarlar(), sayac.uyandirici);
     ASSERT_TRUE(sunucu.kapida_bekle(sahte::Uc::IsListesi));
     // the upload finds the client busy: it waits, nothing is sent
-    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", "çözülmüş");
-    EXPECT_TRUE(su_an().bekleyen_yukleme);
+    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", yazici("çözülmüş"));
+    EXPECT_TRUE(su_an().bekleyen_gonderim);
     EXPECT_FALSE(bekleyeni_baslat());
     sunucu.kapiyi_ac(sahte::Uc::IsListesi);
     ASSERT_TRUE(bos());
     EXPECT_TRUE(istekler("PUT").empty());
-    ASSERT_TRUE(su_an().bekleyen_yukleme);
+    ASSERT_TRUE(su_an().bekleyen_gonderim);
     // the next start (a deletion) starts the waiting upload instead and is dropped
     sunucu_isler::sil(durum, "T", ayarlar(), sayac.uyandirici, "j2");
     ASSERT_TRUE(bos());
     const Durum d = su_an();
-    EXPECT_FALSE(d.bekleyen_yukleme);
+    EXPECT_FALSE(d.bekleyen_gonderim);
     EXPECT_TRUE(istekler("DELETE").empty());
     ASSERT_EQ(istekler("PUT").size(), 1u);
     EXPECT_EQ(sunucu.is_bul("j1")->belge, "çözülmüş");
@@ -249,28 +273,34 @@ TEST_F(IsIstemcisi, BekleyenYuklemeIlkBaslangictaGider) {
     EXPECT_FALSE(bekleyeni_baslat());
 }
 
-TEST_F(IsIstemcisi, BosIstemcideBekleyenYuklemeBaslar) {
+TEST_F(IsIstemcisi, BosIstemcideBekleyenGonderimBaslar) {
     sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
-    durum->ile([](Durum& d) { d.bekleyen_yukleme = BekleyenYukleme{"j1", "bekleyen", "T"}; });
+    durum->ile([](Durum& d) {
+        d.bekleyen_gonderim = BekleyenGonderim{"j1", yazici("bekleyen"), "T"};
+    });
     EXPECT_TRUE(bekleyeni_baslat());
     ASSERT_TRUE(bos());
     EXPECT_EQ(sunucu.is_bul("j1")->belge, "bekleyen");
-    EXPECT_FALSE(su_an().bekleyen_yukleme);
+    EXPECT_FALSE(su_an().bekleyen_gonderim);
 }
 
-TEST_F(IsIstemcisi, BaskaHesabinBekleyenYuklemesiGitmez) {
+TEST_F(IsIstemcisi, BaskaHesabinBekleyenGonderimiGitmez) {
     // A waiting upload solved under another token is never sent with this one: a start finds it,
     // drops it with its sentence, and goes on with its own request.
     sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
-    durum->ile([](Durum& d) { d.bekleyen_yukleme = BekleyenYukleme{"j1", "A'nın", "A"}; });
+    durum->ile([](Durum& d) {
+        d.bekleyen_gonderim = BekleyenGonderim{"j1", yazici("A'nın"), "A"};
+    });
     EXPECT_FALSE(bekleyeni_baslat());
-    EXPECT_FALSE(su_an().bekleyen_yukleme);
+    EXPECT_FALSE(su_an().bekleyen_gonderim);
     EXPECT_EQ(su_an().mesaj, sunucu_isler::kGonderilmedi);
 
-    durum->ile([](Durum& d) { d.bekleyen_yukleme = BekleyenYukleme{"j1", "A'nın", "A"}; });
+    durum->ile([](Durum& d) {
+        d.bekleyen_gonderim = BekleyenGonderim{"j1", yazici("A'nın"), "A"};
+    });
     yenile();
     const Durum d = su_an();
-    EXPECT_FALSE(d.bekleyen_yukleme);
+    EXPECT_FALSE(d.bekleyen_gonderim);
     EXPECT_EQ(d.mesaj, sunucu_isler::kGonderilmedi);
     EXPECT_TRUE(d.yuklendi);
     EXPECT_TRUE(istekler("PUT").empty());
@@ -317,7 +347,8 @@ TEST_F(IsIstemcisi, TeldekiBaytlar) {
               "b\"}");
 
     // the id as one encoded segment
-    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"a b/ç", "", "", "", 3, 0, 0});
+    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"a b/ç", "", "", "", 3, 0, 0},
+                        "eposta:a@b.c", metni_al);
     ASSERT_TRUE(bos());
     EXPECT_EQ(istekler("GET").back().hedef, "/api/cae/isler/a%20b%2F%C3%A7/model");
     EXPECT_EQ(istekler("POST").back().hedef, "/api/cae/isler/a%20b%2F%C3%A7/durum");
@@ -327,11 +358,11 @@ TEST_F(IsIstemcisi, TeldekiBaytlar) {
     EXPECT_EQ(sunucu_isler::is_yolu("a/../b"), "/api/cae/isler/a%2F..%2Fb");
     EXPECT_EQ(sunucu_isler::is_yolu("3f2a-B_c.~"), "/api/cae/isler/3f2a-B_c.~");
 
-    // a 20 MiB upload arrives byte for byte
+    // a 20 MiB file, written on the worker, arrives byte for byte
     std::string belge(20 * MiB, '\0');
     for (std::size_t i = 0; i < belge.size(); ++i)
         belge[i] = static_cast<char>(i * 2654435761u >> 13);
-    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", belge);
+    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", yazici(belge));
     ASSERT_TRUE(bos());
     ASSERT_EQ(istekler("PUT").size(), 1u);
     k = istekler("PUT")[0];
@@ -359,21 +390,33 @@ TEST_F(IsIstemcisi, IndirmeSinirdaKesilir) {
     sunucu.is_ekle("a@b.c", sahte_is("j1"));
     sunucu.ayarla(sahte::Uc::IsModeli,
                   {.tur = "application/octet-stream", .boyut = 64 * MiB + 1000});
-    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 9, 0, 0});
+    // the reader gets the first 64 MiB on the worker and refuses them: no document, its error
+    std::size_t gelen = 0;
+    bool hep_x = false;
+    const BelgeOkuyucu reddeden = [&](std::vector<std::uint8_t> b) -> Netice<std::any> {
+        gelen = b.size();
+        hep_x = std::all_of(b.begin(), b.end(), [](std::uint8_t c) { return c == 'x'; });
+        return Hata{"dosya biçimi hatalı: Tavrin CAD dosyası değil"};
+    };
+    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 9, 0, 0},
+                        "eposta:a@b.c", reddeden);
     ASSERT_TRUE(bos());
+    EXPECT_EQ(gelen, 67'108'864u);
+    EXPECT_TRUE(hep_x);
     const Durum d = su_an();
     ASSERT_TRUE(d.indirilen);
-    EXPECT_EQ(d.indirilen->belge.size(), 67'108'864u);
-    EXPECT_TRUE(std::all_of(d.indirilen->belge.begin(), d.indirilen->belge.end(),
-                            [](std::uint8_t b) { return b == 'x'; }));
+    EXPECT_FALSE(d.indirilen->belge.has_value());
+    EXPECT_EQ(d.indirilen->hata, "dosya biçimi hatalı: Tavrin CAD dosyası değil");
     EXPECT_EQ(d.indirilen->analiz, 9u);
+    EXPECT_EQ(d.indirilen->hesap, "eposta:a@b.c");
     EXPECT_FALSE(d.mesaj);
 }
 
 TEST_F(IsIstemcisi, OrtasindaKopanIndirme) {
     sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "bekliyor", std::string(100'000, 'b')));
     sunucu.ayarla(sahte::Uc::IsModeli, {.kes = sahte::Ayar::Kes::Ortada});
-    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0});
+    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
+                        "eposta:a@b.c", metni_al);
     ASSERT_TRUE(bos());
     const Durum d = su_an();
     EXPECT_EQ(d.mesaj, "Sunucuya ulaşılamadı: transfer closed with 50000 bytes remaining to read");
@@ -390,7 +433,8 @@ TEST_F(IsIstemcisi, HataDurumununGovdesiBeklenmez) {
     sunucu.ayarla(sahte::Uc::IsModeli,
                   {.durum = 500, .tur = "text/plain", .boyut = 1200, .parca = 1,
                    .aralik = std::chrono::milliseconds(100)});
-    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0});
+    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
+                        "eposta:a@b.c", metni_al);
     ASSERT_TRUE(bos());
     EXPECT_EQ(sunucu.akis_biten(sahte::Uc::IsModeli), 0u);
     const Durum d = su_an();
@@ -407,7 +451,7 @@ TEST_F(IsIstemcisi, HataDurumununGovdesiBeklenmez) {
     sunucu_isler::sil(durum, "T", ayarlar(), sayac.uyandirici, "j1");
     ASSERT_TRUE(bos());
     EXPECT_EQ(su_an().mesaj, "Sunucu hatası (503)");
-    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", "belge");
+    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", yazici("b"));
     ASSERT_TRUE(bos());
     EXPECT_EQ(su_an().mesaj, "Sunucu hatası (503)");
     for (const sahte::Uc uc : {sahte::Uc::IsListesi, sahte::Uc::IsSilme, sahte::Uc::IsSonucu})
@@ -431,7 +475,8 @@ TEST_F(IsIstemcisi, BuyukHataGovdesiOkunmaz) {
     EXPECT_TRUE(s->govde.empty());
     EXPECT_LE(s->alinan, 1'000'000u);
 
-    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0});
+    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
+                        "eposta:a@b.c", metni_al);
     ASSERT_TRUE(bos());
     EXPECT_EQ(su_an().mesaj, "İstek sunucuda bulunamadı (silinmiş ya da süresi dolmuş olabilir).");
     EXPECT_EQ(sunucu.akis_biten(sahte::Uc::IsModeli), 0u);
@@ -442,10 +487,11 @@ TEST_F(IsIstemcisi, IndirmeOnceDurumuBildirir) {
     durum->ile([](Durum& d) {
         d.isler = {Is{"j0", "", "bekliyor", "", 1, 0, 0}, Is{"j1", "", "hata", "x", 3, 0, 0},
                    Is{"j1", "", "bekliyor", "", 3, 0, 0}};
-        d.indirilen = IndirilenIs{"eski", 1, {1, 2}};
+        d.indirilen.emplace().is = "eski";
     });
     sunucu.ayarla(sahte::Uc::IsDurumu, {.kapi = true});
-    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0});
+    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
+                        "eposta:a@b.c", metni_al);
     ASSERT_TRUE(sunucu.kapida_bekle(sahte::Uc::IsDurumu));
     EXPECT_EQ(su_an().indirilen->is, "eski");  // not stored before the report has its answer
     EXPECT_EQ(sunucu.istekler().back().govde, R"({"durum":"cozuluyor","hata":""})");
@@ -455,7 +501,8 @@ TEST_F(IsIstemcisi, IndirmeOnceDurumuBildirir) {
     ASSERT_TRUE(d.indirilen);
     EXPECT_EQ(d.indirilen->is, "j1");
     EXPECT_EQ(d.indirilen->analiz, 3u);
-    EXPECT_EQ(d.indirilen->belge, (std::vector<std::uint8_t>{'B', 'E', 'L', 'G', 'E'}));
+    EXPECT_EQ(indirilen_metin(d), "BELGE");  // prepared on the worker
+    EXPECT_EQ(d.indirilen->hesap, "eposta:a@b.c");
     EXPECT_EQ(d.isler[0].durum, "bekliyor");
     EXPECT_EQ(d.isler[1].durum, "cozuluyor");
     EXPECT_EQ(d.isler[2].durum, "bekliyor");
@@ -465,11 +512,11 @@ TEST_F(IsIstemcisi, IndirmeOnceDurumuBildirir) {
     // a failing report changes nothing of the download
     durum = std::make_shared<Korumali<Durum>>();
     sunucu.ayarla(sahte::Uc::IsDurumu, {.durum = 500});
-    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0});
+    sunucu_isler::indir(durum, "T", ayarlar(), sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
+                        "eposta:a@b.c", metni_al);
     ASSERT_TRUE(bos());
     d = su_an();
-    ASSERT_TRUE(d.indirilen);
-    EXPECT_EQ(d.indirilen->belge.size(), 5u);
+    EXPECT_EQ(indirilen_metin(d), "BELGE");
     EXPECT_FALSE(d.mesaj);
 }
 
@@ -495,10 +542,10 @@ TEST_F(IsIstemcisi, SilmeAyniKimlikliHepsiniKaldirir) {
     EXPECT_EQ(su_an().mesaj, "Sunucu hatası (500)");
 }
 
-TEST_F(IsIstemcisi, YuklemeListeyiYeniler) {
+TEST_F(IsIstemcisi, GonderimListeyiYeniler) {
     sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
     durum->ile([](Durum& d) { d.isler = {Is{"j1", "", "cozuluyor", "", 3, 0, 0}}; });
-    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", "SONUÇ");
+    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", yazici("SONUÇ"));
     ASSERT_TRUE(bos());
     const Durum d = su_an();
     EXPECT_EQ(sunucu.is_bul("j1")->belge, "SONUÇ");
@@ -515,7 +562,7 @@ TEST_F(IsIstemcisi, YuklemeListeyiYeniler) {
         "görüntüleyebilirsiniz.");
 }
 
-TEST_F(IsIstemcisi, BasarisizYuklemeListeyiDegistirmez) {
+TEST_F(IsIstemcisi, BasarisizGonderimListeyiDegistirmez) {
     sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
     const std::vector<std::pair<sahte::Ayar, std::string>> durumlar = {
         {{.durum = 409}, "Hesabın sunucu depolama sınırı dolu; eski istekleri silin."},
@@ -528,7 +575,7 @@ TEST_F(IsIstemcisi, BasarisizYuklemeListeyiDegistirmez) {
         SCOPED_TRACE(mesaj);
         eski_liste();
         sunucu.ayarla(sahte::Uc::IsSonucu, ayar);
-        sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", "SONUÇ");
+        sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", yazici("SONUÇ"));
         ASSERT_TRUE(bos());
         const Durum d = su_an();
         EXPECT_EQ(d.mesaj, mesaj);
@@ -541,13 +588,78 @@ TEST_F(IsIstemcisi, BasarisizYuklemeListeyiDegistirmez) {
     sunucu.temizle(sahte::Uc::IsSonucu);
     sunucu.ayarla(sahte::Uc::IsListesi, {.durum = 500});
     eski_liste();
-    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", "SONUÇ");
+    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", yazici("SONUÇ"));
     ASSERT_TRUE(bos());
     const Durum d = su_an();
     EXPECT_EQ(d.mesaj, sunucu_isler::kGonderildi);
     EXPECT_EQ(d.isler.size(), 1u);
     EXPECT_EQ(d.isler[0].kimlik, "eski");
     EXPECT_EQ(sunucu.is_bul("j1")->durum, "bitti");
+}
+
+TEST_F(IsIstemcisi, YazilamayanDosyaGonderilmez) {
+    // The desktop could not write the file on the upload worker (memory ran out, say): nothing
+    // is uploaded, the job is reported failed with the hook's text, which is also the message,
+    // and the client is free again.
+    sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
+    const std::string metin = "dosya hatası: bellek yetersiz";
+    int cagri = 0;
+    const DosyaYazici yazamayan = [&]() -> Netice<std::string> {
+        ++cagri;
+        return Hata{metin};
+    };
+    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", yazamayan);
+    ASSERT_TRUE(bos());
+    EXPECT_EQ(cagri, 1);
+    const Durum d = su_an();
+    EXPECT_EQ(d.mesaj, metin);
+    EXPECT_FALSE(d.bekleyen_gonderim);
+    EXPECT_TRUE(istekler("PUT").empty());
+    ASSERT_EQ(istekler("POST").size(), 1u);
+    EXPECT_EQ(istekler("POST")[0].govde,
+              nlohmann::json({{"durum", "hata"}, {"hata", metin}}).dump());
+    EXPECT_EQ(sunucu.is_bul("j1")->durum, "hata");
+    EXPECT_EQ(sunucu.is_bul("j1")->hata, metin);
+}
+
+TEST_F(IsIstemcisi, DamlayanOnayliGonderimTamamSayilir) {
+    // The upload's 200 arrives, then its body drips a byte every 100 ms for minutes: nothing
+    // more is needed from it, so the upload counts as sent and the client is free again while
+    // the stand-in still drips.
+    sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "cozuluyor"));
+    sunucu.ayarla(sahte::Uc::IsSonucu, {.durum = 200,
+                                        .tur = "text/plain",
+                                        .boyut = 5000,
+                                        .parca = 1,
+                                        .aralik = std::chrono::milliseconds(100)});
+    sunucu_isler::sonuc_gonder(durum, "T", ayarlar(), sayac.uyandirici, "j1", yazici("SONUÇ"));
+    ASSERT_TRUE(bos());
+    EXPECT_EQ(su_an().mesaj, sunucu_isler::kGonderildi);
+    EXPECT_EQ(sunucu.akis_biten(sahte::Uc::IsSonucu), 0u);
+    EXPECT_EQ(istekler("PUT").size(), 1u);
+}
+
+TEST_F(IsIstemcisi, DurganAktarimBiter) {
+    // Bodies that trickle far below 1 KiB/s end after the stall limit (shortened here to 1 s)
+    // as a transport failure, long before their whole-request limits.
+    SunucuAyarlari a = ayarlar();
+    a.sinirlar.durgun = std::chrono::seconds(1);
+    const sahte::Ayar damla{.durum = 200,
+                            .tur = "application/json",
+                            .boyut = 100'000,
+                            .parca = 1,
+                            .aralik = std::chrono::milliseconds(100)};
+    sunucu.is_ekle("a@b.c", sahte_is("j1"));
+    for (const sahte::Uc uc : {sahte::Uc::IsListesi, sahte::Uc::IsModeli}) {
+        sunucu.ayarla(uc, damla);
+        if (uc == sahte::Uc::IsListesi)
+            sunucu_isler::yenile(durum, "T", a, sayac.uyandirici);
+        else
+            sunucu_isler::indir(durum, "T", a, sayac.uyandirici, Is{"j1", "", "", "", 3, 0, 0},
+                                "eposta:a@b.c", metni_al);
+        ulasilamadi();
+        EXPECT_EQ(sunucu.akis_biten(uc), 0u);
+    }
 }
 
 // ============================================================================================

@@ -13,6 +13,7 @@
 #include <climits>
 
 #include "kabuk/bilesen.h"
+#include "kabuk/pencere.h"
 #include "kabuk/yazi_tipleri.h"
 
 namespace isler_penceresi {
@@ -62,11 +63,11 @@ void ipucu(const std::string& anahtar, std::string_view metin) {
 }
 
 // One row of the grid: name, creation date, state, buttons.
-void satir(const Gorunum& g, std::size_t i, Istekler& istek) {
+void satir(const PencereDurumu& g, std::size_t i, Istekler& istek) {
     const sunucu_isler::Is& is = g.isler[i];
     ImGui::TableNextRow();
     ImGui::TableSetColumnIndex(0);
-    bilesen::yazi(anahtar("isler.ad", i), is.ad);
+    bilesen::yazi(anahtar("isler.ad", i), kisa_ad(is.ad));  // a name may be megabytes long
     ImGui::TableSetColumnIndex(1);
     bilesen::yazi(anahtar("isler.tarih", i), tarih(is.olusturma));
     ImGui::TableSetColumnIndex(2);
@@ -84,7 +85,7 @@ void satir(const Gorunum& g, std::size_t i, Istekler& istek) {
 
 }  // namespace
 
-Istekler ciz(const Gorunum& g) {
+Istekler ciz(const PencereDurumu& g) {
     Istekler istek;
     bool acik = true;
     const ImVec2 ekran = ImGui::GetIO().DisplaySize;
@@ -97,7 +98,7 @@ Istekler ciz(const Gorunum& g) {
         bilesen::yazi("isler.tanitim", kTanitim);
         ImGui::PopTextWrapPos();
         ImGui::Dummy(ImVec2(0, 6));
-        if (!g.oturum) {
+        if (!g.oturum_acik) {
             ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(200, 90, 20, 255));
             bilesen::yazi("isler.oturum_uyarisi",
                           "Android'de kullandığınız Google hesabıyla oturum açın.");

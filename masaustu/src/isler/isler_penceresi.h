@@ -2,7 +2,7 @@
 // from the phone app, with their dates and states, and the buttons that refresh the list, open
 // and solve a request, or delete one.
 //
-//   isler_penceresi::Gorunum g = ...;        // token and flags copied, the list only viewed
+//   isler_penceresi::PencereDurumu g = ...;  // token and flags copied, the list only viewed
 //   isler_penceresi::Istekler i = isler_penceresi::ciz(g);
 //   ...the frame then acts on `i` (Uygulama::is_isteklerini_yap, uzak_isler.cpp)
 //
@@ -10,7 +10,8 @@
 // and never shows a job operation's message (those go to the message window). The job list can
 // hold hundreds of thousands of jobs (a list reply may be 16 MiB): it is never copied for a
 // frame, and only the rows that are visible are built and drawn, so a frame costs the same
-// whatever the list's length. Names and error texts of jobs are drawn literally. The date and
+// whatever the list's length. Names and error texts of jobs are drawn literally, names cut like
+// the window title (`kisa_ad`: a name may be megabytes long). The date and
 // state helpers are pure.
 #pragma once
 
@@ -44,8 +45,8 @@ std::string tarih(std::uint64_t saniye);
 std::string_view durum_etiketi(std::string_view durum);
 
 // What the window shows in one frame.
-struct Gorunum {
-    bool oturum = false;  // a service token is stored
+struct PencereDurumu {
+    bool oturum_acik = false;                 // signed in: a service token is stored
     std::span<const sunucu_isler::Is> isler;  // a view of the job state's list, valid while drawn
     bool yuklendi = false;       // a list has been fetched
     bool mesgul = false;         // a transfer runs
@@ -67,6 +68,6 @@ struct Istekler {
 // "isler.yenile", "isler.donen", "isler.kaydedilmemis", "isler.bos", and per row i
 // "isler.ad.i", "isler.tarih.i", "isler.durum.i", "isler.ac.i", "isler.sil.i" with the tooltips
 // "isler.hata.i" (the job's error text) and "isler.silinme.i".
-Istekler ciz(const Gorunum& g);
+Istekler ciz(const PencereDurumu& g);
 
 }  // namespace isler_penceresi

@@ -253,10 +253,15 @@ private:
 
     // --- Remote jobs (uzak_isler.cpp) -------------------------------------------------------
     // The frame's job step: a waiting upload started when no transfer runs and a token is
-    // stored (`bekleyen_yuklemeyi_baslat`); then the take-over of a downloaded job.
+    // stored (`bekleyen_gonderimi_baslat`); then the take-over of a downloaded job.
+    // The job mark is dropped first when its account is no longer the signed-in one.
     void uzak_isler_adimi();
-    void bekleyen_yuklemeyi_baslat();
-    void sunucu_isini_yukle(IndirilenIs is);
+    void bekleyen_gonderimi_baslat();
+    void sunucu_isini_devral(IndirilenIs is);
+    // The signed-in account and its token, read in one lock; none while signed out.
+    std::optional<AcikHesap> acik_hesap() const;
+    // Drops the job mark, never to send anything for it, and says so (`kGonderilmedi`).
+    void sunucu_isini_birak();
     void isler_penceresi();
 
     // --- Document helpers (belge_komutlari.cpp) ---------------------------------------------

@@ -3,6 +3,7 @@
 // and the races between a running refresh and a sign-out or a new sign-in.
 #include <nlohmann/json.hpp>
 
+#include "sahte_tarayici.h"
 #include "uygulama_tezgahi.h"
 #include "web_ortami.h"
 
@@ -209,6 +210,30 @@ TEST_F(HesapUygulama, EskiJetonunRetiYeniOturumuSilmez) {
     EXPECT_EQ(durum().kayit, (Kayit{"tok-yeni", "b@c.d"}));
     EXPECT_FALSE(durum().mesaj);
     EXPECT_EQ(hesap::kayit_oku(dosya).deger(), (Kayit{"tok-yeni", "b@c.d"}));
+}
+
+TEST_F(HesapUygulama, JetonsuzGirisOturumAcmaz) {
+    // A sign-in whose service reply carries an e-mail address but no usable token: signed out,
+    // no address in the menu, the failure sentence in the message window, nothing stored.
+    sunucu.istemci(istemci_kimligi, istemci_sirri);
+    sunucu.ayarla(sahte::Uc::Hesap,
+                  {.durum = 200, .govde = R"({"jeton":"a\r\nb","eposta":"e@x"})"});
+    Uygulama& u = olustur();
+    sahte::SahteTarayici tarayici{sunucu.ca()};
+    hesap::giris(u.hesap, u.sunucu_ayarlari, sayac.uyandirici,
+                 {[&](const std::string& url) -> Netice<void> {
+                      tarayici.ac(url);
+                      return {};
+                  },
+                  {}});
+    ASSERT_TRUE(bos());
+    tarayici.bekle();
+    kare();
+    EXPECT_EQ(u.mesaj, "Sunucu yanıtı geçersiz: oturum jetonu yok.");
+    EXPECT_EQ(hesap_satiri(), "Oturum açılmadı");
+    EXPECT_FALSE(u.jeton());
+    EXPECT_EQ(durum().kayit, Kayit{});
+    EXPECT_FALSE(fs::exists(dosya));
 }
 
 TEST_F(HesapUygulama, BozukDosyaIlkKaredeBildirilir) {

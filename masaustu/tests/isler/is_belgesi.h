@@ -3,11 +3,16 @@
 // automatic mesh size). Used by the job tests and the demo's document tool.
 #pragma once
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bayt.h"
 #include "cae_oturum.h"
 #include "dosya.h"
 #include "netice.h"
@@ -53,6 +58,77 @@ inline Netice<Oturum> oturum(bool destekli = true) {
 inline Netice<std::vector<std::uint8_t>> baytlar(bool destekli = true) {
     NETICE_AL(o, oturum(destekli));
     return dosya::yaz_bellek(o.belge);
+}
+
+using Baytlar = std::vector<std::uint8_t>;
+
+// A raw DEFLATE stream of `boy` zero bytes at the strongest level, made in pieces (about
+// 1 MB per GiB).
+inline Baytlar sifirlar(std::uint64_t boy) {
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    const std::vector<std::uint8_t> parca(1 << 20, 0);
+    Baytlar cikti;
+    std::array<std::uint8_t, 1 << 16> tampon;
+    std::uint64_t kalan = boy;
+    int r = Z_OK;
+    while (r != Z_STREAM_END) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kalan, parca.size()));
+        z.next_in = const_cast<Bytef*>(parca.data());
+        z.avail_in = static_cast<uInt>(n);
+        kalan -= n;
+        do {
+            z.next_out = tampon.data();
+            z.avail_out = static_cast<uInt>(tampon.size());
+            r = deflate(&z, kalan == 0 ? Z_FINISH : Z_NO_FLUSH);
+            const std::size_t dolu = tampon.size() - z.avail_out;
+            cikti.insert(cikti.end(), tampon.data(), tampon.data() + dolu);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return cikti;
+}
+
+// One section of a document file: its tag, its length, `on` and `yuk`.
+inline void bolum(Baytlar& b, const char* etiket, const Baytlar& on, const Baytlar& yuk) {
+    b.insert(b.end(), etiket, etiket + 4);
+    bayt::le_ekle(b, on.size() + yuk.size(), 8);
+    b.insert(b.end(), on.begin(), on.end());
+    b.insert(b.end(), yuk.begin(), yuk.end());
+}
+
+// The file of a session's document with extra sections: `ekler` stored bodies (after the
+// document, which must refer to that many), then `sonuclar` results of analysis 77; every one
+// of them inflates to 1 GiB of zeros (about 1 MB each in the file).
+inline Baytlar agir_baytlar(const model::Belge& belge, int ekler, int sonuclar) {
+    const std::string json = model::belge_yaz(belge);
+    const std::string sihir = "TAVRINCD";
+    Baytlar b(sihir.begin(), sihir.end());
+    bayt::le_ekle(b, 1, 4);
+    bayt::le_ekle(b, static_cast<std::uint64_t>(1 + ekler + sonuclar), 4);
+    const auto* metin = reinterpret_cast<const std::uint8_t*>(json.data());
+    bolum(b, "BELG", {}, dosya::sikistir(std::span(metin, json.size())));
+    const Baytlar gib = sifirlar(dosya::kEkSiniri);
+    for (int i = 0; i < ekler; ++i) bolum(b, "EK  ", {}, gib);
+    Baytlar baslik;
+    bayt::le_ekle(baslik, 77, 8);
+    bayt::le_ekle(baslik, 1, 8);
+    for (int i = 0; i < sonuclar; ++i) bolum(b, "SONC", baslik, gib);
+    bayt::le_ekle(b, dosya::crc32(b), 4);
+    return b;
+}
+
+// The box document with three more parts, each an imported body whose stored bytes inflate to
+// 1 GiB (zeros, which the geometry reader refuses): the box still solves.
+inline Netice<Baytlar> uc_govdeli_baytlar() {
+    NETICE_AL(o, oturum());
+    for (std::uint64_t ek = 0; ek < 3; ++ek) {
+        model::Tur::IceAktarilan ice;
+        ice.ek = ek;
+        ice.kaynak = "govde" + std::to_string(ek) + ".step";
+        NETICE_DENE(o.ozellik_ekle(std::nullopt, std::nullopt, model::Tur(ice)));
+    }
+    return agir_baytlar(o.belge, 3, 0);
 }
 
 }  // namespace is_belgesi

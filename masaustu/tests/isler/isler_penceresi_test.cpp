@@ -106,7 +106,7 @@ TEST_F(IslerPenceresiKare, OturumKapaliyken) {
     EXPECT_TRUE(uyg->uzak_isler.pencere_acik);
 }
 
-TEST_F(IslerPenceresiKare, HenuzYuklenmediVeBosListe) {
+TEST_F(IslerPenceresiKare, HenuzListeAlinmadiVeBosListe) {
     olustur();
     uyg->uzak_isler.pencere_acik = true;  // opened without the menu's refresh
     kare();
@@ -262,6 +262,32 @@ TEST_F(IslerPenceresiKare, OturumKapanincaListeKalir) {
     EXPECT_EQ(ekran.metin("isler.ad.0"), "Kutu analizi");
     EXPECT_FALSE(ekran.bul("isler.giris"));
     EXPECT_EQ(istekler("GET").size(), 1u);  // without a new refresh
+}
+
+TEST_F(IslerPenceresiKare, UzunAdlarKesilir) {
+    // Names are shown like the window title: at most 200 characters, cut at a character
+    // boundary, "…" appended; the job keeps its whole name.
+    olustur();
+    const std::string ad199(199, 'a');
+    struct Kesim {
+        std::string ad, gorunen;
+    };
+    const std::vector<Kesim> durumlar = {
+        {std::string(200, 'x'), std::string(200, 'x')},
+        {std::string(201, 'x'), std::string(200, 'x') + "…"},
+        {ad199 + "çğ", ad199 + "ç…"},  // two-byte characters kept whole
+        {std::string(16u << 20, 'u'), std::string(200, 'u') + "…"},  // 16 MiB
+    };
+    pencereyi_ac();
+    ASSERT_TRUE(bos());
+    for (const Kesim& d : durumlar) {
+        uyg->uzak_isler.durum->ile([&](Durum& x) {
+            x.isler = {Is{"j1", d.ad, "bekliyor", "", 3, 0, 0}};
+        });
+        kare();
+        EXPECT_EQ(ekran.metin("isler.ad.0"), d.gorunen);
+        EXPECT_EQ(is_durumu().isler[0].ad, d.ad);
+    }
 }
 
 TEST_F(IslerPenceresiKare, BirKaredeIlkIstekKazanir) {

@@ -3,8 +3,10 @@
 // workbench, the upload, and every failure on the way with what reaches the service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <iostream>
 #include <random>
 #include <thread>
 
@@ -71,7 +73,7 @@ protected:
     bool cozum_bitsin() {
         return kare_bekle([this] {
             return !(uyg->cae && uyg->cae->cozum_isi) && !is_durumu().mesgul &&
-                   !is_durumu().bekleyen_yukleme && sunucu_isler::isci_sayisi() == 0;
+                   !is_durumu().bekleyen_gonderim && sunucu_isler::isci_sayisi() == 0;
         });
     }
     std::vector<std::string> raporlar() const {
@@ -95,6 +97,19 @@ protected:
         kapilar.push_back(kapi);
         uyg->cozum_surucusu = cae_test::kapili_surucu(kapi);
         return kapi;
+    }
+
+    // The job opened, its solve held at the gate; the gate is returned.
+    std::shared_ptr<cae_test::Kapi> cozerken_tut() {
+        auto kapi = kapili_coz();
+        ac_ve_coz();
+        EXPECT_TRUE(kapi->varmasini_bekle());
+        return kapi;
+    }
+    // The account (`jeton`, `eposta`) known to the stand-in and signed in.
+    void hesaba_gec(const std::string& jeton, const std::string& eposta) {
+        sunucu.hesap_ekle(jeton, eposta);
+        uyg->hesap->ile([&](Hesap& h) { h.kayit = Kayit{jeton, eposta}; });
     }
 
     // The job opened and solved while a "Yenile" is held at the service (not ended by its
@@ -165,7 +180,7 @@ TEST_F(IsYasami, UctanUca) {
     ASSERT_TRUE(u.cae);
     EXPECT_EQ(u.cae->analiz, 3u);
     EXPECT_TRUE(u.cae->cozum_isi);
-    EXPECT_EQ(u.uzak_isler.sunucu_isi, (SunucuIsi{"j1", 3}));
+    EXPECT_EQ(u.uzak_isler.sunucu_isi, (SunucuIsi{"j1", 3, "eposta:a@b.c"}));
     // the row shows the new state, still without a new list
     uyg->uzak_isler.pencere_acik = true;
     kareler(2);
@@ -205,6 +220,69 @@ TEST_F(IsYasami, UctanUca) {
     EXPECT_EQ(ekran.metin("isler.durum.0"), "Çözüldü");
     EXPECT_FALSE(etkin("isler.ac.0"));
     EXPECT_TRUE(etkin("isler.sil.0"));
+}
+
+TEST_F(IsYasami, AgirIsPencereyiDondurmaz) {
+    // A job whose three stored bodies inflate to 1 GiB each (zeros, refused by the geometry
+    // reader; the box still solves). Reading and checking it happen on the download worker and
+    // writing it for the upload on the upload worker: every frame of the take-over and of the
+    // upload is a small part of the work, however loaded the machine (the longest frame is
+    // printed).
+    auto b = is_belgesi::uc_govdeli_baytlar();
+    ASSERT_TRUE(b) << b.hata();
+    kur(std::string(b->begin(), b->end()));
+    pencereyi_ac();
+    ASSERT_TRUE(bos());
+    using Saat = std::chrono::steady_clock;
+    Saat::duration en_uzun{};
+    const auto olculu_bekle = [&](const std::function<bool()>& kosul) {
+        return bekle(
+            [&] {
+                const auto t0 = Saat::now();
+                kare();
+                en_uzun = std::max(en_uzun, Saat::now() - t0);
+                return kosul();
+            },
+            std::chrono::minutes(10));
+    };
+    const auto t0 = Saat::now();
+    ASSERT_TRUE(tikla("isler.ac.0"));
+    ASSERT_TRUE(olculu_bekle(
+        [this] { return uyg->uzak_isler.sunucu_isi.has_value() || uyg->mesaj.has_value(); }));
+    const auto devralma = Saat::now() - t0;
+    const auto devralma_karesi = en_uzun;
+    const auto ms = [](Saat::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    std::cout << "en uzun kare: devralma " << ms(devralma_karesi) << " ms (toplam " << ms(devralma)
+              << " ms)\n";
+    EXPECT_LT(devralma_karesi * 10, devralma);
+    if (!uyg->uzak_isler.sunucu_isi) {
+        // refused by the reader's inflate rules: the open document stays, the job failed
+        ASSERT_TRUE(uyg->mesaj);
+        EXPECT_EQ(uyg->mesaj->rfind("dosya biçimi hatalı: ", 0), 0u) << *uyg->mesaj;
+        EXPECT_TRUE(uyg->oturum.belge.parcalar.empty());
+        EXPECT_FALSE(uyg->cae);
+        return;
+    }
+    ASSERT_EQ(uyg->oturum.belge.parcalar.size(), 4u);
+    EXPECT_EQ(uyg->oturum.belge.ekler.size(), 3u);
+    EXPECT_FALSE(uyg->oturum.hatalar(uyg->oturum.belge.parcalar[1].kimlik).empty());
+
+    en_uzun = {};
+    const auto t1 = Saat::now();
+    ASSERT_TRUE(olculu_bekle(
+        [this] { return uyg->mesaj == sunucu_isler::kGonderildi && !is_durumu().mesgul; }));
+    const auto gonderim = Saat::now() - t1;
+    std::cout << "en uzun kare: çözüm ve gönderim " << ms(en_uzun) << " ms (toplam " << ms(gonderim)
+              << " ms)\n";
+    EXPECT_LT(en_uzun * 10, gonderim);
+    // the whole document went, its bodies compressed again (not read back here: 3 GiB more)
+    const auto put = istekler("PUT");
+    ASSERT_EQ(put.size(), 1u);
+    EXPECT_EQ(put[0].govde.rfind("TAVRINCD", 0), 0u);
+    EXPECT_GT(put[0].govde.size(), 3'000'000u);
+    EXPECT_EQ(sunucu.is_bul("j1")->durum, "bitti");
 }
 
 // ============================================================================================
@@ -324,44 +402,106 @@ TEST_F(IsYasami, CozumSirasindaAnalizSilinir) {
     EXPECT_FALSE(uyg->mesaj);
 }
 
-TEST_F(IsYasami, JetonsuzBozukBelgeBildirilmez) {
+TEST_F(IsYasami, OturumKapaninIndirilenAlinmaz) {
+    // Signed out before the take-over (the document is even unreadable): nothing is installed,
+    // nothing reported beyond "cozuluyor", and the user is told.
     kur(std::string(100, 'X'));
     pencereyi_ac();
     ASSERT_TRUE(bos());
+    uyg->oturum.belge.ad = "Açık belge";
     sunucu.ayarla(sahte::Uc::IsDurumu, {.kapi = true});
     ASSERT_TRUE(tikla("isler.ac.0"));
     ASSERT_TRUE(sunucu.kapida_bekle(sahte::Uc::IsDurumu));
-    oturumu_kapat();  // signed out before the take-over
+    oturumu_kapat();
     sunucu.kapiyi_ac(sahte::Uc::IsDurumu);
     ASSERT_TRUE(kare_bekle([this] { return uyg->mesaj.has_value(); }));
-    EXPECT_EQ(uyg->mesaj, "dosya biçimi hatalı: Tavrin CAD dosyası değil");
+    EXPECT_EQ(uyg->mesaj, sunucu_isler::kGonderilmedi);
+    EXPECT_EQ(uyg->oturum.belge.ad, "Açık belge");
+    EXPECT_FALSE(uyg->cae);
     ASSERT_TRUE(bos());
     EXPECT_EQ(raporlar(), (std::vector<std::string>{rapor("cozuluyor", "")}));
 }
 
-TEST_F(IsYasami, OturumKapaliykenBitenCozumIsaretiTutar) {
+// ============================================================================================
+// A job belongs to the account that took it
+// ============================================================================================
+
+TEST_F(IsYasami, BaskaHesapGirinceSonucGitmez) {
+    // A takes the job; while it solves, A signs out and B signs in. The solve ends (stored, or
+    // cancelled from the panel): nothing is sent for the job, with either token; the solved
+    // document stays open as it is.
+    for (const bool iptal : {false, true}) {
+        SCOPED_TRACE(iptal ? "iptal" : "sonuç");
+        if (!uyg) kur();
+        hesaba_gec("T", "a@b.c");  // again: the sign-out revoked it
+        sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "bekliyor", belge));
+        const std::size_t once_put = istekler("PUT").size();
+        auto kapi = cozerken_tut();
+        ASSERT_TRUE(uyg->uzak_isler.sunucu_isi);
+        hesap::cikis(uyg->hesap, uyg->sunucu_ayarlari);
+        hesaba_gec("U", "b@b.c");
+        kare();
+        EXPECT_FALSE(uyg->uzak_isler.sunucu_isi);
+        EXPECT_EQ(uyg->mesaj,
+                  std::string(hesap::oturum_kapatildi) + "\n\n" + sunucu_isler::kGonderilmedi);
+        if (iptal) {
+            ASSERT_TRUE(tikla("cae.iptal"));
+        }
+        kapi->ac();
+        ASSERT_TRUE(cozum_bitsin());
+        kareler(2);
+        ASSERT_TRUE(bos());
+        EXPECT_EQ(istekler("PUT").size(), once_put);
+        const auto r = raporlar();
+        EXPECT_TRUE(std::count(r.begin(), r.end(), rapor("cozuluyor", "")) == std::ssize(r));
+        EXPECT_EQ(sunucu.is_bul("j1")->durum, "cozuluyor");
+        EXPECT_EQ(uyg->oturum.belge.ad, "Kutu");
+        EXPECT_EQ(uyg->oturum.belge.sonuclar.size(), iptal ? 0u : 1u);
+        EXPECT_FALSE(uyg->oturum.yol);
+        uyg->mesaj.reset();
+        uyg->cae.reset();
+        uyg->oturum.degisti = false;  // so that the next job may replace it
+    }
+}
+
+TEST_F(IsYasami, OturumKapaliykenBitenCozumGonderilmez) {
+    // The solve ends while signed out: the mark was dropped at the sign-out. B signs in and
+    // solves the same analysis again: still nothing is sent.
     kur();
-    auto kapi = kapili_coz();
-    ac_ve_coz();
-    ASSERT_TRUE(kapi->varmasini_bekle());
+    auto kapi = cozerken_tut();
     oturumu_kapat();
+    kare();
+    EXPECT_FALSE(uyg->uzak_isler.sunucu_isi);
+    EXPECT_EQ(uyg->mesaj, sunucu_isler::kGonderilmedi);
     kapi->ac();
     ASSERT_TRUE(cozum_bitsin());
     kareler(2);
     EXPECT_EQ(uyg->oturum.belge.sonuclar.size(), 1u);  // stored
-    EXPECT_FALSE(uyg->mesaj);
-    EXPECT_EQ(uyg->uzak_isler.sunucu_isi, (SunucuIsi{"j1", 3}));  // kept
-    ASSERT_TRUE(bos());
-    EXPECT_TRUE(istekler("PUT").empty());
-    EXPECT_EQ(raporlar().size(), 1u);
-    // signed in again, the same analysis solved once more: the upload happens
-    oturumu_ac();
+    hesaba_gec("U", "b@b.c");
     uyg->cozum_surucusu = cozum::coz;
     uyg->cae_eylemleri({Eylem::Coz{}});
     ASSERT_TRUE(cozum_bitsin());
     kareler(2);
-    EXPECT_FALSE(uyg->uzak_isler.sunucu_isi);
-    EXPECT_EQ(istekler("PUT").size(), 1u);
+    ASSERT_TRUE(bos());
+    EXPECT_TRUE(istekler("PUT").empty());
+    EXPECT_EQ(raporlar(), (std::vector<std::string>{rapor("cozuluyor", "")}));
+    EXPECT_EQ(sunucu.is_bul("j1")->durum, "cozuluyor");
+}
+
+TEST_F(IsYasami, YenilenenJetonlaSonucGider) {
+    // A's token is refreshed during the solve: the same account, so the result goes, with the
+    // new token.
+    kur();
+    auto kapi = cozerken_tut();
+    hesaba_gec("T2", "a@b.c");
+    kare();
+    EXPECT_TRUE(uyg->uzak_isler.sunucu_isi);
+    kapi->ac();
+    ASSERT_TRUE(cozum_bitsin());
+    kareler(2);
+    const auto put = istekler("PUT");
+    ASSERT_EQ(put.size(), 1u);
+    EXPECT_EQ(put[0].baslik("Authorization"), "Bearer T2");
     EXPECT_EQ(sunucu.is_bul("j1")->durum, "bitti");
     EXPECT_EQ(uyg->mesaj, sunucu_isler::kGonderildi);
 }
@@ -370,7 +510,7 @@ TEST_F(IsYasami, MesgulkenBitenCozumBekler) {
     kur();
     ASSERT_NO_FATAL_FAILURE(mesgulken_coz());
     EXPECT_FALSE(uyg->uzak_isler.sunucu_isi);
-    EXPECT_TRUE(is_durumu().bekleyen_yukleme);
+    EXPECT_TRUE(is_durumu().bekleyen_gonderim);
     EXPECT_TRUE(istekler("PUT").empty());
     sunucu.kapiyi_ac(sahte::Uc::IsListesi);
     ASSERT_TRUE(cozum_bitsin());
@@ -380,7 +520,7 @@ TEST_F(IsYasami, MesgulkenBitenCozumBekler) {
     EXPECT_EQ(uyg->mesaj, sunucu_isler::kGonderildi);
 }
 
-TEST_F(IsYasami, BekleyenYuklemeOturumKapanincaDuser) {
+TEST_F(IsYasami, BekleyenGonderimOturumKapanincaDuser) {
     // A solve that ends while a refresh is held at the service: its upload waits. The user signs
     // out: the waiting upload is dropped with its sentence, shown with the sign-out's own; the
     // solved document stays open, unsaved. Another account then signs in and the client goes
@@ -388,13 +528,13 @@ TEST_F(IsYasami, BekleyenYuklemeOturumKapanincaDuser) {
     kur();
     sunucu.hesap_ekle("U", "b@b.c");
     ASSERT_NO_FATAL_FAILURE(mesgulken_coz());
-    ASSERT_TRUE(is_durumu().bekleyen_yukleme);
-    EXPECT_EQ(is_durumu().bekleyen_yukleme->jeton, "T");
+    ASSERT_TRUE(is_durumu().bekleyen_gonderim);
+    EXPECT_EQ(is_durumu().bekleyen_gonderim->jeton, "T");
     const bool degisti = uyg->oturum.degisti;
 
     hesap::cikis(uyg->hesap, uyg->sunucu_ayarlari);
     kare();
-    EXPECT_FALSE(is_durumu().bekleyen_yukleme);
+    EXPECT_FALSE(is_durumu().bekleyen_gonderim);
     EXPECT_EQ(uyg->mesaj, std::string(hesap::oturum_kapatildi) + "\n\n" +
                               sunucu_isler::kGonderilmedi);
     EXPECT_EQ(uyg->oturum.degisti, degisti);
@@ -443,7 +583,7 @@ TEST_F(IsYasami, IndirmeSirasindaDegisenBelgeKorunur) {
     EXPECT_TRUE(etkin("isler.ac.0"));
 }
 
-TEST_F(IsYasami, YuklemeReddedilir) {
+TEST_F(IsYasami, GonderimReddedilir) {
     kur();
     sunucu.ayarla(sahte::Uc::IsSonucu, {.durum = 409});
     ac_ve_coz();
@@ -452,6 +592,28 @@ TEST_F(IsYasami, YuklemeReddedilir) {
     EXPECT_EQ(uyg->mesaj, "Hesabın sunucu depolama sınırı dolu; eski istekleri silin.");
     EXPECT_EQ(sunucu.is_bul("j1")->durum, "cozuluyor");
     EXPECT_EQ(istekler("PUT").size(), 1u);
+}
+
+TEST_F(IsYasami, DamlayanGonderimYanitiDugmeleriTutmaz) {
+    // The upload's 200 arrives, then its body drips a byte every 100 ms: the result counts as
+    // sent and the job buttons are free again while the stand-in still drips.
+    kur();
+    sunucu.ayarla(sahte::Uc::IsSonucu, {.durum = 200,
+                                        .tur = "text/plain",
+                                        .boyut = 100'000,
+                                        .parca = 1,
+                                        .aralik = std::chrono::milliseconds(100)});
+    ac_ve_coz();
+    ASSERT_TRUE(kare_bekle([this] { return uyg->mesaj.has_value(); }));
+    EXPECT_EQ(uyg->mesaj, sunucu_isler::kGonderildi);
+    uyg->mesaj.reset();
+    uyg->uzak_isler.pencere_acik = true;
+    ASSERT_TRUE(bos());
+    kareler(2);
+    EXPECT_TRUE(etkin("isler.yenile"));
+    EXPECT_TRUE(etkin("isler.sil.0"));
+    EXPECT_EQ(istekler("PUT").size(), 1u);
+    EXPECT_EQ(sunucu.akis_biten(sahte::Uc::IsSonucu), 0u);  // still dripping
 }
 
 TEST_F(IsYasami, YolluBelgeninYerineGecer) {

@@ -555,7 +555,7 @@ TEST_F(UygulamaKaresi, SeciliYuzDuzlemi) {
 
 TEST_F(UygulamaKaresi, IndirilenIsAlinir) {
     Uygulama& u = olustur();
-    u.uzak_isler.durum->ile([](Durum& d) { d.indirilen = IndirilenIs{"is-1", 7, {1, 2, 3}}; });
+    u.uzak_isler.durum->ile([](Durum& d) { d.indirilen.emplace().is = "is-1"; });
     kare();
     EXPECT_FALSE(u.uzak_isler.durum->ile([](Durum& d) { return d.indirilen.has_value(); }));
 }
