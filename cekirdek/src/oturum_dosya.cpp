@@ -119,7 +119,7 @@ Netice<std::size_t> Oturum::ice_aktar(const std::filesystem::path& kaynak,
         belge.parcalar.push_back(std::move(parca));
         yeni_parcalar.push_back(kimlik);
     }
-    for (const std::uint64_t kimlik : yeni_parcalar) parca_hesapla(kimlik);
+    parcalari_hesapla(yeni_parcalar);
     return n;
 }
 

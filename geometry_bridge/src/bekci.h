@@ -41,6 +41,12 @@ void sinirlari_oku(double* sure_sn, double* bellek_bayt);
 // The calling thread's cancel flag (null: none); read with a relaxed atomic load.
 void iptal_bayragi_koy(const int* bayrak);
 
+// A deadline the calling thread's later calls share until ortak_sure_bitir: `kalan_sn` seconds
+// from now (at most now), named `sinir_sn` seconds in the stop sentence. A call stops at the
+// earlier of its own deadline and this one.
+void ortak_sure_koy(double kalan_sn, double sinir_sn);
+void ortak_sure_bitir();
+
 // Physical memory in bytes (0 when unknown).
 double fiziksel_bellek();
 // Resident memory of the process in bytes, read now from /proc/self/statm (0 when unknown).
