@@ -172,7 +172,7 @@ std::size_t kenar_sayisi(const std::vector<double>& akis) {
 Netice<occ::Sekil> profil(const Taslak& taslak) {
     NETICE_AL(duzlem, cerceve(taslak.duzlem));
     const std::vector<double> akis = Taslak::profil_verisi(taslak.ogeler);
-    if (kenar_sayisi(akis) > kEnFazlaProfilKenari)
+    if (denetimler && kenar_sayisi(akis) > kEnFazlaProfilKenari)
         return Hata{fmt::format("Taslak çok büyük: en fazla {} kenar", kEnFazlaProfilKenari)};
     if (!sonlu(akis)) return Hata{kSonsuzSayi};
     return sekil(om_profil(duzlem.data(), akis.data(), say(akis.size())));
@@ -569,7 +569,7 @@ Netice<void> desen_olcusu(const Durum& d, const Tur& tur) {
     return {};
 }
 
-Netice<Adim> uygula_denetimsiz(const Durum& durum, const Tur& tur, Ekler ekler) {
+Netice<Adim> yeni_adim(const Durum& durum, const Tur& tur, Ekler ekler) {
     if (arac_turu_mu(tur)) {
         NETICE_AL(arac, arac_yap(tur, ekler));
         if (!durum.govde) {
@@ -582,7 +582,7 @@ Netice<Adim> uygula_denetimsiz(const Durum& durum, const Tur& tur, Ekler ekler) 
         return Adim{std::move(yeni), std::move(arac)};
     }
     if (!durum.govde) return Hata{kOzellikIcinGovde};
-    NETICE_DENE(desen_olcusu(durum, tur));
+    if (denetimler) NETICE_DENE(desen_olcusu(durum, tur));
     NETICE_AL(yeni, govde_ozelligi(durum, tur));
     return Adim{std::move(yeni), std::nullopt};
 }
@@ -614,8 +614,8 @@ public:
 }  // namespace
 
 Netice<Adim> uygula(const Durum& durum, const Tur& tur, Ekler ekler) {
-    NETICE_AL(adim, uygula_denetimsiz(durum, tur, ekler));
-    NETICE_DENE(olcu_icinde(adim.govde));
+    NETICE_AL(adim, yeni_adim(durum, tur, ekler));
+    if (denetimler) NETICE_DENE(olcu_icinde(adim.govde));
     return adim;
 }
 
@@ -631,11 +631,12 @@ ParcaSonucu hesapla(const model::Parca& parca, Ekler ekler, const SonAn& son) {
     ParcaSonucu sonuc;
     for (const model::Ozellik& oz : parca.ozellikler) {
         if (oz.bastirildi) continue;
-        if (saniye_kalan(son) <= 0) {
+        if (denetimler && saniye_kalan(son) <= 0) {
             sonuc.hatalar.emplace_back(oz.kimlik, kSureDoldu);
             continue;
         }
         auto adim = [&] {
+            if (!denetimler) return uygula(durum, oz.tur, ekler);
             const OzellikSuresi sure(son);
             return uygula(durum, oz.tur, ekler);
         }();

@@ -100,6 +100,11 @@ struct SonAn {
 // The deadline `saniye` seconds from now.
 SonAn son_an(double saniye);
 
+// For benchmarks only, which time regeneration with and without them in one run: false leaves
+// out the checks of results, the model-space forecast of patterns, the sketch size limit and
+// the shared deadlines (each kernel call then has its own, as the bridge gives it).
+inline bool denetimler = true;
+
 // Applies one feature kind to the state's body. The state is not changed.
 Netice<Adim> uygula(const Durum& durum, const model::Tur& tur, Ekler ekler);
 
