@@ -93,51 +93,49 @@ TEST(OlcuSiniri, BirKilometreyiAsanOlculerReddedilir) {
     }
 }
 
-// A document whose cylinder has a radius of 1e12 opens at once, the feature failed.
-TEST(OlcuSiniri, DosyadakiDevYaricapAcilistaReddedilir) {
+// A session that opened the saved file of a document of one part with these features.
+Oturum kaydedip_ac(std::vector<model::Ozellik> ozellikler) {
     model::Belge b;
     model::Parca parca;
     parca.kimlik = 1;
     parca.ad = "P";
-    parca.ozellikler.push_back({2, "Kutu", false, kutu(10, 10, 10)});
-    parca.ozellikler.push_back({3, "Silindir", false, silindir(1e12, 10)});
-    parca.ozellikler.push_back({4, "Koni", false, Tur::Koni{Eksen{}, 1e12, 1e12, 5, Islem::Cikar}});
-    b.parcalar.push_back(parca);
+    parca.ozellikler = std::move(ozellikler);
+    b.parcalar.push_back(std::move(parca));
     test_ortak::GeciciKlasor k;
-    const auto yol = k / "dev.tvn";
+    const auto yol = k / "belge.tvn";
     dosya_test::dosyaya(yol, dosya::yaz_bellek(b));
     Oturum o = Oturum::yeni();
-    ASSERT_TRUE(o.belge_ac(yol));
-    EXPECT_EQ(o.hatalar(1), (std::vector<OzellikHatasi>{{3, kOlcu}, {4, kOlcu}}));
+    EXPECT_TRUE(o.belge_ac(yol));
+    EXPECT_EQ(o.belge.parcalar, b.parcalar);
     EXPECT_FALSE(o.degisti);
+    return o;
+}
+
+// A document whose cylinder has a radius of 1e12 opens at once, the feature failed.
+TEST(OlcuSiniri, DosyadakiDevYaricapAcilistaReddedilir) {
+    const Oturum o =
+        kaydedip_ac({{2, "Kutu", false, kutu(10, 10, 10)},
+                     {3, "Silindir", false, silindir(1e12, 10)},
+                     {4, "Koni", false, Tur::Koni{Eksen{}, 1e12, 1e12, 5, Islem::Cikar}}});
+    EXPECT_EQ(o.hatalar(1), (std::vector<OzellikHatasi>{{3, kOlcu}, {4, kOlcu}}));
     EXPECT_NEAR(olcu(o, 1)[0], 1000, 1e-6);
 }
 
 // Five moves of 1e6 mm each would take the body to 5 km: every one of them fails, the body stays
 // where it was and the document opens as it was saved.
 TEST(OlcuSiniri, BesKilometreyeTasinanGovdeYerindeKalir) {
-    model::Belge b;
-    model::Parca parca;
-    parca.kimlik = 1;
-    parca.ad = "P";
-    parca.ozellikler.push_back(
-        {2, "Kutu", false, kutu(10, 10, 10, Islem::Ekle, eksen({-5, -5, -5}))});
-    for (std::uint64_t i = 0; i < 5; ++i)
-        parca.ozellikler.push_back({3 + i, "Taşı", false, Tur::Tasi{{1e6, 0, 0}, {0, 0, 1}, 0}});
-    b.parcalar.push_back(parca);
-    test_ortak::GeciciKlasor k;
-    const auto yol = k / "uzak.tvn";
-    dosya_test::dosyaya(yol, dosya::yaz_bellek(b));
-    Oturum o = Oturum::yeni();
-    ASSERT_TRUE(o.belge_ac(yol));
+    std::vector<model::Ozellik> ozellikler = {
+        {2, "Kutu", false, kutu(10, 10, 10, Islem::Ekle, eksen({-5, -5, -5}))}};
     std::vector<OzellikHatasi> beklenen;
-    for (std::uint64_t i = 0; i < 5; ++i) beklenen.push_back({3 + i, kOlcu});
+    for (std::uint64_t i = 3; i < 8; ++i) {
+        ozellikler.push_back({i, "Taşı", false, Tur::Tasi{{1e6, 0, 0}, {0, 0, 1}, 0}});
+        beklenen.push_back({i, kOlcu});
+    }
+    const Oturum o = kaydedip_ac(ozellikler);
     EXPECT_EQ(o.hatalar(1), beklenen);
     const auto m = olcu(o, 1);
     EXPECT_NEAR(m[0], 1000, 1e-6);
     for (int i = 5; i < 11; ++i) EXPECT_LE(std::fabs(m[i]), 5 + 1e-6) << i;
-    EXPECT_EQ(o.belge.parcalar, b.parcalar);
-    EXPECT_FALSE(o.degisti);
 }
 
 // ---------------------------------------------------------------- stopped kernel operations
