@@ -18,6 +18,7 @@
 #include <climits>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -635,11 +636,10 @@ ParcaSonucu hesapla(const model::Parca& parca, Ekler ekler, const SonAn& son) {
             sonuc.hatalar.emplace_back(oz.kimlik, kSureDoldu);
             continue;
         }
-        auto adim = [&] {
-            if (!denetimler) return uygula(durum, oz.tur, ekler);
-            const OzellikSuresi sure(son);
-            return uygula(durum, oz.tur, ekler);
-        }();
+        std::optional<OzellikSuresi> sure;
+        if (denetimler) sure.emplace(son);
+        auto adim = uygula(durum, oz.tur, ekler);
+        sure.reset();
         if (!adim) {
             sonuc.hatalar.emplace_back(oz.kimlik, std::move(adim).hata());
             continue;
