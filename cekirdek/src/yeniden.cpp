@@ -588,6 +588,17 @@ Netice<Adim> yeni_adim(const Durum& durum, const Tur& tur, Ekler ekler) {
     return Adim{std::move(yeni), std::nullopt};
 }
 
+// The shape whose box bounds where a feature's result can reach beyond the body before it, or
+// null when it cannot: the body was within the model space, a fused result lies within the body
+// and its tool, a cut or intersected one within the body, and a pattern's copies were checked
+// before they were made. Other features (fillets, chamfers, shells, mirrors, moves) have their
+// whole result checked. So the check costs little where most features are, in Booleans.
+const occ::Sekil* buyuyen_kisim(const Tur& tur, const Adim& adim) {
+    if (adim.arac) return adim.arac->second == Islem::Ekle ? &adim.arac->first : nullptr;
+    if (tur.al<Tur::DogrusalDesen>() || tur.al<Tur::DaireselDesen>()) return nullptr;
+    return &adim.govde;
+}
+
 // ---- Deadlines
 
 double saniye_kalan(const SonAn& son) {
@@ -616,7 +627,8 @@ public:
 
 Netice<Adim> uygula(const Durum& durum, const Tur& tur, Ekler ekler) {
     NETICE_AL(adim, yeni_adim(durum, tur, ekler));
-    if (denetimler) NETICE_DENE(olcu_icinde(adim.govde));
+    if (denetimler)
+        if (const occ::Sekil* s = buyuyen_kisim(tur, adim)) NETICE_DENE(olcu_icinde(*s));
     return adim;
 }
 
