@@ -104,6 +104,24 @@ TEST_F(YenidenKurmaSuresi, BesAgirOzellikYenidenKurmaSuresindeBiter) {
     EXPECT_NEAR(olcu(o, 1)[7], 5, 1e-6);
 }
 
+// Opening a document regenerates all its parts under one deadline: a part reached after it
+// builds nothing, even its light features.
+TEST_F(YenidenKurmaSuresi, ParcalarBirSureyiPaylasir) {
+    om_sinirlari_koy(1000, bellek_);
+    model::Belge b = yigin_belgesi(1);
+    model::Parca ikinci = b.parcalar[0];
+    ikinci.kimlik = 10;
+    for (model::Ozellik& oz : ikinci.ozellikler) oz.kimlik += 10;
+    b.parcalar.push_back(std::move(ikinci));
+    Oturum o = Oturum::yeni();
+    o.yeniden_kurma_suresi = 0.5;
+    o.belgeyi_kur(std::move(b), std::nullopt);
+    EXPECT_EQ(o.hatalar(1), (std::vector<OzellikHatasi>{{3, kSureDoldu + " (0.5 s)"}}));
+    EXPECT_EQ(o.hatalar(10), (std::vector<OzellikHatasi>{{12, kSureDoldu}, {13, kSureDoldu}}));
+    EXPECT_TRUE(o.parca_sonuclari.at(1).govde);
+    EXPECT_FALSE(o.parca_sonuclari.at(10).govde);
+}
+
 // The kernel calls of one feature share its deadline: a pattern of an intersecting tool is a
 // chain of one Boolean per copy, each far shorter than the deadline, 2,000 of them far longer.
 TEST_F(YenidenKurmaSuresi, DesenZinciriOzelliginSuresiniPaylasir) {
