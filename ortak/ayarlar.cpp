@@ -1,8 +1,5 @@
 #include "ayarlar.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -55,25 +52,8 @@ bool perspektif_oku() {
     return bir && !dosya.bad();
 }
 
-void perspektif_yaz(bool acik) {
-    const fs::path yol = perspektif_yolu();
-    klasor_olustur(yol.parent_path());
-    std::ofstream dosya(yol, std::ios::binary | std::ios::trunc);
-    if (dosya) dosya.put(acik ? '1' : '0');
-}
-
-bool klasor_olustur(const fs::path& yol) {
-    fs::path ara;
-    for (const fs::path& parca : yol) {
-        ara /= parca;
-        if (::mkdir(ara.c_str(), 0700) == 0) {
-            ::chmod(ara.c_str(), 0700);  // the umask may have taken bits the owner needs
-        } else if (errno != EEXIST) {
-            return false;
-        }
-    }
-    struct stat s {};
-    return ::stat(yol.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
+ozel_klasor::Saklama perspektif_yaz(bool acik) {
+    return ozel_klasor::kaydet(perspektif_yolu(), std::string_view(acik ? "1" : "0"));
 }
 
 }  // namespace ayarlar

@@ -2,10 +2,13 @@
 //
 // Folder: $APPDATA/TavrinCAD, else $XDG_CONFIG_HOME/TavrinCAD (an absolute path only), else
 // $HOME/.config/TavrinCAD, else ./TavrinCAD (empty variables count as unset), created private
-// to the user. The file `perspektif` holds one character: "1" perspective, "0" orthographic.
+// to the user. Files are written into it only while it is private (ozel_klasor.h). The file
+// `perspektif` holds one character: "1" perspective, "0" orthographic.
 #pragma once
 
 #include <filesystem>
+
+#include "ozel_klasor.h"
 
 namespace ayarlar {
 
@@ -19,12 +22,13 @@ std::filesystem::path perspektif_yolu();
 // Anything else (missing, a folder, unreadable, binary, other text) reads as orthographic.
 bool perspektif_oku();
 
-// Creates the folder with its parents (`klasor_olustur`) and replaces the file by "1" or "0".
-// Failures are ignored: the running program keeps the new projection either way.
-void perspektif_yaz(bool acik);
+// Replaces the file by "1" or "0" through `ozel_klasor::kaydet` (the folder made first). The
+// running program keeps the new projection whatever the outcome; the caller tells the user
+// about a folder that is not private (`Guvensiz`, nothing written), other failures are silent.
+ozel_klasor::Saklama perspektif_yaz(bool acik);
 
-// Creates the missing folders of `yol`, each private to the user (mode 0700 whatever the
-// umask); folders that exist are left as they are. True when `yol` is a folder afterwards.
-bool klasor_olustur(const std::filesystem::path& yol);
+// Told once in a run when a setting could not be saved because the folder is not private.
+inline constexpr const char* klasor_guvensiz =
+    "Ayar klasörü güvenli değil (başka kullanıcılar yazabilir); ayarlar kaydedilmedi.";
 
 }  // namespace ayarlar

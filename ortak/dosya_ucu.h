@@ -3,7 +3,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -13,10 +18,19 @@ public:
     ~DosyaUcu() { kapat(); }
     DosyaUcu(const DosyaUcu&) = delete;
     DosyaUcu& operator=(const DosyaUcu&) = delete;
+    DosyaUcu(DosyaUcu&& o) noexcept : fd_(o.birak()) {}
+    DosyaUcu& operator=(DosyaUcu&& o) noexcept {
+        if (this != &o) {
+            kapat();
+            fd_ = o.birak();
+        }
+        return *this;
+    }
     int fd() const { return fd_; }
-    void kapat() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
+    // Closes now; false with errno set when the close fails (true when none was open).
+    bool kapat() {
+        const int fd = std::exchange(fd_, -1);
+        return fd < 0 || ::close(fd) == 0;
     }
     // Gives the descriptor up without closing it.
     int birak() { return std::exchange(fd_, -1); }
@@ -25,13 +39,24 @@ private:
     int fd_;
 };
 
-// Writes all of `b`, going on after interruptions; false on the first failure.
-inline bool hepsini_yaz(int fd, std::string_view b) {
-    while (!b.empty()) {
-        const ssize_t w = ::write(fd, b.data(), b.size());
+// Writes all `n` bytes at `veri`, going on after short writes and interruptions; false on the
+// first failure, errno then telling why.
+inline bool hepsini_yaz(int fd, const void* veri, std::size_t n) {
+    const char* p = static_cast<const char*>(veri);
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, std::min<std::size_t>(n, SSIZE_MAX));
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        b.remove_prefix(static_cast<std::size_t>(w));
+        if (w < 0) return false;
+        if (w == 0) {
+            errno = EIO;  // no progress and no reason: a device that takes nothing
+            return false;
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
     }
     return true;
+}
+inline bool hepsini_yaz(int fd, std::string_view b) { return hepsini_yaz(fd, b.data(), b.size()); }
+inline bool hepsini_yaz(int fd, std::span<const std::uint8_t> b) {
+    return hepsini_yaz(fd, b.data(), b.size());
 }

@@ -4,10 +4,19 @@
 // K comes as its sparse Cholesky factor, B as an operator applied to a block of vectors at once
 // (or to one vector at a time). The thread count of the solves and of the block work follows
 // the load: the factor's count for the first passes, then the load rule again every few passes
-// over the load seen meanwhile, fixed between two samples. The block work of a pass (operator columns, projections, the Ritz update) is split into a fixed
-// number of ranges (1 for blocks below 2,000,000 entries, else 8), worked by at most as many
-// threads as the factor's BLAS thread count; partial sums are added in range order, so the
-// results are the same bits on every machine, at every load and every thread count.
+// over the load seen meanwhile, fixed between two samples.
+//
+// What that count decides. Given the factor, a pass does not depend on it: the block work
+// (operator columns, projections, the Ritz update) is split into a fixed number of ranges (1
+// for blocks below 2,000,000 entries, else 8) whose partial sums are added in range order, and
+// the right-hand sides of the block solves are cut into the same groups of 16 columns, each
+// solved whole by one thread with single-threaded BLAS. Two exceptions remain. The factor
+// itself is made on as many BLAS threads as the load rule gave at the factorisation, and the
+// sums of its dense kernels depend on that count; and a group left alone in its piece of the
+// solve (always so for a block of at most 16 columns) is solved on the pass's BLAS threads. So
+// two runs of one analysis under different loads or on different machines (or with another
+// OPENBLAS_NUM_THREADS) agree in all but the last bits: differences of up to 5e-13 of the
+// largest displacement have been measured.
 #pragma once
 
 #include <atomic>

@@ -449,7 +449,10 @@ struct Faktor::Ic {
     // each solved whole by one thread with single-threaded BLAS: the supernodal solve is a long
     // chain of small triangular and product calls that a BLAS thread team barely speeds up,
     // while separate groups scale with the threads. The groups are the same for every thread
-    // count, so the count does not decide the bits. b and x may be the same block.
+    // count, so where several groups run on threads of their own the count does not change their
+    // bits; a lone group (at most kSolDilimi columns, or one worker) runs on the thread team's
+    // BLAS, whose sums, like the factor's own, may differ in the last bits with the count.
+    // b and x may be the same block.
     void coz(const double* b, std::size_t ncol, double* x, int is_parcacigi) {
         if (n == 0 || ncol == 0) return;
         const std::size_t dilim = (ncol + kSolDilimi - 1) / kSolDilimi;

@@ -1,6 +1,7 @@
 // sonuc.cpp — the "TCS1" result blob: its byte writer and bounded reader, and Sonuc's two ends.
 #include "sonuc.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -43,10 +44,22 @@ private:
     std::vector<uint8_t> bayt_;
 };
 
-// Reading cursor over a blob; every operation advances only on success.
+// The memory one heap block of `n` bytes takes: the allocator's chunk (8 bytes of header,
+// rounded up to 16, at least 32), so that what is charged is what the decoded result costs.
+uint64_t yigin_boyu(uint64_t n) { return std::max<uint64_t>(32, (n + 8 + 15) & ~uint64_t{15}); }
+
+// The longest text held inside a std::string itself, with no block of its own.
+const uint64_t kIcMetin = std::string().capacity();
+
+// Reading cursor over a blob; every operation advances only on success. It also keeps the
+// memory budget of the decoded result: every list and text is charged its size in memory
+// before it is allocated.
 class Okuyucu {
 public:
-    explicit Okuyucu(std::span<const uint8_t> veri) : veri_(veri) {}
+    Okuyucu(std::span<const uint8_t> veri, uint64_t bellek) : veri_(veri), bellek_(bellek) {}
+
+    // Charges `adet` entries of `boyut` bytes held in one block; past the budget: kBozuk.
+    Netice<void> ayir(uint64_t adet, uint64_t boyut);
 
     Netice<uint32_t> u32();
     Netice<float> f32();
@@ -61,6 +74,7 @@ public:
 private:
     std::span<const uint8_t> veri_;
     size_t konum_ = 0;
+    uint64_t bellek_;
 };
 
 void Yazici::u32(uint32_t x) { bayt::le_ekle(bayt_, x, 4); }
@@ -118,9 +132,24 @@ Netice<uint32_t> Okuyucu::uzunluk(size_t boyut) {
     return c;
 }
 
+Netice<void> Okuyucu::ayir(uint64_t adet, uint64_t boyut) {
+    if (adet == 0) return {};
+    // adet is a u32 and boyut a small type size: the product fits in 64 bits.
+    const uint64_t gereken = yigin_boyu(adet * boyut);
+    if (gereken > bellek_) return Hata{kBozuk};
+    bellek_ -= gereken;
+    return {};
+}
+
 Netice<std::string> Okuyucu::metin() {
     const size_t bas = konum_;
     NETICE_AL(c, uzunluk(1));
+    if (c > kIcMetin) {
+        if (auto a = ayir(c + 1, 1); !a) {
+            konum_ = bas;
+            return Hata{kBozuk};
+        }
+    }
     std::string s(reinterpret_cast<const char*>(veri_.data() + konum_), c);
     if (!utf8_mi(s)) {
         konum_ = bas;
@@ -131,7 +160,12 @@ Netice<std::string> Okuyucu::metin() {
 }
 
 Netice<std::vector<Ucluf>> Okuyucu::v3() {
+    const size_t bas = konum_;
     NETICE_AL(c, uzunluk(12));
+    if (auto a = ayir(c, sizeof(Ucluf)); !a) {
+        konum_ = bas;
+        return Hata{kBozuk};
+    }
     std::vector<Ucluf> liste;
     liste.reserve(c);
     for (uint32_t i = 0; i < c; ++i) {
@@ -157,7 +191,8 @@ Netice<Sonuc> blobu_oku(std::span<const uint8_t> veri) {
     s.dugum_sayisi = u32_oku(veri.data() + 8);
     s.eleman_sayisi = u32_oku(veri.data() + 12);
 
-    Okuyucu o(veri.subspan(16));
+    // The decoded result may take three times the blob's bytes, and never more than the cap.
+    Okuyucu o(veri.subspan(16), std::min<uint64_t>(kSonucSiniri, 3 * uint64_t{veri.size()}));
     {
         NETICE_AL(noktalar, o.v3());
         s.noktalar = std::move(noktalar);
@@ -165,6 +200,8 @@ Netice<Sonuc> blobu_oku(std::span<const uint8_t> veri) {
     const size_t n = s.noktalar.size();
 
     NETICE_AL(m, o.uzunluk(12));
+    NETICE_DENE(o.ayir(m, sizeof(s.ucgenler[0])));
+    NETICE_DENE(o.ayir(m, sizeof(s.ucgen_yuzleri[0])));
     s.ucgenler.reserve(m);
     for (uint32_t i = 0; i < m; ++i) {
         std::array<uint32_t, 3> u{};
@@ -184,6 +221,8 @@ Netice<Sonuc> blobu_oku(std::span<const uint8_t> veri) {
     }
 
     NETICE_AL(f, o.uzunluk(12));
+    NETICE_DENE(o.ayir(f, sizeof(sonuc::Alan)));
+    s.alanlar.reserve(f);
     for (uint32_t i = 0; i < f; ++i) {
         sonuc::Alan a;
         {
@@ -195,6 +234,7 @@ Netice<Sonuc> blobu_oku(std::span<const uint8_t> veri) {
             a.birim = std::move(birim);
         }
         NETICE_AL(v, o.uzunluk(4));
+        NETICE_DENE(o.ayir(v, sizeof(float)));
         a.degerler.reserve(v);
         for (uint32_t k = 0; k < v; ++k) {
             NETICE_AL(x, o.f32());
@@ -209,6 +249,8 @@ Netice<Sonuc> blobu_oku(std::span<const uint8_t> veri) {
     }
 
     NETICE_AL(modlar, o.uzunluk(12));
+    NETICE_DENE(o.ayir(modlar, sizeof(sonuc::Mod)));
+    s.modlar.reserve(modlar);
     for (uint32_t i = 0; i < modlar; ++i) {
         sonuc::Mod md;
         {
@@ -223,6 +265,8 @@ Netice<Sonuc> blobu_oku(std::span<const uint8_t> veri) {
     }
 
     NETICE_AL(satirlar, o.uzunluk(8));
+    NETICE_DENE(o.ayir(satirlar, sizeof(s.ozet[0])));
+    s.ozet.reserve(satirlar);
     for (uint32_t i = 0; i < satirlar; ++i) {
         NETICE_AL(etiket, o.metin());
         NETICE_AL(deger, o.metin());

@@ -14,8 +14,10 @@
 //   text = u32 byte length + UTF-8 bytes; v3 = u32 count + count × 3 f32.
 //
 // The reader is bounded by the bytes that remain: every count is checked against the
-// rest of the blob before anything of its list is allocated, so a damaged or hostile
-// blob costs no more memory than a small multiple of its own size.
+// rest of the blob before anything of its list is allocated. It is also bounded by memory:
+// every decoded list and text is charged its size in memory (not its encoded size) before
+// it is allocated, against three times the blob's bytes and at most kSonucSiniri, so no blob
+// decodes to more than that; one past it is refused as "Sonuç verisi bozuk".
 #pragma once
 
 #include <array>
@@ -29,6 +31,10 @@
 #include "tanim.h"
 
 using Ucluf = std::array<float, 3>;
+
+// The most memory a decoded result may take: 1 GiB, as much as a document may store of one
+// result's blob.
+inline constexpr uint64_t kSonucSiniri = uint64_t{1} << 30;
 
 namespace sonuc {
 

@@ -57,18 +57,23 @@ AgTahmini ag_tahmini(double hacim, double alan, double h, std::uint8_t incelik,
     // Tetrahedra per h³ of volume by fineness level; measured on boxes, cylinders, spheres, a
     // plate, an L-bracket, a torus and a filleted block (finer levels refine curved faces).
     constexpr double kHacimde[6] = {4.4, 4.4, 4.4, 4.6, 5.0, 6.4};
+    // The memory's margin by fineness level (the constants are explained in the header).
+    constexpr double kBellekDuzey[6] = {1.0, 1.0, 1.0, 1.01, 1.02, 1.03};
+    const unsigned duzey = std::min<unsigned>(incelik, 5);
     AgTahmini t;
     if (!(h > 0) || !std::isfinite(h)) return t;
     const double v = std::max(hacim, 0.0) / (h * h * h);
     const double a = std::max(alan, 0.0) / (h * h);
-    t.tet = kHacimde[std::min<unsigned>(incelik, 5)] * v + 1.2 * a;
-    t.dugum = 1.45 * t.tet + 2.0 * a;
-    // Peak memory of the solve against its unknowns: 0.40 GiB at 48,000 and 3.7 GiB at
-    // 256,000 (static), a power law between and beyond.
-    const double bilinmeyen = (tur == tanim::AnalizTuru::isil ? 1.0 : 3.0) * t.dugum;
-    const double us = std::log(3.7 / 0.40) / std::log(256000.0 / 48000.0);
-    t.bellek = 0.40 * kGB * std::pow(bilinmeyen / 48000.0, us);
-    if (tur == tanim::AnalizTuru::modal || tur == tanim::AnalizTuru::burkulma) t.bellek *= 1.2;
+    const auto dugum = [&](double k) { return 1.45 * (k * v + 1.2 * a) + 2.0 * a; };
+    t.tet = kHacimde[duzey] * v + 1.2 * a;
+    t.dugum = dugum(kHacimde[duzey]);
+    // What the solver weighs after its symbolic analysis grows as the 1.55th power of the
+    // nodes; it follows the base level's count, which fine meshes keep at every level.
+    double tur_carpani = 1.0;
+    if (tur == tanim::AnalizTuru::modal || tur == tanim::AnalizTuru::burkulma) tur_carpani = 1.03;
+    if (tur == tanim::AnalizTuru::isil) tur_carpani = 0.085;
+    t.bellek = 0.485 * kGB * std::pow(3.0 * dugum(kHacimde[0]) / 48000.0, 1.55) *
+               kBellekDuzey[duzey] * tur_carpani;
     return t;
 }
 

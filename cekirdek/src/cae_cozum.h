@@ -66,7 +66,7 @@ Netice<AgIstegi> ag_girdisi(const std::array<double, 11>& olcu, const tanim::AgA
 struct AgTahmini {
     double tet = 0;     // tetrahedra
     double dugum = 0;   // nodes of the quadratic mesh (corners and mid-edge nodes)
-    double bellek = 0;  // peak memory of the solve, bytes
+    double bellek = 0;  // memory of the solve as the solver weighs it before factorising, bytes
 };
 
 // The estimate for a body of volume `hacim` (mm³) and area `alan` (mm²) meshed with the element
@@ -74,12 +74,25 @@ struct AgTahmini {
 //   tetrahedra ≈ k·V/h³ + 1.2·A/h², with k = 4.4, 4.4, 4.4, 4.6, 5.0, 6.4 for levels 0 to 5
 //                (above 5 as 5);
 //   nodes      ≈ 1.45·tetrahedra + 2·A/h²;
-//   memory     ≈ 0.40 GiB · (n / 48,000)^1.33 for n unknowns (3 a node, 1 for a thermal
-//                analysis), 1.2 times that for modal and buckling analyses.
-// The constants come from meshes of this mesher (the table is in the tests) and from the peak
-// memory of solves of 48,000 and 256,000 unknowns. Bodies whose curved features are much
-// smaller than h get finer meshes than estimated; sizes that are large against the body give
-// coarser meshes, so the estimate keeps within a factor 2 where it matters, for fine meshes.
+//   memory     ≈ 0.485 GiB · (3·N₀ / 48,000)^1.55 · f · t, where N₀ is the node estimate with
+//                k = 4.4, f = 1, 1, 1, 1.01, 1.02, 1.03 for levels 0 to 5 and t = 1 for a static
+//                analysis, 1.03 for a modal or buckling one and 0.085 for a thermal one.
+// The node constants come from meshes of this mesher (the table is in the tests). The memory is
+// what the solver weighs after its symbolic analysis (factor, matrix and work space), counted on
+// meshes of the 100 × 40 × 23 box from 6,600 to 540,000 nodes (that table is in the tests too):
+// it grows as the 1.55th power of the nodes; modal's subspace blocks add 3 %; a thermal matrix
+// (one unknown a node) needs 0.11 to 0.12 of a structural one on the same mesh, and the fine
+// meshes of its range come out 10 to 40 % below the node estimate, hence 0.085. The finer levels
+// add elements where h is large against curved features; a mesh fine enough for its memory to
+// matter meshes alike at every level (the box at all six), so the memory follows the base
+// level's count. The mesher's node count jumps by up to 2× between neighbouring sizes (the box:
+// 76,700 nodes at h = 1.79, 147,000 at 1.789, then a plateau of up to 173,000 nodes down to
+// h = 1.55 whose counts scatter between 9.7 and 12.9 GiB), so the estimate of one size may lie
+// 3× above its need, or a little below it. On a machine of 23.5 GiB the constants put the box's
+// boundary at the coarse end of that plateau (h = 1.76 to 1.79), where every counted size fits.
+// Bodies whose curved features are much smaller than h get finer meshes than estimated; sizes
+// that are large against the body give coarser meshes, so the node estimate keeps within a
+// factor 2 where it matters, for fine meshes.
 AgTahmini ag_tahmini(double hacim, double alan, double h, std::uint8_t incelik,
                      tanim::AnalizTuru tur);
 

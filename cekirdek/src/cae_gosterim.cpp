@@ -145,7 +145,7 @@ GosterimVerisi hazirla(const Sonuc& s, const Ayarlar& ay) {
     return g;
 }
 
-float taban_uzunlugu(const std::optional<Kutu>& kutu) {
+float taban_uzunlugu(const std::optional<SinirKutusu>& kutu) {
     if (!kutu) return 5.0f;
     const auto& [a, b] = *kutu;
     const double d = std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) + (b[2] - a[2]) * (b[2] - a[2]));

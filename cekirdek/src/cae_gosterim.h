@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "sinir_kutusu.h"
 #include "sonuc.h"
 
 namespace cae_gosterim {
@@ -46,12 +47,9 @@ inline constexpr std::array<float, 3> kCizgiRengi{0.15f, 0.15f, 0.18f};
 
 GosterimVerisi hazirla(const Sonuc& sonuc, const Ayarlar& ayarlar);
 
-// Minimum and maximum corner of a bounding box, as `Oturum::sinir_kutusu` gives it.
-using Kutu = std::pair<std::array<double, 3>, std::array<double, 3>>;
-
 // The base length for the bounding box of the visible parts' display meshes:
 // 0.05 × max(diagonal, 10), the diagonal in double precision, the product in single precision;
 // 5 without a box.
-float taban_uzunlugu(const std::optional<Kutu>& kutu);
+float taban_uzunlugu(const std::optional<SinirKutusu>& kutu);
 
 }  // namespace cae_gosterim

@@ -52,14 +52,17 @@ const model::Parca* parca_bul(const model::Belge& belge, std::uint64_t kimlik) {
 Netice<std::uint64_t> analiz_ekle(Oturum& oturum, std::uint64_t parca, tanim::AnalizTuru tur) {
     model::Belge& b = oturum.belge;
     if (!parca_bul(b, parca)) return Hata{kParcaYok};
-    oturum.geri_noktasi();
-    const std::uint64_t kimlik = b.sonraki_kimlik++;
-    tanim::Analiz a = tanim::Analiz::yeni(kimlik, tur, parca);
-    const auto ayni_tur = std::count_if(b.analizler.begin(), b.analizler.end(),
-                                        [&](const tanim::Analiz& x) { return x.tur == tur; });
-    a.ad = fmt::format("{} {}", tanim::ad(tur), ayni_tur + 1);
-    b.analizler.push_back(std::move(a));
-    return kimlik;
+    if (b.kalan_kimlik() == 0) return Hata{mesaj::kKimlikSiniri};
+    return oturum.adim([&]() -> Netice<std::uint64_t> {
+        const std::uint64_t kimlik = b.sonraki_kimlik;
+        tanim::Analiz a = tanim::Analiz::yeni(kimlik, tur, parca);
+        const auto ayni_tur = std::count_if(b.analizler.begin(), b.analizler.end(),
+                                            [&](const tanim::Analiz& x) { return x.tur == tur; });
+        a.ad = fmt::format("{} {}", tanim::ad(tur), ayni_tur + 1);
+        b.analizler.push_back(std::move(a));
+        ++b.sonraki_kimlik;
+        return kimlik;
+    });
 }
 
 Netice<void> analiz_guncelle(Oturum& oturum, tanim::Analiz duzenlenen) {
@@ -74,9 +77,10 @@ Netice<void> analiz_guncelle(Oturum& oturum, tanim::Analiz duzenlenen) {
     if (duzenlenen == *it) return {};
 
     const auto konum = it - b.analizler.begin();
-    oturum.geri_noktasi();
-    b.analizler[konum] = std::move(duzenlenen);
-    return {};
+    return oturum.adim([&]() -> Netice<void> {
+        b.analizler[konum] = std::move(duzenlenen);
+        return {};
+    });
 }
 
 Netice<void> analiz_sil(Oturum& oturum, std::uint64_t analiz) {
@@ -84,10 +88,11 @@ Netice<void> analiz_sil(Oturum& oturum, std::uint64_t analiz) {
     const auto it = analiz_yeri(b, analiz);
     if (it == b.analizler.end()) return Hata{kAnalizYok};
     const auto konum = it - b.analizler.begin();
-    oturum.geri_noktasi();
-    b.analizler.erase(b.analizler.begin() + konum);
-    std::erase_if(b.sonuclar, [&](const model::AnalizSonucu& s) { return s.analiz == analiz; });
-    return {};
+    return oturum.adim([&]() -> Netice<void> {
+        b.analizler.erase(b.analizler.begin() + konum);
+        std::erase_if(b.sonuclar, [&](const model::AnalizSonucu& s) { return s.analiz == analiz; });
+        return {};
+    });
 }
 
 Netice<Kopyalama> ayarlari_kopyala(Oturum& oturum, std::uint64_t kaynak_kimlik, KopyaHedefi hedef) {
@@ -123,16 +128,19 @@ Netice<Kopyalama> ayarlari_kopyala(Oturum& oturum, std::uint64_t kaynak_kimlik, 
         }
     }
 
-    oturum.geri_noktasi();
-    if (konum >= 0) {
-        sonuc.hedef = kopya.kimlik;
-        b.analizler[konum] = std::move(kopya);
-    } else {
-        kopya.kimlik = b.sonraki_kimlik++;
-        sonuc.hedef = kopya.kimlik;
-        b.analizler.push_back(std::move(kopya));
-    }
-    return sonuc;
+    if (konum < 0 && b.kalan_kimlik() == 0) return Hata{mesaj::kKimlikSiniri};
+    return oturum.adim([&]() -> Netice<Kopyalama> {
+        if (konum >= 0) {
+            sonuc.hedef = kopya.kimlik;
+            b.analizler[konum] = std::move(kopya);
+        } else {
+            kopya.kimlik = b.sonraki_kimlik;
+            sonuc.hedef = kopya.kimlik;
+            b.analizler.push_back(std::move(kopya));
+            ++b.sonraki_kimlik;
+        }
+        return sonuc;
+    });
 }
 
 Netice<std::pair<CozumGirdisi, std::uint64_t>> cozum_girdisi(const Oturum& oturum, std::uint64_t analiz) {

@@ -1,7 +1,7 @@
 // cae_oturum.h — analyses as part of the document's edit history, the input of a solve, and the
 // signature that tells whether a stored result still belongs to the current model.
 //
-// Every edit takes exactly one undo checkpoint (`Oturum::geri_noktasi`) before it changes the
+// Every edit is one undo step (`Oturum::adim`): a snapshot taken before it changes the
 // document, so analysis edits are undone and redone together with modelling edits. A failed
 // lookup returns its message before anything changes. All operations run on the UI thread;
 // only `CozumGirdisi` travels to the solve thread.

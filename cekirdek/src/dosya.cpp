@@ -17,6 +17,8 @@
 #include <optional>
 
 #include "bayt.h"
+#include "dosya_ucu.h"
+#include "sistem_hatasi.h"
 
 namespace dosya {
 
@@ -24,34 +26,9 @@ namespace dosya {
 // 1. DosyaHatasi
 // ============================================================================================
 
-std::string sistem_metni(int hata_no) {
-    switch (hata_no) {
-        case ENOENT: return "Böyle bir dosya ya da klasör yok";
-        case EACCES: return "Erişim izni yok";
-        case EPERM: return "İşleme izin verilmiyor";
-        case EROFS: return "Dosya sistemi salt okunur";
-        case ENOSPC: return "Diskte yer kalmadı";
-        case EDQUOT: return "Disk kotası aşıldı";
-        case EISDIR: return "Bu bir klasör";
-        case ENOTDIR: return "Yolun bir bölümü klasör değil";
-        case ENAMETOOLONG: return "Dosya adı çok uzun";
-        case EEXIST: return "Dosya zaten var";
-        case EIO: return "Giriş/çıkış hatası";
-        case EINVAL: return "Geçersiz değer";
-        case ENOMEM: return "Bellek yetersiz";
-        case EMFILE:
-        case ENFILE: return "Çok fazla dosya açık";
-        case EBUSY: return "Aygıt ya da kaynak meşgul";
-        case ETXTBSY: return "Dosya kullanımda";
-        case EFBIG: return "Dosya çok büyük";
-        case ELOOP: return "Çok fazla sembolik bağlantı düzeyi";
-        case EAGAIN: return "Kaynak geçici olarak kullanılamıyor";
-        case ENXIO: return "Böyle bir aygıt ya da adres yok";
-        default: return "işletim sistemi hatası " + std::to_string(hata_no);
-    }
+DosyaHatasi DosyaHatasi::sistemden(int hata_no) {
+    return girdi_cikti(sistem_hatasi::metin(hata_no));
 }
-
-DosyaHatasi DosyaHatasi::sistemden(int hata_no) { return girdi_cikti(sistem_metni(hata_no)); }
 
 std::string DosyaHatasi::metin() const {
     return (tur_ == Tur::GirdiCikti ? "dosya hatası: " : "dosya biçimi hatalı: ") + ayrinti_;
@@ -71,6 +48,13 @@ std::uint64_t fiziksel_bellek() {
         return s > UINT64_MAX / b ? UINT64_MAX : s * b;
     }();
     return bayt;
+}
+
+std::uint64_t oranli_sinir(std::uint64_t sinir, std::uint64_t sikisik, std::uint64_t oran) {
+    if (oran == 0) return sinir;
+    // Computed without overflow: a ratio limit past `sinir` leaves `sinir`.
+    if (sikisik > (sinir - std::min(sinir, kOranPayi)) / oran) return sinir;
+    return std::min(sinir, oran * sikisik + kOranPayi);
 }
 
 // ============================================================================================
@@ -162,11 +146,15 @@ Netice<model::Belge, DosyaHatasi> bolumleri_oku(std::span<const std::uint8_t> b,
         p += kBolumBasligi + static_cast<std::size_t>(uzunluk);
 
         if (etiket == kBelgeEtiketi) {
-            auto metin = ac(yuk, sinirlar.belge, &butce);
+            // A second document would silently replace the first: which one the file means
+            // cannot be told.
+            if (belge) return bicim_hatasi("belge bölümü birden fazla");
+            auto metin = ac(yuk, oranli_sinir(sinirlar.belge, yuk.size(), sinirlar.oran), &butce);
             if (!metin) return bicim_hatasi(std::move(metin).hata());
             auto okunan = model::belge_oku(
                 std::string_view(reinterpret_cast<const char*>(metin->data()), metin->size()));
             if (!okunan) return bicim_hatasi("belge: " + okunan.hata());
+            if (auto k = model::kimlikleri_denetle(*okunan); !k) return bicim_hatasi(k.hata());
             belge = std::move(*okunan);
         } else if (etiket == kEkEtiketi) {
             ekler.push_back(yuk);
@@ -191,7 +179,7 @@ Netice<model::Belge, DosyaHatasi> bolumleri_oku(std::span<const std::uint8_t> b,
                 ekler[i].begin(), ekler[i].end());
             continue;
         }
-        auto ek = ac(ekler[i], sinirlar.ek, &butce);
+        auto ek = ac(ekler[i], oranli_sinir(sinirlar.ek, ekler[i].size(), sinirlar.oran), &butce);
         if (!ek) return bicim_hatasi(std::move(ek).hata());
         belge->ekler[i] = std::make_shared<const model::Baytlar>(std::move(*ek));
     }
@@ -199,7 +187,8 @@ Netice<model::Belge, DosyaHatasi> bolumleri_oku(std::span<const std::uint8_t> b,
         const bool var = std::any_of(belge->analizler.begin(), belge->analizler.end(),
                                      [&](const tanim::Analiz& a) { return a.kimlik == s.analiz; });
         if (!var) continue;
-        auto veri = ac(s.sikisik, sinirlar.ek, &butce);
+        auto veri =
+            ac(s.sikisik, oranli_sinir(sinirlar.ek, s.sikisik.size(), sinirlar.oran), &butce);
         if (!veri) return bicim_hatasi(std::move(veri).hata());
         belge->sonuclar.push_back(
             {std::make_shared<const model::Baytlar>(std::move(*veri)), s.analiz, s.imza});
@@ -432,56 +421,18 @@ std::uint32_t crc32(std::span<const std::uint8_t> baytlar) {
 
 namespace {
 
-// Writes every byte, over short writes and interruptions; errno holds the failure.
-bool hepsini_yaz(int fd, std::span<const std::uint8_t> baytlar) {
-    const std::uint8_t* p = baytlar.data();
-    std::size_t kalan = baytlar.size();
-    while (kalan > 0) {
-        const std::size_t n = std::min<std::size_t>(kalan, SSIZE_MAX);
-        const ssize_t r = ::write(fd, p, n);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += r;
-        kalan -= static_cast<std::size_t>(r);
-    }
-    return true;
-}
-
-// Closes a descriptor once, unless it was handed on.
-class Tanimlayici {
-public:
-    explicit Tanimlayici(int fd) : fd_(fd) {}
-    ~Tanimlayici() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Tanimlayici(const Tanimlayici&) = delete;
-    Tanimlayici& operator=(const Tanimlayici&) = delete;
-    int fd() const { return fd_; }
-    // Closes now; false with errno set when the close fails.
-    bool kapat() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
 // A path holding a NUL byte would name another file once passed to the system.
 bool yol_dogru(const std::filesystem::path& yol) {
     return yol.native().find('\0') == std::string::npos;
 }
 
 // Creates (or truncates) a file for writing; the descriptor is negative on failure.
-Tanimlayici yazmaya_ac(const std::filesystem::path& yol) {
-    return Tanimlayici(::open(yol.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+DosyaUcu yazmaya_ac(const std::filesystem::path& yol) {
+    return DosyaUcu(::open(yol.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
 }
 
 // Writes every byte to an open file, flushes it to the disk when asked, and closes it.
-Netice<void, DosyaHatasi> yazip_kapat(Tanimlayici& dosya, std::span<const std::uint8_t> baytlar,
+Netice<void, DosyaHatasi> yazip_kapat(DosyaUcu& dosya, std::span<const std::uint8_t> baytlar,
                                       bool diske_indir) {
     if (!hepsini_yaz(dosya.fd(), baytlar)) return Hata{DosyaHatasi::sistemden(errno)};
     if (diske_indir && ::fsync(dosya.fd()) != 0) return Hata{DosyaHatasi::sistemden(errno)};
@@ -521,7 +472,7 @@ Netice<std::vector<std::uint8_t>, DosyaHatasi> butun_oku(const std::filesystem::
     struct stat bilgi {};
     if (::stat(yol.c_str(), &bilgi) == 0 && !S_ISREG(bilgi.st_mode) && !S_ISDIR(bilgi.st_mode))
         return Hata{DosyaHatasi::girdi_cikti(kSiradanDegil)};
-    Tanimlayici dosya(::open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    DosyaUcu dosya(::open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (dosya.fd() < 0) return Hata{DosyaHatasi::sistemden(errno)};
     if (::fstat(dosya.fd(), &bilgi) != 0) return Hata{DosyaHatasi::sistemden(errno)};
     if (S_ISDIR(bilgi.st_mode)) return Hata{DosyaHatasi::sistemden(EISDIR)};
@@ -575,7 +526,7 @@ Netice<std::vector<std::uint8_t>, DosyaHatasi> belge_dosyasi_oku(const std::file
 Netice<void, DosyaHatasi> dosya_yaz(const std::filesystem::path& yol,
                                     std::span<const std::uint8_t> baytlar) {
     if (!yol_dogru(yol)) return Hata{DosyaHatasi::sistemden(EINVAL)};
-    Tanimlayici dosya = yazmaya_ac(yol);
+    DosyaUcu dosya = yazmaya_ac(yol);
     if (dosya.fd() < 0) return Hata{DosyaHatasi::sistemden(errno)};
     return yazip_kapat(dosya, baytlar, false);
 }
@@ -586,12 +537,50 @@ std::filesystem::path gecici_yol(const std::filesystem::path& hedef) {
     return gecici;
 }
 
-Netice<void, DosyaHatasi> yerine_yaz(const std::filesystem::path& hedef,
+namespace {
+
+// The file a save to `hedef` replaces: `hedef` itself, or, when it is a symbolic link, the file
+// the chain of links ends at (which need not exist yet), so that the links stay. A relative link
+// is read from the link's folder. Fails with the system's error (ELOOP past 40 links).
+Netice<std::filesystem::path, DosyaHatasi> bag_sonu(std::filesystem::path hedef) {
+    namespace fs = std::filesystem;
+    for (int i = 0; i < 40; ++i) {
+        std::error_code h;
+        if (!fs::is_symlink(fs::symlink_status(hedef, h))) return hedef;
+        const fs::path bag = fs::read_symlink(hedef, h);
+        if (h) return Hata{DosyaHatasi::sistemden(h.value())};
+        hedef = bag.is_absolute() || !hedef.has_parent_path() ? bag : hedef.parent_path() / bag;
+    }
+    return Hata{DosyaHatasi::sistemden(ELOOP)};
+}
+
+// Gives the new file of a save the permission bits of the file it replaces, and its group where
+// the process may set it (a group it is not a member of is refused, and left as it is). Both are
+// set before a byte is written, so the content is never readable more widely than before. A file
+// system that keeps no modes refuses them: that costs the save nothing.
+void kipi_koru(int fd, const std::filesystem::path& eski) {
+    struct stat bilgi {};
+    if (::stat(eski.c_str(), &bilgi) != 0 || !S_ISREG(bilgi.st_mode)) return;
+    // The group first: changing it may clear the set-group-id bit that the mode then restores.
+    if (::fchown(fd, static_cast<uid_t>(-1), bilgi.st_gid) != 0) {
+        // Not a group of this process: the new file keeps the process's own.
+    }
+    if (::fchmod(fd, bilgi.st_mode & 07777) != 0) {
+        // No modes on this file system.
+    }
+}
+
+}  // namespace
+
+Netice<void, DosyaHatasi> yerine_yaz(const std::filesystem::path& yol,
                                      std::span<const std::uint8_t> baytlar) {
-    if (!yol_dogru(hedef)) return Hata{DosyaHatasi::sistemden(EINVAL)};
+    if (!yol_dogru(yol)) return Hata{DosyaHatasi::sistemden(EINVAL)};
+    // A link is followed: the file it names is replaced, next to itself, and the link stays.
+    NETICE_AL(hedef, bag_sonu(yol));
     const std::filesystem::path gecici = gecici_yol(hedef);
-    Tanimlayici dosya = yazmaya_ac(gecici);
+    DosyaUcu dosya = yazmaya_ac(gecici);
     if (dosya.fd() < 0) return Hata{DosyaHatasi::sistemden(errno)};
+    kipi_koru(dosya.fd(), hedef);
     // From here on the temporary file exists. A failed write or rename removes it: the target is
     // untouched either way, and a leftover would only hold a half-written image (or one of a
     // document still open) and keep its room on the disk. Its removal may fail unnoticed.

@@ -34,11 +34,6 @@ namespace dosya {
 // 1. DosyaHatasi
 // ============================================================================================
 
-// The operating system's error `hata_no` as a Turkish sentence fragment, for the messages that
-// show the system's reason ("dosya hatası: …"). Codes without a text of their own give
-// "işletim sistemi hatası {hata_no}".
-std::string sistem_metni(int hata_no);
-
 class DosyaHatasi {
 public:
     enum class Tur : std::uint8_t {
@@ -50,7 +45,7 @@ public:
     static DosyaHatasi girdi_cikti(std::string sistem_metni) {
         return DosyaHatasi(Tur::GirdiCikti, std::move(sistem_metni));
     }
-    // The input/output error of an errno value, with its text from `sistem_metni`.
+    // The input/output error of an errno value, with its text from `sistem_hatasi::metin`.
     static DosyaHatasi sistemden(int hata_no);
     static DosyaHatasi bicim(std::string cumle) {
         return DosyaHatasi(Tur::Bicim, std::move(cumle));
@@ -76,6 +71,12 @@ private:
 
 inline constexpr std::uint64_t kBelgeSiniri = 268'435'456;  // inflated document JSON, 256 MiB
 inline constexpr std::uint64_t kEkSiniri = 1'073'741'824;   // each blob and each result, 1 GiB
+// A section may inflate to at most kAcmaOrani times its compressed size plus kOranPayi (see
+// oranli_sinir). Four times the largest ratio a document of this program reaches: 91 for the
+// JSON of 100,000 copies of one sketch-based feature (ids differ), about 20 for ordinary
+// documents, under 8 for bodies and results.
+inline constexpr std::uint64_t kAcmaOrani = 400;
+inline constexpr std::uint64_t kOranPayi = std::uint64_t{1} << 20;
 
 // Physical memory in bytes, read once.
 std::uint64_t fiziksel_bellek();
@@ -86,7 +87,16 @@ struct Sinirlar {
     // All inflated sections together: half of physical memory, so that a document can never
     // take what the rest of the program and the system need.
     std::uint64_t toplam = fiziksel_bellek() / 2;
+    // The inflate ratio of every section; 0 leaves only the caps above.
+    std::uint64_t oran = kAcmaOrani;
 };
+
+// The limit a section of `sikisik` compressed bytes is inflated under: the smaller of `sinir`
+// and oran × sikisik + kOranPayi (`sinir` alone when oran is 0). A section past it is refused as
+// one past its cap, "bölüm çok büyük", as soon as its output passes the limit, so a small
+// payload of repeated bytes (deflate reaches about 1,000 : 1) costs only the counting of
+// oran × its size before it is judged, never its whole expansion.
+std::uint64_t oranli_sinir(std::uint64_t sinir, std::uint64_t sikisik, std::uint64_t oran);
 
 // The reader's sentence when memory runs out or the inflated total passes Sinirlar::toplam.
 inline constexpr const char* kBellekYetmedi = "bellek yetmedi (dosya çok büyük ya da bozuk)";
@@ -102,7 +112,10 @@ inline constexpr const char* kBellekYetmedi = "bellek yetmedi (dosya çok büyü
 std::vector<std::uint8_t> yaz_bellek(const model::Belge& belge);
 
 // The document of an image, with its blob list and the stored results whose analysis exists,
-// or a format failure; nothing partial is ever returned. Blob and result sections are judged
+// or a format failure; nothing partial is ever returned. A file with more than one document
+// section is refused ("belge bölümü birden fazla"); a document whose ids break the id rule
+// (model::kimlikleri_denetle) fails with "kimlik geçersiz". Every section is inflated under the
+// ratio limit of oranli_sinir as well as its cap. Blob and result sections are judged
 // before they are inflated, after the document, in file order:
 //   - a blob that an imported-body feature refers to (in any part, suppressed or not) is
 //     inflated into Belge::ekler at its position in list order;
@@ -171,11 +184,17 @@ Netice<void, DosyaHatasi> dosya_yaz(const std::filesystem::path& yol,
 // The temporary file of a save: the target with its extension replaced by "tvn.yaziliyor".
 std::filesystem::path gecici_yol(const std::filesystem::path& hedef);
 
-// Writes the bytes to gecici_yol(hedef), flushes them to the disk and renames the file over the
-// target; then flushes the folder (a failure of that last step is not reported). On any failure
-// the target is untouched, and a temporary file this call created or truncated is closed and
-// removed (a failure to remove it is ignored; the error returned is the write's or rename's).
-Netice<void, DosyaHatasi> yerine_yaz(const std::filesystem::path& hedef,
+// Writes the bytes to gecici_yol(target), flushes them to the disk and renames the file over the
+// target; then flushes the folder (a failure of that last step is not reported). The target is
+// `yol`, or when `yol` is a symbolic link the file its links end at: the temporary file is made
+// in that file's folder and the links stay as they are. When the target exists, the new file
+// takes its permission bits and, where the process may set it, its group. (A target with other
+// hard links is still replaced by a new file: the other names keep the old content.) On any
+// failure the target is untouched, and a temporary file this call created or truncated is
+// closed and removed (a failure to remove it is ignored; the error returned is the write's or
+// rename's); the temporary file of an interrupted save is overwritten by the next save to the
+// same target.
+Netice<void, DosyaHatasi> yerine_yaz(const std::filesystem::path& yol,
                                      std::span<const std::uint8_t> baytlar);
 
 }  // namespace dosya

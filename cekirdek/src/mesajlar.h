@@ -8,6 +8,15 @@ namespace mesaj {
 inline constexpr const char* kSonsuzSayi = "Sonsuz ya da tanımsız sayı girilemez";
 inline constexpr const char* kParcaYok = "parça bulunamadı";
 inline constexpr const char* kOzellikYok = "özellik bulunamadı";
+// The document's id counter is at its bound: nothing more can be created in it.
+inline constexpr const char* kKimlikSiniri = "kimlik sınırına ulaşıldı";
+// A document read from a file or the web service whose ids break the id rule.
+inline constexpr const char* kKimlikGecersiz = "kimlik geçersiz";
+// An edit that ran out of memory; it changed nothing.
+inline constexpr const char* kBellekYetersiz = "Bellek yetersiz";
+// An edit made without an undo step because the step alone is larger than the undo budget.
+inline constexpr const char* kGecmisKisaldi =
+    "Geri alma geçmişi bellek sınırı nedeniyle kısaltıldı.";
 // A solve that cannot start (its body not copied, its thread not started): "{}: {reason}".
 inline constexpr const char* kCozumBaslatilamadi = "Çözüm başlatılamadı";
 

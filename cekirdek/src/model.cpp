@@ -3,12 +3,14 @@
 // Index
 //   1. Profile record stream (Taslak::profil_verisi)
 //   2. Display segments (Taslak::cizgiler)
-//   3. Document records and the finiteness check
+//   3. Document records, the finiteness check, the id rule, the memory estimate
 //   4. Document JSON: the members of each record, writer, reader
 #include "model.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "mesajlar.h"
 
 namespace model {
 
@@ -290,6 +292,83 @@ bool Belge::operator==(const Belge& o) const {
            std::equal(ekler.begin(), ekler.end(), o.ekler.begin(), o.ekler.end(), ayni_baytlar) &&
            std::equal(sonuclar.begin(), sonuclar.end(), o.sonuclar.begin(), o.sonuclar.end(), ayni_sonuc) &&
            ayni_acilmamislar();
+}
+
+std::uint64_t Belge::kalan_kimlik() const {
+    return sonraki_kimlik < kKimlikSiniri ? kKimlikSiniri - sonraki_kimlik : 0;
+}
+
+Netice<std::uint64_t> Belge::kimlik_al() {
+    if (kalan_kimlik() == 0) return Hata{mesaj::kKimlikSiniri};
+    return sonraki_kimlik++;
+}
+
+Netice<void> kimlikleri_denetle(const Belge& belge) {
+    std::vector<std::uint64_t> kimlikler;
+    std::size_t n = belge.analizler.size();
+    for (const Parca& p : belge.parcalar) n += 1 + p.ozellikler.size();
+    kimlikler.reserve(n);
+    for (const Parca& p : belge.parcalar) {
+        kimlikler.push_back(p.kimlik);
+        for (const Ozellik& oz : p.ozellikler) kimlikler.push_back(oz.kimlik);
+    }
+    for (const tanim::Analiz& a : belge.analizler) kimlikler.push_back(a.kimlik);
+    const bool aralikta = std::all_of(kimlikler.begin(), kimlikler.end(),
+                                      [](std::uint64_t k) { return k != 0 && k < kKimlikSiniri; });
+    std::sort(kimlikler.begin(), kimlikler.end());
+    if (!aralikta || std::adjacent_find(kimlikler.begin(), kimlikler.end()) != kimlikler.end())
+        return Hata{mesaj::kKimlikGecersiz};
+    return {};
+}
+
+namespace {
+
+// A heap block of `bayt` bytes with the allocator's bookkeeping; nothing for none.
+constexpr std::size_t kBlokEki = 16;
+std::size_t blok(std::size_t bayt) { return bayt == 0 ? 0 : bayt + kBlokEki; }
+
+// The heap part of a string: short ones live inside the object.
+std::size_t yigin(const std::string& s) {
+    return s.size() < sizeof(std::string) / 2 ? 0 : blok(s.size() + 1);
+}
+// The heap block of a copied vector (a copy holds exactly its elements).
+template <class T>
+std::size_t yigin(const std::vector<T>& v) {
+    return blok(v.size() * sizeof(T));
+}
+
+std::size_t yigin(const Tur& tur) {
+    return std::visit(
+        [](const auto& k) -> std::size_t {
+            std::size_t b = 0;
+            if constexpr (requires { k.taslak; }) b += yigin(k.taslak.ogeler);
+            if constexpr (requires { k.kenarlar; }) b += yigin(k.kenarlar);
+            if constexpr (requires { k.yuzler; }) b += yigin(k.yuzler);
+            if constexpr (requires { k.kaynak; }) b += yigin(k.kaynak);
+            return b;
+        },
+        tur.deger);
+}
+
+std::size_t yigin(const tanim::Analiz& a) {
+    std::size_t b = yigin(a.ad) + yigin(a.malzeme.ad) + yigin(a.kosullar);
+    for (const tanim::Kosul& k : a.kosullar)
+        if (const tanim::Yuzler* y = k.yuzler()) b += yigin(*y);
+    return b;
+}
+
+}  // namespace
+
+std::size_t bellek_boyu(const Belge& belge) {
+    std::size_t b = sizeof(Belge) + yigin(belge.ad) + yigin(belge.birim) + yigin(belge.parcalar) +
+                    yigin(belge.analizler) + yigin(belge.ekler) + yigin(belge.sonuclar) +
+                    yigin(belge.acilmamis_ekler);
+    for (const Parca& p : belge.parcalar) {
+        b += yigin(p.ad) + yigin(p.ozellikler);
+        for (const Ozellik& oz : p.ozellikler) b += yigin(oz.ad) + yigin(oz.tur);
+    }
+    for (const tanim::Analiz& a : belge.analizler) b += yigin(a);
+    return b;
 }
 
 // ============================================================================================

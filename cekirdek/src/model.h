@@ -343,6 +343,11 @@ struct AnalizSonucu {
 // The text "mm": the length unit label, and the value of `birim` when the JSON lacks it.
 std::string mm();
 
+// The bound of the ids that the document counter hands out to parts, features and analyses:
+// every id is at least 1 and below 2^53 (so that it is exact wherever it meets a double), and
+// the counter never passes it.
+inline constexpr std::uint64_t kKimlikSiniri = std::uint64_t{1} << 53;
+
 // The document. The first six fields are the members of the document JSON; the imported bodies
 // (inflated or kept compressed) and the stored results travel in binary sections of their own.
 struct Belge {
@@ -363,10 +368,28 @@ struct Belge {
     // The empty document (the same as a default-constructed one).
     static Belge varsayilan() { return Belge{}; }
 
+    // How many ids the counter can still hand out before it reaches kKimlikSiniri.
+    std::uint64_t kalan_kimlik() const;
+    // Takes the counter's value as a new id and counts on; "kimlik sınırına ulaşıldı", with the
+    // counter unchanged, when the counter is at the bound.
+    Netice<std::uint64_t> kimlik_al();
+
     // Field by field; byte buffers compare by content, and a missing position of
     // `acilmamis_ekler` equals a null one.
     bool operator==(const Belge& o) const;
 };
+
+// The ids of a document read from elsewhere: every part, feature and analysis id is at least 1
+// and below kKimlikSiniri, and no two of them are equal. Fails with "kimlik geçersiz"; the
+// references to ids (a pattern's feature, an analysis's part, a result's analysis) may name
+// ids that do not exist and are not tested.
+Netice<void> kimlikleri_denetle(const Belge& belge);
+
+// An estimate, in bytes, of the memory a copy of the document takes: its records with their
+// names, sketches and number lists, each heap block with a bookkeeping overhead. The imported
+// bodies and stored results are shared, not copied, and count only as their handles. One pass
+// over the records, without allocating.
+std::size_t bellek_boyu(const Belge& belge);
 
 // ============================================================================================
 // 4. Finiteness check

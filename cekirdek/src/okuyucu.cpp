@@ -12,6 +12,7 @@
 #include "metin.h"
 #include "occ/occ.h"
 #include "okuyucu_protokol.h"
+#include "sistem_hatasi.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -59,6 +60,7 @@ constexpr double kDosyaSuresi = 60.0;        // s for an exchange file
 constexpr double kDosyaMiBSuresi = 2.0;      // s per MiB of an exchange file
 constexpr double kGovdelerSuresi = 30.0;     // s for the stored bodies of a document
 constexpr double kGovdelerMiBSuresi = 0.5;  // s per MiB of those bodies
+constexpr double kGovdelerEnUzun = 120.0;   // s at most for the stored bodies of a document
 
 constexpr double mib(std::uint64_t bayt) { return static_cast<double>(bayt) / (1024.0 * 1024.0); }
 
@@ -72,6 +74,11 @@ fs::path yardimci_yolu(const Ayarlar& ayarlar) {
 }
 
 std::uint64_t varsayilan_adres() { return std::min(kSekizGiB, dosya::fiziksel_bellek() / 2); }
+
+double govdeler_suresi(const Ayarlar& ayarlar, std::uint64_t bayt) {
+    const double taban = ayarlar.sure.value_or(kGovdelerSuresi);
+    return std::min(std::max(kGovdelerEnUzun, taban), taban + kGovdelerMiBSuresi * mib(bayt));
+}
 
 namespace {
 
@@ -150,7 +157,7 @@ public:
         auto y = std::unique_ptr<Yardimci>(new Yardimci);
         Fd istek_oku, yanit_yaz;
         if (!boru(istek_oku, y->istek_) || !boru(y->yanit_, yanit_yaz))
-            return Hata{dosya::sistem_metni(errno)};
+            return Hata{sistem_hatasi::metin(errno)};
 
         const std::string yol = yardimci_yolu(ayarlar).string();
         std::vector<std::string> arg{yol,
@@ -195,7 +202,7 @@ public:
         posix_spawnattr_destroy(&nitelik);
         if (hata != 0) {
             y->pid_ = -1;
-            return Hata{dosya::sistem_metni(hata)};
+            return Hata{sistem_hatasi::metin(hata)};
         }
         fcntl(y->istek_.al(), F_SETFL, O_NONBLOCK);
         fcntl(y->yanit_.al(), F_SETFL, O_NONBLOCK);
@@ -336,7 +343,7 @@ Netice<std::vector<OkunanGovde>> dosya_oku(const fs::path& yol, DosyaTuru tur,
     if (tur == DosyaTuru::Brep) {
         // The kernel's own texts say nothing of why a BREP file cannot be opened.
         const int fd = open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) return Hata{dosya::sistem_metni(errno)};
+        if (fd < 0) return Hata{sistem_hatasi::metin(errno)};
         close(fd);
     }
     const p::Tur istek = tur == DosyaTuru::Step   ? p::Tur::Step
@@ -408,8 +415,9 @@ bool govde_iste(Yardimci& y, const model::Baytlar& ek, Saat::time_point son, EkK
     p::Yanit& yanit = std::get<p::Yanit>(cevap);
     switch (yanit.durum) {
     case p::Durum::Tamam:
-        if (yanit.govdeler.size() != 1) break;
+        if (yanit.govdeler.size() != 1 || yanit.tuketilen > ek.size()) break;
         k.dogrulanan = std::make_shared<const model::Baytlar>(std::move(yanit.govdeler[0].agli));
+        k.tuketilen = yanit.tuketilen;
         return true;
     case p::Durum::Hata: k.hata = metin::utf8_onar(yanit.metin); return true;
     case p::Durum::Bellek: k.hata = kGovdeBellek; return true;
@@ -421,7 +429,7 @@ bool govde_iste(Yardimci& y, const model::Baytlar& ek, Saat::time_point son, EkK
 }  // namespace
 
 EkKayitlari govdeleri_dogrula(const model::Belge& belge, const Ayarlar& ayarlar, double ag_carpani,
-                              double ag_acisi) {
+                              double ag_acisi, double* butce) {
     // The referenced blobs, in order of first reference, each buffer once.
     std::vector<model::PaylasilanBaytlar> sira;
     std::set<const model::Baytlar*> gorulen;
@@ -434,17 +442,24 @@ EkKayitlari govdeleri_dogrula(const model::Belge& belge, const Ayarlar& ayarlar,
             }
 
     EkKayitlari kayit;
+    if (butce) *butce = govdeler_suresi(ayarlar, 0);
     if (sira.empty()) return kayit;
     const auto icerikler = iceriklere_ayir(sira);
-    std::uint64_t toplam = 0;
-    for (const auto& kopyalar : icerikler) toplam += kopyalar.front()->size();
-    const auto son = sonra(ayarlar.sure.value_or(kGovdelerSuresi) + kGovdelerMiBSuresi * mib(toplam));
+    // The document's budget counts the bytes the kernel consumed of the blobs answered so far
+    // (trailing bytes after a shape are never read, so they buy no time); the blob in flight
+    // counts whole until its answer tells what of it was read. A blob refused counts nothing.
+    const Saat::time_point bas = Saat::now();
+    std::uint64_t tuketilen = 0;
+    bool sure_doldu = false;
 
     const std::vector<std::string> ag{"--ag", fmt::format("{}", ag_carpani), fmt::format("{}", ag_acisi)};
     std::unique_ptr<Yardimci> y;
     for (const auto& kopyalar : icerikler) {
         EkKaydi k;
-        if (Saat::now() >= son) {
+        const auto son =
+            bas + std::chrono::duration_cast<Saat::duration>(std::chrono::duration<double>(
+                      govdeler_suresi(ayarlar, tuketilen + kopyalar.front()->size())));
+        if (sure_doldu || Saat::now() >= son) {
             k.hata = kGovdeSure;
         } else {
             if (!y) {
@@ -457,10 +472,14 @@ EkKayitlari govdeleri_dogrula(const model::Belge& belge, const Ayarlar& ayarlar,
             }
             if (y && !govde_iste(*y, *kopyalar.front(), son, k)) y.reset();  // the next gets a new one
         }
+        // The time is up for the whole document once one blob ran out of it.
+        sure_doldu = sure_doldu || k.hata == kGovdeSure;
+        tuketilen += k.tuketilen;
         for (const model::PaylasilanBaytlar& ek : kopyalar)
-            kayit[ek.get()] = EkKaydi{ek, k.dogrulanan, k.hata};
+            kayit[ek.get()] = EkKaydi{ek, k.dogrulanan, k.hata, k.tuketilen};
     }
     if (y) y->bitir();
+    if (butce) *butce = govdeler_suresi(ayarlar, tuketilen);
     return kayit;
 }
 

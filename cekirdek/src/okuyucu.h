@@ -49,7 +49,8 @@ struct Ayarlar {
     // The base of the wall-clock limit in seconds, after which the reader is killed. Exchange
     // files: none means 60 s; 2 s per MiB of the file is added. Stored bodies: the base of the
     // one limit for all the blobs of a document, none meaning 30 s; 0.5 s per MiB of the blobs
-    // is added.
+    // that the kernel consumed is added, up to 120 s (or the base, when that is longer); see
+    // govdeler_suresi.
     std::optional<double> sure;
     // The reader's processor-time limit in seconds (it dies by SIGXCPU there); hard limit 10 s
     // more.
@@ -63,6 +64,10 @@ struct Ayarlar {
 std::filesystem::path yardimci_yolu(const Ayarlar& ayarlar);
 // The default address-space limit: min(8 GiB, half the physical memory).
 std::uint64_t varsayilan_adres();
+// The time limit in seconds for the stored bodies of one document when the kernel consumed
+// `bayt` bytes of them: the base (Ayarlar::sure, else 30 s) + 0.5 s per MiB, at most 120 s or
+// the base, whichever is longer.
+double govdeler_suresi(const Ayarlar& ayarlar, std::uint64_t bayt);
 
 // ============================================================================================
 // 2. Sentences
@@ -119,6 +124,9 @@ struct EkKaydi {
     model::PaylasilanBaytlar asil;       // the blob as stored (kept alive: it is the key)
     model::PaylasilanBaytlar dogrulanan;  // null when refused
     std::string hata;
+    // The bytes of the blob the kernel's reader consumed: up to the end of its shape, without
+    // any bytes after it (accepted, never read). 0 when refused.
+    std::uint64_t tuketilen = 0;
 };
 // Per blob, by the identity of its buffer.
 using EkKayitlari = std::map<const model::Baytlar*, EkKaydi>;
@@ -128,11 +136,15 @@ using EkKayitlari = std::map<const model::Baytlar*, EkKaydi>;
 // one blob after another; a reader that dies on one blob is replaced for the next. Blobs that
 // no feature refers to are never decoded; blobs with the same bytes (found by a hash, then
 // compared) are decoded once and share one record. Each blob is limited to 1 GiB + 64 × its
-// size of address space. All of them share one wall-clock limit: 30 s + 0.5 s per MiB of the
-// distinct blobs (settings permitting); the blob being decoded when it runs out, and every
-// blob after it, get kGovdeSure. `ag_carpani` and `ag_acisi` are the display-mesh factor and
-// angle of regeneration, for the reader's mesh trial. Never fails as a whole.
+// size of address space. All of them share one wall-clock limit, govdeler_suresi of the bytes
+// the kernel consumed of the distinct blobs: a blob counts whole while it is being decoded and
+// by what its reading consumed once answered (a refused blob counts nothing), so bytes trailing
+// a shape buy no time, and the limit never passes 120 s (settings permitting). The blob being
+// decoded when it runs out, and every blob after it, get kGovdeSure. `ag_carpani` and
+// `ag_acisi` are the display-mesh factor and angle of regeneration, for the reader's mesh
+// trial. `butce`, when given, receives the document's limit in seconds at the end. Never fails
+// as a whole.
 EkKayitlari govdeleri_dogrula(const model::Belge& belge, const Ayarlar& ayarlar, double ag_carpani,
-                              double ag_acisi);
+                              double ag_acisi, double* butce = nullptr);
 
 }  // namespace okuyucu

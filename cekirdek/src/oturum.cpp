@@ -14,6 +14,7 @@
 #include <limits>
 #include <variant>
 
+#include "dosya.h"
 #include "mesajlar.h"
 #include "metin.h"
 #include "om.h"
@@ -87,42 +88,147 @@ void Oturum::belgeyi_kur(model::Belge yeni_belge, std::optional<std::filesystem:
     ileri.clear();
 
     // A hand-made file may hold a counter at or below its ids; new ids must not repeat them.
-    std::optional<std::uint64_t> en_buyuk;
-    const auto gor = [&](std::uint64_t k) { en_buyuk = std::max(en_buyuk.value_or(0), k); };
+    // Ids at or beyond the bound (a document that did not come through the file reader) only
+    // leave the counter at the bound, where it hands out nothing.
+    std::uint64_t sonraki = std::max<std::uint64_t>(belge.sonraki_kimlik, 1);
+    const auto gor = [&](std::uint64_t k) {
+        sonraki = std::max(sonraki, std::min(k, model::kKimlikSiniri - 1) + 1);
+    };
     for (const model::Parca& p : belge.parcalar) {
         gor(p.kimlik);
         for (const model::Ozellik& oz : p.ozellikler) gor(oz.kimlik);
     }
     for (const auto& a : belge.analizler) gor(a.kimlik);
-    if (en_buyuk) {
-        const std::uint64_t sonraki =
-            *en_buyuk == std::numeric_limits<std::uint64_t>::max() ? *en_buyuk : *en_buyuk + 1;
-        belge.sonraki_kimlik = std::max(belge.sonraki_kimlik, sonraki);
-    }
+    belge.sonraki_kimlik = std::min(sonraki, model::kKimlikSiniri);
     hepsini_hesapla();
 }
 
 void Oturum::yeni_belge() { belgeyi_kur(model::Belge{}, std::nullopt); }
 
-void Oturum::geri_noktasi() {
-    geri.push_back(belge);
-    if (geri.size() > kEnFazlaGeri) geri.erase(geri.begin());
+std::size_t Oturum::varsayilan_geri_butcesi() {
+    return static_cast<std::size_t>(dosya::fiziksel_bellek() / 8);
+}
+
+std::size_t Oturum::gecmis_boyu() const {
+    std::size_t b = 0;
+    for (const Anlik& a : geri) b += a.boyut;
+    for (const Anlik& a : ileri) b += a.boyut;
+    return b;
+}
+
+namespace {
+
+// Drops snapshots from the front of `yigin` while `toplam` (the bytes of both stacks) is above
+// `sinir`.
+void bastan_birak(std::vector<Oturum::Anlik>& yigin, std::size_t& toplam, std::size_t sinir) {
+    std::size_t n = 0;
+    while (toplam > sinir && n < yigin.size()) toplam -= yigin[n++].boyut;
+    yigin.erase(yigin.begin(), yigin.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+}  // namespace
+
+void Oturum::gecmisi_kirp(std::size_t sinir) noexcept {
+    std::size_t toplam = gecmis_boyu();
+    bastan_birak(geri, toplam, sinir);
+    bastan_birak(ileri, toplam, sinir);
+}
+
+Oturum::Anlik Oturum::anlik_al() {
+    // Nothing is dropped yet: an edit that fails leaves both stacks as they were.
+    return Anlik{belge, geri_butcesi ? model::bellek_boyu(belge) : 0};
+}
+
+void Oturum::adimda_degisen(std::uint64_t parca) {
+    if (adim_parcalari_) adim_parcalari_->push_back(parca);
+}
+
+void Oturum::adimi_geri_cevir(Anlik once) noexcept {
+    belge = std::move(static_cast<model::Belge&>(once));
+    std::vector<std::uint64_t> parcalar =
+        std::move(adim_parcalari_).value_or(std::vector<std::uint64_t>{});
+    adim_parcalari_.reset();
+    for (const std::uint64_t p : parcalar) {
+        try {
+            if (parca_bul(p)) {
+                parca_hesapla(p);
+                continue;
+            }
+        } catch (const std::bad_alloc&) {
+            // Not even the old part regenerates: it is shown without a body until the next one.
+        }
+        parca_sonuclari.erase(p);
+        aglar.erase(p);
+    }
+}
+
+void Oturum::adimi_kaydet(Anlik once) noexcept {
+    adim_parcalari_.reset();
     ileri.clear();
+    if (!geri_butcesi || once.boyut <= *geri_butcesi) {
+        // The oldest go first; the room for the new one was reserved.
+        if (geri_butcesi) gecmisi_kirp(*geri_butcesi - once.boyut);
+        geri.push_back(std::move(once));
+        if (geri.size() > kEnFazlaGeri) geri.erase(geri.begin());
+    } else {
+        geri.clear();  // not even the newest step fits
+    }
     degisti = true;
 }
 
-void Oturum::yigindan_al(std::vector<model::Belge>& kaynak, std::vector<model::Belge>& hedef) {
+void Oturum::geri_noktasi() {
+    Anlik once = anlik_al();
+    geri.reserve(geri.size() + 1);
+    if (geri_butcesi && once.boyut > *geri_butcesi) bildirim = mesaj::kGecmisKisaldi;
+    adimi_kaydet(std::move(once));
+}
+
+void Oturum::yigindan_al(std::vector<Anlik>& kaynak, std::vector<Anlik>& hedef) {
     if (kaynak.empty()) return;
-    hedef.push_back(std::move(belge));
-    belge = std::move(kaynak.back());
+    try {
+        hedef.reserve(hedef.size() + 1);
+    } catch (const std::bad_alloc&) {
+        bildirim = mesaj::kBellekYetersiz;
+        return;
+    }
+    const std::size_t boyut = geri_butcesi ? model::bellek_boyu(belge) : 0;
+    hedef.push_back(Anlik{});
+    static_cast<model::Belge&>(hedef.back()) = std::move(belge);
+    hedef.back().boyut = boyut;
+    belge = std::move(static_cast<model::Belge&>(kaynak.back()));
+    Anlik alinan{{}, kaynak.back().boyut};
     kaynak.pop_back();
+    try {
+        hepsini_hesapla();
+    } catch (const std::bad_alloc&) {
+        // Everything back where it was, regenerated as before as far as memory allows.
+        static_cast<model::Belge&>(alinan) = std::move(belge);
+        belge = std::move(static_cast<model::Belge&>(hedef.back()));
+        hedef.pop_back();
+        kaynak.push_back(std::move(alinan));  // the slot it left is still there
+        try {
+            hepsini_hesapla();
+        } catch (const std::bad_alloc&) {
+            parca_sonuclari.clear();
+            aglar.clear();
+        }
+        bildirim = mesaj::kBellekYetersiz;
+        return;
+    }
     degisti = true;
-    hepsini_hesapla();
+    if (geri_butcesi) {
+        if (boyut > *geri_butcesi) {
+            hedef.pop_back();
+            bildirim = mesaj::kGecmisKisaldi;
+        }
+        gecmisi_kirp(*geri_butcesi);
+    }
 }
 
 void Oturum::geri_al() { yigindan_al(geri, ileri); }
 
-// The redo stack holds only snapshots moved off the undo stack, so no cap applies here.
+// The redo stack holds only snapshots moved off the undo stack, so no cap of steps applies
+// here; the memory budget does.
 void Oturum::yinele() { yigindan_al(ileri, geri); }
 
 // ---------------------------------------------------------------- 3. Part edits
@@ -133,18 +239,23 @@ model::Parca* Oturum::parca_bul(std::uint64_t kimlik) {
     return nullptr;
 }
 
-std::uint64_t Oturum::parca_ekle(std::optional<std::string> ad) {
-    geri_noktasi();
+std::uint64_t Oturum::parca_olustur(std::optional<std::string> ad) {
     const std::size_t once = belge.parcalar.size();
     model::Parca p;
-    p.kimlik = belge.sonraki_kimlik++;
+    p.kimlik = belge.sonraki_kimlik;
     p.ad = ad ? ad_onar(*ad) : "Parça " + std::to_string(once + 1);
     p.renk = palet_rengi(once);
     p.gorunur = true;
     const std::uint64_t kimlik = p.kimlik;
     belge.parcalar.push_back(std::move(p));
+    ++belge.sonraki_kimlik;
     parca_hesapla(kimlik);
     return kimlik;
+}
+
+Netice<std::uint64_t> Oturum::parca_ekle(std::optional<std::string> ad) {
+    if (belge.kalan_kimlik() == 0) return Hata{mesaj::kKimlikSiniri};
+    return adim([&]() -> Netice<std::uint64_t> { return parca_olustur(std::move(ad)); });
 }
 
 Netice<void> Oturum::parca_ayarla(std::uint64_t parca, std::optional<std::string> ad,
@@ -152,22 +263,28 @@ Netice<void> Oturum::parca_ayarla(std::uint64_t parca, std::optional<std::string
     model::Parca* p = parca_bul(parca);
     if (!p) return Hata{kParcaYok};
     if (renk && !model::sonlu_mu(*renk)) return Hata{kSonsuzSayi};
-    if (ad || renk) geri_noktasi();  // a change of visibility alone is no undo step
-    if (ad) p->ad = ad_onar(*ad);
-    if (renk) p->renk = *renk;
-    if (gorunur) p->gorunur = *gorunur;
-    return {};
+    const auto ayarla = [&]() -> Netice<void> {
+        model::Parca& q = *parca_bul(parca);
+        if (ad) q.ad = ad_onar(*ad);
+        if (renk) q.renk = *renk;
+        if (gorunur) q.gorunur = *gorunur;
+        return {};
+    };
+    if (ad || renk) return adim(ayarla);
+    return ayarla();  // a change of visibility alone is no undo step
 }
 
 Netice<void> Oturum::parca_sil(std::uint64_t parca) {
-    const auto it = std::find_if(belge.parcalar.begin(), belge.parcalar.end(),
-                                 [&](const model::Parca& p) { return p.kimlik == parca; });
-    if (it == belge.parcalar.end()) return Hata{kParcaYok};
-    geri_noktasi();
-    belge.parcalar.erase(belge.parcalar.begin() + (it - belge.parcalar.begin()));
-    parca_sonuclari.erase(parca);
-    aglar.erase(parca);
-    return {};
+    if (!parca_bul(parca)) return Hata{kParcaYok};
+    return adim([&]() -> Netice<void> {
+        adimda_degisen(parca);
+        belge.parcalar.erase(
+            std::find_if(belge.parcalar.begin(), belge.parcalar.end(),
+                         [&](const model::Parca& p) { return p.kimlik == parca; }));
+        parca_sonuclari.erase(parca);
+        aglar.erase(parca);
+        return {};
+    });
 }
 
 // ---------------------------------------------------------------- 4. Feature edits
@@ -184,77 +301,80 @@ Netice<std::pair<model::Parca*, std::size_t>> Oturum::ozellik_bul(std::uint64_t 
 Netice<std::pair<std::uint64_t, std::uint64_t>> Oturum::ozellik_ekle(
     std::optional<std::uint64_t> hedef, std::optional<std::string> ad, model::Tur tur) {
     if (!model::sonlu_mu(tur)) return Hata{kSonsuzSayi};
-    std::uint64_t parca_kimligi;
-    if (hedef && parca_bul(*hedef)) {
-        geri_noktasi();
-        parca_kimligi = *hedef;
-    } else {
-        parca_kimligi = parca_ekle(std::nullopt);  // takes the one checkpoint of this step
-    }
-    model::Parca& p = *parca_bul(parca_kimligi);
+    const bool yeni_parca = !hedef || !parca_bul(*hedef);
+    // The feature's id, and the new part's before it: all of them or nothing.
+    if (belge.kalan_kimlik() < (yeni_parca ? 2u : 1u)) return Hata{mesaj::kKimlikSiniri};
+    return adim([&]() -> Netice<std::pair<std::uint64_t, std::uint64_t>> {
+        const std::uint64_t parca_kimligi = yeni_parca ? parca_olustur(std::nullopt) : *hedef;
+        model::Parca& p = *parca_bul(parca_kimligi);
 
-    model::Ozellik oz;
-    oz.kimlik = belge.sonraki_kimlik++;
-    if (ad) {
-        oz.ad = ad_onar(*ad);
-    } else {
-        const std::string e = etiket(tur);
-        const auto ayni =
-            std::count_if(p.ozellikler.begin(), p.ozellikler.end(),
-                          [&](const model::Ozellik& o) { return etiket(o.tur) == e; });
-        oz.ad = e + " " + std::to_string(ayni + 1);
-    }
-    oz.bastirildi = false;
-    oz.tur = std::move(tur);
-    const std::uint64_t kimlik = oz.kimlik;
-    p.ozellikler.push_back(std::move(oz));
-    parca_hesapla(parca_kimligi);
-    return std::pair{parca_kimligi, kimlik};
+        model::Ozellik oz;
+        oz.kimlik = belge.sonraki_kimlik;
+        if (ad) {
+            oz.ad = ad_onar(*ad);
+        } else {
+            const std::string e = etiket(tur);
+            const auto ayni =
+                std::count_if(p.ozellikler.begin(), p.ozellikler.end(),
+                              [&](const model::Ozellik& o) { return etiket(o.tur) == e; });
+            oz.ad = e + " " + std::to_string(ayni + 1);
+        }
+        oz.bastirildi = false;
+        oz.tur = std::move(tur);
+        const std::uint64_t kimlik = oz.kimlik;
+        p.ozellikler.push_back(std::move(oz));
+        ++belge.sonraki_kimlik;
+        parca_hesapla(parca_kimligi);
+        return std::pair{parca_kimligi, kimlik};
+    });
 }
 
 Netice<void> Oturum::ozellik_degistir(std::uint64_t parca, std::uint64_t ozellik,
                                       std::optional<std::string> ad,
                                       std::optional<model::Tur> tur) {
     NETICE_AL(yer, ozellik_bul(parca, ozellik));
-    auto [p, i] = yer;
     if (tur && !model::sonlu_mu(*tur)) return Hata{kSonsuzSayi};
-    geri_noktasi();
-    model::Ozellik& oz = p->ozellikler[i];
-    if (ad) oz.ad = ad_onar(*ad);
-    if (tur) {
-        oz.tur = std::move(*tur);
-        parca_hesapla(parca);
-    }
-    return {};
+    return adim([&]() -> Netice<void> {
+        model::Ozellik& oz = yer.first->ozellikler[yer.second];
+        if (ad) oz.ad = ad_onar(*ad);
+        if (tur) {
+            oz.tur = std::move(*tur);
+            parca_hesapla(parca);
+        }
+        return {};
+    });
 }
 
 Netice<void> Oturum::bastir(std::uint64_t parca, std::uint64_t ozellik, bool bastirildi) {
     NETICE_AL(yer, ozellik_bul(parca, ozellik));
-    auto [p, i] = yer;
-    geri_noktasi();
-    p->ozellikler[i].bastirildi = bastirildi;
-    parca_hesapla(parca);
-    return {};
+    return adim([&]() -> Netice<void> {
+        yer.first->ozellikler[yer.second].bastirildi = bastirildi;
+        parca_hesapla(parca);
+        return {};
+    });
 }
 
-Netice<void> Oturum::ozellik_tasi(std::uint64_t parca, std::uint64_t ozellik, std::int32_t adim) {
+Netice<void> Oturum::ozellik_tasi(std::uint64_t parca, std::uint64_t ozellik, std::int32_t kayma) {
     NETICE_AL(yer, ozellik_bul(parca, ozellik));
-    auto [p, i] = yer;
-    const std::int64_t j = static_cast<std::int64_t>(i) + adim;
-    if (j < 0 || j >= static_cast<std::int64_t>(p->ozellikler.size())) return {};
-    geri_noktasi();
-    std::swap(p->ozellikler[i], p->ozellikler[static_cast<std::size_t>(j)]);
-    parca_hesapla(parca);
-    return {};
+    auto& liste = yer.first->ozellikler;
+    const std::size_t i = yer.second;
+    const std::int64_t j = static_cast<std::int64_t>(i) + kayma;
+    if (j < 0 || j >= static_cast<std::int64_t>(liste.size())) return {};
+    return adim([&]() -> Netice<void> {
+        std::swap(liste[i], liste[static_cast<std::size_t>(j)]);
+        parca_hesapla(parca);
+        return {};
+    });
 }
 
 Netice<void> Oturum::ozellik_sil(std::uint64_t parca, std::uint64_t ozellik) {
     NETICE_AL(yer, ozellik_bul(parca, ozellik));
-    auto [p, i] = yer;
-    geri_noktasi();
-    p->ozellikler.erase(p->ozellikler.begin() + static_cast<std::ptrdiff_t>(i));
-    parca_hesapla(parca);
-    return {};
+    return adim([&]() -> Netice<void> {
+        auto& liste = yer.first->ozellikler;
+        liste.erase(liste.begin() + static_cast<std::ptrdiff_t>(yer.second));
+        parca_hesapla(parca);
+        return {};
+    });
 }
 
 // ---------------------------------------------------------------- 5. Queries
@@ -281,8 +401,7 @@ Netice<model::Eksen> Oturum::yuz_duzlemi(std::uint64_t parca, std::int32_t yuz) 
     return model::Eksen{{c[0], c[1], c[2]}, {c[3], c[4], c[5]}, {c[6], c[7], c[8]}};
 }
 
-std::optional<std::pair<std::array<double, 3>, std::array<double, 3>>> Oturum::sinir_kutusu()
-    const {
+std::optional<SinirKutusu> Oturum::sinir_kutusu() const {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     std::array<double, 3> en_kucuk{nan, nan, nan}, en_buyuk{nan, nan, nan};
     bool dugum_var = false;

@@ -85,6 +85,9 @@ Netice<std::size_t> Oturum::ice_aktar(const std::filesystem::path& kaynak,
     if (*bicim == Bicim::Yerel) return Hata{"Tavrin CAD dosyasını Aç ile açın"};
     if (*bicim == Bicim::Stl) return Hata{"STL üçgen ağıdır, katı model olarak içe aktarılamaz"};
 
+    // Every body takes two ids, a part and its feature: with fewer left the file is not read.
+    if (belge.kalan_kimlik() < 2) return Hata{mesaj::kKimlikSiniri};
+
     // Every body arrives as the reader's BREP bytes before anything changes: a failure leaves
     // the document, both stacks and `degisti` as they were.
     const okuyucu::DosyaTuru tur = *bicim == Bicim::Step   ? okuyucu::DosyaTuru::Step
@@ -97,30 +100,33 @@ Netice<std::size_t> Oturum::ice_aktar(const std::filesystem::path& kaynak,
     std::string taban = metin::utf8_onar(kaynak.stem().native());
     if (taban.empty()) taban = "Gövde";
 
-    geri_noktasi();
-    std::vector<std::uint64_t> yeni_parcalar;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint64_t ek = belge.ekler.size();
-        auto blob = std::make_shared<const model::Baytlar>(std::move(govdeler[i].baytlar));
-        // The body as the reader meshed it: regeneration decodes it and reuses that mesh.
-        if (!govdeler[i].agli.empty())
-            ek_kayitlari[blob.get()] = okuyucu::EkKaydi{
-                blob, std::make_shared<const model::Baytlar>(std::move(govdeler[i].agli)), {}};
-        belge.ekler.push_back(std::move(blob));
-        const std::uint64_t kimlik = belge.sonraki_kimlik;
-        belge.sonraki_kimlik += 2;
-        model::Parca parca;
-        parca.kimlik = kimlik;
-        parca.ad = n == 1 ? taban : taban + " " + std::to_string(i + 1);
-        parca.renk = Oturum::palet_rengi(belge.parcalar.size());
-        parca.gorunur = true;
-        parca.ozellikler.push_back(
-            {kimlik + 1, mesaj::kIceAktarilanGovde, false, model::Tur::IceAktarilan{ek, dosya_adi}});
-        belge.parcalar.push_back(std::move(parca));
-        yeni_parcalar.push_back(kimlik);
-    }
-    parcalari_hesapla(yeni_parcalar);
-    return n;
+    // All the bodies' ids or none.
+    if (belge.kalan_kimlik() / 2 < n) return Hata{mesaj::kKimlikSiniri};
+    return adim([&]() -> Netice<std::size_t> {
+        std::vector<std::uint64_t> yeni_parcalar;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint64_t ek = belge.ekler.size();
+            auto blob = std::make_shared<const model::Baytlar>(std::move(govdeler[i].baytlar));
+            // The body as the reader meshed it: regeneration decodes it and reuses that mesh.
+            if (!govdeler[i].agli.empty())
+                ek_kayitlari[blob.get()] = okuyucu::EkKaydi{
+                    blob, std::make_shared<const model::Baytlar>(std::move(govdeler[i].agli)), {}};
+            belge.ekler.push_back(std::move(blob));
+            const std::uint64_t kimlik = belge.sonraki_kimlik;
+            model::Parca parca;
+            parca.kimlik = kimlik;
+            parca.ad = n == 1 ? taban : taban + " " + std::to_string(i + 1);
+            parca.renk = Oturum::palet_rengi(belge.parcalar.size());
+            parca.gorunur = true;
+            parca.ozellikler.push_back({kimlik + 1, mesaj::kIceAktarilanGovde, false,
+                                        model::Tur::IceAktarilan{ek, dosya_adi}});
+            belge.parcalar.push_back(std::move(parca));
+            belge.sonraki_kimlik += 2;
+            yeni_parcalar.push_back(kimlik);
+        }
+        parcalari_hesapla(yeni_parcalar);
+        return n;
+    });
 }
 
 // ---------------------------------------------------------------- 4. Export

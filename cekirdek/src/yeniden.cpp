@@ -294,22 +294,41 @@ constexpr std::uint32_t kZincirSiniri = 50;
 // ---- How much the copies of a pattern pile up
 //
 // The kernel's Boolean of many copies that share one region grows far faster than the number of
-// copies (a box patterned about an axis through it: 1.2 s at 40 copies, 148 s at 80) and copies
-// 1e-12 mm apart take all the memory there is. So before any copy is made, a pattern is refused
-// when its copies coincide, or when one copy would meet more than kEnFazlaKomsu others or the
-// overlapping pairs exceed kEnFazlaCift. A copy meets at most k = ⌈extent / step⌉ neighbours
-// on each side, extent being the repeated body's bounding-box extent along the step (a length
-// for a linear pattern, the angle the box covers seen from the axis for a circular one); the
-// overlapping pairs are about adet × min(adet − 1, k). Disjoint copies (k = 1) stay allowed up
-// to the largest count. An intersecting pattern keeps at most one copy's room, so only the
-// coincidence rule applies to it.
+// copies, and faster still with the faces of each copy: 75 boxes each meeting 24 others take 22 s
+// in one Boolean, 100 take 40 s, 100 such cylinders more than a minute; three copies of a plate
+// with 100 holes 1e-3 mm apart take 17 s, copies 1e-12 mm apart all the memory there is. So before
+// any copy is made, a pattern is refused when its copies coincide (neighbouring copies less than
+// kCakismaAdimi apart), when one copy would meet more than kEnFazlaKomsu others, or when the
+// kernel's work, priced below, exceeds its budget.
+//
+// A copy meets at most k = ⌈extent / step⌉ neighbours on each side, extent being the repeated
+// shape's bounding-box extent along the step (a length for a linear pattern, the angle the box
+// covers seen from the axis for a circular one). Copies with k ≤ 1 do not overlap (they may
+// touch) and cost no more than their count. Overlapping copies are priced by the face pairs the
+// kernel intersects between neighbouring copies: adet × min(adet − 1, k) neighbours, each
+// weighing w², where w counts the faces of a copy, a curved face as kEgriYuz planar ones (two
+// overlapping cylinders cost the kernel more than two boxes), and at least a box's six. One
+// Boolean of all the copies (more than kZincirSiniri instances) has half the budget of the chain
+// of single Booleans: 100 boxes about an axis, each meeting 12 others, take over a minute in one
+// Boolean where 50 meeting 24 take 4 s one at a time. An intersecting pattern is a chain of
+// adet − 1 Booleans, each of the whole body with one copy: it is priced (adet − 1) × (faces of
+// the body + faces of the tool), whatever the overlap. The budgets are calibrated on the
+// measured fuses beside the pattern tests: the largest pattern allowed in each measured family
+// fuses within 30 s.
 
 const char* const kUstUste = "Desen kopyaları üst üste geliyor: aralık çok küçük";
 const char* const kCokBinen =
     "Desen kopyaları birbirine çok fazla biniyor: aralığı büyütün ya da adedi azaltın";
-constexpr double kCakismaAdimi = 1e-7;  // mm: copies closer than this coincide
+const char* const kCokBinenAci =
+    "Desen kopyaları birbirine çok fazla biniyor: açıyı büyütün ya da adedi azaltın";
+constexpr double kCakismaAdimi = 1e-3;  // mm: copies closer than this coincide
 constexpr double kEnFazlaKomsu = 24;    // a star of 24 slots through a centre still fuses
-constexpr double kEnFazlaCift = 10000;
+constexpr double kEnAzAgirlik = 6;      // faces: a copy weighs at least as much as a box
+constexpr double kEgriYuz = 7;          // planar faces a curved face counts as
+// 50 boxes each meeting 24 others (a circular pattern fused one copy at a time).
+constexpr double kEnFazlaIs = 50 * kEnFazlaKomsu * kEnAzAgirlik * kEnAzAgirlik;
+constexpr double kEnFazlaTopluIs = kEnFazlaIs / 2;
+constexpr double kEnFazlaKesisimIsi = 15000;  // 134 intersections with a plate of 100 holes
 
 // The corners of a shape's bounding box.
 Netice<std::array<Vektor, 8>> kutu_koseleri(const occ::Sekil& s) {
@@ -321,12 +340,44 @@ Netice<std::array<Vektor, 8>> kutu_koseleri(const occ::Sekil& s) {
     return k;
 }
 
-// The overlap estimate of adet copies, each meeting up to k neighbours on a side.
-Netice<void> komsu_siniri(std::uint32_t adet, double k) {
+// The weight w of one copy of a shape: its faces, a curved one counting kEgriYuz, at least
+// kEnAzAgirlik. Counting stops once w is beyond `sinir`.
+double agirlik(const occ::Sekil& s, double sinir) {
+    const int yuz = om_yuz_sayisi(s.tutamak());
+    if (yuz > sinir) return yuz;  // each face counts at least one
+    double w = 0;
+    std::array<double, 9> duzlem{};
+    for (int i = 1; i <= yuz && w <= sinir; ++i)
+        w += om_yuz_duzlemi(s.tutamak(), i, duzlem.data()) ? 1.0 : kEgriYuz;
+    return std::max(w, kEnAzAgirlik);
+}
+
+// The price of fusing or cutting adet copies of `kaynak`, each meeting up to k neighbours on a
+// side; `cok_binen` names what to enlarge (the step or the angle).
+Netice<void> yigilma_siniri(std::uint32_t adet, double k, const occ::Sekil& kaynak,
+                            const char* cok_binen) {
+    if (k <= 1) return {};
     const double m = std::min(static_cast<double>(adet) - 1.0, k);
-    if (m > kEnFazlaKomsu || static_cast<double>(adet) * m > kEnFazlaCift) return Hata{kCokBinen};
+    if (m > kEnFazlaKomsu) return Hata{cok_binen};
+    const double butce = adet > kZincirSiniri ? kEnFazlaTopluIs : kEnFazlaIs;
+    const double cift = static_cast<double>(adet) * m;
+    const double w = agirlik(kaynak, std::sqrt(butce / cift));
+    if (cift * w * w > butce) return Hata{cok_binen};
     return {};
 }
+
+// The price of intersecting a body of `govde_yuz` faces with adet − 1 copies of a tool.
+Netice<void> kesisim_siniri(std::uint32_t adet, int govde_yuz, int arac_yuz,
+                            const char* cok_binen) {
+    const double is =
+        (static_cast<double>(adet) - 1.0) * (std::max(govde_yuz, 0) + std::max(arac_yuz, 0));
+    if (is > kEnFazlaKesisimIsi) return Hata{cok_binen};
+    return {};
+}
+
+// k for a box of that extent repeated at that step. The box is enlarged by the shape's
+// tolerance, so copies that only touch would count one neighbour too many without the margin.
+double komsu_sayisi(double uzanti, double adim) { return std::ceil(uzanti / adim - 1e-6); }
 
 // Linear: step |aralik| along the unit direction. Gives k.
 Netice<double> dogrusal_yigilma(const std::array<Vektor, 8>& kose, const Vektor& yon,
@@ -337,12 +388,14 @@ Netice<double> dogrusal_yigilma(const std::array<Vektor, 8>& kose, const Vektor&
     const Vektor& b = kose[7];
     double uzanti = 0;
     for (int i = 0; i < 3; ++i) uzanti += std::fabs(yon[i]) * (b[i] - a[i]);
-    return std::ceil(uzanti / adim);
+    return komsu_sayisi(uzanti, adim);
 }
 
-// Circular: the angular step about the axis through p along unit(eksen). The box's angular
-// extent is the arc its corners cover seen from the axis: the whole turn when the axis passes
-// through the box (no gap between the corners' directions wider than a half turn). Gives k.
+// Circular: the angular step about the axis through p along unit(eksen). The copies coincide
+// when the largest displacement of the box between neighbouring copies (the chord at its
+// farthest corner) is below kCakismaAdimi. The box's angular extent is the arc its corners
+// cover seen from the axis: the whole turn when the axis passes through the box (no gap between
+// the corners' directions wider than a half turn). Gives k.
 Netice<double> dairesel_yigilma(const std::array<Vektor, 8>& kose, const Vektor& p,
                                 const Vektor& eksen, double adim_derece, std::uint32_t adet) {
     const Vektor a = birim(eksen);
@@ -381,7 +434,7 @@ Netice<double> dairesel_yigilma(const std::array<Vektor, 8>& kose, const Vektor&
             bosluk = std::max(bosluk, acilar[i] - acilar[i - 1]);
         if (bosluk > M_PI) uzanti = 2 * M_PI - bosluk;
     }
-    return std::ceil(uzanti / en_yakin);
+    return komsu_sayisi(uzanti, en_yakin);
 }
 
 // One Boolean of the body with all copies.
@@ -394,25 +447,39 @@ Netice<occ::Sekil> toplu_boole(const occ::Sekil& govde, const std::vector<occ::S
                              static_cast<int>(islem)));
 }
 
-// Copies of the referenced tool (combined by its operation) or of the body (fused), one per
-// transform i = 1 … adet − 1, accumulated onto a copy of the body. `yigilma` refuses coincident
-// copies and gives k from the corners of the repeated shape's bounding box.
-template <class Yigilma, class Donusum>
-Netice<occ::Sekil> desen(const Durum& d, std::optional<std::uint64_t> ozellik, std::uint32_t adet,
-                         Yigilma yigilma, Donusum donusum) {
+// What a pattern repeats: the referenced tool, combined by its operation, or the body, fused.
+std::pair<const occ::Sekil*, Islem> desen_kaynagi(const Durum& d,
+                                                  std::optional<std::uint64_t> ozellik) {
+    if (const auto ref = ozellik ? ozellik : d.son) {
+        if (const auto it = d.araclar.find(*ref); it != d.araclar.end())
+            return {&it->second.first, it->second.second};
+    }
+    return {&*d.govde, Islem::Ekle};
+}
+
+// The checks of a pattern made before any copy: its count, then how much its copies pile up.
+// `yigilma` refuses coincident copies and gives k from the corners of the repeated shape's
+// bounding box.
+template <class Yigilma>
+Netice<void> desen_denetimi(const Durum& d, std::optional<std::uint64_t> ozellik,
+                            std::uint32_t adet, Yigilma yigilma, const char* cok_binen) {
     if (adet < 2) return Hata{"Adet en az 2 olmalı"};
     if (adet > kEnFazlaAdet) return Hata{"Adet en fazla 10000 olabilir"};
-    const occ::Sekil* kaynak = &*d.govde;
-    Islem islem = Islem::Ekle;
-    if (const auto ref = ozellik ? ozellik : d.son) {
-        if (const auto it = d.araclar.find(*ref); it != d.araclar.end()) {
-            kaynak = &it->second.first;
-            islem = it->second.second;
-        }
-    }
+    const auto [kaynak, islem] = desen_kaynagi(d, ozellik);
     NETICE_AL(kose, kutu_koseleri(*kaynak));
     NETICE_AL(k, yigilma(kose));
-    if (islem != Islem::Kesisim) NETICE_DENE(komsu_siniri(adet, k));
+    if (islem == Islem::Kesisim)
+        return kesisim_siniri(adet, om_yuz_sayisi(d.govde->tutamak()),
+                              om_yuz_sayisi(kaynak->tutamak()), cok_binen);
+    return yigilma_siniri(adet, k, *kaynak, cok_binen);
+}
+
+// Copies of the pattern's source, one per transform i = 1 … adet − 1, accumulated onto a copy
+// of the body (after desen_denetimi).
+template <class Donusum>
+Netice<occ::Sekil> desen(const Durum& d, std::optional<std::uint64_t> ozellik, std::uint32_t adet,
+                         Donusum donusum) {
+    const auto [kaynak, islem] = desen_kaynagi(d, ozellik);
     if (adet > kZincirSiniri && islem != Islem::Kesisim) {
         std::vector<occ::Sekil> kopyalar;
         kopyalar.reserve(adet - 1);
@@ -429,6 +496,36 @@ Netice<occ::Sekil> desen(const Durum& d, std::optional<std::uint64_t> ozellik, s
         birikim = std::move(yeni);
     }
     return birikim;
+}
+
+// The angular step of a circular pattern in degrees: a full circle does not repeat its first
+// instance, a partial arc ends at the total angle.
+double dairesel_adim(const Tur::DaireselDesen& g) {
+    const bool tam_daire = std::fabs(g.toplam_aci - 360.0) < 1e-9;
+    return tam_daire || g.adet < 2 ? g.toplam_aci / g.adet : g.toplam_aci / (g.adet - 1);
+}
+
+// The checks of a pattern feature on the state's body; other kinds pass.
+Netice<void> desen_siniri(const Durum& d, const Tur& tur) {
+    if (const auto* g = tur.al<Tur::DogrusalDesen>()) {
+        NETICE_DENE(olcu_siniri({g->aralik}));
+        const Vektor yon = birim(g->yon);
+        return desen_denetimi(
+            d, g->ozellik, g->adet,
+            [&](const std::array<Vektor, 8>& k) { return dogrusal_yigilma(k, yon, g->aralik); },
+            kCokBinen);
+    }
+    if (const auto* g = tur.al<Tur::DaireselDesen>()) {
+        NETICE_DENE(olcu_siniri({g->nokta[0], g->nokta[1], g->nokta[2]}));
+        const double adim = dairesel_adim(*g);
+        return desen_denetimi(
+            d, g->ozellik, g->adet,
+            [&](const std::array<Vektor, 8>& k) {
+                return dairesel_yigilma(k, g->nokta, g->eksen, adim, g->adet);
+            },
+            kCokBinenAci);
+    }
+    return {};
 }
 
 Netice<occ::Sekil> govde_ozelligi(const Durum& d, const Tur& tur) {
@@ -449,26 +546,16 @@ Netice<occ::Sekil> govde_ozelligi(const Durum& d, const Tur& tur) {
             om_kabuk(govde.tutamak(), k->kalinlik, k->yuzler.data(), say(k->yuzler.size())));
     }
     if (const auto* g = tur.al<Tur::DogrusalDesen>()) {
-        NETICE_DENE(olcu_siniri({g->aralik}));
+        NETICE_DENE(desen_siniri(d, tur));
         const Vektor yon = birim(g->yon);
-        return desen(
-            d, g->ozellik, g->adet,
-            [&](const std::array<Vektor, 8>& k) {
-                return dogrusal_yigilma(k, yon, g->aralik);
-            },
-            [&](std::uint32_t i) { return oteleme(kere(i * g->aralik, yon)); });
+        return desen(d, g->ozellik, g->adet,
+                     [&](std::uint32_t i) { return oteleme(kere(i * g->aralik, yon)); });
     }
     if (const auto* g = tur.al<Tur::DaireselDesen>()) {
-        NETICE_DENE(olcu_siniri({g->nokta[0], g->nokta[1], g->nokta[2]}));
-        const bool tam_daire = std::fabs(g->toplam_aci - 360.0) < 1e-9;
-        const double adim =
-            tam_daire || g->adet < 2 ? g->toplam_aci / g->adet : g->toplam_aci / (g->adet - 1);
-        return desen(
-            d, g->ozellik, g->adet,
-            [&](const std::array<Vektor, 8>& k) {
-                return dairesel_yigilma(k, g->nokta, g->eksen, adim, g->adet);
-            },
-            [&](std::uint32_t i) { return dondurme(g->nokta, g->eksen, i * adim); });
+        NETICE_DENE(desen_siniri(d, tur));
+        const double adim = dairesel_adim(*g);
+        return desen(d, g->ozellik, g->adet,
+                     [&](std::uint32_t i) { return dondurme(g->nokta, g->eksen, i * adim); });
     }
     if (const auto* a = tur.al<Tur::Ayna>()) {
         NETICE_AL(ayna, donustur(govde, yansima(a->duzlem)));
@@ -485,6 +572,11 @@ Netice<occ::Sekil> govde_ozelligi(const Durum& d, const Tur& tur) {
 }
 
 }  // namespace
+
+Netice<void> desen_izni(const Durum& durum, const Tur& tur) {
+    if (!durum.govde) return Hata{kOzellikIcinGovde};
+    return desen_siniri(durum, tur);
+}
 
 // ---------------------------------------------------------------- 4. Applying and rebuilding
 
@@ -543,23 +635,15 @@ Netice<void> desen_olcusu(const Durum& d, const Tur& tur) {
     if (!dogrusal && !dairesel) return {};
     const std::uint32_t adet = dogrusal ? dogrusal->adet : dairesel->adet;
     if (adet < 2 || adet > kEnFazlaAdet) return {};
-    // The repeated shape: the referenced tool, or the body. Cut or intersected copies leave the
-    // result inside the body.
-    const occ::Sekil* kaynak = &*d.govde;
-    const auto ozellik = dogrusal ? dogrusal->ozellik : dairesel->ozellik;
-    if (const auto ref = ozellik ? ozellik : d.son) {
-        if (const auto it = d.araclar.find(*ref); it != d.araclar.end()) {
-            if (it->second.second != Islem::Ekle) return {};
-            kaynak = &it->second.first;
-        }
-    }
+    // Cut or intersected copies leave the result inside the body.
+    const auto [kaynak, islem] = desen_kaynagi(d, dogrusal ? dogrusal->ozellik : dairesel->ozellik);
+    if (islem != Islem::Ekle) return {};
     NETICE_AL(kutu, sinir_kutusu(*kaynak));
     std::vector<Matris> donusumler;
     if (dogrusal) {
         donusumler.push_back(oteleme(kere((adet - 1.0) * dogrusal->aralik, birim(dogrusal->yon))));
     } else {
-        const bool tam_daire = std::fabs(dairesel->toplam_aci - 360.0) < 1e-9;
-        const double adim = dairesel->toplam_aci / (tam_daire ? adet : adet - 1.0);
+        const double adim = dairesel_adim(*dairesel);
         for (std::uint32_t i = 1; i < adet; ++i)
             donusumler.push_back(dondurme(dairesel->nokta, dairesel->eksen, i * adim));
     }
@@ -688,6 +772,7 @@ void Oturum::parcalari_hesapla(const std::vector<std::uint64_t>& parcalar) {
     for (const std::uint64_t parca : parcalar) {
         const model::Parca* p = parca_bul(parca);
         if (!p) continue;
+        adimda_degisen(parca);
         ParcaSonucu sonuc = yeniden::hesapla(*p, yeniden::Ekler(belge.ekler, &ek_kayitlari), son);
         aglar[parca] = std::make_shared<const occ::Ag>(
             yeniden::gorunum_agi(sonuc.govde, ag_carpani, ag_acisi));

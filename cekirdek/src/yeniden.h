@@ -6,14 +6,15 @@
 // continue from the last good body. Regeneration as a whole never fails.
 //
 // Work that could take the machine is refused before the kernel sees it: a pattern whose
-// copies coincide ("Desen kopyaları üst üste geliyor: aralık çok küçük") or overlap too much
-// for one Boolean ("Desen kopyaları birbirine çok fazla biniyor: aralığı büyütün ya da adedi
-// azaltın"; a copy meeting more than 24 others, or more than 10,000 overlapping pairs, estimated
-// from the repeated shape's bounding box), and sizes beyond 1 km ("geometri verisi geçersiz
-// (ölçü 1 000 000 mm sınırını aşıyor)"), and sketches of more edges than the profile check can
-// go through in reasonable time ("Taslak çok büyük: en fazla 5000 kenar"). A result is checked
-// as well: a feature whose body reaches beyond 1 km fails with the same sentence, and a pattern
-// whose copies would is refused before any copy is made.
+// copies coincide (closer than 1e-3 mm: "Desen kopyaları üst üste geliyor: aralık çok küçük")
+// or cost the kernel too much ("Desen kopyaları birbirine çok fazla biniyor: aralığı büyütün ya
+// da adedi azaltın", "açıyı" for a circular pattern; a copy meeting more than 24 others, or the
+// overlapping pairs weighted by the faces of a copy beyond a budget, estimated from the repeated
+// shape's bounding box; an intersecting pattern by its chain of Booleans), sizes beyond 1 km
+// ("geometri verisi geçersiz (ölçü 1 000 000 mm sınırını aşıyor)"), and sketches of more edges
+// than the profile check can go through in reasonable time ("Taslak çok büyük: en fazla 5000
+// kenar"). A result is checked as well: a feature whose body reaches beyond 1 km fails with the
+// same sentence, and a fusing pattern whose copies would is refused before any copy is made.
 //
 // Time: the kernel calls of one feature share one deadline, the kernel's deadline of one call
 // (om_sinirlari_oku, 120 s unless changed) counted from the feature's start; a whole
@@ -107,6 +108,10 @@ inline bool denetimler = true;
 
 // Applies one feature kind to the state's body. The state is not changed.
 Netice<Adim> uygula(const Durum& durum, const model::Tur& tur, Ekler ekler);
+
+// The checks a pattern feature passes before any copy is made (its count, coincident copies,
+// how much the copies pile up), on the state's body; other kinds pass.
+Netice<void> desen_izni(const Durum& durum, const model::Tur& tur);
 
 // Rebuilds a part from its features (suppressed ones skipped), each feature under its own
 // deadline and all of them under `son`.

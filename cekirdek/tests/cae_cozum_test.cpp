@@ -244,18 +244,23 @@ TEST(CaeAgTahmini, DuzeyTurVeBoyutEtkisi) {
     const auto t = ag_tahmini(10000, 4200, 1, 3, AnalizTuru::statik);
     EXPECT_NEAR(t.tet, 4.6 * 10000 + 1.2 * 4200, 1e-6);
     EXPECT_NEAR(t.dugum, 1.45 * t.tet + 2 * 4200, 1e-6);
-    // the calibration points: 48,000 unknowns take 0.40 GiB, 256,000 take 3.7 GiB
+    // the calibration point: 16,000 nodes at the base level take 0.485 GiB, and the count grows
+    // as the 1.55th power of the nodes
     const double gib = 1024.0 * 1024.0 * 1024.0;
-    const auto dugumlu = [](double dugum) {
-        // a volume only, so that the nodes are 1.45 · 4.6 per mm³ at h = 1
-        return cae_cozum::ag_tahmini(dugum / (1.45 * 4.6), 0, 1, 3, AnalizTuru::statik);
+    const auto dugumlu = [](double dugum, std::uint8_t duzey, AnalizTuru tur) {
+        // a volume only, so that the base level's nodes are 1.45 · 4.4 per mm³ at h = 1
+        return cae_cozum::ag_tahmini(dugum / (1.45 * 4.4), 0, 1, duzey, tur).bellek;
     };
-    EXPECT_NEAR(dugumlu(16000).bellek / gib, 0.40, 1e-9);
-    EXPECT_NEAR(dugumlu(256000 / 3.0).bellek / gib, 3.7, 1e-9);
-    // modal and buckling a little more, thermal (one unknown a node) less
-    EXPECT_NEAR(ag_tahmini(10000, 4200, 1, 3, AnalizTuru::modal).bellek, 1.2 * t.bellek, 1);
-    EXPECT_NEAR(ag_tahmini(10000, 4200, 1, 3, AnalizTuru::burkulma).bellek, 1.2 * t.bellek, 1);
-    EXPECT_LT(ag_tahmini(10000, 4200, 1, 3, AnalizTuru::isil).bellek, t.bellek / 4);
+    EXPECT_NEAR(dugumlu(16000, 0, AnalizTuru::statik) / gib, 0.485, 1e-9);
+    EXPECT_NEAR(dugumlu(160000, 0, AnalizTuru::statik) / gib, 0.485 * std::pow(10, 1.55), 1e-9);
+    // the finer levels count more nodes but hardly more memory: fine meshes keep the base mesh
+    EXPECT_NEAR(dugumlu(16000, 5, AnalizTuru::statik) / gib, 0.485 * 1.03, 1e-9);
+    EXPECT_EQ(dugumlu(16000, 9, AnalizTuru::statik), dugumlu(16000, 5, AnalizTuru::statik));
+    EXPECT_EQ(dugumlu(16000, 2, AnalizTuru::statik), dugumlu(16000, 0, AnalizTuru::statik));
+    // modal and buckling a little more, thermal (one unknown a node) far less
+    EXPECT_NEAR(ag_tahmini(10000, 4200, 1, 3, AnalizTuru::modal).bellek, 1.03 * t.bellek, 1);
+    EXPECT_NEAR(ag_tahmini(10000, 4200, 1, 3, AnalizTuru::burkulma).bellek, 1.03 * t.bellek, 1);
+    EXPECT_NEAR(ag_tahmini(10000, 4200, 1, 3, AnalizTuru::isil).bellek, 0.085 * t.bellek, 1);
     // halving h: about 8 times the tetrahedra; finer levels more; levels above 5 as 5
     EXPECT_GT(ag_tahmini(10000, 4200, 0.5, 3, AnalizTuru::statik).tet, 7 * t.tet);
     EXPECT_EQ(ag_tahmini(1, 1, 1, 0, AnalizTuru::statik).tet,
@@ -267,6 +272,130 @@ TEST(CaeAgTahmini, DuzeyTurVeBoyutEtkisi) {
     // no size, no estimate
     for (const double h : {0.0, -1.0, NaN, kSonsuz})
         EXPECT_EQ(ag_tahmini(1000, 600, h, 3, AnalizTuru::statik).dugum, 0) << h;
+}
+
+// What the solver counted after its symbolic analysis (factor, matrix and work space, GiB) on
+// meshes of the 100 × 40 × 23 box: h, fineness level, nodes of the quadratic mesh, the static
+// count (buckling factors the same matrix), the modal count (with the blocks of 6 modes) and the
+// thermal count. The box meshes alike at every level (the rows at several levels show it), so
+// each row stands for all six. Counted by `ag_bellek_olcumu` (cekirdek/bench/ag_bellek) on a
+// machine of 23.5 GiB. The thermal-only rows have no structural count (kYok); at h = 1.4 the
+// structural factor is beyond the solver's 32-bit count (kSigmaz: refused whatever the memory).
+// The mesh jumps from 76,700 to 147,000 nodes between h = 1.79 and 1.789, and the counts of the
+// plateau below scatter around half of that machine's memory.
+struct OlculenSayim {
+    double h;
+    std::uint8_t duzey;
+    int dugum;
+    double statik, modal, isil;
+};
+constexpr double kYok = -1, kSigmaz = kSonsuz;
+constexpr OlculenSayim kOlculenSayimlar[] = {
+        {5, 3, 6610, 0.084, 0.096, 0.010},
+        {3, 3, 25791, 0.603, 0.650, 0.070},
+        {2.5, 1, 40217, 1.439, 1.513, 0.165},
+        {2.5, 5, 40217, 1.439, 1.513, 0.165},
+        {2.2, 1, 52983, 1.900, 1.997, 0.218},
+        {2, 1, 68487, 3.024, 3.150, 0.345},
+        {2, 5, 68487, 3.024, 3.150, 0.345},
+        {1.9, 1, 73982, 2.912, 3.049, 0.333},
+        {1.9, 5, 73982, 2.912, 3.049, 0.333},
+        {1.8, 1, 76088, 3.291, 3.431, 0.375},
+        {1.8, 5, 76088, 3.291, 3.431, 0.375},
+        {1.79, 1, 76701, 3.344, 3.486, 0.381},
+        {1.789, 0, 147028, 9.750, 10.024, 1.102},
+        {1.788, 0, 146118, 10.469, 10.740, 1.182},
+        {1.787, 0, 147731, 9.667, 9.941, 1.093},
+        {1.786, 0, 146007, 9.721, 9.992, 1.099},
+        {1.785, 0, 150291, 10.657, 10.937, 1.161},
+        {1.784, 0, 147508, 10.067, 10.342, 1.138},
+        {1.782, 0, 148996, 10.141, 10.418, 1.146},
+        {1.78, 1, 148035, 10.536, 10.811, 1.190},
+        {1.78, 3, 148035, 10.536, 10.811, 1.190},
+        {1.78, 4, 148035, 10.536, 10.811, 1.190},
+        {1.777, 0, 148558, 9.861, 10.137, 1.115},
+        {1.775, 0, 152119, 11.450, 11.733, 1.292},
+        {1.772, 0, 151898, 11.112, 11.395, 1.254},
+        {1.77, 5, 151458, 10.501, 10.783, 1.186},
+        {1.769, 0, 152734, 10.222, 10.506, 1.135},
+        {1.767, 0, 152933, 10.942, 11.226, 1.235},
+        {1.765, 0, 154792, 10.836, 11.124, 1.224},
+        {1.763, 0, 155819, 10.045, 10.335, 1.162},
+        {1.761, 0, 155165, 10.642, 10.930, 1.202},
+        {1.76, 1, 154281, 10.097, 10.384, 1.142},
+        {1.76, 5, 154281, 10.097, 10.384, 1.142},
+        {1.755, 0, 154295, 11.954, 12.241, 1.238},
+        {1.752, 0, 155631, 11.209, 11.499, 1.295},
+        {1.75, 1, 154033, 10.719, 11.006, 1.211},
+        {1.75, 5, 154033, 10.719, 11.006, 1.211},
+        {1.748, 0, 155653, 10.605, 10.895, 1.198},
+        {1.745, 4, 155862, 11.719, 12.009, 1.255},
+        {1.74, 4, 155418, 10.570, 10.860, 1.205},
+        {1.73, 3, 151106, 9.851, 10.132, 1.114},
+        {1.725, 0, 150824, 10.629, 10.909, 1.200},
+        {1.72, 0, 151775, 10.835, 11.117, 1.223},
+        {1.71, 0, 154702, 10.699, 10.986, 1.209},
+        {1.705, 0, 155310, 10.394, 10.683, 1.175},
+        {1.7, 1, 155443, 11.105, 11.394, 1.254},
+        {1.7, 5, 155443, 11.105, 11.394, 1.254},
+        {1.69, 1, 157930, 10.644, 10.937, 1.245},
+        {1.68, 1, 162663, 11.192, 11.494, 1.265},
+        {1.67, 1, 162673, 11.936, 12.238, 1.405},
+        {1.67, 2, 162673, 11.936, 12.238, 1.405},
+        {1.67, 3, 162673, 11.936, 12.238, 1.405},
+        {1.67, 4, 162673, 11.936, 12.238, 1.405},
+        {1.66, 1, 160851, 10.547, 10.846, 1.193},
+        {1.65, 1, 163933, 12.758, 13.063, 1.439},
+        {1.62, 1, 171632, 12.512, 12.831, 1.412},
+        {1.6, 1, 165868, 11.657, 11.965, 1.317},
+        {1.6, 5, 165868, 11.657, 11.965, 1.317},
+        {1.58, 1, 166130, 11.293, 11.601, 1.276},
+        {1.55, 1, 173235, 12.852, 13.173, 1.394},
+        {1.55, 5, 173235, 12.852, 13.173, 1.394},
+        {1.52, 1, 211855, 16.777, 17.172, 1.892},
+        {1.5, 1, 212919, 16.578, 16.974, 1.870},
+        {1.4, 1, 320879, kSigmaz, kSigmaz, 3.638},
+        {1.2, 1, 335210, kYok, kYok, 4.023},
+        {1.1, 1, 388774, kYok, kYok, 5.130},
+        {1.05, 1, 484296, kYok, kYok, 7.434},
+        {1.03, 0, 495577, kYok, kYok, 8.282},
+        {1.022, 0, 497115, kYok, kYok, 7.797},
+        {1.015, 0, 507468, kYok, kYok, 7.549},
+        {1, 1, 505758, kYok, kYok, 8.056},
+        {0.95, 1, 518856, kYok, kYok, 8.173},
+        {0.9, 1, 539188, kYok, kYok, 8.787},
+};
+
+// The two checks agree on the box on the machine the table was counted on: a size the estimate
+// accepts needs no more than half of the memory by the solver's own count, at every level and
+// kind, and a size that needs less than a quarter is accepted. Close to each boundary at least
+// three accepted sizes need more than a quarter, so the boundary is where the counts are.
+TEST(CaeAgTahmini, OlculenSayimlarlaSinirlarTutarli) {
+    constexpr double kGib = 1024.0 * 1024.0 * 1024.0;
+    constexpr double kMakine = 6170174.0 * 4096.0;  // 23.5 GiB
+    const AnalizTuru turler[] = {AnalizTuru::statik, AnalizTuru::burkulma, AnalizTuru::modal,
+                                 AnalizTuru::isil};
+    for (std::uint8_t duzey = 0; duzey <= 5; ++duzey)
+        for (const AnalizTuru tur : turler) {
+            int sinira_yakin = 0;
+            for (const OlculenSayim& o : kOlculenSayimlar) {
+                const double sayim = tur == AnalizTuru::isil    ? o.isil
+                                     : tur == AnalizTuru::modal ? o.modal
+                                                                : o.statik;
+                if (sayim == kYok) continue;
+                SCOPED_TRACE(fmt::format("h {} düzey {} tür {}", o.h, duzey, int(tur)));
+                const bool kabul = bool(cae_cozum::boyut_denetimi(
+                    cae_cozum::ag_tahmini(92000, 14440, o.h, duzey, tur), kMakine));
+                if (kabul) {
+                    EXPECT_LE(sayim * kGib, kMakine / 2);
+                }
+                if (sayim * kGib < kMakine / 4) {
+                    EXPECT_TRUE(kabul);
+                }
+                if (kabul && sayim * kGib > kMakine / 4) ++sinira_yakin;
+            }
+            EXPECT_GE(sinira_yakin, 3) << int(duzey) << " " << int(tur);
+        }
 }
 
 TEST(CaeAgTahmini, IkiAnlamliBasamak) {

@@ -268,10 +268,10 @@ TEST(CaeGosterim, TutarsizSonucBosGosterimVerisiVerir) {
 }
 
 TEST(CaeGosterim, SinirKutusundanTabanUzunlugu) {
-    using cae_gosterim::Kutu;
     EXPECT_EQ(cae_gosterim::taban_uzunlugu(std::nullopt), 5.0f);
-    EXPECT_EQ(cae_gosterim::taban_uzunlugu(Kutu{{0, 0, 0}, {1, 2, 2}}), 0.5f);  // diagonal 3 → 10
-    EXPECT_EQ(cae_gosterim::taban_uzunlugu(Kutu{{-10, 0, 0}, {20, 40, 0}}), 0.05f * 50.0f);
+    EXPECT_EQ(cae_gosterim::taban_uzunlugu(SinirKutusu{{0, 0, 0}, {1, 2, 2}}),
+              0.5f);  // diagonal 3 → 10
+    EXPECT_EQ(cae_gosterim::taban_uzunlugu(SinirKutusu{{-10, 0, 0}, {20, 40, 0}}), 0.05f * 50.0f);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(CaeImza, ElleKurulanBelgelerinAltinDegerleri) {
 TEST(CaeImza, OturumBelgelerininAltinDegerleri) {
     {
         Oturum o = Oturum::yeni();
-        ASSERT_EQ(o.parca_ekle(std::nullopt), 1u);
+        ASSERT_EQ(*o.parca_ekle(std::nullopt), 1u);
         const auto id = cae_oturum::analiz_ekle(o, 1, AnalizTuru::statik);
         ASSERT_TRUE(id);
         ASSERT_EQ(*id, 2u);

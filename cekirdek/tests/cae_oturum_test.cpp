@@ -54,7 +54,7 @@ Oturum iki_parcali() {
     Oturum o = Oturum::yeni();
     const auto p = ekle(o, std::nullopt, kutu(50, 30, 20)).first;
     EXPECT_EQ(p, 1u);
-    EXPECT_EQ(o.parca_ekle(std::nullopt), 3u);
+    EXPECT_EQ(*o.parca_ekle(std::nullopt), 3u);
     o.geri.clear();
     o.degisti = false;
     return o;

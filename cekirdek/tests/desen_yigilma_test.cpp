@@ -12,6 +12,7 @@
 #include "olcum.h"
 #include "om.h"
 #include "oturum_yardim.h"
+#include "yeniden.h"
 
 namespace {
 
@@ -20,9 +21,44 @@ using namespace oturum_yardim;
 const std::string kUstUste = "Desen kopyaları üst üste geliyor: aralık çok küçük";
 const std::string kCokBinen =
     "Desen kopyaları birbirine çok fazla biniyor: aralığı büyütün ya da adedi azaltın";
+const std::string kCokBinenAci =
+    "Desen kopyaları birbirine çok fazla biniyor: açıyı büyütün ya da adedi azaltın";
 
 // A 10 mm cube whose centre is on the z axis.
 const Tur kOrtaKup = kutu(10, 10, 10, Islem::Ekle, eksen({-5, -5, 0}));
+
+// A 200 × 200 × 10 plate with 100 holes of Ø6 on a 20 mm grid, extruded from one sketch.
+Tur levha() {
+    std::vector<model::TaslakOge> ogeler{dikdortgen(0, 0, 200, 200)};
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j)
+            ogeler.push_back(model::TaslakOge::Daire{{10.0 + 20 * i, 10.0 + 20 * j}, 3});
+    return ekstruzyon(std::move(ogeler), 10);
+}
+
+// A 10 mm cube 40 mm off the z axis, patterned about it in `adet` copies on an arc whose step
+// makes each copy meet k others: the cube covers 2·atan(5/40) = 14.25° seen from the axis.
+std::vector<Tur> yay_uzerinde(std::uint32_t adet, double k) {
+    const double adim = 2 * std::atan(5.0 / 40) * 180 / M_PI / (k - 0.5);
+    return {kutu(10, 10, 10, Islem::Ekle, eksen({40, -5, 0})),
+            dairesel({0, 0, 0}, {0, 0, 1}, adet, adim * (adet - 1))};
+}
+
+// A body and its copies along x.
+std::vector<Tur> sira(Tur govde, double aralik, std::uint32_t adet) {
+    return {std::move(govde), dogrusal({1, 0, 0}, aralik, adet)};
+}
+
+// Ten separate 24 × 5 × 5 boxes 10 mm apart, then that body patterned along x.
+std::vector<Tur> on_kutu(std::uint32_t adet, double aralik) {
+    return {kutu(24, 5, 5), dogrusal({0, 1, 0}, 10, 10), dogrusal({1, 0, 0}, aralik, adet)};
+}
+
+// The plate trimmed by an intersecting box that holds it, the box patterned `adet` times.
+std::vector<Tur> kesisimli_levha(std::uint32_t adet) {
+    return {levha(), kutu(400, 400, 10, Islem::Kesisim, eksen({-100, -100, 0})),
+            dogrusal({1, 0, 0}, 1, adet)};
+}
 
 struct Durum {
     const char* ad;
@@ -44,8 +80,9 @@ TEST(DesenYigilmasi, YiginYapanDesenlerHemenReddedilir) {
         {"doğrusal 1000 × 1e-12", {kutu(10, 10, 10), dogrusal({1, 0, 0}, 1e-12, 1000)}, kUstUste},
         {"doğrusal 2 × 0", {kutu(10, 10, 10), dogrusal({1, 0, 0}, 0, 2)}, kUstUste},
         {"doğrusal eksi 5e-8", {kutu(10, 10, 10), dogrusal({0, 1, 0}, -5e-8, 3)}, kUstUste},
-        {"doğrusal 10000 × 1e-6", {kutu(10, 10, 10), dogrusal({1, 0, 0}, 1e-6, 10000)}, kCokBinen},
-        {"doğrusal 100 × 1e-6", {kutu(10, 10, 10), dogrusal({1, 0, 0}, 1e-6, 100)}, kCokBinen},
+        {"doğrusal 10000 × 1e-6", {kutu(10, 10, 10), dogrusal({1, 0, 0}, 1e-6, 10000)}, kUstUste},
+        {"doğrusal 100 × 1e-6", {kutu(10, 10, 10), dogrusal({1, 0, 0}, 1e-6, 100)}, kUstUste},
+        {"doğrusal 3 × 9.9e-4", {kutu(10, 10, 10), dogrusal({1, 0, 0}, 9.9e-4, 3)}, kUstUste},
         {"doğrusal 30 × 0.41", {kutu(10, 10, 10), dogrusal({1, 0, 0}, 0.41, 30)}, kCokBinen},
         // 10,000 copies of a 50 mm box 25 mm apart: about 20,000 overlapping pairs.
         {"iş belgesi", {kutu(50, 50, 50), dogrusal({1, 0, 0}, 25, 10000)}, kCokBinen},
@@ -60,13 +97,30 @@ TEST(DesenYigilmasi, YiginYapanDesenlerHemenReddedilir) {
         {"dairesel 0°", {kutu(10, 10, 10), dairesel({50, 0, 0}, {0, 0, 1}, 5, 0)}, kUstUste},
         // 720° in 5 copies: copies 0, 2 and 4 fall on one another.
         {"dairesel 720° 5", {kutu(10, 10, 10), dairesel({50, 0, 0}, {0, 0, 1}, 5, 720)}, kUstUste},
-        {"eksenden geçen 30", {kOrtaKup, dairesel({0, 0, 0}, {0, 0, 1}, 30, 360)}, kCokBinen},
-        {"eksenden geçen 60", {kOrtaKup, dairesel({0, 0, 0}, {0, 0, 1}, 60, 360)}, kCokBinen},
-        {"eksenden geçen 100", {kOrtaKup, dairesel({0, 0, 0}, {0, 0, 1}, 100, 360)}, kCokBinen},
+        // A cube 100 mm from the axis turned by 5e-4°: its far corner moves 9.6e-4 mm.
+        {"dairesel 3 × 5e-4°",
+         {kutu(10, 10, 10, Islem::Ekle, eksen({100, 0, 0})),
+          dairesel({0, 0, 0}, {0, 0, 1}, 3, 1e-3)},
+         kUstUste},
+        {"eksenden geçen 30", {kOrtaKup, dairesel({0, 0, 0}, {0, 0, 1}, 30, 360)}, kCokBinenAci},
+        {"eksenden geçen 60", {kOrtaKup, dairesel({0, 0, 0}, {0, 0, 1}, 60, 360)}, kCokBinenAci},
+        {"eksenden geçen 100", {kOrtaKup, dairesel({0, 0, 0}, {0, 0, 1}, 100, 360)}, kCokBinenAci},
         // The axis grazes the box's corner: still through it.
         {"köşeden geçen 40",
          {kutu(10, 10, 10), dairesel({0, 0, 0}, {0, 0, 1}, 40, 360)},
-         kCokBinen},
+         kCokBinenAci},
+        // Documents of a few hundred bytes that kept the kernel busy for minutes or took
+        // gigabytes: each copy meeting 24 others, or copies of a plate with 100 holes.
+        {"yay üzerinde 416 (k 24)", yay_uzerinde(416, 24), kCokBinenAci},
+        {"yay üzerinde 100 (k 24)", yay_uzerinde(100, 24), kCokBinenAci},
+        {"silindir 416 × 1.003", {silindir(12, 10), dogrusal({1, 0, 0}, 1.003, 416)}, kCokBinen},
+        {"kutu 24 416 × 1.001", {kutu(24, 10, 10), dogrusal({1, 0, 0}, 1.001, 416)}, kCokBinen},
+        {"on kutu 416 × 1.001", on_kutu(416, 1.001), kCokBinen},
+        {"levha 3 × 1e-6", {levha(), dogrusal({1, 0, 0}, 1e-6, 3)}, kUstUste},
+        {"levha 3 × 1e-7", {levha(), dogrusal({1, 0, 0}, 1e-7, 3)}, kUstUste},
+        {"levha 25 × 1e-6", {levha(), dogrusal({1, 0, 0}, 1e-6, 25)}, kUstUste},
+        {"levha 3 × 1e-3", {levha(), dogrusal({1, 0, 0}, 1e-3, 3)}, kCokBinen},
+        {"kesişimli levha 10000", kesisimli_levha(10000), kCokBinen},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -101,6 +155,19 @@ TEST(DesenYigilmasi, SinirIcindekiDesenlerKurulur) {
            dairesel({0, 0, 0}, {0, 0, 1}, 72, 360)},
           ""},
          0},
+        // Each copy meeting 24 others, fused one at a time: the largest count allowed.
+        {{"yay üzerinde 50 (k 24)", yay_uzerinde(50, 24), ""}, 0},
+        // Copies 1e-3 mm apart (and, turned about an axis, moving their far corner 1.06e-3 mm
+        // while the near one moves 9.6e-4 mm) are not coincident.
+        {{"3 × 1e-3", {kutu(10, 10, 10), dogrusal({1, 0, 0}, 1e-3, 3)}, ""}, 100.0 * (10 + 2e-3)},
+        {{"dairesel 3 × 5.5e-4°",
+          {kutu(10, 10, 10, Islem::Ekle, eksen({100, 0, 0})),
+           dairesel({0, 0, 0}, {0, 0, 1}, 3, 1.1e-3)},
+          ""},
+         0},
+        // The plate's copies may touch, not overlap.
+        {{"levha 3 × 200", {levha(), dogrusal({1, 0, 0}, 200, 3)}, ""},
+         3 * (400000 - 100 * M_PI * 9 * 10)},
         // An intersecting tool: its copies never pile up, whatever their overlap.
         {{"kesişim 60 × 1",
           {kutu(1000, 10, 10), kutu(1000, 10, 10, Islem::Kesisim), dogrusal({1, 0, 0}, 1, 60)},
@@ -115,6 +182,127 @@ TEST(DesenYigilmasi, SinirIcindekiDesenlerKurulur) {
             EXPECT_NEAR(olcu(o, p)[0], hacim, 1e-6 * hacim);
         }
     }
+}
+
+// A feature after a refused pattern builds on the body before it.
+TEST(DesenYigilmasi, ReddedilenDesendenSonrakiOzellikKurulur) {
+    Oturum o = Oturum::yeni();
+    const auto [p, _] = ekle(o, std::nullopt, silindir(12, 10));
+    const auto [__, desen] = ekle(o, p, dogrusal({1, 0, 0}, 1.003, 416));
+    ekle(o, p, Tur::Ayna{eksen({30, 0, 0}, {1, 0, 0}, {0, 1, 0})});
+    EXPECT_EQ(o.hatalar(p), (std::vector<OzellikHatasi>{{desen, kCokBinen}}));
+    EXPECT_NEAR(olcu(o, p)[0], 2 * M_PI * 144 * 10, 1e-6 * M_PI * 2880);
+}
+
+// ---- The budgets' calibration
+//
+// Fuses measured under the earlier, looser rules: the whole part's regeneration, one process at
+// a time under `ulimit -v 6000000` and `timeout`, on the 15-core development machine while other
+// engineers built and tested (load average 11–18, up to 25: times on a quiet machine are lower;
+// repeated runs agreed within 10 %). `bitmedi`: stopped at that time without a result (the 900,
+// 259 and 120 s rows by the watchdog or by hand, the 60 s rows by `timeout`). The budgets are set
+// so that the largest pattern allowed in each family fuses within 30 s, and every pattern that
+// ran past 120 s is refused before any copy is made. The plate alone regenerates in 0.12–0.16 s;
+// its three touching copies (the smallest step allowed for three) in 0.36–0.41 s.
+struct OlculenDesen {
+    const char* ad;
+    std::vector<Tur> ozellikler;  // the last one is the pattern
+    double saniye;
+    bool bitmedi;
+    bool izin;  // what the rules say
+};
+
+const std::vector<OlculenDesen>& olculen_desenler() {
+    static const std::vector<OlculenDesen> d = {
+        // boxes on an arc, each meeting k others
+        {"yay 416 k 24", yay_uzerinde(416, 24), 900, true, false},
+        {"yay 100 k 24", yay_uzerinde(100, 24), 259, true, false},
+        {"yay 75 k 24", yay_uzerinde(75, 24), 60, true, false},
+        {"yay 50 k 24", yay_uzerinde(50, 24), 4.35, false, true},
+        {"yay 100 k 12", yay_uzerinde(100, 12), 60, true, false},
+        {"yay 100 k 6", yay_uzerinde(100, 6), 9.03, false, true},
+        {"yay 100 k 5", yay_uzerinde(100, 5), 5.83, false, true},
+        {"yay 80 k 5", yay_uzerinde(80, 5), 4.47, false, true},
+        // a 24 × 10 × 10 box along its length
+        {"kutu 416 × 1.001", sira(kutu(24, 10, 10), 1.001, 416), 120, true, false},
+        {"kutu 100 × 1.001", sira(kutu(24, 10, 10), 1.001, 100), 40.15, false, false},
+        {"kutu 75 × 1.001", sira(kutu(24, 10, 10), 1.001, 75), 22.0, false, false},
+        {"kutu 50 × 1.001", sira(kutu(24, 10, 10), 1.001, 50), 0.56, false, true},
+        {"kutu 25 × 1.001", sira(kutu(24, 10, 10), 1.001, 25), 0.45, false, true},
+        {"kutu 100 × 2.01", sira(kutu(24, 10, 10), 2.01, 100), 7.66, false, false},
+        {"kutu 100 × 4.01", sira(kutu(24, 10, 10), 4.01, 100), 2.48, false, true},
+        {"kutu 400 × 8.01", sira(kutu(24, 10, 10), 8.01, 400), 5.85, false, false},
+        {"küp 600 × 5", sira(kutu(10, 10, 10), 5, 600), 5.11, false, false},
+        // a cylinder r 12 along x
+        {"silindir 416 × 1.003", sira(silindir(12, 10), 1.003, 416), 900, true, false},
+        {"silindir 100 × 1.003", sira(silindir(12, 10), 1.003, 100), 60, true, false},
+        {"silindir 50 × 1.003", sira(silindir(12, 10), 1.003, 50), 2.86, false, false},
+        {"silindir 22 × 1.003", sira(silindir(12, 10), 1.003, 22), 0.79, false, true},
+        {"silindir 100 × 2.01", sira(silindir(12, 10), 2.01, 100), 53.35, false, false},
+        {"silindir 88 × 12.01", sira(silindir(12, 10), 12.01, 88), 0.69, false, true},
+        // ten boxes patterned as one body
+        {"on kutu 4", on_kutu(4, 1.001), 0.40, false, true},
+        {"on kutu 3", on_kutu(3, 1.001), 0.28, false, true},
+        // the plate with 100 holes
+        {"levha 3 × 1e-3", sira(levha(), 1e-3, 3), 17.16, false, false},
+        {"levha 3 × 0.01", sira(levha(), 0.01, 3), 10.23, false, false},
+        {"levha 3 × 1", sira(levha(), 1, 3), 4.40, false, false},
+        {"levha 2 × 1", sira(levha(), 1, 2), 1.76, false, false},
+        {"levha 3 × 200", sira(levha(), 200, 3), 0.35, false, true},
+        // an intersecting tool patterned on the plate: a chain of Booleans (10,000: about an
+        // hour, from 0.39 s a copy at 100 copies)
+        {"kesişimli levha 10000", kesisimli_levha(10000), 3840, false, false},
+        {"kesişimli levha 134", kesisimli_levha(134), 23.80, false, true},
+        {"kesişimli levha 30", kesisimli_levha(30), 5.38, false, true},
+        {"kesişimli kutu 1000",
+         {kutu(1000, 10, 10), kutu(1000, 10, 10, Islem::Kesisim), dogrusal({1, 0, 0}, 1e-3, 1000)},
+         7.92,
+         false,
+         true},
+    };
+    return d;
+}
+
+// The rules agree with the measured fuses: what they allow fused within 30 s, what ran past
+// 120 s (or never ended) they refuse.
+TEST(DesenYigilmasi, OlculenBirlestirmelerleUyumlu) {
+    for (const OlculenDesen& o : olculen_desenler()) {
+        SCOPED_TRACE(o.ad);
+        yeniden::Durum d;
+        std::uint64_t kimlik = 1;
+        for (auto t = o.ozellikler.begin(); t + 1 != o.ozellikler.end(); ++t, ++kimlik) {
+            auto adim = yeniden::uygula(d, *t, {});
+            ASSERT_TRUE(adim) << adim.hata();
+            d.govde = std::move(adim->govde);
+            if (adim->arac) d.araclar.insert_or_assign(kimlik, std::move(*adim->arac));
+            d.son = kimlik;
+        }
+        const auto izin = yeniden::desen_izni(d, o.ozellikler.back());
+        EXPECT_EQ(static_cast<bool>(izin), o.izin) << (izin ? "" : izin.hata());
+        if (o.izin) {
+            EXPECT_FALSE(o.bitmedi);
+            EXPECT_LE(o.saniye, 30);
+        }
+        if (o.bitmedi || o.saniye > 120) {
+            EXPECT_FALSE(o.izin);
+        }
+    }
+}
+
+// Disjoint copies are allowed up to the largest count, whatever the faces of the copy.
+TEST(DesenYigilmasi, AyrikKopyalarSinirsiz) {
+    yeniden::Durum d;
+    auto kutu_adimi = yeniden::uygula(d, kutu(10, 10, 10), {});
+    ASSERT_TRUE(kutu_adimi);
+    d.govde = std::move(kutu_adimi->govde);
+    EXPECT_TRUE(yeniden::desen_izni(d, dogrusal({1, 0, 0}, 20, 10000)));
+    EXPECT_TRUE(yeniden::desen_izni(d, dogrusal({1, 0, 0}, 10, 10000)));
+    yeniden::Durum plaka;
+    auto levha_adimi = yeniden::uygula(plaka, levha(), {});
+    ASSERT_TRUE(levha_adimi);
+    plaka.govde = std::move(levha_adimi->govde);
+    EXPECT_TRUE(yeniden::desen_izni(plaka, dogrusal({0, 1, 0}, 250, 10000)));
+    EXPECT_EQ(yeniden::desen_izni(plaka, dogrusal({0, 1, 0}, 199, 2)).hata(), kCokBinen);
 }
 
 // A star of 24 thin slots cut through a disc: one Boolean where every copy crosses the centre.

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 using namespace dosya_test;
@@ -258,6 +260,15 @@ TEST(DosyaBellek, OkuyucuSiraylaDenetler) {
         {"damaged blob no feature refers to", goruntu({belge, {"EK  ", bozuk_akis}}), "(okundu)"},
         {"empty blob no feature refers to",
          goruntu({baglayan_bolum({1}), {"EK  ", {}}, {"EK  ", saklanan("x")}}), "(okundu)"},
+        // One document only: a second one is refused, whatever it holds and wherever it is,
+        // before it is inflated. Other repeated sections are read as before.
+        {"two document sections", goruntu({belge, belge}), "belge bölümü birden fazla"},
+        {"a second, damaged document section", goruntu({belge, {"BELG", bozuk_akis}}),
+         "belge bölümü birden fazla"},
+        {"two document sections apart",
+         goruntu({belge, {"EK  ", saklanan("x")}, {"XYZW", {}}, belge_bolumu("{}")}),
+         "belge bölümü birden fazla"},
+        {"repeated unknown sections", goruntu({{"XYZW", {}}, belge, {"XYZW", {}}}), "(okundu)"},
     };
     for (const Durum& d : durumlar) EXPECT_EQ(okuma_hatasi(d.girdi), d.beklenen) << d.ad;
 
@@ -301,7 +312,6 @@ TEST(DosyaBellek, HerSiradakiBolumlerVeAtlananlar) {
     ikinci.analizler.push_back(tanim::Analiz::yeni(3, tanim::AnalizTuru::isil, 1));
     ikinci.sonraki_kimlik = 4;
     const Baytlar b = goruntu({{"EK  ", saklanan("önce")},
-                               belge_bolumu(kBosBelge),
                                sonuc_bolumu(3, 7, "ilk"),
                                {"SONC", Baytlar(15, 0)},
                                {"????", Baytlar(3, 0xff)},
@@ -312,7 +322,7 @@ TEST(DosyaBellek, HerSiradakiBolumlerVeAtlananlar) {
                               1, std::nullopt, baytlar("sayılmayan baytlar"));
     auto n = dosya::oku_bellek(b);
     ASSERT_TRUE(n) << n.hata().metin();
-    EXPECT_EQ(n->ad, "İkinci");  // the last document section wins
+    EXPECT_EQ(n->ad, "İkinci");
     ASSERT_EQ(n->ekler.size(), 2u);
     EXPECT_EQ(n->ekler[0], nullptr);  // no feature refers to it: kept as stored
     ASSERT_EQ(n->acilmamis_ekler.size(), 2u);
@@ -362,11 +372,12 @@ TEST(DosyaBellek, BolumlerinToplamiSinirlidir) {
 TEST(DosyaBellek, EkVeSonucSinirlariParametredir) {
     const std::uint64_t boy = 1 << 20;
     const Baytlar akis = bomba("", 1, boy);
-    Bolum sonuc = sonuc_bolumu(1, 1, "");  // a result whose blob inflates to `boy` bytes
+    Bolum sonuc = sonuc_bolumu(3, 1, "");  // a result whose blob inflates to `boy` bytes
     sonuc.yuk.resize(16);
     sonuc.yuk.insert(sonuc.yuk.end(), akis.begin(), akis.end());
     model::Belge belge = baglayan_belge({0});
-    belge.analizler.push_back(tanim::Analiz::yeni(1, tanim::AnalizTuru::statik, 1));
+    belge.analizler.push_back(tanim::Analiz::yeni(3, tanim::AnalizTuru::statik, 1));
+    belge.sonraki_kimlik = 4;
     for (const Bolum& bolum : {Bolum{"EK  ", akis}, sonuc}) {
         const Baytlar g = goruntu({belge_bolumu(model::belge_yaz(belge)), bolum});
         dosya::Sinirlar s;
@@ -386,7 +397,7 @@ TEST(DosyaBellek, BombalarYalnizSayimTamponuylaReddedilir) {
         Bolum belge, bolum;
     };
     const Durum durumlar[] = {
-        {"belge", belge_bolumu(kBosBelge),
+        {"belge", {"XYZW", {}},  // a skipped section: a file holds one document only
          {"BELG", bomba(kBosBelge, ' ', dosya::kBelgeSiniri + 1)}},
         {"ek", baglayan_bolum({0}), {"EK  ", bomba("", 0, dosya::kEkSiniri + 1)}},
     };
@@ -500,6 +511,92 @@ TEST(DosyaBellek, AcilmamisEklerEsitlikteSayilir) {
     EXPECT_EQ(a, b);  // by content
     a.acilmamis_ekler[0] = paylas(saklanan("h"));
     EXPECT_NE(a, b);
+}
+
+// A raw DEFLATE stream of `n` zero bytes as the writer makes it (level 6), fed from a small
+// buffer: about 1 KiB per MiB, the ratio a crafted file gets for free.
+Baytlar sifir_akisi(std::uint64_t n) {
+    z_stream z{};
+    deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    static const Baytlar sifirlar(1 << 20, 0);
+    Baytlar cikti;
+    std::array<std::uint8_t, 1 << 16> tampon;
+    for (;;) {
+        if (z.avail_in == 0 && n > 0) {
+            const std::uint64_t k = std::min<std::uint64_t>(n, sifirlar.size());
+            z.next_in = const_cast<Bytef*>(sifirlar.data());
+            z.avail_in = static_cast<uInt>(k);
+            n -= k;
+        }
+        z.next_out = tampon.data();
+        z.avail_out = tampon.size();
+        const int r = deflate(&z, n == 0 ? Z_FINISH : Z_NO_FLUSH);
+        cikti.insert(cikti.end(), tampon.data(), z.next_out);
+        if (r == Z_STREAM_END) break;
+    }
+    deflateEnd(&z);
+    return cikti;
+}
+
+TEST(DosyaBellek, OranliSinir) {
+    const std::uint64_t mib = std::uint64_t{1} << 20;
+    struct Durum {
+        std::uint64_t sinir, sikisik, oran, beklenen;
+    };
+    const Durum durumlar[] = {
+        {dosya::kEkSiniri, mib, 200, 201 * mib},
+        {dosya::kEkSiniri, 0, 200, mib},
+        {dosya::kEkSiniri, 6 * mib, 200, dosya::kEkSiniri},  // the cap is the smaller
+        {dosya::kEkSiniri, UINT64_MAX, 200, dosya::kEkSiniri},
+        {dosya::kBelgeSiniri, mib, 0, dosya::kBelgeSiniri},  // no ratio
+        {100, 10, 200, 100},
+    };
+    for (const Durum& d : durumlar)
+        EXPECT_EQ(dosya::oranli_sinir(d.sinir, d.sikisik, d.oran), d.beklenen)
+            << d.sinir << " " << d.sikisik << " " << d.oran;
+}
+
+TEST(DosyaBellek, SifirBombalariOranlaErkenReddedilir) {
+    // Sections of 1 GiB of zeros each, about 1 MiB compressed: far under their caps, far over
+    // the ratio. Each is refused once its output passes 401 MiB, counted in the scratch buffer:
+    // no more than a few MiB are ever held (before: 3.2 GB for the three bodies).
+    const Baytlar sifir = sifir_akisi(std::uint64_t{1} << 30);
+    ASSERT_LT(sifir.size(), std::size_t{2} << 20);
+    Bolum sonuc{"SONC", {}};
+    le_ekle(sonuc.yuk, 2, 8);  // analysis 2
+    le_ekle(sonuc.yuk, 1, 8);
+    sonuc.yuk.insert(sonuc.yuk.end(), sifir.begin(), sifir.end());
+    model::Belge analizli = baglayan_belge({});
+    analizli.analizler.push_back(tanim::Analiz::yeni(2, tanim::AnalizTuru::statik, 1));
+    struct Durum {
+        const char* ad;
+        Baytlar goruntu;
+    };
+    const Bolum bolum{"EK  ", sifir};
+    const Durum durumlar[] = {
+        {"three bodies", goruntu({baglayan_bolum({0, 1, 2}), bolum, bolum, bolum})},
+        {"one result", goruntu({belge_bolumu(model::belge_yaz(analizli)), sonuc})},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        test_ortak::tepeyi_sifirla();
+        const double once = test_ortak::bellek("VmRSS:");
+        EXPECT_EQ(okuma_hatasi(d.goruntu), "bölüm çok büyük");
+        EXPECT_LT(test_ortak::bellek("VmHWM:") - once, 32e6);
+    }
+}
+
+TEST(DosyaBellek, OranAltindakiBolumlerAcilir) {
+    // A body of 16 MiB at a ratio of about 160 opens under the default ratio of 400, and is
+    // refused under a ratio of 100 although it is far under its cap.
+    const Baytlar akis = bomba("", 3, std::uint64_t{16} << 20);
+    const Baytlar g = goruntu({baglayan_bolum({0}), {"EK  ", akis}});
+    EXPECT_EQ(okuma_hatasi(g), "(okundu)");
+    dosya::Sinirlar s;
+    s.oran = 100;
+    EXPECT_EQ(okuma_hatasi(g, s), "bölüm çok büyük");
+    s.oran = 0;
+    EXPECT_EQ(okuma_hatasi(g, s), "(okundu)");
 }
 
 TEST(DosyaBellek, VarsayilanToplamFizikselBelleginYarisidir) {

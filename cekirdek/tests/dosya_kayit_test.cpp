@@ -2,6 +2,7 @@
 #include "dosya.h"
 #include "dosya_ornek.h"
 #include "olcum.h"
+#include "sistem_hatasi.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -76,6 +77,91 @@ TEST(DosyaKayit, AdDegistirmeHatasiGeciciDosyayiSiler) {
     EXPECT_TRUE(fs::is_directory(hedef / "icinde"));
 }
 
+TEST(DosyaKayit, KayitBaglantiyiIzlerVeBaglantiKalir) {
+    // A link to a file in another folder, a relative link to a link, and a link whose file does
+    // not exist yet: each save replaces the file at the end of the chain, makes its temporary
+    // file there, and leaves every link a link.
+    GeciciKlasor k;
+    fs::create_directory(k / "asil");
+    fs::create_directory(k / "baglar");
+    dosyaya(k / "asil" / "model.tvn", baytlar("eski"));
+    // What an interrupted save left next to the file: the next save overwrites and renames it.
+    dosyaya(k / "asil" / "model.tvn.yaziliyor", baytlar("yarım kalmış"));
+    fs::create_symlink(k / "asil" / "model.tvn", k / "baglar" / "mutlak.tvn");
+    fs::create_symlink("mutlak.tvn", k / "baglar" / "goreli.tvn");
+    fs::create_symlink("../asil/yeni.tvn", k / "baglar" / "bos.tvn");
+    struct Durum {
+        const char* bag;
+        fs::path dosya;
+    };
+    const Durum durumlar[] = {
+        {"mutlak.tvn", k / "asil" / "model.tvn"},
+        {"goreli.tvn", k / "asil" / "model.tvn"},
+        {"bos.tvn", k / "asil" / "yeni.tvn"},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.bag);
+        const fs::path bag = k / "baglar" / d.bag;
+        const Baytlar yeni = baytlar(std::string("yeni: ") + d.bag);
+        ASSERT_TRUE(dosya::yerine_yaz(bag, yeni));
+        EXPECT_TRUE(fs::is_symlink(bag));
+        EXPECT_EQ(dosyadan(d.dosya), yeni);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(d.dosya)));
+    }
+    EXPECT_TRUE(fs::is_symlink(k / "baglar" / "mutlak.tvn"));
+    // No temporary file was left, in either folder; the links' folder holds only the links.
+    EXPECT_EQ(std::distance(fs::directory_iterator(k / "asil"), fs::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(k / "baglar"), fs::directory_iterator()), 3);
+
+    // A loop of links is the system's error; nothing is written.
+    fs::create_symlink("dongu2.tvn", k / "baglar" / "dongu1.tvn");
+    fs::create_symlink("dongu1.tvn", k / "baglar" / "dongu2.tvn");
+    auto r = dosya::yerine_yaz(k / "baglar" / "dongu1.tvn", baytlar("yeni"));
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.hata().metin(), "dosya hatası: Çok fazla sembolik bağlantı düzeyi");
+}
+
+TEST(DosyaKayit, KayitDosyaninKipiniKorur) {
+    GeciciKlasor k;
+    const auto kip = [](const fs::path& yol) {
+        struct stat b {};
+        EXPECT_EQ(::stat(yol.c_str(), &b), 0);
+        return b.st_mode & 07777;
+    };
+    const ::mode_t eski_maske = ::umask(022);
+    for (const ::mode_t m : {0640, 0600, 0604, 0664, 0755}) {
+        SCOPED_TRACE(m);
+        const fs::path hedef = k / "model.tvn";
+        dosyaya(hedef, baytlar("eski"));
+        ASSERT_EQ(::chmod(hedef.c_str(), m), 0);
+        ASSERT_TRUE(dosya::yerine_yaz(hedef, baytlar("yeni")));
+        EXPECT_EQ(dosyadan(hedef), baytlar("yeni"));
+        EXPECT_EQ(kip(hedef), m);
+        // Through a link, the file it names keeps its mode too.
+        const fs::path bag = k / "bag.tvn";
+        fs::remove(bag);
+        fs::create_symlink(hedef, bag);
+        ASSERT_TRUE(dosya::yerine_yaz(bag, baytlar("bağdan")));
+        EXPECT_EQ(kip(hedef), m);
+        EXPECT_EQ(dosyadan(hedef), baytlar("bağdan"));
+    }
+    // The group stays where the process may set it (any group for a privileged process, else
+    // one of its own groups); a group it may not set leaves the process's own.
+    const fs::path hedef = k / "grup.tvn";
+    dosyaya(hedef, baytlar("eski"));
+    const ::gid_t grup = ::getuid() == 0 ? 4321 : ::getgid();
+    if (::chown(hedef.c_str(), static_cast<::uid_t>(-1), grup) == 0) {
+        ASSERT_TRUE(dosya::yerine_yaz(hedef, baytlar("yeni")));
+        struct stat b {};
+        ASSERT_EQ(::stat(hedef.c_str(), &b), 0);
+        EXPECT_EQ(b.st_gid, grup);
+    }
+    // A new file gets the usual mode, under the process's mask.
+    ASSERT_TRUE(dosya::yerine_yaz(k / "yeni.tvn", baytlar("yeni")));
+    EXPECT_EQ(kip(k / "yeni.tvn"), 0644u);
+    ::umask(eski_maske);
+}
+
 TEST(DosyaKayit, KisaYazmaHatadirVeEskiDosyaKalir) {
     GeciciKlasor k;
     const fs::path hedef = k / "model.tvn";
@@ -120,21 +206,11 @@ TEST(DosyaKayit, DosyalarButunOlarakOkunurVeYazilir) {
 }  // namespace
 
 TEST(DosyaKayit, SistemNedenleriTurkcedir) {
-    // The reasons a save or a read shows after "dosya hatası: ". A code without a text of its
-    // own still gives a Turkish sentence with its number.
-    const std::pair<int, const char*> durumlar[] = {
-        {ENOENT, "Böyle bir dosya ya da klasör yok"},
-        {EACCES, "Erişim izni yok"},
-        {EROFS, "Dosya sistemi salt okunur"},
-        {ENOSPC, "Diskte yer kalmadı"},
-        {EISDIR, "Bu bir klasör"},
-        {ENAMETOOLONG, "Dosya adı çok uzun"},
-        {9999, "işletim sistemi hatası 9999"},
-    };
-    for (const auto& [kod, metin] : durumlar) {
-        EXPECT_EQ(dosya::sistem_metni(kod), metin) << kod;
-        EXPECT_EQ(dosya::DosyaHatasi::sistemden(kod).metin(), std::string("dosya hatası: ") + metin);
-    }
+    // The reasons a save or a read shows after "dosya hatası: " are the system's Turkish texts.
+    for (const int kod : {ENOENT, EACCES, ENOSPC, 9999})
+        EXPECT_EQ(dosya::DosyaHatasi::sistemden(kod).metin(),
+                  "dosya hatası: " + sistem_hatasi::metin(kod))
+            << kod;
     // a real failure of the file system: a file name longer than the system allows
     GeciciKlasor k;
     const fs::path uzun = k / (std::string(300, 'a') + ".tvn");

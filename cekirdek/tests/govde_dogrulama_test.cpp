@@ -27,8 +27,7 @@ Paylasilan paylas(Baytlar b) { return std::make_shared<const Baytlar>(std::move(
 
 // A document whose part i holds one imported-body feature on blob `ekler[i]`'s index i; blobs
 // after the parts' count are referred to by nothing.
-fs::path tvn_yaz(const GeciciKlasor& k, const std::string& ad, std::vector<Paylasilan> ekler,
-                 std::size_t parca_sayisi) {
+model::Belge belge_kur(std::vector<Paylasilan> ekler, std::size_t parca_sayisi) {
     model::Belge b;
     b.ekler = std::move(ekler);
     for (std::uint64_t i = 0; i < parca_sayisi; ++i) {
@@ -40,8 +39,14 @@ fs::path tvn_yaz(const GeciciKlasor& k, const std::string& ad, std::vector<Payla
         b.parcalar.push_back(std::move(p));
     }
     b.sonraki_kimlik = 1 + 2 * parca_sayisi;
+    return b;
+}
+
+// That document in a file named `ad`.
+fs::path tvn_yaz(const GeciciKlasor& k, const std::string& ad, std::vector<Paylasilan> ekler,
+                 std::size_t parca_sayisi) {
     const fs::path yol = k / ad;
-    baytlari_yaz(yol, dosya::yaz_bellek(b));
+    baytlari_yaz(yol, dosya::yaz_bellek(belge_kur(std::move(ekler), parca_sayisi)));
     return yol;
 }
 
@@ -135,6 +140,56 @@ TEST(GovdeDogrulama, BelgeninGovdeleriTekSureyiPaylasir) {
     EXPECT_NEAR(hacim(o, 1), 75989.3807, 1e-3);
     EXPECT_EQ(o.hatalar(3), (std::vector<OzellikHatasi>{{4, okuyucu::kGovdeSure}}));
     EXPECT_EQ(o.hatalar(5), (std::vector<OzellikHatasi>{{6, okuyucu::kGovdeSure}}));
+}
+
+TEST(GovdeDogrulama, SureDolguyuSaymaz) {
+    // A body followed by 16 MiB of zeros is accepted (the shape is kept), and the document's
+    // time limit counts only what the kernel read of it: the limit of the body alone, not 8 s
+    // more. Two bodies: the padded one and another, against the same two without padding.
+    const Baytlar kosebent_brep = brep_baytlari(kosebent().get());
+    const Baytlar uc_brep = brep_baytlari(uc_govde().get());
+    Baytlar dolgulu = kosebent_brep;
+    dolgulu.resize(dolgulu.size() + (16u << 20), 0);
+    const Oturum o = Oturum::yeni();
+    const okuyucu::Ayarlar a = kisa();
+    std::vector<double> butceler;
+    for (const Baytlar* ilk : std::vector<const Baytlar*>{&kosebent_brep, &dolgulu}) {
+        const model::Belge b = belge_kur({paylas(*ilk), paylas(uc_brep)}, 2);
+        double butce = -1;
+        const okuyucu::EkKayitlari kayit =
+            okuyucu::govdeleri_dogrula(b, a, o.ag_carpani, o.ag_acisi, &butce);
+        const okuyucu::EkKaydi& k0 = kayit.at(b.ekler[0].get());
+        const okuyucu::EkKaydi& k1 = kayit.at(b.ekler[1].get());
+        ASSERT_TRUE(k0.dogrulanan) << k0.hata;
+        ASSERT_TRUE(k1.dogrulanan) << k1.hata;
+        EXPECT_EQ(k0.tuketilen, kosebent_brep.size());
+        EXPECT_EQ(k1.tuketilen, uc_brep.size());
+        butceler.push_back(butce);
+    }
+    EXPECT_EQ(butceler[0], okuyucu::govdeler_suresi(a, kosebent_brep.size() + uc_brep.size()));
+    EXPECT_EQ(butceler[1], butceler[0]);
+}
+
+TEST(GovdeDogrulama, BelgeSuresininSiniri) {
+    const std::uint64_t mib = 1 << 20;
+    okuyucu::Ayarlar varsayilan, uzun;
+    uzun.sure = 500;  // settings longer than the ceiling keep their own
+    struct Durum {
+        const okuyucu::Ayarlar* ayarlar;
+        std::uint64_t bayt;
+        double beklenen;
+    };
+    const Durum durumlar[] = {
+        {&varsayilan, 0, 30},
+        {&varsayilan, 10 * mib, 35},
+        {&varsayilan, 180 * mib, 120},
+        {&varsayilan, 192 * mib, 120},  // the padded body of 192 MiB would have made it 126 s
+        {&varsayilan, std::uint64_t{1} << 40, 120},
+        {&uzun, 0, 500},
+        {&uzun, 1000 * mib, 500},
+    };
+    for (const Durum& d : durumlar)
+        EXPECT_DOUBLE_EQ(okuyucu::govdeler_suresi(*d.ayarlar, d.bayt), d.beklenen) << d.bayt;
 }
 
 TEST(GovdeDogrulama, AyniBaytlarBirKezDogrulanir) {

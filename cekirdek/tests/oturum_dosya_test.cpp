@@ -249,7 +249,7 @@ TEST(OturumDosya, UcGovdeTekGeriAlmaAdimindaIceAktarilir) {
         const model::Parca& p = o.belge.parcalar[i];
         EXPECT_EQ(p.kimlik, 7 + 2 * i);
         EXPECT_EQ(p.ad, "bracket " + std::to_string(i + 1));
-        EXPECT_EQ(p.renk, elle.belge.parcalar[elle.parca_ekle(std::nullopt) - 1].renk);
+        EXPECT_EQ(p.renk, elle.belge.parcalar[*elle.parca_ekle(std::nullopt) - 1].renk);
         EXPECT_TRUE(p.gorunur);
         ASSERT_EQ(p.ozellikler.size(), 1u);
         const model::Ozellik& oz = p.ozellikler[0];
@@ -415,7 +415,7 @@ TEST(OturumDosya, IceAktarilanGovdelerKayittanSagKalir) {
 TEST(OturumDosya, GovdesizYaDaReddedilenTureDisaAktarma) {
     GeciciKlasor k;
     Oturum o = kutulu_oturum();
-    o.parca_ekle(std::nullopt);  // an empty part: no body
+    *o.parca_ekle(std::nullopt);  // an empty part: no body
     o.degisti = false;
     ASSERT_TRUE(o.parca_ayarla(o.belge.parcalar[0].kimlik, std::nullopt, std::nullopt, false));
     const Durum gizli(o);

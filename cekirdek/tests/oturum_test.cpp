@@ -16,7 +16,7 @@ using namespace oturum_yardim;
 
 TEST(OturumGeriAl, AltmisBirNoktadaIlkiDuser) {
     Oturum o = Oturum::yeni();
-    const auto p = o.parca_ekle(std::nullopt);  // the first change
+    const auto p = *o.parca_ekle(std::nullopt);  // the first change
     for (int i = 2; i <= 61; ++i) ASSERT_TRUE(o.parca_ayarla(p, "ad " + std::to_string(i), {}, {}));
     EXPECT_EQ(o.geri.size(), 60u);
     EXPECT_TRUE(o.geri.front().parcalar.size() == 1);  // the empty document is gone
@@ -30,20 +30,20 @@ TEST(OturumGeriAl, AltmisBirNoktadaIlkiDuser) {
 
 TEST(OturumGeriAl, IkiGeriSonraDuzenlemeIleriyiBosaltir) {
     Oturum o = Oturum::yeni();
-    for (int i = 0; i < 4; ++i) o.parca_ekle(std::nullopt);
+    for (int i = 0; i < 4; ++i) *o.parca_ekle(std::nullopt);
     o.geri_al();
     o.geri_al();
     EXPECT_EQ(o.geri.size(), 2u);
     EXPECT_EQ(o.ileri.size(), 2u);
     EXPECT_EQ(o.belge.parcalar.size(), 2u);
-    o.parca_ekle("yeni");
+    *o.parca_ekle("yeni");
     EXPECT_TRUE(o.ileri.empty());
     EXPECT_EQ(o.geri.size(), 3u);
 }
 
 TEST(OturumGeriAl, IkiGeriIkiIleriEskiBoyutaDoner) {
     Oturum o = Oturum::yeni();
-    for (int i = 0; i < 4; ++i) o.parca_ekle(std::nullopt);
+    for (int i = 0; i < 4; ++i) *o.parca_ekle(std::nullopt);
     const model::Belge once = o.belge;
     o.geri_al();
     o.geri_al();
@@ -102,7 +102,7 @@ TEST(OturumGeriAl, AdsizKutuYeniParcaOlusturur) {
 
 TEST(OturumGeriAl, GorunurlukTekBasinaGeriNoktasiAlmaz) {
     Oturum o = Oturum::yeni();
-    const auto p = o.parca_ekle(std::nullopt);
+    const auto p = *o.parca_ekle(std::nullopt);
     o.degisti = false;
     ASSERT_TRUE(o.parca_ayarla(p, std::nullopt, std::nullopt, false));
     EXPECT_EQ(o.geri.size(), 1u);
@@ -265,7 +265,7 @@ TEST(OturumAdlar, OzellikEtiketleriSayilir) {
 
 TEST(OturumAdlar, DokuzuncuParcaPaletinBasinaDoner) {
     Oturum o = Oturum::yeni();
-    for (int i = 0; i < 9; ++i) o.parca_ekle(std::nullopt);
+    for (int i = 0; i < 9; ++i) *o.parca_ekle(std::nullopt);
     EXPECT_EQ(o.belge.parcalar[8].renk, o.belge.parcalar[0].renk);
     EXPECT_EQ(o.belge.parcalar[8].ad, "Parça 9");
     EXPECT_EQ(o.belge.parcalar[1].renk, (std::array<float, 3>{0.85f, 0.62f, 0.4f}));
@@ -275,8 +275,8 @@ TEST(OturumAdlar, DokuzuncuParcaPaletinBasinaDoner) {
 TEST(OturumAdlar, GecersizUtf8OnarilirGecerliAdDegismez) {
     Oturum o = Oturum::yeni();
     const auto p =
-        o.parca_ekle(std::string("a\xff"
-                                 "b"));
+        *o.parca_ekle(std::string("a\xff"
+                                  "b"));
     EXPECT_EQ(o.belge.parcalar[0].ad,
               "a\xef\xbf\xbd"
               "b");
@@ -329,7 +329,11 @@ TEST(OturumKur, SayacKimliklerinUstuneCikar) {
     } const durumlar[] = {
         {"elle yazilmis", 1, 5, 9, 10},
         {"yazdigimiz", 20, 5, 9, 20},
-        {"en buyuk kimlik", 3, 5, UINT64_MAX, UINT64_MAX},
+        // Beyond the bound (a document that did not come through the reader): the counter
+        // stops at the bound instead of wrapping round to ids in use.
+        {"en buyuk kimlik", 3, 5, UINT64_MAX, model::kKimlikSiniri},
+        {"sinirda sayac", UINT64_MAX, 5, 9, model::kKimlikSiniri},
+        {"sifir sayac", 0, 5, 9, 10},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -347,7 +351,7 @@ TEST(OturumKur, SayacKimliklerinUstuneCikar) {
         EXPECT_FALSE(o.degisti);
         EXPECT_EQ(o.yol, std::filesystem::path("/tmp/a.tvn"));
         if (d.beklenen == 10) {
-            EXPECT_EQ(o.parca_ekle(std::nullopt), 10u);
+            EXPECT_EQ(*o.parca_ekle(std::nullopt), 10u);
         }
     }
 }
@@ -358,14 +362,14 @@ TEST(OturumKur, AnalizKimlikleriDeSayilir) {
     Oturum o = Oturum::yeni();
     o.belgeyi_kur(std::move(b), std::nullopt);
     EXPECT_EQ(o.belge.sonraki_kimlik, 51u);
-    EXPECT_EQ(o.parca_ekle(std::nullopt), 51u);
+    EXPECT_EQ(*o.parca_ekle(std::nullopt), 51u);
 }
 
 TEST(OturumKur, YazdigimizBelgeAyniKalir) {
     Oturum o = Oturum::yeni();
     const auto [p, _] = ekle(o, std::nullopt, kutu(10, 20, 30));
     ekle(o, p, delik(eksen({0, 0, 30}), 5, 5, 2, 5));
-    o.parca_ekle("Boş");
+    *o.parca_ekle("Boş");
     o.belge.analizler.push_back(
         tanim::Analiz::yeni(o.belge.sonraki_kimlik++, tanim::AnalizTuru::modal, p));
     const std::string yazilan = model::belge_yaz(o.belge);
@@ -422,7 +426,7 @@ TEST(OturumKur, YeniOturumVarsayilanlari) {
 TEST(OturumSinirKutusu, GorunenAglardanHesaplanir) {
     Oturum o = Oturum::yeni();
     EXPECT_FALSE(o.sinir_kutusu());
-    const auto bos = o.parca_ekle(std::nullopt);
+    const auto bos = *o.parca_ekle(std::nullopt);
     EXPECT_FALSE(o.sinir_kutusu());  // only an empty mesh
     const auto [p, _] = ekle(o, std::nullopt, kutu(10, 20, 30, Islem::Ekle, eksen({1, 2, 3})));
     auto k = o.sinir_kutusu();

@@ -13,7 +13,7 @@ const std::array<float, 16> BIRIM{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1
 // The first part, with a hand-made mesh: one triangle (face 3) and its rim edge (edge 5).
 Oturum elle_agli_oturum() {
     Oturum o = Oturum::yeni();
-    const auto p = o.parca_ekle(std::nullopt);
+    const auto p = *o.parca_ekle(std::nullopt);
     auto ag = std::make_shared<occ::Ag>();
     ag->konumlar = {0, 0, 0, 10, 0, 0, 0, 10, 0};
     ag->normaller = {0, 0, 1, 0, 0, 1, 0, 0, 1};

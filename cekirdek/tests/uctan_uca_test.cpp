@@ -409,7 +409,7 @@ TEST(UctanUca, ReddedilenCozumlerHicbirSeySaklamaz) {
         SCOPED_TRACE(d.ad);
         Kiris k(20, 10, 10, AnalizTuru::statik);
         if (d.govdesiz) {
-            const auto bos = k.o.parca_ekle(std::nullopt);
+            const auto bos = *k.o.parca_ekle(std::nullopt);
             tanim::Analiz a = analiz(k.o, k.analiz_id);
             a.parca = bos;
             ASSERT_TRUE(cae_oturum::analiz_guncelle(k.o, a));

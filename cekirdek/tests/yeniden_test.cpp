@@ -530,7 +530,7 @@ TEST(YenidenGorunum, KutuAgiVeSorgular) {
         if (auto d = o.yuz_duzlemi(s, yuz); !d) hatalar.push_back(d.hata());
     EXPECT_EQ(hatalar, std::vector<std::string>{"seçilen yüz düzlem değil"});
     EXPECT_EQ(o.yuz_duzlemi(s, 99).hata(), "yüz numarası geçersiz");
-    const auto bos = o.parca_ekle(std::nullopt);
+    const auto bos = *o.parca_ekle(std::nullopt);
     EXPECT_TRUE(o.aglar.at(bos)->bos());
     EXPECT_EQ(o.ozellikler(bos).hata(), "parçada gövde yok");
     EXPECT_EQ(o.yuz_duzlemi(bos, 1).hata(), "parçada gövde yok");

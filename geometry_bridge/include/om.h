@@ -192,6 +192,9 @@ int om_stl_yaz(const OmSekil* s, const char* yol, double sapma);
 /* Binary BREP bytes (triangulations included); the length goes through `uzunluk`. */
 unsigned char* om_brep_yaz(const OmSekil* s, size_t* uzunluk);
 OmSekil* om_brep_oku(const unsigned char* veri, size_t uzunluk);
+/* om_brep_oku that also gives, through `okunan`, how many of the bytes the kernel's reader
+   consumed (up to the end of the shape: bytes after it are never read); 0 on failure. */
+OmSekil* om_brep_oku_olcerek(const unsigned char* veri, size_t uzunluk, size_t* okunan);
 void om_bellek_sil(unsigned char* veri);
 
 /* ---- measurement, face planes -------------------------------------------------------- */

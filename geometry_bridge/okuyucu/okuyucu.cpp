@@ -268,12 +268,13 @@ Baytlar isle(p::Tur tur, const Baytlar& veri) {
     }
     case p::Tur::Govde: {
         adres_siniri(kGovdeTabani + 64 * std::uint64_t{veri.size()});
-        const Sekil sekil(om_brep_oku(veri.data(), veri.size()));
+        std::size_t tuketilen = 0;
+        const Sekil sekil(om_brep_oku_olcerek(veri.data(), veri.size(), &tuketilen));
         if (!sekil.s) return kopru_hatasi();
         if (secenekler.ag) gorunum_agi_dene(sekil.s);
         std::vector<p::Govde> govde(1);
         if (!brep(sekil.s, govde[0].agli)) return kopru_hatasi();
-        return p::tamam_yaniti(govde);
+        return p::tamam_yaniti(govde, tuketilen);
     }
     }
     return p::hata_yaniti("geometri okuyucusu: bilinmeyen istek");

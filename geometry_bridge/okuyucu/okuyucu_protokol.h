@@ -7,8 +7,10 @@
 //   u8 kind (Tur), u64 length, then that many bytes: a path (STEP, IGES, BREP file) or the
 //   bytes of a stored body.
 // Answer, on the reader's descriptor 3, one per request:
-//   "TGOY", u8 version 2, u8 status (Durum), then
-//     Tamam:  u32 body count (at least 1), per body two byte strings, each a u64 length and
+//   "TGOY", u8 version 3, u8 status (Durum), then
+//     Tamam:  u64 the bytes of a stored body that the kernel's reader consumed (up to the end
+//             of its shape; 0 for a path), u32 body count (at least 1), per body two byte
+//             strings, each a u64 length and
 //             binary BREP bytes: the body as read (exchange files; empty for a stored body,
 //             whose bytes the program holds), then the body written again after the display-
 //             mesh trial, carrying that mesh (empty when no trial was asked for)
@@ -30,7 +32,7 @@
 namespace okuyucu_protokol {
 
 inline constexpr char kBuyu[4] = {'T', 'G', 'O', 'Y'};
-inline constexpr std::uint8_t kSurum = 2;
+inline constexpr std::uint8_t kSurum = 3;
 
 // The reader's program name; it is installed next to the program.
 inline constexpr const char* kProgramAdi = "tavrin-geometri-okuyucu";
@@ -88,11 +90,13 @@ struct Govde {
     std::vector<std::uint8_t> agli;
 };
 
-// Tamam with the bodies' BREP bytes.
-inline std::vector<std::uint8_t> tamam_yaniti(const std::vector<Govde>& govdeler) {
-    std::size_t boy = 4;
+// Tamam with the bodies' BREP bytes and, for a stored body, the bytes its reading consumed.
+inline std::vector<std::uint8_t> tamam_yaniti(const std::vector<Govde>& govdeler,
+                                              std::uint64_t tuketilen = 0) {
+    std::size_t boy = 12;
     for (const Govde& g : govdeler) boy += 16 + g.okunan.size() + g.agli.size();
     std::vector<std::uint8_t> b = yanit_basi(Durum::Tamam, boy);
+    bayt::le_ekle(b, tuketilen, 8);
     bayt::le_ekle(b, govdeler.size(), 4);
     for (const Govde& g : govdeler) {
         for (const auto* v : {&g.okunan, &g.agli}) {
@@ -114,6 +118,7 @@ inline std::vector<std::uint8_t> hata_yaniti(std::string_view metin) {
 struct Yanit {
     Durum durum = Durum::Hata;
     std::vector<Govde> govdeler;  // Tamam
+    std::uint64_t tuketilen = 0;  // Tamam: the consumed bytes of a stored body
     std::string metin;                                // Hata
 };
 
@@ -147,7 +152,9 @@ inline Cozum yanit_coz(const std::uint8_t* b, std::size_t n, Yanit& yanit, std::
         break;
     }
     case Durum::Tamam: {
-        if (!var(4)) return Cozum::Eksik;
+        if (!var(12)) return Cozum::Eksik;
+        yanit.tuketilen = bayt::le_oku(b + p, 8);
+        p += 8;
         const std::uint64_t sayi = bayt::le_oku(b + p, 4);
         p += 4;
         if (sayi == 0) return Cozum::Bozuk;

@@ -1051,6 +1051,12 @@ unsigned char* om_brep_yaz(const OmSekil* s, size_t* uzunluk) {
 }
 
 OmSekil* om_brep_oku(const unsigned char* veri, size_t uzunluk) {
+    size_t okunan = 0;
+    return om_brep_oku_olcerek(veri, uzunluk, &okunan);
+}
+
+OmSekil* om_brep_oku_olcerek(const unsigned char* veri, size_t uzunluk, size_t* okunan) {
+    *okunan = 0;
     return koru<OmSekil*>(nullptr, [&] {
         const std::string baytlar(reinterpret_cast<const char*>(veri), uzunluk);
         if (!brep_basligi_bilinir(baytlar)) reddet("OCCT: Storage_StreamTypeMismatchError");
@@ -1058,6 +1064,9 @@ OmSekil* om_brep_oku(const unsigned char* veri, size_t uzunluk) {
         TopoDS_Shape sekil;
         BinTools::Read(sekil, akis, aralik());
         durduysa_reddet();
+        // Read to the end of the stream, the position is lost: then all of it was consumed.
+        const std::streamoff konum = akis.good() ? static_cast<std::streamoff>(akis.tellg()) : -1;
+        *okunan = konum >= 0 ? static_cast<size_t>(konum) : uzunluk;
         return yeni(sekil);
     });
 }

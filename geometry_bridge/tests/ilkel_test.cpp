@@ -22,7 +22,7 @@ Tutamak dikdortgen(const gp_Ax3& eksen, double u0, double u1, double v0, double 
     return sar(BRepBuilderAPI_MakeFace(gp_Pln(eksen), u0, u1, v0, v1).Face());
 }
 
-void kutu_sinirlari(const OmSekil* s, const std::array<double, 6>& beklenen, double tol) {
+void sinir_kutusu_yakin(const OmSekil* s, const std::array<double, 6>& beklenen, double tol) {
     const auto o = ozellik(s);
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(o[5 + i], beklenen[i], tol) << "sınır " << i;
 }
@@ -34,7 +34,7 @@ TEST(Ilkel, KutuCerceveyiIzler) {
     Tutamak k(om_kutu(d, 50, 30, 20));
     ASSERT_NE(k, nullptr) << om_son_hata();
     EXPECT_NEAR(hacim(k.get()), 30000, 1e-6);
-    kutu_sinirlari(k.get(), {-20, 0, 0, 10, 50, 20}, 1e-3);
+    sinir_kutusu_yakin(k.get(), {-20, 0, 0, 10, 50, 20}, 1e-3);
 }
 
 TEST(Ilkel, SonluOlmayanBoyutVeCerceveReddedilir) {
@@ -75,7 +75,7 @@ TEST(Supurme, BaslangicKaymaliEkstruzyon) {
         Tutamak p(om_ekstruzyon(yuz.get(), 0, 0, 10, baslangic));
         ASSERT_NE(p, nullptr) << om_son_hata();
         EXPECT_NEAR(hacim(p.get()), 1000, 1e-6);
-        kutu_sinirlari(p.get(), {0, 0, baslangic, 10, 10, baslangic + 10}, 1e-3);
+        sinir_kutusu_yakin(p.get(), {0, 0, baslangic, 10, 10, baslangic + 10}, 1e-3);
     }
     EXPECT_EQ(brep(yuz.get()), once);
 }
@@ -114,7 +114,7 @@ TEST(Boole, DigerIslemKodlariKesisimDemek) {
         Tutamak c(om_bool(a.get(), b.get(), islem));
         ASSERT_NE(c, nullptr) << islem << ": " << om_son_hata();
         EXPECT_NEAR(hacim(c.get()), 500, 1e-6) << islem;
-        kutu_sinirlari(c.get(), {5, 0, 0, 10, 10, 10}, 1e-3);
+        sinir_kutusu_yakin(c.get(), {5, 0, 0, 10, 10, 10}, 1e-3);
     }
 }
 

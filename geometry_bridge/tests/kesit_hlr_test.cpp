@@ -82,7 +82,7 @@ TEST(Kesit, UstYariAtilir) {
     ASSERT_NE(s, nullptr) << om_son_hata();
     EXPECT_EQ(brep(k.get()), once);
     EXPECT_NEAR(hacim(s.get()), 500, 1e-6);
-    const std::array<double, 6> b = sinirlar(s.get());
+    const std::array<double, 6> b = sinir_kutusu(s.get());
     EXPECT_NEAR(b[2], 0, 1e-5);
     EXPECT_NEAR(b[5], 5, 1e-5);
     EXPECT_NEAR(b[3], 10, 1e-5);

@@ -21,12 +21,12 @@ namespace {
 
 using namespace kopru_test;
 
-// Boxes equal up to the tolerance gap the measured box carries (walls made by an offset
+// Bounding boxes equal up to the tolerance gap the measured box carries (walls made by an offset
 // get a tolerance of 1e-3).
-void kutu_ayni(const std::array<double, 6>& k, const std::array<double, 6>& beklenen) {
+void sinir_kutusu_ayni(const std::array<double, 6>& k, const std::array<double, 6>& beklenen) {
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(k[i], beklenen[i], 2e-3) << i;
 }
-const std::array<double, 6> kutu_siniri = {0, 0, 0, 50, 30, 20};
+const std::array<double, 6> kutunun_sinir_kutusu = {0, 0, 0, 50, 30, 20};
 
 // Runs `islem` on the 50 × 30 × 20 box of the XY frame (its top face is face number 6)
 // and checks that the box itself is left as it was.
@@ -238,7 +238,7 @@ TEST(Kabuk, AcikYuzluKalinlikIsaretindenBagimsiz) {
         Tutamak s = kutuda([&](const OmSekil* k) { return om_kabuk(k, t, &ust, 1); });
         ASSERT_NE(s, nullptr) << t << " " << om_son_hata();
         EXPECT_NEAR(hacim(s.get()), 30000 - 46 * 26 * 18, 1e-3) << t;
-        kutu_ayni(sinirlar(s.get()), kutu_siniri);
+        sinir_kutusu_ayni(sinir_kutusu(s.get()), kutunun_sinir_kutusu);
         EXPECT_TRUE(gecerli(s.get()));
     }
 }
@@ -287,7 +287,7 @@ TEST(Kabuk, BosListeKapaliIciBosGovde) {
     EXPECT_EQ(say(s.get(), TopAbs_SHELL), 2);
     EXPECT_TRUE(gecerli(s.get()));
     EXPECT_NEAR(hacim(s.get()), 10864, 1e-3);
-    kutu_ayni(sinirlar(s.get()), kutu_siniri);
+    sinir_kutusu_ayni(sinir_kutusu(s.get()), kutunun_sinir_kutusu);
     OmHacimAgi* ag = om_hacim_agi(s.get(), 5, 0.5, 0.1);
     EXPECT_STREQ(om_hacim_hata(ag), "");
     EXPECT_GT(om_hacim_tet_sayisi(ag), 0);
@@ -318,7 +318,7 @@ TEST(Donustur, OtelemeVeAyna) {
     for (const Durum& d : durumlar) {
         Tutamak s = kutuda([&](const OmSekil* k) { return om_donustur(k, d.m); });
         ASSERT_NE(s, nullptr) << om_son_hata();
-        kutu_ayni(sinirlar(s.get()), d.kutu);
+        sinir_kutusu_ayni(sinir_kutusu(s.get()), d.kutu);
         EXPECT_NEAR(hacim(s.get()), 30000, 1e-6);
         EXPECT_TRUE(gecerli(s.get()));
     }

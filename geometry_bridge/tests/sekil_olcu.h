@@ -19,8 +19,8 @@ inline bool gecerli(const OmSekil* s) { return BRepCheck_Analyzer(s->sekil).IsVa
 
 inline double alan(const OmSekil* s) { return ozellik(s)[1]; }
 
-// min x, y, z, max x, y, z.
-inline std::array<double, 6> sinirlar(const OmSekil* s) {
+// The bounding box: min x, y, z, max x, y, z.
+inline std::array<double, 6> sinir_kutusu(const OmSekil* s) {
     const std::array<double, 11> o = ozellik(s);
     return {o[5], o[6], o[7], o[8], o[9], o[10]};
 }

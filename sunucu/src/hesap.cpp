@@ -10,7 +10,6 @@
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +17,6 @@
 #include <cerrno>
 #include <chrono>
 #include <nlohmann/json.hpp>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -27,6 +25,7 @@
 #include "dosya_ucu.h"
 #include "jeton_koruma.h"
 #include "json.h"
+#include "ozel_klasor.h"
 #include "taban64.h"
 #include "tarayici.h"
 #include "web_istemcisi.h"
@@ -116,73 +115,6 @@ namespace {
 // Account files are a few hundred bytes; anything larger is not ours.
 constexpr std::size_t dosya_siniri = 64 * 1024;
 
-// The one temporary name of a save of `ad`: an interrupted save leaves at most this file, and
-// the next save or read of the account removes it.
-std::string gecici_ad(const std::string& ad) { return ad + ".yaziliyor"; }
-
-// The account folder, opened and checked once per read or save; every file of the account is
-// then reached through its descriptor, so the folder checked is the folder used.
-enum class Klasor { Ozel, Yok, Guvensiz };
-
-// Opens the account folder without following a symbolic link in its place.
-int klasor_ac(const fs::path& yol) {
-    const fs::path y = yol.empty() ? fs::path(".") : yol;
-    return ::open(y.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
-
-// Judges the account folder `yol`, opened as `klasor` by klasor_ac. Private is a real folder
-// (not a symbolic link) owned by this user and writable by neither group nor others. A folder
-// that is missing or cannot be opened (no permission, a file in its place) is `Yok`: nothing
-// is read or written, as for any other failure of the file system.
-Klasor klasor_denetle(const fs::path& yol, const DosyaUcu& klasor) {
-    if (klasor.fd() < 0) {
-        struct stat l {};
-        const fs::path y = yol.empty() ? fs::path(".") : yol;
-        return ::lstat(y.c_str(), &l) == 0 && S_ISLNK(l.st_mode) ? Klasor::Guvensiz : Klasor::Yok;
-    }
-    struct stat s {};
-    if (::fstat(klasor.fd(), &s) != 0) return Klasor::Yok;
-    if (!S_ISDIR(s.st_mode) || s.st_uid != ::geteuid() || (s.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return Klasor::Guvensiz;
-    return Klasor::Ozel;
-}
-
-// The account folder locked against the saves and reads of other processes (an advisory lock
-// on the folder), so that they never share the one temporary name. Waits at most two seconds
-// for another process's save; a lock that cannot be had fails the operation.
-class KlasorKilidi {
-public:
-    explicit KlasorKilidi(int klasor) : fd_(klasor) {
-        for (int i = 0; i < 200; ++i) {
-            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-                tutuldu_ = true;
-                return;
-            }
-            if (errno != EWOULDBLOCK && errno != EINTR) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    ~KlasorKilidi() {
-        if (tutuldu_) ::flock(fd_, LOCK_UN);
-    }
-    KlasorKilidi(const KlasorKilidi&) = delete;
-    KlasorKilidi& operator=(const KlasorKilidi&) = delete;
-    bool tutuldu() const { return tutuldu_; }
-
-private:
-    int fd_;
-    bool tutuldu_ = false;
-};
-
-// Removes a temporary file left by an interrupted save, when it is this user's own regular file.
-// True when nothing is left at that name.
-bool artigi_sil(int klasor, const std::string& gecici) {
-    struct stat s {};
-    if (::fstatat(klasor, gecici.c_str(), &s, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
-    if (s.st_uid != ::geteuid()) return false;
-    return ::unlinkat(klasor, gecici.c_str(), 0) == 0 || errno == ENOENT;
-}
-
 std::string dosya_metni(const Kayit& k, int klasor) {
     std::optional<std::string> korunan;
     if (k.jeton) korunan = jeton_koruma::koru(*k.jeton, klasor);
@@ -208,42 +140,18 @@ std::string dosya_metni(const Kayit& k, int klasor) {
 fs::path kayit_yolu() { return ayarlar::klasor() / "hesap.json"; }
 
 Saklama kaydet(const fs::path& yol, const Kayit& kayit) {
-    const fs::path klasor_yolu = yol.parent_path();
-    if (!ayarlar::klasor_olustur(klasor_yolu.empty() ? fs::path(".") : klasor_yolu))
-        return Saklama::Yazilamadi;
-    DosyaUcu klasor(klasor_ac(klasor_yolu));
-    switch (klasor_denetle(klasor_yolu, klasor)) {
-        case Klasor::Ozel: break;
-        case Klasor::Yok: return Saklama::Yazilamadi;
-        case Klasor::Guvensiz: return Saklama::Guvensiz;
-    }
-    if (kayit.jeton && !jeton_koruma::anahtar_ozel(klasor.fd())) return Saklama::Guvensiz;
-    const KlasorKilidi kilit(klasor.fd());
-    if (!kilit.tutuldu()) return Saklama::Yazilamadi;
-    const std::string ad = yol.filename().string();
-    const std::string gecici = gecici_ad(ad);
-    if (!artigi_sil(klasor.fd(), gecici)) return Saklama::Yazilamadi;
-    const std::string metin = dosya_metni(kayit, klasor.fd());
-    DosyaUcu d(::openat(klasor.fd(), gecici.c_str(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (d.fd() < 0) return Saklama::Yazilamadi;
-    const bool yazildi = ::fchmod(d.fd(), 0600) == 0 && hepsini_yaz(d.fd(), metin) &&
-                         ::fsync(d.fd()) == 0 && ::close(d.birak()) == 0 &&
-                         ::renameat(klasor.fd(), gecici.c_str(), klasor.fd(), ad.c_str()) == 0;
-    if (!yazildi) {
-        ::unlinkat(klasor.fd(), gecici.c_str(), 0);
-        return Saklama::Yazilamadi;
-    }
-    ::fsync(klasor.fd());  // the rename itself made durable; failure ignored
-    return Saklama::Yazildi;
+    return ozel_klasor::kaydet(yol, [&](int klasor) -> std::optional<std::string> {
+        if (kayit.jeton && !jeton_koruma::anahtar_ozel(klasor)) return std::nullopt;
+        return dosya_metni(kayit, klasor);
+    });
 }
 
 Netice<Kayit> kayit_oku(const fs::path& yol) {
-    DosyaUcu klasor(klasor_ac(yol.parent_path()));
-    switch (klasor_denetle(yol.parent_path(), klasor)) {
-        case Klasor::Ozel: break;
-        case Klasor::Yok: return Kayit{};
-        case Klasor::Guvensiz: {
+    const ozel_klasor::Klasor klasor = ozel_klasor::ac(yol.parent_path());
+    switch (klasor.durum) {
+        case ozel_klasor::Durum::Ozel: break;
+        case ozel_klasor::Durum::Yok: return Kayit{};
+        case ozel_klasor::Durum::Guvensiz: {
             // nothing of an account is taken from a folder that others can change; the user is
             // told only when there is an account file to be ignored
             struct stat s {};
@@ -253,11 +161,13 @@ Netice<Kayit> kayit_oku(const fs::path& yol) {
     }
     const std::string ad = yol.filename().string();
     {
-        const KlasorKilidi kilit(klasor.fd());
-        if (kilit.tutuldu()) (void)artigi_sil(klasor.fd(), gecici_ad(ad));
+        const ozel_klasor::Kilit kilit(klasor.ucu.fd());
+        if (kilit.tutuldu())
+            (void)ozel_klasor::artigi_sil(klasor.ucu.fd(), ozel_klasor::gecici_ad(ad));
     }
     // a FIFO or device must not block or feed us: opened without waiting, then checked
-    DosyaUcu d(::openat(klasor.fd(), ad.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    DosyaUcu d(
+        ::openat(klasor.ucu.fd(), ad.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (d.fd() < 0) {
         if (errno == ENOENT) return Kayit{};
         return Hata{"açılamadı"};
@@ -286,8 +196,8 @@ Netice<Kayit> kayit_oku(const fs::path& yol) {
     if (k.jeton) {
         // a key file others could have planted or read is never used, and then the stored
         // text is not taken as a plain token either
-        if (!jeton_koruma::anahtar_ozel(klasor.fd())) return Hata{std::string(klasor_guvensiz)};
-        if (auto acik = jeton_koruma::coz(*k.jeton, klasor.fd())) k.jeton = std::move(*acik);
+        if (!jeton_koruma::anahtar_ozel(klasor.ucu.fd())) return Hata{std::string(klasor_guvensiz)};
+        if (auto acik = jeton_koruma::coz(*k.jeton, klasor.ucu.fd())) k.jeton = std::move(*acik);
         if (!jeton_gecerli(*k.jeton)) return Hata{"geçersiz jeton"};
     }
     return k;

@@ -39,6 +39,7 @@
 
 #include "korumali.h"
 #include "netice.h"
+#include "ozel_klasor.h"
 #include "sunucu_ayarlari.h"
 #include "uyandirici.h"
 
@@ -115,19 +116,14 @@ std::string sunucu_mesaji(const SunucuHatasi& hata);
 // `ayarlar::klasor() / "hesap.json"`. Reads the environment: UI thread only.
 std::filesystem::path kayit_yolu();
 
-// The account lives only in a private folder: a real folder (not a symbolic link) owned by this
-// user and writable by neither group nor others, opened once and checked with `fstat` on its
-// descriptor; every file is then reached through that descriptor without following links.
-// The key file must be private as well (jeton_koruma.h). Otherwise nothing of the account is
-// read from or written to the disk: the token stays in memory for the run, and the user is told
-// once (`klasor_guvensiz`).
-//
-// A save writes one temporary file of a fixed name next to the file ("hesap.json.yaziliyor"),
-// created exclusively after a stale one of this user is removed, synced and renamed over the
-// old file; saves and reads of several processes take turns on a lock of the folder. An
-// interrupted save thus leaves at most that one file, and the next save or read removes it.
+// The account lives only in a private folder, checked and written as every file of the
+// settings folder (ozel_klasor.h); the key file must be private as well (jeton_koruma.h).
+// Otherwise nothing of the account is read from or written to the disk: the token stays in
+// memory for the run, and the user is told once (`klasor_guvensiz`). Reads take the folder's
+// lock in turn with the saves of other processes and remove a temporary file an interrupted
+// save left.
 
-enum class Saklama { Yazildi, Yazilamadi, Guvensiz };
+using Saklama = ozel_klasor::Saklama;
 
 // Replaces the file at `yol` by the record: the folders made first (private), the token
 // encrypted with the key file "hesap.anahtar" next to it. When the token cannot be encrypted

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "arka_is.h"
-#include "dosya.h"
+#include "sistem_hatasi.h"
 #include "surec_eylemleri.h"
 
 extern char** environ;
@@ -48,7 +48,7 @@ Netice<void> ac(const std::string& program, const std::string& url) {
         const Eylemler eylemler;
         hata = ::posix_spawnp(&pid, p.c_str(), eylemler.ptr(), nullptr, argv.data(), environ);
     }
-    if (hata != 0) return Hata{dosya::sistem_metni(hata)};
+    if (hata != 0) return Hata{sistem_hatasi::metin(hata)};
     // without a thread the child is reaped by nobody until the program ends; nothing to report
     (void)arka_is::baslat({.yer = "tarayıcı", .sayac = &bekleyen}, [pid] { bekle(pid); });
     return {};

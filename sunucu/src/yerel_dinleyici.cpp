@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "dosya.h"
 #include "metin.h"
+#include "sistem_hatasi.h"
 
 namespace yerel_dinleyici {
 namespace {
@@ -44,7 +44,8 @@ bool hazir(int fd, short olay, Zaman son) {
 // is read and dropped until it closes, so that the reply is not lost to a reset. Sending and
 // draining together take at most a second and never pass the flow's deadline `son`; failures
 // are ignored.
-void gonder_ve_kapat(int fd, std::string_view b, Zaman son) {
+void gonder_ve_kapat(DosyaUcu soket, std::string_view b, Zaman son) {
+    const int fd = soket.fd();
     const Zaman kapanis = std::min(son, Saat::now() + std::chrono::seconds(1));
     while (!b.empty()) {
         const ssize_t n = ::send(fd, b.data(), b.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -65,7 +66,6 @@ void gonder_ve_kapat(int fd, std::string_view b, Zaman son) {
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) break;
     }
-    ::close(fd);
 }
 
 // The query of the line's request target: the second of its words, after its first "?".
@@ -133,18 +133,11 @@ std::optional<std::string> sorgu_degeri(std::string_view sorgu, std::string_view
 // ============================================================================================
 
 Baglanti::Baglanti(int fd, std::string sorgu, Zaman son)
-    : fd_(fd), sorgu_(std::move(sorgu)), son_(son) {}
-
-Baglanti::~Baglanti() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-Baglanti::Baglanti(Baglanti&& o) noexcept
-    : fd_(std::exchange(o.fd_, -1)), sorgu_(std::move(o.sorgu_)), son_(o.son_) {}
+    : soket_(fd), sorgu_(std::move(sorgu)), son_(son) {}
 
 void Baglanti::yanitla(std::string_view baytlar) {
-    if (fd_ < 0) return;
-    gonder_ve_kapat(std::exchange(fd_, -1), baytlar, son_);
+    if (soket_.fd() < 0) return;
+    gonder_ve_kapat(std::move(soket_), baytlar, son_);
 }
 
 // ============================================================================================
@@ -152,42 +145,32 @@ void Baglanti::yanitla(std::string_view baytlar) {
 // ============================================================================================
 
 Netice<Dinleyici> Dinleyici::ac() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return Hata{"yerel port açılamadı: " + dosya::sistem_metni(errno)};
+    DosyaUcu soket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const int fd = soket.fd();
+    if (fd < 0) return Hata{"yerel port açılamadı: " + sistem_hatasi::metin(errno)};
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = 0;
     if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
         ::listen(fd, SOMAXCONN) != 0) {
-        const int e = errno;
-        ::close(fd);
-        return Hata{"yerel port açılamadı: " + dosya::sistem_metni(e)};
+        return Hata{"yerel port açılamadı: " + sistem_hatasi::metin(errno)};
     }
     socklen_t boy = sizeof a;
     if (::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &boy) != 0) {
-        const int e = errno;
-        ::close(fd);
-        return Hata{dosya::sistem_metni(e)};
+        return Hata{sistem_hatasi::metin(errno)};
     }
-    return Dinleyici(fd, ntohs(a.sin_port));
+    return Dinleyici(soket.birak(), ntohs(a.sin_port));
 }
 
-Dinleyici::~Dinleyici() { kapat(); }
-
-Dinleyici::Dinleyici(Dinleyici&& o) noexcept : fd_(std::exchange(o.fd_, -1)), port_(o.port_) {}
-
-void Dinleyici::kapat() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-}
+void Dinleyici::kapat() { soket_.kapat(); }
 
 namespace {
 
 // One accepted connection while the listener waits: first reading its request line, then,
 // once answered with the 404, draining what the client still sends until it closes.
 struct Gelen {
-    int fd;
+    DosyaUcu soket;
     Zaman son;            // reading: its own time for the first line; closing: the drain's end
     std::string satir;    // what arrived of the first line
     bool kapaniyor = false;
@@ -197,12 +180,12 @@ struct Gelen {
 // and lets the connection drain for at most a second within the flow's deadline.
 void bulunamadi_de(Gelen& g, Zaman son) {
     for (;;) {
-        const ssize_t n = ::send(g.fd, bulunamadi.data(), bulunamadi.size(),
-                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n =
+            ::send(g.soket.fd(), bulunamadi.data(), bulunamadi.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && errno == EINTR) continue;
         break;
     }
-    ::shutdown(g.fd, SHUT_WR);
+    ::shutdown(g.soket.fd(), SHUT_WR);
     g.kapaniyor = true;
     g.satir = std::string();
     g.son = std::min(son, Saat::now() + std::chrono::seconds(1));
@@ -216,7 +199,7 @@ bool oku(Gelen& g, std::size_t sinir) {
     for (;;) {
         const std::size_t yer = g.kapaniyor ? sizeof tampon
                                             : std::min(sizeof tampon, sinir - g.satir.size());
-        const ssize_t r = ::recv(g.fd, tampon, yer, MSG_DONTWAIT);
+        const ssize_t r = ::recv(g.soket.fd(), tampon, yer, MSG_DONTWAIT);
         if (r < 0 && errno == EINTR) continue;
         if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
         if (r <= 0) return true;
@@ -232,18 +215,13 @@ bool oku(Gelen& g, std::size_t sinir) {
 
 Netice<std::optional<Baglanti>> Dinleyici::bekle(std::string_view durum, Zaman son,
                                                  const Sinirlar& s) {
-    if (fd_ < 0) return std::optional<Baglanti>();
-    const int bayraklar = ::fcntl(fd_, F_GETFL);
-    if (bayraklar >= 0) ::fcntl(fd_, F_SETFL, bayraklar | O_NONBLOCK);
+    if (soket_.fd() < 0) return std::optional<Baglanti>();
+    const int bayraklar = ::fcntl(soket_.fd(), F_GETFL);
+    if (bayraklar >= 0) ::fcntl(soket_.fd(), F_SETFL, bayraklar | O_NONBLOCK);
     const std::size_t en_fazla = std::max<std::size_t>(s.baglanti_sayisi, 1);
+    // Every connection still open when the wait ends is closed with it, the awaited one handed
+    // on.
     std::vector<Gelen> gelenler;
-    // Every connection still open when the wait ends is closed, the awaited one handed on.
-    struct Kapatici {
-        std::vector<Gelen>& g;
-        ~Kapatici() {
-            for (const Gelen& x : g) ::close(x.fd);
-        }
-    } kapatici{gelenler};
 
     for (;;) {
         const Zaman simdi = Saat::now();
@@ -255,7 +233,6 @@ Netice<std::optional<Baglanti>> Dinleyici::bekle(std::string_view durum, Zaman s
             const bool suresi_doldu = Saat::now() >= g.son;
             if (g.kapaniyor) {
                 if (suresi_doldu || oku(g, 0)) {
-                    ::close(g.fd);
                     gelenler.erase(gelenler.begin() + static_cast<std::ptrdiff_t>(i));
                     continue;
                 }
@@ -277,9 +254,9 @@ Netice<std::optional<Baglanti>> Dinleyici::bekle(std::string_view durum, Zaman s
                 gelen = sorgu_degeri(sorgu, "state");
             }
             if (gelen && esit(*gelen, durum)) {
-                const int fd = g.fd;
+                Baglanti baglanti(g.soket.birak(), std::move(sorgu), son);
                 gelenler.erase(gelenler.begin() + static_cast<std::ptrdiff_t>(i));
-                return std::optional<Baglanti>(Baglanti(fd, std::move(sorgu), son));
+                return std::optional<Baglanti>(std::move(baglanti));
             }
             bulunamadi_de(g, son);
             ++i;
@@ -287,14 +264,15 @@ Netice<std::optional<Baglanti>> Dinleyici::bekle(std::string_view durum, Zaman s
 
         // 2. Take new connections while there is room
         while (gelenler.size() < en_fazla) {
-            const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            const int c = ::accept4(soket_.fd(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (c < 0) {
                 const int e = errno;
                 if (e == EINTR || e == ECONNABORTED) continue;
                 if (e == EAGAIN || e == EWOULDBLOCK) break;
-                return Hata{dosya::sistem_metni(e)};
+                return Hata{sistem_hatasi::metin(e)};
             }
-            gelenler.push_back(Gelen{c, std::min(son, Saat::now() + s.baglanti), {}, false});
+            gelenler.push_back(
+                Gelen{DosyaUcu(c), std::min(son, Saat::now() + s.baglanti), {}, false});
         }
 
         // 3. Wait for any of them, the next connection (when there is room), or the next
@@ -303,12 +281,12 @@ Netice<std::optional<Baglanti>> Dinleyici::bekle(std::string_view durum, Zaman s
         std::vector<pollfd> p;
         p.reserve(gelenler.size() + 1);
         for (const Gelen& g : gelenler) {
-            p.push_back(pollfd{g.fd, POLLIN, 0});
+            p.push_back(pollfd{g.soket.fd(), POLLIN, 0});
             uyan = std::min(uyan, g.son);
         }
-        if (gelenler.size() < en_fazla) p.push_back(pollfd{fd_, POLLIN, 0});
+        if (gelenler.size() < en_fazla) p.push_back(pollfd{soket_.fd(), POLLIN, 0});
         const int r = ::poll(p.data(), p.size(), kalan_ms(uyan));
-        if (r < 0 && errno != EINTR) return Hata{dosya::sistem_metni(errno)};
+        if (r < 0 && errno != EINTR) return Hata{sistem_hatasi::metin(errno)};
     }
 }
 

@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "dosya_ucu.h"
 #include "netice.h"
 #include "sunucu_ayarlari.h"
 
@@ -47,10 +48,6 @@ std::optional<std::string> sorgu_degeri(std::string_view sorgu, std::string_view
 class Baglanti {
 public:
     Baglanti(int fd, std::string sorgu, Zaman son);
-    ~Baglanti();
-    Baglanti(Baglanti&& o) noexcept;
-    Baglanti& operator=(Baglanti&&) = delete;
-    Baglanti(const Baglanti&) = delete;
 
     // The query of the request target (after its first "?").
     const std::string& sorgu() const { return sorgu_; }
@@ -58,7 +55,7 @@ public:
     void yanitla(std::string_view baytlar);
 
 private:
-    int fd_;
+    DosyaUcu soket_;
     std::string sorgu_;
     Zaman son_;
 };
@@ -68,10 +65,6 @@ public:
     // A listener bound to 127.0.0.1 on a port the system picks. Errors: "yerel port açılamadı:
     // {}" when it cannot be bound, the system's text alone when its port cannot be read.
     static Netice<Dinleyici> ac();
-    ~Dinleyici();
-    Dinleyici(Dinleyici&& o) noexcept;
-    Dinleyici& operator=(Dinleyici&&) = delete;
-    Dinleyici(const Dinleyici&) = delete;
 
     std::uint16_t port() const { return port_; }
 
@@ -83,8 +76,8 @@ public:
     void kapat();
 
 private:
-    Dinleyici(int fd, std::uint16_t port) : fd_(fd), port_(port) {}
-    int fd_;
+    Dinleyici(int fd, std::uint16_t port) : soket_(fd), port_(port) {}
+    DosyaUcu soket_;
     std::uint16_t port_;
 };
 

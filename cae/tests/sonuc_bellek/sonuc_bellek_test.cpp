@@ -1,6 +1,7 @@
 // Its own executable: it replaces the global allocation functions to record the largest
-// single request made while a blob is decoded.
+// single request made while a blob is decoded, and the peak of the memory held meanwhile.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -14,6 +15,10 @@
 namespace {
 std::atomic<bool> g_izle{false};
 std::atomic<size_t> g_en_buyuk{0};
+// Bytes held by the blocks of operator new (their usable size and the 8-byte chunk header),
+// and the peak of that since it was last reset.
+std::atomic<size_t> g_tutulan{0};
+std::atomic<size_t> g_tepe{0};
 
 void* ayir(size_t n) {
     if (g_izle.load(std::memory_order_relaxed)) {
@@ -21,17 +26,27 @@ void* ayir(size_t n) {
         while (n > eski && !g_en_buyuk.compare_exchange_weak(eski, n)) {
         }
     }
-    if (void* p = std::malloc(n ? n : 1)) return p;
+    if (void* p = std::malloc(n ? n : 1)) {
+        const size_t simdi = g_tutulan += malloc_usable_size(p) + 8;
+        size_t eski = g_tepe.load();
+        while (simdi > eski && !g_tepe.compare_exchange_weak(eski, simdi)) {
+        }
+        return p;
+    }
     throw std::bad_alloc();
+}
+void birak(void* p) {
+    if (p) g_tutulan -= malloc_usable_size(p) + 8;
+    std::free(p);
 }
 }  // namespace
 
 void* operator new(size_t n) { return ayir(n); }
 void* operator new[](size_t n) { return ayir(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { birak(p); }
+void operator delete[](void* p) noexcept { birak(p); }
+void operator delete(void* p, size_t) noexcept { birak(p); }
+void operator delete[](void* p, size_t) noexcept { birak(p); }
 
 namespace {
 
@@ -70,6 +85,59 @@ TEST(SonucBellek, KotuNiyetliSayilarBlobdanFazlaBellekAyirmaz) {
         auto s = Sonuc::oku(b);
         EXPECT_FALSE(s);
         EXPECT_LE(en_buyuk_ayirma(b), 8 * b.size());
+    }
+}
+
+// The most memory held at once while decoding b (the decoded result included), beyond what was
+// held before, and whether it decoded.
+std::pair<size_t, bool> tepe(const Bayt& b) {
+    const size_t once = g_tutulan.load();
+    g_tepe = once;
+    bool okundu = false;
+    {
+        auto s = Sonuc::oku(b);
+        okundu = static_cast<bool>(s);
+    }
+    return {g_tepe.load() - once, okundu};
+}
+
+// A blob of `n` summary lines whose two texts are `etiket` and `deger`, and nothing else.
+Bayt ozetli(size_t n, const std::string& etiket, const std::string& deger) {
+    Sonuc s;
+    s.tur = tanim::AnalizTuru::statik;
+    s.ozet.assign(n, {etiket, deger});
+    return s.yaz();
+}
+
+TEST(SonucBellek, CozulenSonucBlobunUcKatiniGecmez) {
+    // Every decoded entry is charged its size in memory: a blob of empty summary lines (8 bytes
+    // each, 64 in memory) would take about 9 times its bytes, and is refused instead; lines
+    // whose texts fit inside the string are under three times and decode. Whatever the outcome,
+    // the memory held while decoding stays under three times the blob.
+    struct Durum {
+        const char* ad;
+        Bayt blob;
+        bool okunur;
+    };
+    const std::string on_dort(14, 'x'), on_alti(16, 'x'), uzun(100, 'x');
+    const Durum durumlar[] = {
+        {"empty lines, 16 MiB", ozetli(2u << 20, "", ""), false},
+        {"empty lines, 1000", ozetli(1000, "", ""), false},
+        {"one empty line", ozetli(1, "", ""), true},
+        {"14-byte texts", ozetli(100'000, on_dort, on_dort), true},
+        {"16-byte texts", ozetli(100'000, on_alti, on_alti), false},
+        {"100-byte texts", ozetli(100'000, uzun, uzun), true},
+        {"rich result", sonuc_ornek::zengin().yaz(), true},
+        {"smallest blob", ozetli(0, "", ""), true},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const auto [bayt, okundu] = tepe(d.blob);
+        EXPECT_EQ(okundu, d.okunur);
+        if (!okundu) {
+            EXPECT_EQ(Sonuc::oku(d.blob).hata(), "Sonuç verisi bozuk");
+        }
+        EXPECT_LE(bayt, 3 * d.blob.size() + 1024);  // + the Sonuc's own scratch
     }
 }
 

@@ -22,11 +22,11 @@
 #include "cae/cae_paneli.h"
 #include "cae_gosterim.h"
 #include "cae_oturum.h"
-#include "dosya.h"
 #include "gorunum/cae_katmani.h"
 #include "kabuk/uygulama.h"
 #include "mesajlar.h"
 #include "om.h"
+#include "sistem_hatasi.h"
 
 namespace {
 
@@ -151,7 +151,7 @@ Netice<void> Cae::coz_baslat(cae_oturum::CozumGirdisi girdi, std::uint64_t imza,
         SonucTeslimi{yeni.sonuc});
     if (hata_no != 0)
         return Hata{
-            fmt::format("{}: {}", mesaj::kCozumBaslatilamadi, dosya::sistem_metni(hata_no))};
+            fmt::format("{}: {}", mesaj::kCozumBaslatilamadi, sistem_hatasi::metin(hata_no))};
 
     yeni.baslangic = std::chrono::steady_clock::now();
     hata.reset();

@@ -67,7 +67,7 @@ void gezin(Kamera& k, const Gezinme& g) {
     if (g.uzerinde) yakinlastir(k, g.teker);
 }
 
-void sigdir(Kamera& k, const std::optional<Kutu>& kutu) {
+void sigdir(Kamera& k, const std::optional<SinirKutusu>& kutu) {
     if (!kutu) {
         k.hedef = {0, 0, 0};
         k.uzaklik = 200.0;

@@ -67,10 +67,9 @@ struct Gezinme {
 // Orbit or pan (secondary or middle drag), then zoom (while hovered).
 void gezin(Kamera& kamera, const Gezinme& g);
 
-using Kutu = std::pair<std::array<double, 3>, std::array<double, 3>>;
 // Frames the box (target at its centre, its bounding sphere in the vertical field of view with
 // a 10 % margin); without a box the origin at distance 200. The direction is kept.
-void sigdir(Kamera& kamera, const std::optional<Kutu>& kutu);
+void sigdir(Kamera& kamera, const std::optional<SinirKutusu>& kutu);
 
 // --- Picking ------------------------------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 #include "kabuk/dosya_secici.h"
 
-#include "dosya.h"
 #include "dosya_ucu.h"
+#include "sistem_hatasi.h"
 #include "surec_eylemleri.h"
 
 #include <fcntl.h>
@@ -86,7 +86,8 @@ SecimSonucu ZenitySecici::sec(const DosyaIstegi& istek, std::optional<unsigned l
     argv.push_back(nullptr);
 
     int uclar[2];
-    if (::pipe2(uclar, O_CLOEXEC) != 0) return Hata{zenity::hata_metni(dosya::sistem_metni(errno))};
+    if (::pipe2(uclar, O_CLOEXEC) != 0)
+        return Hata{zenity::hata_metni(sistem_hatasi::metin(errno))};
     DosyaUcu okuma(uclar[0]), yazma(uclar[1]);
     pid_t pid = -1;
     int hata = 0;
@@ -96,7 +97,7 @@ SecimSonucu ZenitySecici::sec(const DosyaIstegi& istek, std::optional<unsigned l
                               environ);
     }
     yazma.kapat();  // only the child writes; the read below ends when it exits
-    if (hata != 0) return Hata{zenity::hata_metni(dosya::sistem_metni(hata))};
+    if (hata != 0) return Hata{zenity::hata_metni(sistem_hatasi::metin(hata))};
 
     std::string cikti;
     char tampon[4096];
@@ -109,7 +110,7 @@ SecimSonucu ZenitySecici::sec(const DosyaIstegi& istek, std::optional<unsigned l
     okuma.kapat();
     int durum = 0;
     while (::waitpid(pid, &durum, 0) < 0) {
-        if (errno != EINTR) return Hata{zenity::hata_metni(dosya::sistem_metni(errno))};
+        if (errno != EINTR) return Hata{zenity::hata_metni(sistem_hatasi::metin(errno))};
     }
     return zenity::sonuc(durum, std::move(cikti));
 }

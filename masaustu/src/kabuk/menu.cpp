@@ -152,7 +152,14 @@ void Uygulama::menu() {
         ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
         const bool degisti = ImGui::Checkbox("Perspektif", &kamera.perspektif);
         ImGui::PopStyleVar();
-        if (degisti) ayarlar::perspektif_yaz(kamera.perspektif);
+        // Only a private settings folder stores it; otherwise the projection holds for this run,
+        // and the user is told once.
+        if (degisti &&
+            ayarlar::perspektif_yaz(kamera.perspektif) == ozel_klasor::Saklama::Guvensiz &&
+            !ayar_guvensiz_bildirildi) {
+            ayar_guvensiz_bildirildi = true;
+            mesaj = ayarlar::klasor_guvensiz;
+        }
         bilesen::son_ogeyi_kaydet("menu.gorunum.perspektif", "Perspektif", kamera.perspektif);
         ImGui::EndMenu();
     }

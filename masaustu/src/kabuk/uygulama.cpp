@@ -19,8 +19,8 @@
 #include <limits>
 
 #include "ayarlar.h"
-#include "kabuk/cekirdek_metni.h"
 #include "kabuk/durum_cubugu.h"
+#include "kabuk/geometri_hatasi.h"
 #include "kabuk/girdi.h"
 #include "kabuk/pencereler.h"
 
@@ -105,12 +105,12 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
     if (!taslak_duzenleyici) {
         cerceveler.sol_panel("agac", sol_agac, sag_beklenen, [&] { agac(); });
     } else {
-        TaslakSonucu sonuc = TaslakSonucu::Yok;
+        taslak::Sonuc sonuc = taslak::Sonuc::Yok;
         cerceveler.sol_panel("taslak", sol_taslak, sag_beklenen, [&] { sonuc = taslak_paneli(); });
-        if (sonuc != TaslakSonucu::Yok && taslak_duzenleyici) {
+        if (sonuc != taslak::Sonuc::Yok && taslak_duzenleyici) {
             auto duzenleyici = std::move(*taslak_duzenleyici);
             taslak_duzenleyici.reset();
-            taslak_sonucunu_uygula(std::move(duzenleyici), sonuc == TaslakSonucu::Bitir);
+            taslak_sonucunu_uygula(std::move(duzenleyici), sonuc == taslak::Sonuc::Bitir);
             ++revizyon;
         }
     }
@@ -118,16 +118,16 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
     // 6. Right panel: the feature form
     if (form && !taslak_duzenleyici) {
         const std::optional<model::Eksen> duzlem = secili_yuz_duzlemi();
-        FormSonucu sonuc = FormSonucu::Yok;
+        form::Sonuc sonuc = form::Sonuc::Yok;
         cerceveler.sag_panel("form", sag_form, [&] { sonuc = form_paneli(duzlem); });
         switch (sonuc) {
-        case FormSonucu::Yok: break;
-        case FormSonucu::Vazgec:
-            form.reset();
-            form_hatasi.reset();
-            break;
-        case FormSonucu::TaslakDuzenle: taslagi_ac(); break;
-        case FormSonucu::Tamam: form_sonucunu_uygula(); break;
+            case form::Sonuc::Yok: break;
+            case form::Sonuc::Iptal:
+                form.reset();
+                form_hatasi.reset();
+                break;
+            case form::Sonuc::TaslakDuzenle: taslagi_ac(); break;
+            case form::Sonuc::Tamam: form_sonucunu_uygula(); break;
         }
     }
 
@@ -152,7 +152,7 @@ void Uygulama::update(Pencere& pencere, const KareGirdisi& girdi) {
     // 10. Message window, jobs window
     if (mesaj) mesaj_penceresi();
     if (uzak_isler.pencere_acik) isler_penceresi();
-    // 11. Messages left by workers
+    // 11. Messages left by workers and by the session
     isci_mesajlari();
     // 12. Unsaved-changes window
     if (bekleyen != BekleyenIs::Yok) kaydedilmemis_penceresi(pencere);
@@ -279,6 +279,12 @@ void Uygulama::isci_mesajlari() {
     };
     if (auto m = uzak_isler.durum->ile([&](Durum& d) { return al(d); })) mesaj = std::move(*m);
     if (auto m = hesap->ile([&](Hesap& h) { return al(h); })) mesaj = std::move(*m);
+    // The session's notice (history cut short, memory ran out) comes from this thread's own
+    // last edit: it wins.
+    if (oturum.bildirim) {
+        hata(std::move(*oturum.bildirim));
+        oturum.bildirim.reset();
+    }
 }
 
 void Uygulama::yeniden_adlandirma() {
@@ -297,7 +303,7 @@ void Uygulama::yeniden_adlandirma() {
     }
 }
 
-void Uygulama::hata(std::string metin) { mesaj = cekirdek_metni::goster(metin); }
+void Uygulama::hata(std::string metin) { mesaj = geometri_hatasi::goster(metin); }
 
 std::optional<std::string> Uygulama::jeton() const {
     return hesap->ile([](const Hesap& h) { return h.kayit.jeton; });

@@ -46,6 +46,7 @@
 #include "kabuk/dosya_secici.h"
 #include "modelleme/form.h"
 #include "modelleme/model_agaci.h"
+#include "modelleme/taslak.h"
 #include "oturum.h"
 #include "secim.h"
 #include "sunucu_ayarlari.h"
@@ -58,10 +59,6 @@ enum class BekleyenIs : std::uint8_t { Yeni = 0, Ac = 1, Cikis = 2, Yok = 255 };
 // Kind of file-path request of the file dialog.
 enum class YolIslemi : std::uint8_t { Ac, FarkliKaydet, IceAktar, DisaAktar };
 
-// Outcome of the sketch editor panel in one frame.
-enum class TaslakSonucu { Yok, Bitir, Vazgec };
-// Outcome of the feature form panel in one frame.
-enum class FormSonucu { Yok, Tamam, Vazgec, TaslakDuzenle };
 // State of the rename window after one frame.
 enum class AdlandirmaSonucu { Acik, Onaylandi, Kapandi };
 
@@ -92,7 +89,7 @@ public:
     // --- Commands shared by the keyboard, the menus and the toolbar -------------------------
     void geri_al();
     void yinele();
-    // Replaces the message window's text; a kernel text is shown as cekirdek_metni::goster
+    // Replaces the message window's text; a kernel text is shown as geometri_hatasi::goster
     // makes it.
     void hata(std::string mesaj);
     // Frames the visible parts.
@@ -181,6 +178,8 @@ public:
     std::optional<AdlandirmaIstegi> yeniden_adlandir;
     bool kapatma_onaylandi = false;
     bool hakkinda_acik = false;
+    // The user was told that the settings folder is not private (said once in a run).
+    bool ayar_guvensiz_bildirildi = false;
     BekleyenIs bekleyen = BekleyenIs::Yok;
     SecimKipi secim_modu = SecimKipi::Akilli;
 
@@ -229,9 +228,9 @@ private:
     void menu();
     void arac_cubugu();
     void agac();
-    TaslakSonucu taslak_paneli();
+    taslak::Sonuc taslak_paneli();
     void taslak_sonucunu_uygula(taslak_duzenleyici::TaslakDuzenleyici duzenleyici, bool bitir);
-    FormSonucu form_paneli(const std::optional<model::Eksen>& secili_duzlem);
+    form::Sonuc form_paneli(const std::optional<model::Eksen>& secili_duzlem);
     void form_sonucunu_uygula();
     void taslagi_ac();
     void mesaj_penceresi();

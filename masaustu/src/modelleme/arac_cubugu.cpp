@@ -120,7 +120,9 @@ bool Uygulama::parca_var(std::uint64_t kimlik) const {
 }
 
 void Uygulama::yeni_parca() {
-    aktif_parca = oturum.parca_ekle(std::nullopt);
+    auto yeni = oturum.parca_ekle(std::nullopt);
+    if (!yeni) return hata(yeni.hata());
+    aktif_parca = *yeni;
     ++revizyon;
 }
 

@@ -20,7 +20,7 @@
 #include <fmt/format.h>
 
 #include "kabuk/bilesen.h"
-#include "kabuk/cekirdek_metni.h"
+#include "kabuk/geometri_hatasi.h"
 #include "kabuk/uygulama.h"
 #include "kabuk/yazi_tipleri.h"
 #include "metin.h"
@@ -457,7 +457,7 @@ Sonuc ciz(Form& f, std::span<const Secim> secim, const std::optional<std::string
         ImGui::Separator();
         ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(220, 70, 60, 255));
         ImGui::PushTextWrapPos(0.0f);
-        bilesen::yazi("form.hata", "⚠ " + cekirdek_metni::goster(*hata));
+        bilesen::yazi("form.hata", "⚠ " + geometri_hatasi::goster(*hata));
         ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
     }
@@ -474,18 +474,8 @@ Sonuc ciz(Form& f, std::span<const Secim> secim, const std::optional<std::string
 // 5. Uygulama: the panel's frame and the take-over
 // ============================================================================================
 
-FormSonucu Uygulama::form_paneli(const std::optional<model::Eksen>& secili_duzlem) {
-    switch (form::ciz(*form, secim, form_hatasi, secili_duzlem)) {
-    case form::Sonuc::Yok:
-        return FormSonucu::Yok;
-    case form::Sonuc::Tamam:
-        return FormSonucu::Tamam;
-    case form::Sonuc::Iptal:
-        return FormSonucu::Vazgec;
-    case form::Sonuc::TaslakDuzenle:
-        return FormSonucu::TaslakDuzenle;
-    }
-    return FormSonucu::Yok;
+form::Sonuc Uygulama::form_paneli(const std::optional<model::Eksen>& secili_duzlem) {
+    return form::ciz(*form, secim, form_hatasi, secili_duzlem);
 }
 
 void Uygulama::form_sonucunu_uygula() {

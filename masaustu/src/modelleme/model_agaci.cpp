@@ -22,7 +22,7 @@
 
 #include "cae_oturum.h"
 #include "kabuk/bilesen.h"
-#include "kabuk/cekirdek_metni.h"
+#include "kabuk/geometri_hatasi.h"
 #include "kabuk/uygulama.h"
 #include "kabuk/yazi_tipleri.h"
 #include "metin.h"
@@ -41,7 +41,7 @@ SatirGorunumu satir_gorunumu(const model::Ozellik& oz, const std::vector<Ozellik
     for (const auto& [kimlik, mesaj] : hatalar) {
         if (kimlik != oz.kimlik) continue;
         g.renk = std::array{210, 50, 40};
-        g.ipucu = cekirdek_metni::goster(mesaj);
+        g.ipucu = geometri_hatasi::goster(mesaj);
         return g;
     }
     if (oz.bastirildi) g.renk = std::array{160, 160, 160};

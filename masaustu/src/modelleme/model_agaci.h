@@ -59,7 +59,7 @@ struct SatirGorunumu {
     bool egik = false;
     std::string ipucu;
 };
-// A failing feature is red with its message (a kernel text as cekirdek_metni::goster shows it),
+// A failing feature is red with its message (a kernel text as geometri_hatasi::goster shows it),
 // even when suppressed; a suppressed one is grey; otherwise the hover text is the kind's label.
 // Suppressed rows are italic.
 SatirGorunumu satir_gorunumu(const model::Ozellik& ozellik,

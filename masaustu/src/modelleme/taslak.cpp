@@ -264,17 +264,7 @@ void Uygulama::taslagi_ac() {
     ++revizyon;
 }
 
-TaslakSonucu Uygulama::taslak_paneli() {
-    switch (taslak::panel(*taslak_duzenleyici)) {
-    case taslak::Sonuc::Yok:
-        return TaslakSonucu::Yok;
-    case taslak::Sonuc::Bitir:
-        return TaslakSonucu::Bitir;
-    case taslak::Sonuc::Vazgec:
-        return TaslakSonucu::Vazgec;
-    }
-    return TaslakSonucu::Yok;
-}
+taslak::Sonuc Uygulama::taslak_paneli() { return taslak::panel(*taslak_duzenleyici); }
 
 void Uygulama::taslak_sonucunu_uygula(taslak_duzenleyici::TaslakDuzenleyici d, bool bitir) {
     d.noktalar.clear();

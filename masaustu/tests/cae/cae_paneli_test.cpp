@@ -519,7 +519,7 @@ TEST_F(CaePaneli, ModSayisiSinirlanir) {
 TEST_F(CaePaneli, OtomatikElemanBoyuKapatilinca) {
     const auto kup = kutu_ekle(std::nullopt, 100, 100, 100);
     const auto kucuk = kutu_ekle(std::nullopt, 0.5, 0.5, 0.5);  // diagonal ≈ 0.87 mm
-    const auto bos = u().oturum.parca_ekle(std::nullopt);
+    const auto bos = *u().oturum.parca_ekle(std::nullopt);
     const std::pair<std::uint64_t, double> durumlar[] = {
         {kup, std::sqrt(30000.0) / 20}, {kucuk, 0.1}, {bos, 5.0}};
     for (const auto& [parca, beklenen] : durumlar) {

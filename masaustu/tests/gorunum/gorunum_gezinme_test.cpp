@@ -131,18 +131,18 @@ TEST(GorunumGezinme, Sigdirma) {
     EXPECT_EQ(k.ileri, once.ileri);
     EXPECT_EQ(k.yukari, once.yukari);
 
-    gorunum::sigdir(k, gorunum::Kutu{{3, 4, 5}, {3, 4, 5}});
+    gorunum::sigdir(k, SinirKutusu{{3, 4, 5}, {3, 4, 5}});
     goreli(k.uzaklik, 4.250073635671901);
     vek_yakin(k.hedef, {3, 4, 5});
 
-    gorunum::sigdir(k, gorunum::Kutu{{0, 0, 0}, {50, 30, 20}});
+    gorunum::sigdir(k, SinirKutusu{{0, 0, 0}, {50, 30, 20}});
     vek_yakin(k.hedef, {25, 15, 10});
     goreli(k.uzaklik, 130.99606716692568);
     EXPECT_EQ(k.ileri, once.ileri);
     EXPECT_EQ(k.perspektif, once.perspektif);
 
     // enormous coordinates: finite or harmlessly infinite, never NaN
-    gorunum::sigdir(k, gorunum::Kutu{{-1e300, -1e300, -1e300}, {1e300, 1e300, 1e300}});
+    gorunum::sigdir(k, SinirKutusu{{-1e300, -1e300, -1e300}, {1e300, 1e300, 1e300}});
     EXPECT_FALSE(std::isnan(k.uzaklik));
     for (double h : k.hedef) EXPECT_FALSE(std::isnan(h));
 }

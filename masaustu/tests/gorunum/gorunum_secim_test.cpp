@@ -422,7 +422,7 @@ TEST_F(GorunumSecim, YardimSatiriVeBosBelgeIpucu) {
         ekran.metin("gorunum.ipucu"),
         "Başlamak için araç çubuğundan Ekstrüzyon ya da Kutu seçin,\nveya Dosya → Aç ile STEP / "
         "IGES / TVN dosyası açın.");
-    const std::uint64_t p = uyg->oturum.parca_ekle(std::nullopt);
+    const std::uint64_t p = *uyg->oturum.parca_ekle(std::nullopt);
     ASSERT_TRUE(uyg->oturum.parca_ayarla(p, std::nullopt, std::nullopt, false));
     kare();
     EXPECT_EQ(ekran.bul("gorunum.ipucu"), nullptr);

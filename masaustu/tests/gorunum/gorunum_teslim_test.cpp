@@ -45,7 +45,7 @@ TEST(GorunumTeslim, ParcaListesiRenkVeHayalet) {
     EXPECT_FALSE(liste[0].hayalet);
     EXPECT_EQ(liste[0].ag, o.aglar.at(p1)) << "the mesh is shared, not copied";
 
-    const std::uint64_t p2 = kutu_ekle(o, 5, 5, 5, o.parca_ekle(std::nullopt));
+    const std::uint64_t p2 = kutu_ekle(o, 5, 5, 5, *o.parca_ekle(std::nullopt));
     liste = gorunum::parca_listesi(o, p2, false);
     ASSERT_EQ(liste.size(), 2u);
     renk_yakin(liste[0].renk, {0.627f, 0.695f, 0.78f});
@@ -55,7 +55,7 @@ TEST(GorunumTeslim, ParcaListesiRenkVeHayalet) {
     liste = gorunum::parca_listesi(o, p2, true);
     for (const auto& p : liste) EXPECT_TRUE(p.hayalet);
     ASSERT_TRUE(o.parca_ayarla(p2, std::nullopt, std::nullopt, false));
-    const std::uint64_t agsiz = kutu_ekle(o, 5, 5, 5, o.parca_ekle(std::nullopt));
+    const std::uint64_t agsiz = kutu_ekle(o, 5, 5, 5, *o.parca_ekle(std::nullopt));
     o.aglar.erase(agsiz);  // a part without a cached mesh
     liste = gorunum::parca_listesi(o, p1, false);
     ASSERT_EQ(liste.size(), 1u);
@@ -66,7 +66,7 @@ TEST(GorunumTeslim, ParcaListesiRenkVeHayalet) {
 TEST(GorunumTeslim, VurguListesi) {
     Oturum o = Oturum::yeni();
     const std::uint64_t p = kutu_ekle(o, 50, 30, 20);
-    const std::uint64_t bos = o.parca_ekle(std::nullopt);
+    const std::uint64_t bos = *o.parca_ekle(std::nullopt);
     struct Durum {
         form::Secim giris;
         std::size_t beklenen;
@@ -200,7 +200,7 @@ TEST(GorunumKatman, YardimMetinleri) {
 TEST(GorunumKatman, UzerindekiMetinleri) {
     Oturum o = Oturum::yeni();
     const std::uint64_t p = kutu_ekle(o, 50, 30, 20);
-    const std::uint64_t garip = o.parca_ekle(std::string("%s ##x %n"));
+    const std::uint64_t garip = *o.parca_ekle(std::string("%s ##x %n"));
     struct Durum {
         std::uint64_t parca;
         std::uint32_t yuz, kenar, kose;
@@ -268,7 +268,7 @@ TEST(GorunumTeslim, YuzCevresiUcgenlerinPaylasilmayanKenarlari) {
 TEST(GorunumTeslim, SonucuGosterilenParcaninSecimiCevreOlarakUstte) {
     Oturum o = Oturum::yeni();
     const std::uint64_t p = kutu_ekle(o, 50, 30, 20);
-    const std::uint64_t q = kutu_ekle(o, 5, 5, 5, o.parca_ekle(std::nullopt));
+    const std::uint64_t q = kutu_ekle(o, 5, 5, 5, *o.parca_ekle(std::nullopt));
     const occ::Ag& ag = *o.aglar.at(p);
     const std::int32_t yuz = ag.yuz_nolari.at(0);
     const auto [e, n] = bir_kenar(o, p);

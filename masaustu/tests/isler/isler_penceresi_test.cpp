@@ -170,7 +170,7 @@ TEST_F(IslerPenceresiKare, DugmelerinKosullari) {
     EXPECT_FALSE(ekran.bul("isler.kaydedilmemis"));
 
     // unsaved changes: the warning, no "Aç ve çöz", "Sil" still offered
-    uyg->oturum.parca_ekle(std::nullopt);
+    *uyg->oturum.parca_ekle(std::nullopt);
     ASSERT_TRUE(uyg->oturum.degisti);
     kare();
     EXPECT_EQ(ekran.metin("isler.kaydedilmemis"),

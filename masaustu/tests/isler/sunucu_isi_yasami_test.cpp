@@ -219,7 +219,7 @@ TEST_F(IsYasami, OkunamayanBelgeler) {
         {buyuk_belge(), "dosya biçimi hatalı: dosya bozuk (CRC tutmuyor)"},
     };
     kur(std::string(1, 'x'));
-    const auto ilk_parca = uyg->oturum.parca_ekle(std::nullopt);
+    const auto ilk_parca = *uyg->oturum.parca_ekle(std::nullopt);
     uyg->oturum.belge.ad = "Açık belge";
     uyg->oturum.degisti = false;
     for (const auto& [baytlar, mesaj] : durumlar) {
@@ -413,7 +413,7 @@ TEST_F(IsYasami, IndirmeSirasindaDegisenBelgeKorunur) {
     kur();
     pencereyi_ac();
     ASSERT_TRUE(bos());
-    const auto parca = uyg->oturum.parca_ekle(std::nullopt);
+    const auto parca = *uyg->oturum.parca_ekle(std::nullopt);
     uyg->oturum.belge.ad = "Benim";
     uyg->oturum.degisti = false;
     sunucu.ayarla(sahte::Uc::IsModeli, {.kapi = true});
@@ -457,7 +457,7 @@ TEST_F(IsYasami, YuklemeReddedilir) {
 TEST_F(IsYasami, YolluBelgeninYerineGecer) {
     kur();
     const fs::path yol = gecici_.yol() / "eski.tvn";
-    uyg->oturum.parca_ekle(std::nullopt);
+    *uyg->oturum.parca_ekle(std::nullopt);
     ASSERT_TRUE(uyg->oturum.kaydet(yol));
     ASSERT_TRUE(uyg->oturum.yol);
     ac_ve_coz();

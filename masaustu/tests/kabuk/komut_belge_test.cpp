@@ -92,7 +92,7 @@ protected:
 
 TEST_F(KomutBelge, YeniBelgeCtrlSIleKaydedilir) {
     kare();
-    uyg->oturum.parca_ekle(std::nullopt);
+    *uyg->oturum.parca_ekle(std::nullopt);
     secici->yol_ver(klasor / "parca");
     tus(tus::S, tus::ctrl);
     ASSERT_EQ(secici->istekler.size(), 1u);
@@ -108,7 +108,7 @@ TEST_F(KomutBelge, YeniBelgeCtrlSIleKaydedilir) {
     EXPECT_EQ(pencere.basliklar.back(), "parca — Tavrin CAD");
 
     // saved: no dialog, the same path written again
-    uyg->oturum.parca_ekle(std::nullopt);
+    *uyg->oturum.parca_ekle(std::nullopt);
     EXPECT_TRUE(uyg->kaydet(false));
     EXPECT_EQ(secici->istekler.size(), 1u);
     EXPECT_FALSE(uyg->oturum.degisti);
@@ -118,7 +118,7 @@ TEST_F(KomutBelge, YeniBelgeCtrlSIleKaydedilir) {
 }
 
 TEST_F(KomutBelge, FarkliKaydetAdiKoktenAlir) {
-    uyg->oturum.parca_ekle(std::nullopt);
+    *uyg->oturum.parca_ekle(std::nullopt);
     struct Durum {
         std::string dosya, ad, yazilan;
     };
@@ -133,7 +133,7 @@ TEST_F(KomutBelge, FarkliKaydetAdiKoktenAlir) {
 }
 
 TEST_F(KomutBelge, IptalHicbirSeyiDegistirmez) {
-    uyg->oturum.parca_ekle(std::nullopt);
+    *uyg->oturum.parca_ekle(std::nullopt);
     EXPECT_FALSE(uyg->kaydet(false));
     EXPECT_EQ(secici->istekler.size(), 1u);
     EXPECT_EQ(uyg->oturum.belge.ad, "Adsız");
@@ -144,7 +144,7 @@ TEST_F(KomutBelge, IptalHicbirSeyiDegistirmez) {
 }
 
 TEST_F(KomutBelge, EksikKlasoreKaydetme) {
-    uyg->oturum.parca_ekle(std::nullopt);
+    *uyg->oturum.parca_ekle(std::nullopt);
     secici->yol_ver(klasor / "yok" / "b.tvn");
     EXPECT_FALSE(uyg->kaydet(true));
     EXPECT_EQ(uyg->mesaj, "dosya hatası: Böyle bir dosya ya da klasör yok");
@@ -155,10 +155,10 @@ TEST_F(KomutBelge, EksikKlasoreKaydetme) {
 
 TEST_F(KomutBelge, BasarisizFarkliKaydetHicbirSeyiDegistirmez) {
     // a saved document, changed again: "Farklı kaydet" to a folder that cannot be written
-    uyg->oturum.parca_ekle(std::nullopt);
+    *uyg->oturum.parca_ekle(std::nullopt);
     secici->yol_ver(klasor / "ilk.tvn");
     ASSERT_TRUE(uyg->kaydet(true));
-    uyg->oturum.parca_ekle(std::nullopt);
+    *uyg->oturum.parca_ekle(std::nullopt);
     fs::create_directory(klasor / "klasor.tvn");
     struct Durum {
         const char* ad;
@@ -191,7 +191,7 @@ TEST_F(KomutBelge, BasarisizFarkliKaydetHicbirSeyiDegistirmez) {
 }
 
 TEST_F(KomutBelge, SecimPenceresiHatasiIptalSayilmaz) {
-    uyg->oturum.parca_ekle(std::nullopt);
+    *uyg->oturum.parca_ekle(std::nullopt);
     secici->cevaplar.push_back(Hata{"Dosya seçme penceresi açılamadı: çıkış kodu 5"});
     EXPECT_FALSE(uyg->kaydet(true));
     EXPECT_EQ(uyg->mesaj, "Dosya seçme penceresi açılamadı: çıkış kodu 5");

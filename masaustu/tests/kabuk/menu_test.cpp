@@ -101,7 +101,7 @@ TEST_F(MenuCubugu, DosyaKisayolMetinleri) {
 }
 
 TEST_F(MenuCubugu, DegisiklikVarkenYalnizBekler) {
-    uyg->oturum.parca_ekle(std::nullopt);
+    *uyg->oturum.parca_ekle(std::nullopt);
     struct Durum {
         const char* oge;
         BekleyenIs bekleyen;
@@ -135,7 +135,7 @@ TEST_F(MenuCubugu, DegisiklikYokkenHemenYapar) {
 }
 
 TEST_F(MenuCubugu, KaydetVeFarkliKaydet) {
-    uyg->oturum.parca_ekle(std::nullopt);
+    *uyg->oturum.parca_ekle(std::nullopt);
     secici->yol_ver(klasor / "bir");
     menuden("menu.dosya", "menu.dosya.kaydet");
     EXPECT_EQ(uyg->oturum.yol, klasor / "bir.tvn");
@@ -177,7 +177,7 @@ TEST_F(MenuCubugu, GeriAlVeYinele) {
     EXPECT_EQ(kayit("menu.duzen.geri").metin, "Geri al");
     EXPECT_FALSE(kayit("menu.duzen.geri").etkin);
     EXPECT_FALSE(kayit("menu.duzen.yinele").etkin);
-    uyg->oturum.parca_ekle(std::nullopt);
+    *uyg->oturum.parca_ekle(std::nullopt);
     kare();
     EXPECT_TRUE(kayit("menu.duzen.geri").etkin);
     EXPECT_FALSE(kayit("menu.duzen.yinele").etkin);
@@ -295,6 +295,30 @@ TEST_F(MenuCubugu, YazilamayanAyarSessizdir) {
     }
 }
 
+TEST_F(MenuCubugu, BaskalarininYazabildigiKlasoreAyarYazilmaz) {
+    // Another user planted a link in a settings folder everyone can write, pointing at a file
+    // of this user's.
+    const fs::path ayar_klasoru = klasor / ".config" / "TavrinCAD";
+    const fs::path hedef = klasor / "kurban";
+    yaz(hedef, "kurbanın verisi");
+    fs::create_directories(ayar_klasoru);
+    fs::permissions(ayar_klasoru, fs::perms::all);
+    fs::create_symlink(hedef, ayar_klasoru / "perspektif");
+    ac("menu.gorunum");
+    ASSERT_TRUE(tikla("menu.gorunum.perspektif"));
+    EXPECT_TRUE(uyg->kamera.perspektif);  // kept for this run
+    kare();
+    EXPECT_EQ(ekran.metin("mesaj.metin"), ayarlar::klasor_guvensiz);
+    uyg->mesaj.reset();  // the message window closed
+    ac("menu.gorunum");
+    ASSERT_TRUE(tikla("menu.gorunum.perspektif"));
+    EXPECT_FALSE(uyg->kamera.perspektif);
+    EXPECT_FALSE(uyg->mesaj);  // told once
+    EXPECT_EQ(dosya_metni(hedef), "kurbanın verisi");
+    EXPECT_TRUE(fs::is_symlink(ayar_klasoru / "perspektif"));
+    EXPECT_EQ(fs::directory_iterator(ayar_klasoru)->path().filename(), "perspektif");
+}
+
 // ============================================================================================
 // Analiz
 // ============================================================================================
@@ -308,7 +332,7 @@ TEST_F(MenuCubugu, AnalizOgeleriEtkinParcaIster) {
         const char* ne;
         bool etkin, uyari;
     };
-    const auto bos = uyg->oturum.parca_ekle(std::nullopt);  // a part without a body
+    const auto bos = *uyg->oturum.parca_ekle(std::nullopt);  // a part without a body
     const auto govdeli = govdeli_parca();
     for (const Durum& d : {Durum{"etkin parça yok", false, true}, Durum{"gövdesiz", false, true},
                            Durum{"gövdeli", true, false}, Durum{"taslakta", false, false}}) {

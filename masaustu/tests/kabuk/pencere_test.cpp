@@ -21,7 +21,7 @@ protected:
         olustur();
         kare();
     }
-    void degistir() { uyg->oturum.parca_ekle(std::nullopt); }
+    void degistir() { *uyg->oturum.parca_ekle(std::nullopt); }
 
     // Clicks the close button in the title bar of the named window.
     void kapat_dugmesi(const char* baslik) {
@@ -207,7 +207,7 @@ TEST_F(Pencereler, YenidenAdlandirma) {
     for (const Durum& d : {Durum{U"Mil", true, "Mil"}, Durum{U"", true, ""},
                            Durum{U"  A ", false, "  A "}}) {
         olustur();
-        const auto p = uyg->oturum.parca_ekle(std::nullopt);
+        const auto p = *uyg->oturum.parca_ekle(std::nullopt);
         uyg->oturum.degisti = false;
         uyg->yeniden_adlandir = AdlandirmaIstegi{p, ""};
         kareler(3);  // the field has the focus
@@ -232,7 +232,7 @@ TEST_F(Pencereler, YenidenAdlandirma) {
 }
 
 TEST_F(Pencereler, KapatmaDugmesiEskiAdiKorur) {
-    const auto p = uyg->oturum.parca_ekle(std::nullopt);
+    const auto p = *uyg->oturum.parca_ekle(std::nullopt);
     uyg->yeniden_adlandir = AdlandirmaIstegi{p, "Parça 1"};
     kareler(3);
     ekran.karakterler = U"yeni";
@@ -247,7 +247,7 @@ TEST_F(Pencereler, KapatmaDugmesiEskiAdiKorur) {
 TEST_F(Pencereler, AdlandirmaPenceresiBasligiVeAdiSigdirir) {
     // A new window takes its size from its contents: the name field must not shrink with it,
     // so the whole title and a long name stay readable.
-    const auto p = uyg->oturum.parca_ekle(std::nullopt);
+    const auto p = *uyg->oturum.parca_ekle(std::nullopt);
     const std::string ad = "Gövde kapağı ön sol 12";
     uyg->yeniden_adlandir = AdlandirmaIstegi{p, ad};
     kareler(4);
@@ -262,7 +262,7 @@ TEST_F(Pencereler, AdlandirmaPenceresiBasligiVeAdiSigdirir) {
 }
 
 TEST_F(Pencereler, SilinenParcaAdlandirilamaz) {
-    const auto p = uyg->oturum.parca_ekle(std::nullopt);
+    const auto p = *uyg->oturum.parca_ekle(std::nullopt);
     uyg->yeniden_adlandir = AdlandirmaIstegi{p, "X"};
     kare();
     ASSERT_TRUE(uyg->oturum.parca_sil(p));
@@ -272,7 +272,7 @@ TEST_F(Pencereler, SilinenParcaAdlandirilamaz) {
 }
 
 TEST_F(Pencereler, AdlandirmaKlavyeyiTutar) {
-    const auto p = uyg->oturum.parca_ekle(std::nullopt);
+    const auto p = *uyg->oturum.parca_ekle(std::nullopt);
     uyg->yeniden_adlandir = AdlandirmaIstegi{p, "Parça 1"};
     const auto rev = uyg->revizyon;
     // before the field has taken the focus, and after
@@ -288,7 +288,7 @@ TEST_F(Pencereler, AdlandirmaKlavyeyiTutar) {
 }
 
 TEST_F(Pencereler, YeniBelgeAdlandirmayiKapatir) {
-    const auto p = uyg->oturum.parca_ekle(std::nullopt);
+    const auto p = *uyg->oturum.parca_ekle(std::nullopt);
     uyg->oturum.degisti = false;
     uyg->yeniden_adlandir = AdlandirmaIstegi{p, "X"};
     kare();

@@ -29,7 +29,7 @@ protected:
         kare();
     }
     // An edit through the session: a new part.
-    std::uint64_t parca_ekle() { return uyg->oturum.parca_ekle(std::nullopt); }
+    std::uint64_t parca_ekle() { return *uyg->oturum.parca_ekle(std::nullopt); }
 };
 
 float pencere_eni(const char* ad) {
@@ -401,7 +401,7 @@ TEST_F(UygulamaKaresi, PanelGenislikleri) {
     EXPECT_EQ(pencere_eni("##panel_form"), -1);
     // the workbench panel only without form and sketch editor (on an analysis of the document:
     // without one the panel closes the workbench)
-    auto analiz = cae_oturum::analiz_ekle(u.oturum, u.oturum.parca_ekle(std::nullopt),
+    auto analiz = cae_oturum::analiz_ekle(u.oturum, *u.oturum.parca_ekle(std::nullopt),
                                           tanim::AnalizTuru::statik);
     ASSERT_TRUE(analiz);
     u.cae = Cae{};
@@ -486,7 +486,7 @@ TEST_F(UygulamaKaresi, OlcuYeniRevizyondaYenilenir) {
 }
 
 // ============================================================================================
-// Worker messages
+// Worker and session messages
 // ============================================================================================
 
 TEST_F(UygulamaKaresi, HesapMesajiKazanir) {
@@ -501,6 +501,28 @@ TEST_F(UygulamaKaresi, HesapMesajiKazanir) {
     u.uzak_isler.durum->ile([](Durum& d) { d.mesaj = "yalnız iş"; });
     kare();
     EXPECT_EQ(u.mesaj, "yalnız iş");
+}
+
+// The session's notice (here: an edit larger than the whole undo budget) is shown in the next
+// frame, before the workers' messages; a refused new part leaves the active part as it was.
+TEST_F(UygulamaKaresi, OturumBildirimiGosterilir) {
+    Uygulama& u = olustur();
+    kare();
+    u.oturum.geri_butcesi = 1;
+    u.yeni_parca();
+    u.hesap->ile([](Hesap& h) { h.mesaj = "hesap mesajı"; });
+    kare();
+    EXPECT_EQ(u.mesaj, "Geri alma geçmişi bellek sınırı nedeniyle kısaltıldı.");
+    EXPECT_FALSE(u.oturum.bildirim);
+    EXPECT_EQ(u.aktif_parca, 1u);
+    EXPECT_TRUE(u.oturum.geri.empty());
+
+    u.mesaj.reset();
+    u.oturum.belge.sonraki_kimlik = model::kKimlikSiniri;
+    u.yeni_parca();
+    EXPECT_EQ(u.mesaj, "kimlik sınırına ulaşıldı");
+    EXPECT_EQ(u.aktif_parca, 1u);
+    EXPECT_EQ(u.oturum.belge.parcalar.size(), 1u);
 }
 
 // ============================================================================================

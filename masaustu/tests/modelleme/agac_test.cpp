@@ -48,7 +48,7 @@ TEST_F(AgacPaneli, UzunBelgeAdiKesilir) {
 
 TEST_F(AgacPaneli, BasliklarVeSatirlar) {
     const auto [p, a, b] = iki_kutulu();
-    const auto bos = u().oturum.parca_ekle(std::string("Boş"));
+    const auto bos = *u().oturum.parca_ekle(std::string("Boş"));
     u().aktif_parca = p;
     kare();
     EXPECT_EQ(metin("agac.sayi"), "2 parça");
@@ -63,8 +63,8 @@ TEST_F(AgacPaneli, BasliklarVeSatirlar) {
 }
 
 TEST_F(AgacPaneli, KullaniciMetniOlduguGibi) {
-    const auto p1 = u().oturum.parca_ekle(std::string("A##x %s"));
-    const auto p2 = u().oturum.parca_ekle(std::string("A##x %s"));
+    const auto p1 = *u().oturum.parca_ekle(std::string("A##x %s"));
+    const auto p2 = *u().oturum.parca_ekle(std::string("A##x %s"));
     kare();
     EXPECT_EQ(metin("agac.parca." + std::to_string(p1)), "   A##x %s");
     EXPECT_EQ(metin("agac.parca." + std::to_string(p2)), "   A##x %s");
@@ -173,7 +173,7 @@ TEST_F(AgacPaneli, DuzenleAcikFormuDegistirir) {
 }
 
 TEST_F(AgacPaneli, YenidenAdlandirYalnizIstekKoyar) {
-    const auto p = u().oturum.parca_ekle(std::string("Göv##de"));
+    const auto p = *u().oturum.parca_ekle(std::string("Göv##de"));
     const auto rev = u().revizyon;
     const auto belge = u().oturum.belge;
     sag_tikla("agac.parca." + std::to_string(p));

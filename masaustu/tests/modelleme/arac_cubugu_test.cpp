@@ -101,7 +101,7 @@ TEST_F(AracCubugu, GovdeGerekenAraclar) {
         EXPECT_EQ(u().form->tur, once.tur);
     }
     // an empty active part has no body; a selection naming a deleted part has no target
-    u().aktif_parca = u().oturum.parca_ekle(std::nullopt);
+    u().aktif_parca = *u().oturum.parca_ekle(std::nullopt);
     u().mesaj.reset();
     u().ozellik_araci("delik");
     EXPECT_EQ(u().mesaj, std::string(arac::kGovdeGerekli));

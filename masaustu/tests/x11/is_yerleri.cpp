@@ -9,11 +9,13 @@
 //   TAMAM2 x y     "Tamam" under the upload's confirmation
 //   ISLER2 x y     "Sunucudaki çözüm istekleri…" once the job's document is open
 //   KAYDETME x y   "Kaydetme" of the unsaved-changes window of that document
-// With a second path, also the same document named with 32 MiB of "i" (a hostile job's name)
+// With a second path, also the same document with a name of 32 MiB (a hostile job's name: 256
+// "i", then letters)
 // and where "Kaydetme" is once that document is open:
 //   KAYDETME_UZUN x y
 //
 //   is_yerleri YOL [UZUN_ADLI_YOL]
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -40,7 +42,17 @@ int main(int argc, char** argv) {
     if (argc == 3) {
         auto o = is_belgesi::oturum();
         if (!o) return hata(o.hata());
-        o->belge.ad = std::string(std::size_t{32} << 20, 'i');
+        // 200 "i"s and more, then letters that do not repeat: a file of one letter repeated
+        // inflates a thousandfold, which the reader refuses before the name is ever seen.
+        std::string ad(std::size_t{32} << 20, 'i');
+        std::uint32_t x = 2463534242u;
+        for (std::size_t i = 256; i < ad.size(); ++i) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            ad[i] = static_cast<char>('a' + x % 26);
+        }
+        o->belge.ad = std::move(ad);
         if (auto n = dosya::dosya_yaz(argv[2], dosya::yaz_bellek(o->belge)); !n)
             return hata(n.hata().metin());
         uzun_adli = o->belge;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "kabuk/cekirdek_metni.h"
+#include "kabuk/geometri_hatasi.h"
 #include "modelleme/form.h"
 #include "modelleme/model_agaci.h"
 #include "uygulama_tezgahi.h"
@@ -12,12 +12,12 @@
 namespace {
 
 using T = model::Tur;
-using cekirdek_metni::goster;
-using cekirdek_metni::kKaydetYenidenBaslat;
+using geometri_hatasi::goster;
+using geometri_hatasi::kKaydetYenidenBaslat;
 
 const std::string kBaslik = "Geometri çekirdeği işlemi yapamadı: ";
 
-TEST(CekirdekMetni, GosterimKurallari) {
+TEST(GeometriHatasi, GosterimKurallari) {
     const std::string kaydet(kKaydetYenidenBaslat);
     const std::pair<std::string, std::string> durumlar[] = {
         {"OCCT: Standard_ConstructionError: ChFi3d_Builder:only 2 faces",
@@ -49,25 +49,25 @@ TEST(CekirdekMetni, GosterimKurallari) {
     for (const auto& [girdi, beklenen] : durumlar) EXPECT_EQ(goster(girdi), beklenen) << girdi;
 }
 
-TEST(CekirdekMetni, UzunMetin200KarakterdeKesilir) {
+TEST(GeometriHatasi, UzunMetin200KarakterdeKesilir) {
     // Characters, not bytes: a cut never splits a multi-byte character.
     std::string turkce = "OCCT: Standard_Failure: ";
     for (int i = 0; i < 300; ++i) turkce += "ğ";
     const std::string g = goster(turkce);
     std::size_t karakter = 0;
     for (unsigned char c : g) karakter += (c & 0xC0) != 0x80;
-    EXPECT_EQ(karakter, cekirdek_metni::kEnUzun);
+    EXPECT_EQ(karakter, geometri_hatasi::kEnUzun);
     EXPECT_TRUE(g.starts_with(kBaslik + "Standard_Failure: ğğ"));
     EXPECT_TRUE(g.ends_with("ğ"));
-    EXPECT_EQ(goster("OCCT: " + std::string(500, 'x')).size(), cekirdek_metni::kEnUzun + 4)
+    EXPECT_EQ(goster("OCCT: " + std::string(500, 'x')).size(), geometri_hatasi::kEnUzun + 4)
         << "the heading holds four two-byte letters";
     // Bytes that are no UTF-8 are replaced, not passed to the font.
     EXPECT_EQ(goster("OCCT: Standard_Failure: a\xff"), kBaslik + "Standard_Failure: a\xEF\xBF\xBD");
 }
 
-class CekirdekMetniYerleri : public TezgahTest {};
+class GeometriHatasiYerleri : public TezgahTest {};
 
-TEST_F(CekirdekMetniYerleri, MesajFormVeAgacKuraliUygular) {
+TEST_F(GeometriHatasiYerleri, MesajFormVeAgacKuraliUygular) {
     // The message window.
     u().hata("OCCT: OSD_SIGSEGV: SIGSEGV 'segmentation violation' detected. Address 0.");
     EXPECT_EQ(u().mesaj, std::string(kKaydetYenidenBaslat));
@@ -90,8 +90,7 @@ TEST_F(CekirdekMetniYerleri, MesajFormVeAgacKuraliUygular) {
     // The tree row's hover text of a failing feature.
     const model::Ozellik oz{7, "Kutu", false, T(T::Kutu{})};
     const std::string ham = "OCCT: Standard_Failure: EXCEPTION\n0x1 : ayrinti";
-    EXPECT_EQ(agac::satir_gorunumu(oz, {{7, ham}}).ipucu,
-              kBaslik + "Standard_Failure: EXCEPTION");
+    EXPECT_EQ(agac::satir_gorunumu(oz, {{7, ham}}).ipucu, kBaslik + "Standard_Failure: EXCEPTION");
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
-// cekirdek_metni.cpp — the display rule for kernel texts (see cekirdek_metni.h).
-#include "kabuk/cekirdek_metni.h"
+// geometri_hatasi.cpp — the display rule for kernel texts (see geometri_hatasi.h).
+#include "kabuk/geometri_hatasi.h"
 
 #include <array>
 #include <cctype>
 
 #include "metin.h"
 
-namespace cekirdek_metni {
+namespace geometri_hatasi {
 
 namespace {
 
@@ -14,8 +14,8 @@ constexpr std::string_view kOnek = "OCCT: ";
 constexpr std::string_view kBaslik = "Geometri çekirdeği işlemi yapamadı: ";
 
 // Kernel exception types that report a fault caught by the signal handler.
-constexpr std::array<std::string_view, 5> kAriza = {
-    "OSD_SIGSEGV", "OSD_SIGBUS", "OSD_SIGILL", "OSD_SIGFPE", "OSD_Exception_STACK_OVERFLOW"};
+constexpr std::array<std::string_view, 5> kAriza = {"OSD_SIGSEGV", "OSD_SIGBUS", "OSD_SIGILL",
+                                                    "OSD_SIGFPE", "OSD_Exception_STACK_OVERFLOW"};
 
 bool onaltilik(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 bool harf_rakam(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
@@ -61,4 +61,4 @@ std::string goster(std::string_view m) {
     return kirp(std::string(kBaslik) + metin::utf8_onar(adressiz(satir)), kEnUzun);
 }
 
-}  // namespace cekirdek_metni
+}  // namespace geometri_hatasi

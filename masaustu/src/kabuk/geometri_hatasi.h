@@ -1,4 +1,4 @@
-// cekirdek_metni.h — how a text from the modelling core or the geometry bridge is shown to the
+// geometri_hatasi.h — how a text from the modelling core or the geometry bridge is shown to the
 // user. The core and the bridge return the geometry kernel's failures as "OCCT: " followed by
 // the kernel's exception type and message; that is a developer's text, sometimes several lines
 // long and holding raw memory addresses. The places of the program that show such a text (the
@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace cekirdek_metni {
+namespace geometri_hatasi {
 
 // Shown in place of a kernel text that reports a caught memory fault or stack overflow.
 inline constexpr std::string_view kKaydetYenidenBaslat =
@@ -26,4 +26,4 @@ inline constexpr std::size_t kEnUzun = 200;
 // Any other text comes back unchanged.
 std::string goster(std::string_view metin);
 
-}  // namespace cekirdek_metni
+}  // namespace geometri_hatasi
