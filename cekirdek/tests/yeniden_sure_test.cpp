@@ -123,14 +123,15 @@ TEST_F(YenidenKurmaSuresi, ParcalarBirSureyiPaylasir) {
 }
 
 // The kernel calls of one feature share its deadline: a pattern of an intersecting tool is a
-// chain of one Boolean per copy, each far shorter than the deadline, 2,000 of them far longer.
+// chain of one Boolean per copy, each far shorter than the deadline, 1,200 of them far longer
+// (about 4 s without a deadline).
 TEST_F(YenidenKurmaSuresi, DesenZinciriOzelliginSuresiniPaylasir) {
     om_sinirlari_koy(0.3, bellek_);
     model::Parca p;
     p.kimlik = 1;
     p.ozellikler = {{2, "Kutu", false, kutu(100, 20, 20)},
                     {3, "Ortak", false, kutu(300, 60, 60, Islem::Kesisim, eksen({-100, -20, -20}))},
-                    {4, "Desen", false, dogrusal({1, 0, 0}, 0.01, 2000, 3)}};
+                    {4, "Desen", false, dogrusal({1, 0, 0}, 0.01, 1200, 3)}};
     const ParcaSonucu s = yeniden::hesapla(p, {});
     EXPECT_EQ(s.hatalar, (std::vector<OzellikHatasi>{{4, kSureDoldu + " (0.3 s)"}}));
 }
