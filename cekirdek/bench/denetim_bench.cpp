@@ -55,7 +55,7 @@ void DenetimKosebentIthal(benchmark::State& st) {
     const std::filesystem::path yol = klasor / "kosebent.step";
     if (om_step_yaz(test_ortak::kosebent().get(), yol.c_str()) != 1)
         st.SkipWithError(om_son_hata());
-    karsilastir(st, 10, [&] {
+    karsilastir(st, 30, [&] {
         Oturum o = Oturum::yeni();
         if (auto n = o.ice_aktar(yol); !n) st.SkipWithError(n.hata().c_str());
     });
