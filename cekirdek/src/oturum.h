@@ -79,6 +79,9 @@ struct Oturum {
     std::map<std::uint64_t, std::shared_ptr<const occ::Ag>> aglar;
     double ag_carpani = 0.0015;  // display deflection per mm of bounding-box diagonal
     double ag_acisi = 0.35;      // angular display deflection, radians
+    // Seconds one regeneration may take (every part of an open, undo or redo; the part of an
+    // edit); features reached after it fail.
+    double yeniden_kurma_suresi = yeniden::kYenidenKurmaSuresi;
     bool degisti = false;
     // Which document this is: a new number, unique in the process, for every created or
     // installed document (`yeni`, `belgeyi_kur`, so also `yeni_belge`); undo, redo, import and
@@ -162,6 +165,8 @@ struct Oturum {
     // ---- regeneration (yeniden.cpp)
     void parca_hesapla(std::uint64_t parca);
     void hepsini_hesapla();
+    // Regenerates the parts in the given order under one deadline (yeniden_kurma_suresi).
+    void parcalari_hesapla(const std::vector<std::uint64_t>& parcalar);
 
     // ---- picking (secim.cpp): the nearest face or edge hit by a ray; the edge pick radius at
     // distance t along the ray is a·t + b.

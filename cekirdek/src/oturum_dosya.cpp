@@ -124,7 +124,7 @@ Netice<std::size_t> Oturum::ice_aktar(const std::filesystem::path& kaynak,
             belge.sonraki_kimlik += 2;
             yeni_parcalar.push_back(kimlik);
         }
-        for (const std::uint64_t kimlik : yeni_parcalar) parca_hesapla(kimlik);
+        parcalari_hesapla(yeni_parcalar);
         return n;
     });
 }

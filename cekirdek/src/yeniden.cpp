@@ -5,15 +5,20 @@
 //   2. Tool features: primitives, extrusion, revolution, hole, imported body
 //   3. Body features: fillet, chamfer, shell, patterns (and how much their copies pile up),
 //      mirror, move
-//   4. Applying a feature, rebuilding a part, the display mesh
+//   4. Applying a feature (and checking its result), deadlines, rebuilding a part, the display
+//      mesh
 //   5. Session entry points
 #include "yeniden.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,10 +161,20 @@ Netice<void> cokgen_siniri(const Taslak& taslak) {
     return {};
 }
 
-// The faces of a sketch's closed profiles.
+// The number of records (edges) in a profile record stream: lines take 5 numbers, arcs 6,
+// circles 4 (Taslak::profil_verisi).
+std::size_t kenar_sayisi(const std::vector<double>& akis) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < akis.size(); ++n) i += akis[i] == 1.0 ? 5 : akis[i] == 2.0 ? 6 : 4;
+    return n;
+}
+
+// The faces of a sketch's closed profiles; a profile of too many edges never reaches the kernel.
 Netice<occ::Sekil> profil(const Taslak& taslak) {
     NETICE_AL(duzlem, cerceve(taslak.duzlem));
     const std::vector<double> akis = Taslak::profil_verisi(taslak.ogeler);
+    if (denetimler && kenar_sayisi(akis) > kEnFazlaProfilKenari)
+        return Hata{fmt::format("Taslak çok büyük: en fazla {} kenar", kEnFazlaProfilKenari)};
     if (!sonlu(akis)) return Hata{kSonsuzSayi};
     return sekil(om_profil(duzlem.data(), akis.data(), say(akis.size())));
 }
@@ -565,7 +580,81 @@ Netice<void> desen_izni(const Durum& durum, const Tur& tur) {
 
 // ---------------------------------------------------------------- 4. Applying and rebuilding
 
-Netice<Adim> uygula(const Durum& durum, const Tur& tur, Ekler ekler) {
+namespace {
+
+const char* const kSureDoldu = "Geometri işlemi durduruldu: süre sınırı aşıldı";
+
+// ---- The model space of results
+
+// Min x y z, max x y z of a shape's bounding box.
+using SinirKutusu = std::array<double, 6>;
+
+Netice<SinirKutusu> sinir_kutusu(const occ::Sekil& s) {
+    SinirKutusu k{};
+    if (!om_sinir_kutusu(s.tutamak(), k.data())) return Hata{occ::son_hata()};
+    return k;
+}
+
+// The box must lie within the model space. The kernel widens a box by the shapes' tolerances
+// (1e-7 mm and more), so a body ending exactly at the limit passes with a thousandth to spare.
+Netice<void> kutu_olcu_icinde(const SinirKutusu& k) {
+    constexpr double sinir = kEnBuyukOlcu + 1e-3;
+    for (const double x : k)
+        if (!(std::fabs(x) <= sinir)) return Hata{kOlcuSiniri};
+    return {};
+}
+
+Netice<void> olcu_icinde(const occ::Sekil& govde) {
+    NETICE_AL(k, sinir_kutusu(govde));
+    return kutu_olcu_icinde(k);
+}
+
+// The box of a shape's box moved by m (the box of its eight moved corners).
+SinirKutusu tasinmis_kutu(const SinirKutusu& k, const Matris& m) {
+    SinirKutusu t{HUGE_VAL, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (int i = 0; i < 8; ++i) {
+        const double p[3] = {k[(i & 1) ? 3 : 0], k[(i & 2) ? 4 : 1], k[(i & 4) ? 5 : 2]};
+        for (int r = 0; r < 3; ++r) {
+            const double q =
+                m[4 * r] * p[0] + m[4 * r + 1] * p[1] + m[4 * r + 2] * p[2] + m[4 * r + 3];
+            t[r] = std::min(t[r], q);
+            t[r + 3] = std::max(t[r + 3], q);
+        }
+    }
+    return t;
+}
+
+// A fusing pattern whose copies would leave the model space is refused before any copy is made
+// (a thousand disjoint copies take the kernel a while to fuse, only to be refused after). The
+// copies' boxes come from the repeated shape's box, moved by every transform; a linear
+// pattern's copies lie between its first and its last. Anything else wrong with the pattern is
+// left to the pattern itself.
+Netice<void> desen_olcusu(const Durum& d, const Tur& tur) {
+    const auto* dogrusal = tur.al<Tur::DogrusalDesen>();
+    const auto* dairesel = tur.al<Tur::DaireselDesen>();
+    if (!dogrusal && !dairesel) return {};
+    const std::uint32_t adet = dogrusal ? dogrusal->adet : dairesel->adet;
+    if (adet < 2 || adet > kEnFazlaAdet) return {};
+    // Cut or intersected copies leave the result inside the body.
+    const auto [kaynak, islem] = desen_kaynagi(d, dogrusal ? dogrusal->ozellik : dairesel->ozellik);
+    if (islem != Islem::Ekle) return {};
+    NETICE_AL(kutu, sinir_kutusu(*kaynak));
+    std::vector<Matris> donusumler;
+    if (dogrusal) {
+        donusumler.push_back(oteleme(kere((adet - 1.0) * dogrusal->aralik, birim(dogrusal->yon))));
+    } else {
+        const double adim = dairesel_adim(*dairesel);
+        for (std::uint32_t i = 1; i < adet; ++i)
+            donusumler.push_back(dondurme(dairesel->nokta, dairesel->eksen, i * adim));
+    }
+    for (const Matris& m : donusumler) {
+        if (!sonlu(m)) return {};
+        NETICE_DENE(kutu_olcu_icinde(tasinmis_kutu(kutu, m)));
+    }
+    return {};
+}
+
+Netice<Adim> yeni_adim(const Durum& durum, const Tur& tur, Ekler ekler) {
     if (arac_turu_mu(tur)) {
         NETICE_AL(arac, arac_yap(tur, ekler));
         if (!durum.govde) {
@@ -578,16 +667,75 @@ Netice<Adim> uygula(const Durum& durum, const Tur& tur, Ekler ekler) {
         return Adim{std::move(yeni), std::move(arac)};
     }
     if (!durum.govde) return Hata{kOzellikIcinGovde};
+    if (denetimler) NETICE_DENE(desen_olcusu(durum, tur));
     NETICE_AL(yeni, govde_ozelligi(durum, tur));
     return Adim{std::move(yeni), std::nullopt};
 }
 
-ParcaSonucu hesapla(const model::Parca& parca, Ekler ekler) {
+// The shape whose box bounds where a feature's result can reach beyond the body before it, or
+// null when it cannot: the body was within the model space, a fused result lies within the body
+// and its tool, a cut or intersected one within the body, and a pattern's copies were checked
+// before they were made. Other features (fillets, chamfers, shells, mirrors, moves) have their
+// whole result checked. So the check costs little where most features are, in Booleans.
+const occ::Sekil* buyuyen_kisim(const Tur& tur, const Adim& adim) {
+    if (adim.arac) return adim.arac->second == Islem::Ekle ? &adim.arac->first : nullptr;
+    if (tur.al<Tur::DogrusalDesen>() || tur.al<Tur::DaireselDesen>()) return nullptr;
+    return &adim.govde;
+}
+
+// ---- Deadlines
+
+double saniye_kalan(const SonAn& son) {
+    return std::chrono::duration<double>(son.an - Saat::now()).count();
+}
+
+// While it lives, the calling thread's kernel calls share the feature's deadline: the kernel's
+// deadline of one call counted from now, or the regeneration's when that comes first.
+class OzellikSuresi {
+public:
+    explicit OzellikSuresi(const SonAn& yeniden_kurma) {
+        double cagri = 0;
+        om_sinirlari_oku(&cagri, nullptr);
+        const double kalan = saniye_kalan(yeniden_kurma);
+        if (cagri > 0 && cagri <= kalan)
+            om_ortak_sure_koy(cagri, cagri);
+        else
+            om_ortak_sure_koy(kalan, yeniden_kurma.saniye);
+    }
+    ~OzellikSuresi() { om_ortak_sure_bitir(); }
+    OzellikSuresi(const OzellikSuresi&) = delete;
+    OzellikSuresi& operator=(const OzellikSuresi&) = delete;
+};
+
+}  // namespace
+
+Netice<Adim> uygula(const Durum& durum, const Tur& tur, Ekler ekler) {
+    NETICE_AL(adim, yeni_adim(durum, tur, ekler));
+    if (denetimler)
+        if (const occ::Sekil* s = buyuyen_kisim(tur, adim)) NETICE_DENE(olcu_icinde(*s));
+    return adim;
+}
+
+SonAn son_an(double saniye) {
+    const double s = std::isfinite(saniye) ? std::clamp(saniye, 0.0, 1e9) : 0.0;
+    return {
+        Saat::now() + std::chrono::duration_cast<Saat::duration>(std::chrono::duration<double>(s)),
+        saniye};
+}
+
+ParcaSonucu hesapla(const model::Parca& parca, Ekler ekler, const SonAn& son) {
     Durum durum;
     ParcaSonucu sonuc;
     for (const model::Ozellik& oz : parca.ozellikler) {
         if (oz.bastirildi) continue;
+        if (denetimler && saniye_kalan(son) <= 0) {
+            sonuc.hatalar.emplace_back(oz.kimlik, kSureDoldu);
+            continue;
+        }
+        std::optional<OzellikSuresi> sure;
+        if (denetimler) sure.emplace(son);
         auto adim = uygula(durum, oz.tur, ekler);
+        sure.reset();
         if (!adim) {
             sonuc.hatalar.emplace_back(oz.kimlik, std::move(adim).hata());
             continue;
@@ -617,14 +765,19 @@ occ::Ag gorunum_agi(const std::optional<occ::Sekil>& govde, double carpan, doubl
 
 // ---------------------------------------------------------------- 5. Session entry points
 
-void Oturum::parca_hesapla(std::uint64_t parca) {
-    const model::Parca* p = parca_bul(parca);
-    if (!p) return;
-    adimda_degisen(parca);
-    ParcaSonucu sonuc = yeniden::hesapla(*p, yeniden::Ekler(belge.ekler, &ek_kayitlari));
-    aglar[parca] =
-        std::make_shared<const occ::Ag>(yeniden::gorunum_agi(sonuc.govde, ag_carpani, ag_acisi));
-    parca_sonuclari[parca] = std::move(sonuc);
+void Oturum::parca_hesapla(std::uint64_t parca) { parcalari_hesapla({parca}); }
+
+void Oturum::parcalari_hesapla(const std::vector<std::uint64_t>& parcalar) {
+    const yeniden::SonAn son = yeniden::son_an(yeniden_kurma_suresi);
+    for (const std::uint64_t parca : parcalar) {
+        const model::Parca* p = parca_bul(parca);
+        if (!p) continue;
+        adimda_degisen(parca);
+        ParcaSonucu sonuc = yeniden::hesapla(*p, yeniden::Ekler(belge.ekler, &ek_kayitlari), son);
+        aglar[parca] = std::make_shared<const occ::Ag>(
+            yeniden::gorunum_agi(sonuc.govde, ag_carpani, ag_acisi));
+        parca_sonuclari[parca] = std::move(sonuc);
+    }
 }
 
 void Oturum::hepsini_hesapla() {
@@ -632,5 +785,5 @@ void Oturum::hepsini_hesapla() {
     aglar.clear();
     std::vector<std::uint64_t> kimlikler;
     for (const model::Parca& p : belge.parcalar) kimlikler.push_back(p.kimlik);
-    for (std::uint64_t k : kimlikler) parca_hesapla(k);
+    parcalari_hesapla(kimlikler);
 }

@@ -10,14 +10,25 @@
 // or cost the kernel too much ("Desen kopyaları birbirine çok fazla biniyor: aralığı büyütün ya
 // da adedi azaltın", "açıyı" for a circular pattern; a copy meeting more than 24 others, or the
 // overlapping pairs weighted by the faces of a copy beyond a budget, estimated from the repeated
-// shape's bounding box; an intersecting pattern by its chain of Booleans), and sizes beyond
-// 1 km ("geometri verisi geçersiz (ölçü 1 000 000 mm sınırını aşıyor)"). A kernel operation that
-// the bridge's watchdog stops (time, memory) fails its feature with the watchdog's sentence.
+// shape's bounding box; an intersecting pattern by its chain of Booleans), sizes beyond 1 km
+// ("geometri verisi geçersiz (ölçü 1 000 000 mm sınırını aşıyor)"), and sketches of more edges
+// than the profile check can go through in reasonable time ("Taslak çok büyük: en fazla 5000
+// kenar"). A result is checked as well: a feature whose body reaches beyond 1 km fails with the
+// same sentence, and a fusing pattern whose copies would is refused before any copy is made.
+//
+// Time: the kernel calls of one feature share one deadline, the kernel's deadline of one call
+// (om_sinirlari_oku, 120 s unless changed) counted from the feature's start; a whole
+// regeneration shares one more (kYenidenKurmaSuresi, 300 s). A kernel operation that the
+// bridge's watchdog stops (time, memory) fails its feature with the watchdog's sentence;
+// features reached after the regeneration's deadline fail with "Geometri işlemi durduruldu: süre
+// sınırı aşıldı" without reaching the kernel. The display mesh is made under its own deadline.
 //
 // The session entry points `Oturum::parca_hesapla` and `Oturum::hepsini_hesapla` are defined in
 // yeniden.cpp; they store the results in the session's per-part maps.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -72,6 +83,29 @@ struct Adim {
     std::optional<std::pair<occ::Sekil, model::Islem>> arac;
 };
 
+// The most edges a sketch's profile may have: the kernel's check of a profile compares every
+// edge of a loop with every other and cannot be stopped (a closed zig-zag of 5,000 slanted
+// segments takes about 10 s, of 10,000 about 25 s).
+inline constexpr std::size_t kEnFazlaProfilKenari = 5000;
+
+// The seconds one regeneration may take in all (every part of an open, undo or redo).
+inline constexpr double kYenidenKurmaSuresi = 300.0;
+
+using Saat = std::chrono::steady_clock;
+
+// The deadline of one regeneration: the moment, and its length in seconds for the sentence.
+struct SonAn {
+    Saat::time_point an;
+    double saniye = 0;
+};
+// The deadline `saniye` seconds from now.
+SonAn son_an(double saniye);
+
+// For benchmarks only, which time regeneration with and without them in one run: false leaves
+// out the checks of results, the model-space forecast of patterns, the sketch size limit and
+// the shared deadlines (each kernel call then has its own, as the bridge gives it).
+inline bool denetimler = true;
+
 // Applies one feature kind to the state's body. The state is not changed.
 Netice<Adim> uygula(const Durum& durum, const model::Tur& tur, Ekler ekler);
 
@@ -79,8 +113,10 @@ Netice<Adim> uygula(const Durum& durum, const model::Tur& tur, Ekler ekler);
 // how much the copies pile up), on the state's body; other kinds pass.
 Netice<void> desen_izni(const Durum& durum, const model::Tur& tur);
 
-// Rebuilds a part from its features (suppressed ones skipped).
-ParcaSonucu hesapla(const model::Parca& parca, Ekler ekler);
+// Rebuilds a part from its features (suppressed ones skipped), each feature under its own
+// deadline and all of them under `son`.
+ParcaSonucu hesapla(const model::Parca& parca, Ekler ekler,
+                    const SonAn& son = son_an(kYenidenKurmaSuresi));
 
 // The display mesh of a body: the linear deflection is `carpan` × the bounding-box diagonal,
 // clamped to [0.002, 5] (0.05 when the body cannot be measured); no body gives an empty mesh.

@@ -1,7 +1,9 @@
 // Sizes of the model space: lengths and coordinates beyond 1 km are refused like non-finite
-// numbers, before the kernel sees them; a stopped kernel operation fails only its feature.
+// numbers, before the kernel sees them, and so is a body that a feature would carry beyond it;
+// a stopped kernel operation fails only its feature.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -35,22 +37,56 @@ TEST(OlcuSiniri, BirKilometreyiAsanOlculerReddedilir) {
         {"kutu en 1000001", {kutu(1000001, 10, 10)}, kOlcu},
         {"kutu en 1e6", {kutu(1e6, 10, 10)}, ""},
         {"kutu uzakta", {kutu(10, 10, 10, Islem::Ekle, eksen({0, 1.5e6, 0}))}, kOlcu},
-        {"taslak köşesi 2e6", {Tur::Ekstruzyon{buyuk_taslak, 5, model::Yon::Normal, Islem::Ekle}},
+        {"taslak köşesi 2e6",
+         {Tur::Ekstruzyon{buyuk_taslak, 5, model::Yon::Normal, Islem::Ekle}},
          kOlcu},
-        {"taslak dairesi -2e6", {Tur::Ekstruzyon{uzak_daire, 5, model::Yon::Normal, Islem::Ekle}},
+        {"taslak dairesi -2e6",
+         {Tur::Ekstruzyon{uzak_daire, 5, model::Yon::Normal, Islem::Ekle}},
          kOlcu},
-        {"taslak düzlemi 3e6", {Tur::Ekstruzyon{uzak_duzlem, 5, model::Yon::Normal, Islem::Ekle}},
+        {"taslak düzlemi 3e6",
+         {Tur::Ekstruzyon{uzak_duzlem, 5, model::Yon::Normal, Islem::Ekle}},
          kOlcu},
         {"ekstrüzyon 2e6", {ekstruzyon({dikdortgen(0, 0, 10, 10)}, 2e6)}, kOlcu},
         {"delik çapı 3e6", {kutu(10, 10, 10), delik(eksen({0, 0, 10}), 5, 5, 3e6, 5)}, kOlcu},
         {"desen aralığı 2e6", {kutu(10, 10, 10), dogrusal({1, 0, 0}, 2e6, 2)}, kOlcu},
         {"desen aralığı -2e6", {kutu(10, 10, 10), dogrusal({1, 0, 0}, -2e6, 2)}, kOlcu},
-        {"dairesel eksen noktası", {kutu(10, 10, 10), dairesel({0, 2e6, 0}, {0, 0, 1}, 4, 360)},
+        {"dairesel eksen noktası",
+         {kutu(10, 10, 10), dairesel({0, 2e6, 0}, {0, 0, 1}, 4, 360)},
          kOlcu},
         {"taşıma 2e6", {kutu(10, 10, 10), Tur::Tasi{{0, 0, 2e6}, {0, 0, 1}, 0}}, kOlcu},
-        {"taşıma 1e6", {kutu(10, 10, 10), Tur::Tasi{{0, 0, 1e6}, {0, 0, 1}, 0}}, ""},
-        // The whole pattern may reach beyond 1 km; its spacing may not.
-        {"desen toplamı 1.5e6", {kutu(10, 10, 10), dogrusal({1, 0, 0}, 5e5, 4)}, ""},
+        // The results: a body may end at 1 km, not beyond.
+        {"taşıma 1e6", {kutu(10, 10, 10), Tur::Tasi{{0, 0, 1e6}, {0, 0, 1}, 0}}, kOlcu},
+        {"taşıma 1e6 - 10", {kutu(10, 10, 10), Tur::Tasi{{0, 0, 1e6 - 10}, {0, 0, 1}, 0}}, ""},
+        {"döndürme 1 km dışına",
+         {kutu(10, 10, 10, Islem::Ekle, eksen({8e5, 8e5, 0})), Tur::Tasi{{0, 0, 0}, {0, 0, 1}, 45}},
+         kOlcu},
+        {"kutu köşesi 1e6 ötesinde",
+         {kutu(10, 10, 10), kutu(20, 10, 10, Islem::Ekle, eksen({999990, 0, 0}))},
+         kOlcu},
+        {"kesen kutu 1e6 ötesinde",
+         {kutu(10, 10, 10), kutu(20, 10, 10, Islem::Cikar, eksen({999990, 0, 0}))},
+         ""},
+        {"ayna 1 km dışına",
+         {kutu(10, 10, 10, Islem::Ekle, eksen({5e5, 0, 0})),
+          Tur::Ayna{eksen({-3e5, 0, 0}, {1, 0, 0}, {0, 1, 0})}},
+         kOlcu},
+        {"desen toplamı 1.5e6", {kutu(10, 10, 10), dogrusal({1, 0, 0}, 5e5, 4)}, kOlcu},
+        {"desen toplamı -1.5e6", {kutu(10, 10, 10), dogrusal({-1, 0, 0}, 5e5, 4)}, kOlcu},
+        {"desen toplamı tam 1e6", {kutu(10, 10, 10), dogrusal({1, 0, 0}, 499995, 3)}, ""},
+        {"2000 kopya 1e6 aralıkla", {kutu(10, 10, 10), dogrusal({0, 1, 0}, 1e6, 2000)}, kOlcu},
+        {"dairesel desen 1 km dışına",
+         {kutu(10, 10, 10, Islem::Ekle, eksen({9e5, 0, 0})),
+          dairesel({0, 6e5, 0}, {0, 0, 1}, 2, 360)},
+         kOlcu},
+        {"dairesel desen içeride",
+         {kutu(10, 10, 10, Islem::Ekle, eksen({9e5, 0, 0})),
+          dairesel({0, 0, 0}, {0, 0, 1}, 4, 360)},
+         ""},
+        // Cut copies leave the body where it is, wherever the copies go.
+        {"kesen desen 1e6 ötesine",
+         {kutu(10, 10, 10), silindir(1, 10, eksen({5, 5, 0})),
+          Tur::Kutu{eksen({2, 2, 0}), 1, 1, 10, Islem::Cikar}, dogrusal({1, 0, 0}, 4e5, 4)},
+         ""},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -67,24 +103,49 @@ TEST(OlcuSiniri, BirKilometreyiAsanOlculerReddedilir) {
     }
 }
 
-// A document whose cylinder has a radius of 1e12 opens at once, the feature failed.
-TEST(OlcuSiniri, DosyadakiDevYaricapAcilistaReddedilir) {
+// A session that opened the saved file of a document of one part with these features.
+Oturum kaydedip_ac(std::vector<model::Ozellik> ozellikler) {
     model::Belge b;
     model::Parca parca;
     parca.kimlik = 1;
     parca.ad = "P";
-    parca.ozellikler.push_back({2, "Kutu", false, kutu(10, 10, 10)});
-    parca.ozellikler.push_back({3, "Silindir", false, silindir(1e12, 10)});
-    parca.ozellikler.push_back({4, "Koni", false, Tur::Koni{Eksen{}, 1e12, 1e12, 5, Islem::Cikar}});
-    b.parcalar.push_back(parca);
+    parca.ozellikler = std::move(ozellikler);
+    b.parcalar.push_back(std::move(parca));
     test_ortak::GeciciKlasor k;
-    const auto yol = k / "dev.tvn";
+    const auto yol = k / "belge.tvn";
     dosya_test::dosyaya(yol, dosya::yaz_bellek(b));
     Oturum o = Oturum::yeni();
-    ASSERT_TRUE(o.belge_ac(yol));
-    EXPECT_EQ(o.hatalar(1), (std::vector<OzellikHatasi>{{3, kOlcu}, {4, kOlcu}}));
+    EXPECT_TRUE(o.belge_ac(yol));
+    EXPECT_EQ(o.belge.parcalar, b.parcalar);
     EXPECT_FALSE(o.degisti);
+    return o;
+}
+
+// A document whose cylinder has a radius of 1e12 opens at once, the feature failed.
+TEST(OlcuSiniri, DosyadakiDevYaricapAcilistaReddedilir) {
+    const Oturum o =
+        kaydedip_ac({{2, "Kutu", false, kutu(10, 10, 10)},
+                     {3, "Silindir", false, silindir(1e12, 10)},
+                     {4, "Koni", false, Tur::Koni{Eksen{}, 1e12, 1e12, 5, Islem::Cikar}}});
+    EXPECT_EQ(o.hatalar(1), (std::vector<OzellikHatasi>{{3, kOlcu}, {4, kOlcu}}));
     EXPECT_NEAR(olcu(o, 1)[0], 1000, 1e-6);
+}
+
+// Five moves of 1e6 mm each would take the body to 5 km: every one of them fails, the body stays
+// where it was and the document opens as it was saved.
+TEST(OlcuSiniri, BesKilometreyeTasinanGovdeYerindeKalir) {
+    std::vector<model::Ozellik> ozellikler = {
+        {2, "Kutu", false, kutu(10, 10, 10, Islem::Ekle, eksen({-5, -5, -5}))}};
+    std::vector<OzellikHatasi> beklenen;
+    for (std::uint64_t i = 3; i < 8; ++i) {
+        ozellikler.push_back({i, "Taşı", false, Tur::Tasi{{1e6, 0, 0}, {0, 0, 1}, 0}});
+        beklenen.push_back({i, kOlcu});
+    }
+    const Oturum o = kaydedip_ac(ozellikler);
+    EXPECT_EQ(o.hatalar(1), beklenen);
+    const auto m = olcu(o, 1);
+    EXPECT_NEAR(m[0], 1000, 1e-6);
+    for (int i = 5; i < 11; ++i) EXPECT_LE(std::fabs(m[i]), 5 + 1e-6) << i;
 }
 
 // ---------------------------------------------------------------- stopped kernel operations

@@ -71,6 +71,12 @@ void om_sinirlari_oku(double* sure_sn, double* bellek_bayt);
  * 0. Another thread sets it with an atomic store (C11 atomic_store, C++ std::atomic_ref); it
  * must outlive the thread's calls. */
 void om_iptal_bayragi_koy(const int* bayrak);
+/* A deadline the calling thread's later calls share, until om_ortak_sure_bitir: each of them
+ * stops at the earlier of its own deadline and the moment `kalan_sn` seconds from now (a value
+ * that is not a positive number: now). Its stop sentence names `sinir_sn` seconds. So the calls
+ * of one modelling step share one deadline however many there are. */
+void om_ortak_sure_koy(double kalan_sn, double sinir_sn);
+void om_ortak_sure_bitir(void);
 
 /* ---- primitives, sweeps, Booleans, bodies -------------------------------------------- */
 
@@ -195,6 +201,9 @@ void om_bellek_sil(unsigned char* veri);
 
 /* cikti[11]: volume, area, centre x y z, bounding box min x y z, max x y z. */
 int om_ozellik(const OmSekil* s, double* cikti);
+/* cikti[6]: the bounding box alone (min x y z, max x y z), as om_ozellik gives it, without the
+ * cost of the volume and area; all zero for a shape without geometry. */
+int om_sinir_kutusu(const OmSekil* s, double* cikti);
 /* cikti[9]: the plane frame of a planar face, normal pointing out of the material. */
 int om_yuz_duzlemi(const OmSekil* s, int yuz_no, double* cikti);
 int om_yuz_sayisi(const OmSekil* s);

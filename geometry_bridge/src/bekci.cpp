@@ -12,6 +12,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -41,6 +42,14 @@ Sinirlar& sinirlar() {
 }
 
 thread_local const int* iptal_bayragi = nullptr;
+
+// The deadline the calling thread's calls share (ortak_sure_koy).
+struct OrtakSure {
+    bool var = false;
+    Saat::time_point son_an;
+    double sinir_sn = 0;
+};
+thread_local OrtakSure ortak_sure;
 
 std::atomic<std::uint64_t> soru_sayaci{0};
 
@@ -84,6 +93,16 @@ void sinirlari_oku(double* sure_sn, double* bellek_bayt) {
 }
 
 void iptal_bayragi_koy(const int* bayrak) { iptal_bayragi = bayrak; }
+
+void ortak_sure_koy(double kalan_sn, double sinir_sn) {
+    const double kalan = std::isfinite(kalan_sn) ? std::clamp(kalan_sn, 0.0, kEnUzunSure) : 0.0;
+    ortak_sure = {true,
+                  Saat::now() + std::chrono::duration_cast<Saat::duration>(
+                                    std::chrono::duration<double>(kalan)),
+                  sinir_sn};
+}
+
+void ortak_sure_bitir() { ortak_sure = {}; }
 
 double fiziksel_bellek() {
     const long sayfa = sysconf(_SC_PHYS_PAGES), boy = sysconf(_SC_PAGESIZE);
@@ -178,11 +197,17 @@ Message_ProgressRange aralik() {
     if (c->bekci_.IsNull()) {
         double sure = 0, bellek = 0;
         sinirlari_oku(&sure, &bellek);
-        if (sure <= 0 && bellek <= 0 && iptal_bayragi == nullptr) return Message_ProgressRange();
-        const auto son_an =
-            c->baslangic_ +
-            std::chrono::duration_cast<Saat::duration>(std::chrono::duration<double>(sure));
-        c->bekci_ = new Bekci(sure > 0, son_an, sure, static_cast<std::int64_t>(bellek),
+        const OrtakSure& o = ortak_sure;
+        if (sure <= 0 && !o.var && bellek <= 0 && iptal_bayragi == nullptr)
+            return Message_ProgressRange();
+        // The call's own deadline, or the shared one when that comes first.
+        auto son_an = c->baslangic_ + std::chrono::duration_cast<Saat::duration>(
+                                          std::chrono::duration<double>(sure));
+        if (o.var && (sure <= 0 || o.son_an < son_an)) {
+            son_an = o.son_an;
+            sure = o.sinir_sn;
+        }
+        c->bekci_ = new Bekci(sure > 0 || o.var, son_an, sure, static_cast<std::int64_t>(bellek),
                               iptal_bayragi);
     }
     return c->bekci_->Start();

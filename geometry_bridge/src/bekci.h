@@ -4,7 +4,8 @@
 // transfer, binary BREP reading, shape healing) ask their progress indicator whether to stop.
 // Bekci answers yes once the bridge call's deadline has passed, once the process's resident
 // memory is above the budget, or once the caller's cancel flag is set; the algorithm then ends
-// early and the entry fails with the watchdog's sentence.
+// early and the entry fails with the watchdog's sentence. A thread may set a deadline that its
+// calls share (ortak_sure_koy): each call then stops at the earlier of the two deadlines.
 //
 // Every guarded entry (om_ic::koru) opens a CagriBekcisi: the per-call state on its thread. An
 // entry hands a kernel algorithm `aralik()`, a fresh range of the call's watchdog, and calls
@@ -40,6 +41,12 @@ void sinirlari_oku(double* sure_sn, double* bellek_bayt);
 
 // The calling thread's cancel flag (null: none); read with a relaxed atomic load.
 void iptal_bayragi_koy(const int* bayrak);
+
+// A deadline the calling thread's later calls share until ortak_sure_bitir: `kalan_sn` seconds
+// from now (at most now), named `sinir_sn` seconds in the stop sentence. A call stops at the
+// earlier of its own deadline and this one.
+void ortak_sure_koy(double kalan_sn, double sinir_sn);
+void ortak_sure_bitir();
 
 // Physical memory in bytes (0 when unknown).
 double fiziksel_bellek();

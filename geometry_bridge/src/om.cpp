@@ -270,6 +270,12 @@ void om_sinirlari_oku(double* sure_sn, double* bellek_bayt) {
 
 void om_iptal_bayragi_koy(const int* bayrak) { om_ic::iptal_bayragi_koy(bayrak); }
 
+void om_ortak_sure_koy(double kalan_sn, double sinir_sn) {
+    om_ic::ortak_sure_koy(kalan_sn, sinir_sn);
+}
+
+void om_ortak_sure_bitir(void) { om_ic::ortak_sure_bitir(); }
+
 }  // extern "C"
 
 // ===== 2. Primitives, sweeps, Booleans and bodies =====
@@ -1079,6 +1085,18 @@ int harita_boyu(const TopoDS_Shape& s, TopAbs_ShapeEnum tur) {
     return harita.Extent();
 }
 
+// Min x y z, max x y z of the shape's bounding box (from its triangulation where it has one);
+// zeros for a shape without geometry.
+void sinir_kutusu(const TopoDS_Shape& s, double* cikti) {
+    Bnd_Box kutu;
+    BRepBndLib::Add(s, kutu, Standard_True);
+    if (kutu.IsVoid()) {
+        for (int i = 0; i < 6; ++i) cikti[i] = 0;
+    } else {
+        kutu.Get(cikti[0], cikti[1], cikti[2], cikti[3], cikti[4], cikti[5]);
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -1096,13 +1114,14 @@ int om_ozellik(const OmSekil* s, double* cikti) {
         GProp_GProps yuzey;
         BRepGProp::SurfaceProperties(s->sekil, yuzey, Standard_False, Standard_False);
         cikti[1] = yuzey.Mass();
-        Bnd_Box kutu;
-        BRepBndLib::Add(s->sekil, kutu, Standard_True);
-        if (kutu.IsVoid()) {
-            for (int i = 5; i < 11; ++i) cikti[i] = 0;
-        } else {
-            kutu.Get(cikti[5], cikti[6], cikti[7], cikti[8], cikti[9], cikti[10]);
-        }
+        sinir_kutusu(s->sekil, cikti + 5);
+        return 1;
+    });
+}
+
+int om_sinir_kutusu(const OmSekil* s, double* cikti) {
+    return koru<int>(0, [&] {
+        sinir_kutusu(s->sekil, cikti);
         return 1;
     });
 }

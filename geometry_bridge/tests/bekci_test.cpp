@@ -16,6 +16,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -150,6 +151,40 @@ TEST_F(Bekci, SureSiniriBooleIsleminiDurdurur) {
     EXPECT_EQ(sonuc, nullptr);
     EXPECT_STREQ(om_son_hata(), "Geometri işlemi durduruldu: süre sınırı aşıldı (0.5 s)");
     EXPECT_NEAR(hacim(y.govde.get()), 1000, 1e-9);
+}
+
+// A shared deadline stops the calls of its thread at the earlier of it and their own, with the
+// shared deadline's seconds in the sentence; without a deadline of their own too. Once it ends
+// (or on another thread) calls have only their own again.
+TEST_F(Bekci, OrtakSureCagrilariBirlikteSinirlar) {
+    const YiginBoole y;
+    const char* const ortak_metin = "Geometri işlemi durduruldu: süre sınırı aşıldı (300 s)";
+    for (const double kendi : {0.0, 1000.0}) {
+        om_sinirlari_koy(kendi, 0);
+        om_ortak_sure_koy(0.3, 300);
+        EXPECT_EQ(Tutamak(y.birlestir()), nullptr);
+        EXPECT_STREQ(om_son_hata(), ortak_metin) << kendi;
+        // Already past: the next call stops at its first question.
+        EXPECT_EQ(Tutamak(y.birlestir()), nullptr);
+        EXPECT_STREQ(om_son_hata(), ortak_metin) << kendi;
+        om_ortak_sure_bitir();
+    }
+    // The call's own deadline when it comes first.
+    om_sinirlari_koy(0.3, 0);
+    om_ortak_sure_koy(1000, 300);
+    EXPECT_EQ(Tutamak(y.birlestir()), nullptr);
+    EXPECT_STREQ(om_son_hata(), "Geometri işlemi durduruldu: süre sınırı aşıldı (0.3 s)");
+    // Ended: a small Boolean works without any limit, on this thread and on another.
+    om_ortak_sure_koy(0, 300);
+    std::thread baska([] {
+        Tutamak a = kutu(10, 10, 10), b = kutu_konumda(5, 0, 0, 10, 10, 10);
+        EXPECT_NE(Tutamak(om_bool(a.get(), b.get(), 0)), nullptr) << om_son_hata();
+    });
+    baska.join();
+    om_ortak_sure_bitir();
+    om_sinirlari_koy(0, 0);
+    Tutamak a = kutu(10, 10, 10), b = kutu_konumda(5, 0, 0, 10, 10, 10);
+    EXPECT_NE(Tutamak(om_bool(a.get(), b.get(), 0)), nullptr) << om_son_hata();
 }
 
 TEST_F(Bekci, BellekButcesiBooleIsleminiDurdururVeBellegiGeriVerir) {

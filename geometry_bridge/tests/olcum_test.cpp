@@ -34,6 +34,21 @@ TEST(Olcum, BosSekilSifirOlcer) {
     for (int i = 5; i < 11; ++i) EXPECT_EQ(o[i], 0) << i;
 }
 
+// The bounding box alone is the one om_ozellik gives, for a shape and for an empty one.
+TEST(Olcum, SinirKutusuOzellikKutusuylaAyni) {
+    const double c[9] = {1e5, -2, 3, 0, 0, 1, 1, 0, 0};
+    Tutamak s(om_silindir(c, 5, 10));
+    ASSERT_NE(s, nullptr) << om_son_hata();
+    Tutamak bos = sar(TopoDS_Shape());
+    for (const OmSekil* sekil : {s.get(), bos.get()}) {
+        double o[11], k[6];
+        for (double& d : k) d = 7;
+        ASSERT_EQ(om_ozellik(sekil, o), 1) << om_son_hata();
+        ASSERT_EQ(om_sinir_kutusu(sekil, k), 1) << om_son_hata();
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(k[i], o[5 + i]) << i;
+    }
+}
+
 TEST(Olcum, Sayilar) {
     Tutamak k = kutu(50, 30, 20);
     EXPECT_EQ(om_yuz_sayisi(k.get()), 6);
