@@ -393,7 +393,8 @@ Netice<double> dogrusal_yigilma(const std::array<Vektor, 8>& kose, const Vektor&
 
 // Circular: the angular step about the axis through p along unit(eksen). The copies coincide
 // when the largest displacement of the box between neighbouring copies (the chord at its
-// farthest corner) is below kCakismaAdimi. The box's angular extent is the arc its corners
+// farthest corner) is below kCakismaAdimi; the first and the last copy neighbour each other
+// across the rest of the turn. The box's angular extent is the arc its corners
 // cover seen from the axis: the whole turn when the axis passes through the box (no gap between
 // the corners' directions wider than a half turn). Gives k.
 Netice<double> dairesel_yigilma(const std::array<Vektor, 8>& kose, const Vektor& p,
@@ -424,6 +425,10 @@ Netice<double> dairesel_yigilma(const std::array<Vektor, 8>& kose, const Vektor&
         for (std::size_t i = 1; i < kopya.size(); ++i)
             en_yakin = std::min(en_yakin, kopya[i] - kopya[i - 1]);
         en_yakin = std::min(en_yakin, 2 * M_PI / adet);
+    } else {
+        // Within one turn the last copy neighbours the first across the rest of the turn: an
+        // arc just short of a full turn puts them on one another.
+        en_yakin = std::min(en_yakin, std::fabs(2 * M_PI - std::fabs(adim) * (adet - 1.0)));
     }
     if (2.0 * r_en_buyuk * std::sin(en_yakin / 2) < kCakismaAdimi) return Hata{kUstUste};
     double uzanti = 2 * M_PI;

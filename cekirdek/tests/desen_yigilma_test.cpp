@@ -99,6 +99,10 @@ TEST(DesenYigilmasi, YiginYapanDesenlerHemenReddedilir) {
         {"dairesel 0°", {kutu(10, 10, 10), dairesel({50, 0, 0}, {0, 0, 1}, 5, 0)}, kUstUste},
         // 720° in 5 copies: copies 0, 2 and 4 fall on one another.
         {"dairesel 720° 5", {kutu(10, 10, 10), dairesel({50, 0, 0}, {0, 0, 1}, 5, 720)}, kUstUste},
+        // An arc just short of a full turn: the last copy lands 1e-6° from the first.
+        {"dairesel 3 × 359.999999°",
+         {kutu(10, 10, 10), dairesel({50, 0, 0}, {0, 0, 1}, 3, 360 - 1e-6)},
+         kUstUste},
         // A cube 100 mm from the axis turned by 5e-4°: its far corner moves 9.6e-4 mm.
         {"dairesel 3 × 5e-4°",
          {kutu(10, 10, 10, Islem::Ekle, eksen({100, 0, 0})),
