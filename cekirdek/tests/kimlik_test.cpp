@@ -19,7 +19,8 @@ using model::kKimlikSiniri;
 
 constexpr const char* kGecersiz = "dosya biçimi hatalı: kimlik geçersiz";
 
-// Part 1 with the box features 2 and 3, part 4 with the box feature 5, and analysis 6 on part 1.
+// The part of id 1 with the box features 2 and 3, part 4 with the box feature 5, and analysis 6
+// on part 1.
 model::Belge dogru_belge() {
     model::Belge b;
     b.parcalar.push_back({1, "Parça 1", {0.5f, 0.5f, 0.5f}, true, {}});
