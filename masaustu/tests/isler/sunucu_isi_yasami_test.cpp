@@ -114,12 +114,14 @@ protected:
     }
 
     // The job opened and solved while a "Yenile" is held at the service (not ended by its
-    // time-out): the solve ends with the client busy, so its upload waits.
+    // time-out nor by the stall limit, however long the solve takes): the solve ends with the
+    // client busy, so its upload waits.
     void mesgulken_coz() {
         auto kapi = kapili_coz();
         ac_ve_coz();
         ASSERT_TRUE(kapi->varmasini_bekle());
         uyg->sunucu_ayarlari.sinirlar.is_istegi = std::chrono::minutes(10);
+        uyg->sunucu_ayarlari.sinirlar.durgun = std::chrono::minutes(10);
         sunucu.ayarla(sahte::Uc::IsListesi, {.kapi = true});
         isler_penceresi::Istekler yenile;
         yenile.yenile = true;
