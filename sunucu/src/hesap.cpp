@@ -422,7 +422,13 @@ std::string akis(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar,
     if (!giris->is_object() || jeton == giris->end() || !jeton->is_string() ||
         !jeton_gecerli(jeton->get_ref<const std::string&>()))
         return jeton_yok;
-    yanit_isle(hesap, *giris);
+    // a sign-in replaces the whole record: the address of an account signed in before (by
+    // another flow meanwhile, say) never stays beside the new token
+    hesap->ile([&](Hesap& h) {
+        h.kayit = {};
+        uygula(h, *giris);
+        sakla(h);
+    });
     return oturum_acildi;
 }
 

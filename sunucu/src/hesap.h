@@ -197,9 +197,9 @@ void giris(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar,
 
 // The whole sign-in, blocking (on the worker): listener on 127.0.0.1, PKCE verifier and
 // challenge, state, the browser, the redirect, the token request, the service sign-in, the
-// reply applied (only a reply with a valid token signs in; any other is `jeton_yok`). Ends, on
-// every path, with the listener closed, exactly one message set in one lock, `islemde` cleared in a
-// second lock, and a repaint.
+// reply applied to an empty record (only a reply with a valid token signs in; any other is
+// `jeton_yok`). Ends, on every path, with the listener closed, exactly one message set in one
+// lock, `islemde` cleared in a second lock, and a repaint.
 void giris_akisi(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar,
                  const std::shared_ptr<Uyandirici>& uyandirici, const GirisAraclari& araclar);
 

@@ -310,6 +310,17 @@ TEST_F(HesapGiris, JetonsuzYanitOturumAcmaz) {
     }
 }
 
+TEST_F(HesapGiris, YeniGirisEskiAdresiTasimaz) {
+    // Another account was signed in meanwhile (a second flow); this sign-in's reply gives a token
+    // and no address: the earlier account's address is not kept beside the new token.
+    hesap::kaydet(dosya, Kayit{"tok-0", "eski@b.c"});
+    h = std::make_shared<Korumali<Hesap>>(hesap::dosyadan(dosya));
+    sunucu.ayarla(sahte::Uc::Hesap, {.durum = 200, .govde = R"({"jeton":"tok-yeni"})"});
+    EXPECT_EQ(giris(), "Oturum açıldı.");
+    EXPECT_EQ(kopya(h).kayit, (Kayit{"tok-yeni", std::nullopt}));
+    EXPECT_EQ(hesap::kayit_oku(dosya).deger(), (Kayit{"tok-yeni", std::nullopt}));
+}
+
 TEST_F(HesapGiris, AyarlarEksik) {
     bool acildi = false;
     const hesap::Acici say = [&](const std::string&) -> Netice<void> {

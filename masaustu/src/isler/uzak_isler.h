@@ -78,7 +78,8 @@ struct UzakIsler {
     // Shared with the transfer workers: the list, the downloaded job, the waiting upload, the
     // busy flag and the message for the message window.
     Paylasilan<Durum> durum = std::make_shared<Korumali<Durum>>();
-    // The job mark: the remote job whose analysis is being solved here (none).
+    // The job mark: the remote job whose analysis is being solved here (none). Dropped when
+    // another document replaces the job's (new, open, import).
     std::optional<SunucuIsi> sunucu_isi;
     // The jobs window is open.
     bool pencere_acik = false;

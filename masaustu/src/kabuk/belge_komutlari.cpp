@@ -163,12 +163,14 @@ void Uygulama::acilan_belgeye_gec() {
     if (!oturum.belge.parcalar.empty()) aktif_parca = oturum.belge.parcalar.front().kimlik;
     // Ids start again in the new document: an open form, sketch, rename or analysis workbench
     // would act on an unrelated part or analysis. A solve running in the workbench runs out
-    // unseen; its result goes nowhere.
+    // unseen; its result goes nowhere. A remote job's mark goes too: its analysis id would name
+    // an analysis of this document, whose solve would then be sent as the job's result.
     form.reset();
     form_hatasi.reset();
     taslak_duzenleyici.reset();
     yeniden_adlandir.reset();
     cae.reset();
+    uzak_isler.sunucu_isi.reset();
     ++revizyon;
     sigdir();
 }
@@ -244,6 +246,7 @@ void Uygulama::bekleyeni_yap(BekleyenIs islem, Pencere& pencere) {
         taslak_duzenleyici.reset();
         yeniden_adlandir.reset();
         cae.reset();  // as on opening
+        uzak_isler.sunucu_isi.reset();
         kamera = Kamera::baslangic(kamera.perspektif);
         ++revizyon;
         break;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <random>
 #include <thread>
@@ -113,12 +114,14 @@ protected:
     }
 
     // The job opened and solved while a "Yenile" is held at the service (not ended by its
-    // time-out): the solve ends with the client busy, so its upload waits.
+    // time-out nor by the stall limit, however long the solve takes): the solve ends with the
+    // client busy, so its upload waits.
     void mesgulken_coz() {
         auto kapi = kapili_coz();
         ac_ve_coz();
         ASSERT_TRUE(kapi->varmasini_bekle());
         uyg->sunucu_ayarlari.sinirlar.is_istegi = std::chrono::minutes(10);
+        uyg->sunucu_ayarlari.sinirlar.durgun = std::chrono::minutes(10);
         sunucu.ayarla(sahte::Uc::IsListesi, {.kapi = true});
         isler_penceresi::Istekler yenile;
         yenile.yenile = true;
@@ -504,6 +507,47 @@ TEST_F(IsYasami, YenilenenJetonlaSonucGider) {
     EXPECT_EQ(put[0].baslik("Authorization"), "Bearer T2");
     EXPECT_EQ(sunucu.is_bul("j1")->durum, "bitti");
     EXPECT_EQ(uyg->mesaj, sunucu_isler::kGonderildi);
+}
+
+TEST_F(IsYasami, YeniVeAcIsiBirakir) {
+    // The job solves when a new document replaces it or another is opened; the other document
+    // has an analysis of the same id, solved afterwards: nothing is sent for the job, ever.
+    const std::vector<std::pair<std::string, bool>> durumlar = {{"yeni", false}, {"aç", true}};
+    for (const auto& [ad, ac] : durumlar) {
+        SCOPED_TRACE(ad);
+        if (!uyg) kur();
+        sunucu.is_ekle("a@b.c", sahte_is("j1", "Kutu analizi", "bekliyor", belge));
+        const std::size_t once_put = istekler("PUT").size();
+        auto kapi = cozerken_tut();
+        ASSERT_TRUE(uyg->uzak_isler.sunucu_isi);
+        const fs::path yol = gecici_.yol() / "baska.tvn";
+        {
+            std::ofstream f(yol, std::ios::binary);
+            f << belge;
+        }
+        if (ac)
+            uyg->dosya_ac(yol);
+        else
+            uyg->bekleyeni_yap(BekleyenIs::Yeni, pencere);
+        EXPECT_FALSE(uyg->cae);
+        EXPECT_FALSE(uyg->uzak_isler.sunucu_isi);
+        kapi->ac();
+        ASSERT_TRUE(bekle([this] { return *suren == 0; }, std::chrono::minutes(5)));
+        if (!ac) uyg->dosya_ac(yol);
+        ASSERT_TRUE(analiz_var(3));
+        uyg->cozum_surucusu = cozum::coz;
+        uyg->cae_ac(3);
+        uyg->cae_eylemleri({Eylem::Coz{}});
+        ASSERT_TRUE(cozum_bitsin());
+        kareler(2);
+        ASSERT_TRUE(bos());
+        EXPECT_EQ(uyg->oturum.belge.sonuclar.size(), 1u);  // solved here, kept here
+        EXPECT_EQ(istekler("PUT").size(), once_put);
+        EXPECT_EQ(sunucu.is_bul("j1")->durum, "cozuluyor");
+        uyg->mesaj.reset();
+        uyg->cae.reset();
+        uyg->oturum.degisti = false;  // so that the next job may replace it
+    }
 }
 
 TEST_F(IsYasami, MesgulkenBitenCozumBekler) {
