@@ -36,6 +36,15 @@ belgede_bekle() {
     import -window root "$cikti/deneme_$1_$3.png"
     return 1
 }
+# The colour of the screen's pixel at the place named $1.
+piksel() {
+    local x y
+    read -r x y <<< "$(yer "$1")"
+    import -window root -crop "1x1+$x+$y" txt:- 2>/dev/null | tail -n 1 | awk '{ print $3 }'
+}
+# Whether the pixel under the form's "✔ Tamam" has changed from $once (its colour before the
+# form opened).
+form_cizildi() { [ "$(piksel TAMAM)" != "$once" ]; }
 # The xdotool words of a click at the place named $1, and of typing the digits of $2.
 tiklama() { read -r x y <<< "$(yer "$1")"; echo mousemove "$x" "$y" click 1; }
 rakamlar() { echo "$1" | sed 's/./& /g'; }
@@ -61,7 +70,10 @@ echo "$gecen / 20 değer belgeye ulaştı"
 gecen=0
 for i in $(seq 20); do
     en=$(( 100 + i )) boy=$(( 200 + i )) yukseklik=$(( 300 + i ))
+    # the form is drawn when its "✔ Tamam" button colours the screen where the view was
+    once=$(piksel TAMAM)
     tikla KUTU
+    olana_kadar form_cizildi || basarisiz "kutu formu açılmadı ($i)"
     # shellcheck disable=SC2046
     xdotool $(tiklama EN) key --delay 0 $(rakamlar $en) Return \
         $(tiklama BOY) key --delay 0 $(rakamlar $boy) Return \
