@@ -57,7 +57,9 @@ std::vector<Tur> on_kutu(std::uint32_t adet, double aralik) {
 }
 
 // Copies of the plate 250 mm apart along y: they do not touch.
-std::vector<Tur> ayrik_levha(std::uint32_t adet) { return {levha(), dogrusal({0, 1, 0}, 250, adet)}; }
+std::vector<Tur> ayrik_levha(std::uint32_t adet) {
+    return {levha(), dogrusal({0, 1, 0}, 250, adet)};
+}
 
 // The plate trimmed by an intersecting box that holds it, the box patterned `adet` times.
 std::vector<Tur> kesisimli_levha(std::uint32_t adet) {
@@ -218,7 +220,7 @@ struct OlculenDesen {
     std::vector<Tur> ozellikler;  // the last one is the pattern
     double saniye;
     bool bitmedi;
-    bool izin;       // what the rules say
+    bool izin;        // what the rules say
     double tepe = 0;  // GB, the regeneration's peak resident memory (0: not measured)
 };
 
