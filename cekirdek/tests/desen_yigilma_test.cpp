@@ -212,9 +212,10 @@ TEST(DesenYigilmasi, ReddedilenDesendenSonrakiOzellikKurulur) {
 // engineers built and tested (load average 11–18, up to 25: times on a quiet machine are lower;
 // repeated runs agreed within 10 %). `bitmedi`: stopped at that time without a result (the 900,
 // 259 and 120 s rows by the watchdog or by hand, the 60 s rows by `timeout`). The budgets are set
-// so that the largest pattern allowed in each family fuses within 30 s, and every pattern that
-// ran past 120 s is refused before any copy is made. The plate alone regenerates in 0.12–0.16 s;
-// its three touching copies (the smallest step allowed for three) in 0.36–0.41 s.
+// so that the largest pattern allowed in each family fuses within 30 s (and, where the peak was
+// measured, below 2 GB), and every pattern that ran past 120 s is refused before any copy is
+// made. The plate alone regenerates in 0.12–0.16 s; its three touching copies (the smallest step
+// allowed for three) in 0.36–0.41 s.
 struct OlculenDesen {
     const char* ad;
     std::vector<Tur> ozellikler;  // the last one is the pattern
@@ -279,8 +280,9 @@ const std::vector<OlculenDesen>& olculen_desenler() {
         {"levha 3 × 1", sira(levha(), 1, 3), 4.40, false, false},
         {"levha 2 × 1", sira(levha(), 1, 2), 1.76, false, false},
         {"levha 3 × 200", sira(levha(), 200, 3), 0.35, false, true},
-        // disjoint copies, measured on an unloaded machine (load average 2.5–4.5) with their
-        // peak memory: cubes 20 mm apart, a body of cubes repeated, the plate 250 mm apart
+        // disjoint copies, measured the same way on a lightly loaded machine (load average
+        // 1–4.5) with their peak memory: cubes 20 mm apart, a body of cubes repeated, the plate
+        // 250 mm apart (the view's mesh included)
         {"küp 1000 × 20", sira(kutu(10, 10, 10), 20, 1000), 2.13, false, true, 0.22},
         {"küp 3000 × 20", sira(kutu(10, 10, 10), 20, 3000), 6.47, false, true, 0.52},
         {"küp 10000 × 20", sira(kutu(10, 10, 10), 20, 10000), 22.17, false, true, 1.58},
