@@ -301,11 +301,12 @@ constexpr std::uint32_t kZincirSiniri = 50;
 // kCakismaAdimi apart), when the copies would hold too many faces, when one copy would meet more
 // than kEnFazlaKomsu others, or when the kernel's work, priced below, exceeds its budget.
 //
-// Every copy is a full copy of the repeated shape made before the one Boolean, and the result
-// keeps all their faces: however far apart, adet × w, w the weight of the shape (below), may not
-// exceed kEnFazlaYuz. 10,000 disjoint cubes (w 6) take 22 s and 1.6 GB; 300 disjoint copies of a
-// plate with 100 holes (106 faces, 100 curved) 29 s and 2.1 GB, 566 of them 51 s and 3.9 GB; a
-// body of 10,000 cubes repeated 10,000 times would make 10^8 cubes and exhaust the memory. Cut
+// Every copy is a full copy of the repeated shape, and the result keeps all their faces: however
+// far apart, adet × w, w the weight of the shape (below), may not exceed kEnFazlaYuz. 10,000
+// disjoint cubes (w 6) take 22 s and 1.6 GB; 300 disjoint copies of a plate with 100 holes (106
+// faces, 100 curved: w 706) 29 s and 2.1 GB, 566 of them (as many faces as the cubes) 51 s and
+// 3.9 GB, so curved faces weigh more here too; a body of 10,000 cubes repeated 10,000 times
+// would make 10^8 cubes and exhaust the memory. Cut
 // copies all open into the same faces of the body, whose work grows with the square of their
 // count: 1,000 holes cut along a bar take 12 s and 1.3 GB, 2,000 take 47 s and 3.6 GB, 6,666 run
 // past the watchdog. They have the smaller kEnFazlaKesikYuz.
