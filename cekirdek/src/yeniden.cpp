@@ -298,13 +298,23 @@ constexpr std::uint32_t kZincirSiniri = 50;
 // in one Boolean, 100 take 40 s, 100 such cylinders more than a minute; three copies of a plate
 // with 100 holes 1e-3 mm apart take 17 s, copies 1e-12 mm apart all the memory there is. So before
 // any copy is made, a pattern is refused when its copies coincide (neighbouring copies less than
-// kCakismaAdimi apart), when one copy would meet more than kEnFazlaKomsu others, or when the
-// kernel's work, priced below, exceeds its budget.
+// kCakismaAdimi apart), when the copies would hold too many faces, when one copy would meet more
+// than kEnFazlaKomsu others, or when the kernel's work, priced below, exceeds its budget.
+//
+// Every copy is a full copy of the repeated shape, and the result keeps all their faces: however
+// far apart, adet × w, w the weight of the shape (below), may not exceed kEnFazlaYuz. 10,000
+// disjoint cubes (w 6) take 22 s and 1.6 GB; 300 disjoint copies of a plate with 100 holes (106
+// faces, 100 curved: w 706) 29 s and 2.1 GB, 566 of them (as many faces as the cubes) 51 s and
+// 3.9 GB, so curved faces weigh more here too; a body of 10,000 cubes repeated 10,000 times
+// would make 10^8 cubes and exhaust the memory. Cut
+// copies all open into the same faces of the body, whose work grows with the square of their
+// count: 1,000 holes cut along a bar take 12 s and 1.3 GB, 2,000 take 47 s and 3.6 GB, 6,666 run
+// past the watchdog. They have the smaller kEnFazlaKesikYuz.
 //
 // A copy meets at most k = ⌈extent / step⌉ neighbours on each side, extent being the repeated
 // shape's bounding-box extent along the step (a length for a linear pattern, the angle the box
 // covers seen from the axis for a circular one). Copies with k ≤ 1 do not overlap (they may
-// touch) and cost no more than their count. Overlapping copies are priced by the face pairs the
+// touch) and cost only their faces. Overlapping copies are priced by the face pairs the
 // kernel intersects between neighbouring copies: adet × min(adet − 1, k) neighbours, each
 // weighing w², where w counts the faces of a copy, a curved face as kEgriYuz planar ones (two
 // overlapping cylinders cost the kernel more than two boxes), and at least a box's six. One
@@ -329,6 +339,10 @@ constexpr double kEgriYuz = 7;          // planar faces a curved face counts as
 constexpr double kEnFazlaIs = 50 * kEnFazlaKomsu * kEnAzAgirlik * kEnAzAgirlik;
 constexpr double kEnFazlaTopluIs = kEnFazlaIs / 2;
 constexpr double kEnFazlaKesisimIsi = 15000;  // 134 intersections with a plate of 100 holes
+// 10,000 disjoint cubes; 84 copies of the plate with 100 holes (w 706).
+constexpr double kEnFazlaYuz = 60000;
+// 1,111 holes (w 9) or 1,666 cubic pockets cut along a bar: 14 s and 1.6 GB, 21 s and 0.5 GB.
+constexpr double kEnFazlaKesikYuz = 10000;
 
 // The corners of a shape's bounding box.
 Netice<std::array<Vektor, 8>> kutu_koseleri(const occ::Sekil& s) {
@@ -354,8 +368,10 @@ double agirlik(const occ::Sekil& s, double sinir) {
 
 // The price of fusing or cutting adet copies of `kaynak`, each meeting up to k neighbours on a
 // side; `cok_binen` names what to enlarge (the step or the angle).
-Netice<void> yigilma_siniri(std::uint32_t adet, double k, const occ::Sekil& kaynak,
+Netice<void> yigilma_siniri(std::uint32_t adet, double k, const occ::Sekil& kaynak, Islem islem,
                             const char* cok_binen) {
+    const double yuz_siniri = (islem == Islem::Cikar ? kEnFazlaKesikYuz : kEnFazlaYuz) / adet;
+    if (agirlik(kaynak, yuz_siniri) > yuz_siniri) return Hata{cok_binen};
     if (k <= 1) return {};
     const double m = std::min(static_cast<double>(adet) - 1.0, k);
     if (m > kEnFazlaKomsu) return Hata{cok_binen};
@@ -476,7 +492,7 @@ Netice<void> desen_denetimi(const Durum& d, std::optional<std::uint64_t> ozellik
     if (islem == Islem::Kesisim)
         return kesisim_siniri(adet, om_yuz_sayisi(d.govde->tutamak()),
                               om_yuz_sayisi(kaynak->tutamak()), cok_binen);
-    return yigilma_siniri(adet, k, *kaynak, cok_binen);
+    return yigilma_siniri(adet, k, *kaynak, islem, cok_binen);
 }
 
 // Copies of the pattern's source, one per transform i = 1 … adet − 1, accumulated onto a copy

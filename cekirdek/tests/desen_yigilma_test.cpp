@@ -56,6 +56,11 @@ std::vector<Tur> on_kutu(std::uint32_t adet, double aralik) {
     return {kutu(24, 5, 5), dogrusal({0, 1, 0}, 10, 10), dogrusal({1, 0, 0}, aralik, adet)};
 }
 
+// Copies of the plate 250 mm apart along y: they do not touch.
+std::vector<Tur> ayrik_levha(std::uint32_t adet) {
+    return {levha(), dogrusal({0, 1, 0}, 250, adet)};
+}
+
 // The plate trimmed by an intersecting box that holds it, the box patterned `adet` times.
 std::vector<Tur> kesisimli_levha(std::uint32_t adet) {
     return {levha(), kutu(400, 400, 10, Islem::Kesisim, eksen({-100, -100, 0})),
@@ -207,16 +212,36 @@ TEST(DesenYigilmasi, ReddedilenDesendenSonrakiOzellikKurulur) {
 // engineers built and tested (load average 11–18, up to 25: times on a quiet machine are lower;
 // repeated runs agreed within 10 %). `bitmedi`: stopped at that time without a result (the 900,
 // 259 and 120 s rows by the watchdog or by hand, the 60 s rows by `timeout`). The budgets are set
-// so that the largest pattern allowed in each family fuses within 30 s, and every pattern that
-// ran past 120 s is refused before any copy is made. The plate alone regenerates in 0.12–0.16 s;
-// its three touching copies (the smallest step allowed for three) in 0.36–0.41 s.
+// so that the largest pattern allowed in each family fuses within 30 s (and, where the peak was
+// measured, below 2 GB), and every pattern that ran past 120 s is refused before any copy is
+// made. The plate alone regenerates in 0.12–0.16 s; its three touching copies (the smallest step
+// allowed for three) in 0.36–0.41 s.
 struct OlculenDesen {
     const char* ad;
     std::vector<Tur> ozellikler;  // the last one is the pattern
     double saniye;
     bool bitmedi;
-    bool izin;  // what the rules say
+    bool izin;        // what the rules say
+    double tepe = 0;  // GB, the regeneration's peak resident memory (0: not measured)
 };
+
+// A body of `govde` cubes 20 mm apart along x, then that body repeated `adet` times 20 mm apart
+// along y.
+std::vector<Tur> kup_govdesi(std::uint32_t govde, std::uint32_t adet) {
+    return {kutu(10, 10, 10), dogrusal({1, 0, 0}, 20, govde), dogrusal({0, 1, 0}, 20, adet)};
+}
+
+// A bar with a Ø5 hole through it, the hole repeated `adet` times 20 mm apart.
+std::vector<Tur> delikli_cubuk(std::uint32_t adet) {
+    return {kutu(20.0 * adet + 20, 20, 10), delik(eksen({0, 0, 10}), 10, 10, 5, 10),
+            dogrusal({1, 0, 0}, 20, adet)};
+}
+
+// A bar with a 5 mm cubic pocket in its top, the pocket repeated `adet` times 20 mm apart.
+std::vector<Tur> cepli_cubuk(std::uint32_t adet) {
+    return {kutu(20.0 * adet + 20, 20, 10), kutu(5, 5, 5, Islem::Cikar, eksen({7.5, 7.5, 7})),
+            dogrusal({1, 0, 0}, 20, adet)};
+}
 
 const std::vector<OlculenDesen>& olculen_desenler() {
     static const std::vector<OlculenDesen> d = {
@@ -255,6 +280,26 @@ const std::vector<OlculenDesen>& olculen_desenler() {
         {"levha 3 × 1", sira(levha(), 1, 3), 4.40, false, false},
         {"levha 2 × 1", sira(levha(), 1, 2), 1.76, false, false},
         {"levha 3 × 200", sira(levha(), 200, 3), 0.35, false, true},
+        // disjoint copies, measured the same way on a lightly loaded machine (load average
+        // 1–4.5) with their peak memory: cubes 20 mm apart, a body of cubes repeated, the plate
+        // 250 mm apart (the view's mesh included)
+        {"küp 1000 × 20", sira(kutu(10, 10, 10), 20, 1000), 2.13, false, true, 0.22},
+        {"küp 3000 × 20", sira(kutu(10, 10, 10), 20, 3000), 6.47, false, true, 0.52},
+        {"küp 10000 × 20", sira(kutu(10, 10, 10), 20, 10000), 22.17, false, true, 1.58},
+        {"100 küplük gövde 100 × 20", kup_govdesi(100, 100), 22.53, false, true, 1.58},
+        {"levha 84 × 250", ayrik_levha(84), 9.28, false, true, 0.83},
+        {"levha 100 × 250", ayrik_levha(100), 9.22, false, false, 0.91},
+        {"levha 196 × 250", ayrik_levha(196), 17.38, false, false, 1.49},
+        {"levha 300 × 250", ayrik_levha(300), 28.55, false, false, 2.11},
+        {"levha 566 × 250", ayrik_levha(566), 51.03, false, false, 3.90},
+        // holes and cubic pockets cut along a bar, all opening into its top face
+        {"delikli çubuk 10000", delikli_cubuk(10000), 120, true, false, 0.63},
+        {"delikli çubuk 6666", delikli_cubuk(6666), 120, true, false, 0.79},
+        {"delikli çubuk 2000", delikli_cubuk(2000), 47.48, false, false, 3.65},
+        {"delikli çubuk 1111", delikli_cubuk(1111), 14.06, false, true, 1.62},
+        {"delikli çubuk 1000", delikli_cubuk(1000), 12.20, false, true, 1.34},
+        {"cepli çubuk 1666", cepli_cubuk(1666), 21.25, false, true, 0.48},
+        {"cepli çubuk 1500", cepli_cubuk(1500), 16.90, false, true, 0.43},
         // an intersecting tool patterned on the plate: a chain of Booleans (10,000: about an
         // hour, from 0.39 s a copy at 100 copies)
         {"kesişimli levha 10000", kesisimli_levha(10000), 3840, false, false},
@@ -269,25 +314,33 @@ const std::vector<OlculenDesen>& olculen_desenler() {
     return d;
 }
 
+// The regeneration's state after every feature but the last.
+yeniden::Durum desenden_onceki_durum(const std::vector<Tur>& ozellikler) {
+    yeniden::Durum d;
+    std::uint64_t kimlik = 1;
+    for (auto t = ozellikler.begin(); t + 1 != ozellikler.end(); ++t, ++kimlik) {
+        auto adim = yeniden::uygula(d, *t, {});
+        EXPECT_TRUE(adim) << adim.hata();
+        if (!adim) break;
+        d.govde = std::move(adim->govde);
+        if (adim->arac) d.araclar.insert_or_assign(kimlik, std::move(*adim->arac));
+        d.son = kimlik;
+    }
+    return d;
+}
+
 // The rules agree with the measured fuses: what they allow fused within 30 s, what ran past
 // 120 s (or never ended) they refuse.
 TEST(DesenYigilmasi, OlculenBirlestirmelerleUyumlu) {
     for (const OlculenDesen& o : olculen_desenler()) {
         SCOPED_TRACE(o.ad);
-        yeniden::Durum d;
-        std::uint64_t kimlik = 1;
-        for (auto t = o.ozellikler.begin(); t + 1 != o.ozellikler.end(); ++t, ++kimlik) {
-            auto adim = yeniden::uygula(d, *t, {});
-            ASSERT_TRUE(adim) << adim.hata();
-            d.govde = std::move(adim->govde);
-            if (adim->arac) d.araclar.insert_or_assign(kimlik, std::move(*adim->arac));
-            d.son = kimlik;
-        }
+        const yeniden::Durum d = desenden_onceki_durum(o.ozellikler);
         const auto izin = yeniden::desen_izni(d, o.ozellikler.back());
         EXPECT_EQ(static_cast<bool>(izin), o.izin) << (izin ? "" : izin.hata());
         if (o.izin) {
             EXPECT_FALSE(o.bitmedi);
             EXPECT_LE(o.saniye, 30);
+            EXPECT_LT(o.tepe, 2);
         }
         if (o.bitmedi || o.saniye > 120) {
             EXPECT_FALSE(o.izin);
@@ -295,8 +348,9 @@ TEST(DesenYigilmasi, OlculenBirlestirmelerleUyumlu) {
     }
 }
 
-// Disjoint copies are allowed up to the largest count, whatever the faces of the copy.
-TEST(DesenYigilmasi, AyrikKopyalarSinirsiz) {
+// Disjoint copies are limited by the faces they make: cubes up to the largest count, the plate
+// with 100 holes (106 faces, 100 of them curved) to 84 copies.
+TEST(DesenYigilmasi, AyrikKopyalarYuzlerineGoreSinirli) {
     yeniden::Durum d;
     auto kutu_adimi = yeniden::uygula(d, kutu(10, 10, 10), {});
     ASSERT_TRUE(kutu_adimi);
@@ -307,8 +361,40 @@ TEST(DesenYigilmasi, AyrikKopyalarSinirsiz) {
     auto levha_adimi = yeniden::uygula(plaka, levha(), {});
     ASSERT_TRUE(levha_adimi);
     plaka.govde = std::move(levha_adimi->govde);
-    EXPECT_TRUE(yeniden::desen_izni(plaka, dogrusal({0, 1, 0}, 250, 10000)));
+    EXPECT_TRUE(yeniden::desen_izni(plaka, dogrusal({0, 1, 0}, 250, 84)));
+    EXPECT_EQ(yeniden::desen_izni(plaka, dogrusal({0, 1, 0}, 250, 85)).hata(), kCokBinen);
+    EXPECT_EQ(yeniden::desen_izni(plaka, dogrusal({0, 1, 0}, 250, 10000)).hata(), kCokBinen);
+    EXPECT_EQ(yeniden::desen_izni(plaka, dairesel({0, 0, 0}, {1, 0, 0}, 85, 360)).hata(),
+              kCokBinenAci);
     EXPECT_EQ(yeniden::desen_izni(plaka, dogrusal({0, 1, 0}, 199, 2)).hata(), kCokBinen);
+    // Cut copies open into the same faces of the body: a Ø5 hole (w 9) to 1,111 copies, a
+    // cubic pocket to 1,666.
+    const std::vector<std::pair<std::vector<Tur>, std::uint32_t>> kesikler = {
+        {delikli_cubuk(1), 1111}, {cepli_cubuk(1), 1666}};
+    for (const auto& [ozellikler, en_fazla] : kesikler) {
+        const yeniden::Durum c = desenden_onceki_durum(ozellikler);
+        EXPECT_TRUE(yeniden::desen_izni(c, dogrusal({1, 0, 0}, 20, en_fazla)));
+        EXPECT_EQ(yeniden::desen_izni(c, dogrusal({1, 0, 0}, 20, en_fazla + 1)).hata(), kCokBinen);
+    }
+}
+
+// A body of 10,000 cubes (allowed, 60,000 faces) repeated 10,000 times, 20 mm apart: 10^8 cubes
+// would exhaust the memory. The pattern is refused before any copy is made: the regeneration's
+// peak does not grow past what the body already holds. (The 10,000 cubes alone take about 20 s
+// and 1.6 GB, too much to build them again for each step of the refused patterns' table.)
+TEST(DesenYigilmasi, IcIceOnBinlikDesenHemenReddedilir) {
+    const std::vector<Tur> ozellikler = kup_govdesi(10000, 10000);
+    const yeniden::Durum d = desenden_onceki_durum(ozellikler);
+    ASSERT_TRUE(d.govde);
+    ASSERT_EQ(om_yuz_sayisi(d.govde->tutamak()), 60000);
+    test_ortak::tepeyi_sifirla();
+    const double once = test_ortak::bellek("VmRSS:");
+    const Tur& ic_ice = ozellikler.back();
+    EXPECT_EQ(yeniden::desen_izni(d, ic_ice).hata(), kCokBinen);
+    const auto adim = yeniden::uygula(d, ic_ice, {});
+    ASSERT_FALSE(adim);
+    EXPECT_EQ(adim.hata(), kCokBinen);
+    EXPECT_LT(test_ortak::bellek("VmHWM:") - once, 1e8);
 }
 
 // A star of 24 thin slots cut through a disc: one Boolean where every copy crosses the centre.
