@@ -1,5 +1,5 @@
-// sinir_kutusu.h — the axis-aligned bounding box the session gives for what is drawn, as the
-// view fitting and the result display use it.
+// sinir_kutusu.h — an axis-aligned bounding box: of what the session draws (the view fitting and
+// the result display), and of the bodies regeneration checks against the model space.
 #pragma once
 
 #include <array>

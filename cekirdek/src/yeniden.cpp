@@ -25,6 +25,7 @@
 #include "mesajlar.h"
 #include "om.h"
 #include "oturum.h"
+#include "sinir_kutusu.h"
 
 namespace yeniden {
 namespace {
@@ -131,6 +132,13 @@ Matris yansima(const Eksen& duzlem) {
 Netice<occ::Sekil> sekil(OmSekil* h) {
     if (!h) return Hata{occ::son_hata()};
     return occ::Sekil(h);
+}
+
+// A shape's bounding box (the box alone: no volume or area is computed).
+Netice<SinirKutusu> sinir_kutusu(const occ::Sekil& s) {
+    std::array<double, 6> k{};
+    if (!om_sinir_kutusu(s.tutamak(), k.data())) return Hata{occ::son_hata()};
+    return SinirKutusu{{k[0], k[1], k[2]}, {k[3], k[4], k[5]}};
 }
 
 Netice<occ::Sekil> donustur(const occ::Sekil& s, const Matris& m) {
@@ -346,11 +354,11 @@ constexpr double kEnFazlaKesikYuz = 10000;
 
 // The corners of a shape's bounding box.
 Netice<std::array<Vektor, 8>> kutu_koseleri(const occ::Sekil& s) {
-    std::array<double, 11> o{};
-    if (!om_ozellik(s.tutamak(), o.data())) return Hata{occ::son_hata()};
+    NETICE_AL(b, sinir_kutusu(s));
+    const auto& [a, u] = b;
     std::array<Vektor, 8> k{};
     for (int i = 0; i < 8; ++i)
-        k[i] = {o[(i & 1) ? 8 : 5], o[(i & 2) ? 9 : 6], o[(i & 4) ? 10 : 7]};
+        k[i] = {(i & 1) ? u[0] : a[0], (i & 2) ? u[1] : a[1], (i & 4) ? u[2] : a[2]};
     return k;
 }
 
@@ -607,21 +615,13 @@ const char* const kSureDoldu = "Geometri işlemi durduruldu: süre sınırı aş
 
 // ---- The model space of results
 
-// Min x y z, max x y z of a shape's bounding box.
-using SinirKutusu = std::array<double, 6>;
-
-Netice<SinirKutusu> sinir_kutusu(const occ::Sekil& s) {
-    SinirKutusu k{};
-    if (!om_sinir_kutusu(s.tutamak(), k.data())) return Hata{occ::son_hata()};
-    return k;
-}
-
 // The box must lie within the model space. The kernel widens a box by the shapes' tolerances
 // (1e-7 mm and more), so a body ending exactly at the limit passes with a thousandth to spare.
 Netice<void> kutu_olcu_icinde(const SinirKutusu& k) {
     constexpr double sinir = kEnBuyukOlcu + 1e-3;
-    for (const double x : k)
-        if (!(std::fabs(x) <= sinir)) return Hata{kOlcuSiniri};
+    for (const auto* kose : {&k.first, &k.second})
+        for (const double x : *kose)
+            if (!(std::fabs(x) <= sinir)) return Hata{kOlcuSiniri};
     return {};
 }
 
@@ -632,14 +632,15 @@ Netice<void> olcu_icinde(const occ::Sekil& govde) {
 
 // The box of a shape's box moved by m (the box of its eight moved corners).
 SinirKutusu tasinmis_kutu(const SinirKutusu& k, const Matris& m) {
-    SinirKutusu t{HUGE_VAL, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    const auto& [a, u] = k;
+    SinirKutusu t{{HUGE_VAL, HUGE_VAL, HUGE_VAL}, {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL}};
     for (int i = 0; i < 8; ++i) {
-        const double p[3] = {k[(i & 1) ? 3 : 0], k[(i & 2) ? 4 : 1], k[(i & 4) ? 5 : 2]};
+        const double p[3] = {(i & 1) ? u[0] : a[0], (i & 2) ? u[1] : a[1], (i & 4) ? u[2] : a[2]};
         for (int r = 0; r < 3; ++r) {
             const double q =
                 m[4 * r] * p[0] + m[4 * r + 1] * p[1] + m[4 * r + 2] * p[2] + m[4 * r + 3];
-            t[r] = std::min(t[r], q);
-            t[r + 3] = std::max(t[r + 3], q);
+            t.first[r] = std::min(t.first[r], q);
+            t.second[r] = std::max(t.second[r], q);
         }
     }
     return t;
