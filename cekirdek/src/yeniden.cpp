@@ -363,15 +363,11 @@ Netice<std::array<Vektor, 8>> kutu_koseleri(const occ::Sekil& s) {
 }
 
 // The weight w of one copy of a shape: its faces, a curved one counting kEgriYuz, at least
-// kEnAzAgirlik. Counting stops once w is beyond `sinir`.
-double agirlik(const occ::Sekil& s, double sinir) {
+// kEnAzAgirlik.
+double agirlik(const occ::Sekil& s) {
     const int yuz = om_yuz_sayisi(s.tutamak());
-    if (yuz > sinir) return yuz;  // each face counts at least one
-    double w = 0;
-    std::array<double, 9> duzlem{};
-    for (int i = 1; i <= yuz && w <= sinir; ++i)
-        w += om_yuz_duzlemi(s.tutamak(), i, duzlem.data()) ? 1.0 : kEgriYuz;
-    return std::max(w, kEnAzAgirlik);
+    const int duz = om_duzlem_yuz_sayisi(s.tutamak());
+    return std::max(duz + kEgriYuz * (yuz - duz), kEnAzAgirlik);
 }
 
 // The price of fusing or cutting adet copies of `kaynak`, each meeting up to k neighbours on a
@@ -379,13 +375,13 @@ double agirlik(const occ::Sekil& s, double sinir) {
 Netice<void> yigilma_siniri(std::uint32_t adet, double k, const occ::Sekil& kaynak, Islem islem,
                             const char* cok_binen) {
     const double yuz_siniri = (islem == Islem::Cikar ? kEnFazlaKesikYuz : kEnFazlaYuz) / adet;
-    if (agirlik(kaynak, yuz_siniri) > yuz_siniri) return Hata{cok_binen};
+    const double w = agirlik(kaynak);
+    if (w > yuz_siniri) return Hata{cok_binen};
     if (k <= 1) return {};
     const double m = std::min(static_cast<double>(adet) - 1.0, k);
     if (m > kEnFazlaKomsu) return Hata{cok_binen};
     const double butce = adet > kZincirSiniri ? kEnFazlaTopluIs : kEnFazlaIs;
     const double cift = static_cast<double>(adet) * m;
-    const double w = agirlik(kaynak, std::sqrt(butce / cift));
     if (cift * w * w > butce) return Hata{cok_binen};
     return {};
 }

@@ -207,6 +207,8 @@ int om_sinir_kutusu(const OmSekil* s, double* cikti);
 /* cikti[9]: the plane frame of a planar face, normal pointing out of the material. */
 int om_yuz_duzlemi(const OmSekil* s, int yuz_no, double* cikti);
 int om_yuz_sayisi(const OmSekil* s);
+/* The faces whose surface is a plane (the faces om_yuz_duzlemi can frame), counted in one pass. */
+int om_duzlem_yuz_sayisi(const OmSekil* s);
 int om_kenar_sayisi(const OmSekil* s);
 
 /* ---- sections, hidden lines ---------------------------------------------------------- */

@@ -1154,6 +1154,19 @@ int om_yuz_sayisi(const OmSekil* s) {
     return koru<int>(0, [&] { return harita_boyu(s->sekil, TopAbs_FACE); });
 }
 
+int om_duzlem_yuz_sayisi(const OmSekil* s) {
+    return koru<int>(0, [&] {
+        TopTools_IndexedMapOfShape yuzler;  // each face once, numbered as om_yuz_duzlemi counts
+        TopExp::MapShapes(s->sekil, TopAbs_FACE, yuzler);
+        int n = 0;
+        for (int i = 1; i <= yuzler.Extent(); ++i)
+            if (BRepAdaptor_Surface(TopoDS::Face(yuzler(i)), Standard_True).GetType() ==
+                GeomAbs_Plane)
+                ++n;
+        return n;
+    });
+}
+
 int om_kenar_sayisi(const OmSekil* s) {
     return koru<int>(0, [&] { return harita_boyu(s->sekil, TopAbs_EDGE); });
 }

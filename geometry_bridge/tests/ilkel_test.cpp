@@ -171,6 +171,7 @@ TEST(Govde, BilesikNullTutamaklariAtlar) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(om_govde_sayisi(c.get()), 2);
     EXPECT_EQ(om_yuz_sayisi(c.get()), 9);
+    EXPECT_EQ(om_duzlem_yuz_sayisi(c.get()), 8);  // the box's six and the cylinder's two caps
 }
 
 TEST(Govde, KatilariYaDaSerbestKabuklariSayar) {
