@@ -249,12 +249,19 @@ void sakla(Hesap& h) {
     mesaj_koy(h, klasor_guvensiz);
 }
 
+// The reply's "jeton" when it is a valid token; null otherwise (not an object included).
+const std::string* gecerli_jeton(const json& yanit) {
+    if (!yanit.is_object()) return nullptr;
+    const auto j = yanit.find("jeton");
+    if (j == yanit.end() || !j->is_string()) return nullptr;
+    const std::string& jeton = j->get_ref<const std::string&>();
+    return jeton_gecerli(jeton) ? &jeton : nullptr;
+}
+
 // Applies a reply to the record (under the lock); the caller saves.
 void uygula(Hesap& h, const json& yanit) {
     if (!yanit.is_object()) return;
-    if (auto j = yanit.find("jeton");
-        j != yanit.end() && j->is_string() && jeton_gecerli(j->get_ref<const std::string&>()))
-        h.kayit.jeton = j->get<std::string>();
+    if (const std::string* j = gecerli_jeton(yanit)) h.kayit.jeton = *j;
     if (auto e = yanit.find("eposta"); e != yanit.end() && e->is_string())
         h.kayit.eposta = e->get<std::string>();
 }
@@ -418,10 +425,7 @@ std::string akis(const Paylasilan<Hesap>& hesap, const SunucuAyarlari& ayar,
         ayar, json{{"islem", "giris"}, {"id_token", *kimlik}, {"istemci", "windows"}});
     if (!giris) return sunucu_mesaji(giris.hata());
     // without a usable token nothing of the reply is kept, not even its e-mail address
-    const auto jeton = giris->is_object() ? giris->find("jeton") : giris->end();
-    if (!giris->is_object() || jeton == giris->end() || !jeton->is_string() ||
-        !jeton_gecerli(jeton->get_ref<const std::string&>()))
-        return jeton_yok;
+    if (!gecerli_jeton(*giris)) return jeton_yok;
     // a sign-in replaces the whole record: the address of an account signed in before (by
     // another flow meanwhile, say) never stays beside the new token
     hesap->ile([&](Hesap& h) {

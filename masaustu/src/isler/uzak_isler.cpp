@@ -62,9 +62,10 @@ std::optional<IndirilenIs> UzakIsler::indirileni_al() {
 void Uygulama::uzak_isler_adimi() {
     // A job belongs to the account that took it: once another account or none is signed in,
     // nothing is ever sent for it (a refreshed token of the same account changes nothing).
-    const auto acik = acik_hesap();
-    if (uzak_isler.sunucu_isi && (!acik || acik->kimlik != uzak_isler.sunucu_isi->hesap))
-        sunucu_isini_birak();
+    if (uzak_isler.sunucu_isi) {
+        const auto acik = acik_hesap();
+        if (!acik || acik->kimlik != uzak_isler.sunucu_isi->hesap) sunucu_isini_birak();
+    }
     bekleyen_gonderimi_baslat();
     if (std::optional<IndirilenIs> indirilen = uzak_isler.indirileni_al())
         sunucu_isini_devral(std::move(*indirilen));

@@ -239,16 +239,8 @@ void Uygulama::bekleyeni_yap(BekleyenIs islem, Pencere& pencere) {
     switch (islem) {
     case BekleyenIs::Yeni:
         oturum.belgeyi_kur(model::Belge::varsayilan(), std::nullopt);
-        secim.clear();
-        aktif_parca.reset();
-        form.reset();
-        form_hatasi.reset();
-        taslak_duzenleyici.reset();
-        yeniden_adlandir.reset();
-        cae.reset();  // as on opening
-        uzak_isler.sunucu_isi.reset();
-        kamera = Kamera::baslangic(kamera.perspektif);
-        ++revizyon;
+        acilan_belgeye_gec();
+        kamera = Kamera::baslangic(kamera.perspektif);  // an empty document: the starting view
         break;
     case BekleyenIs::Ac:
         if (auto yol = yol_iste(oturum.belge.ad, YolIslemi::Ac)) dosya_ac(*yol);

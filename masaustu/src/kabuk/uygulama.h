@@ -268,9 +268,9 @@ private:
     // Writes the document to `yol` (".tvn" added when it has no extension); a path from the
     // dialog renames the document to its stem first. Failures go to the message window.
     bool yola_kaydet(std::filesystem::path yol, bool diyalogdan);
-    // After a document was opened: selection cleared, first part active, form, sketch editor,
-    // rename request and analysis workbench closed, a remote job's mark dropped, new revision,
-    // view fitted.
+    // After a document was opened or a new one made: selection cleared, first part active, form,
+    // sketch editor, rename request and analysis workbench closed, a remote job's mark dropped,
+    // new revision, view fitted.
     void acilan_belgeye_gec();
     // Drops the input that arrived while a dialog blocked the frame.
     void girdiyi_birak();
