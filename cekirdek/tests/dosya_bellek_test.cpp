@@ -3,12 +3,10 @@
 #include "dosya_ornek.h"
 #include "model_ornek.h"
 #include "olcum.h"
+#include "sifir_akisi.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
-#include <algorithm>
-#include <array>
 #include <cstring>
 
 using namespace dosya_test;
@@ -513,31 +511,6 @@ TEST(DosyaBellek, AcilmamisEklerEsitlikteSayilir) {
     EXPECT_NE(a, b);
 }
 
-// A raw DEFLATE stream of `n` zero bytes as the writer makes it (level 6), fed from a small
-// buffer: about 1 KiB per MiB, the ratio a crafted file gets for free.
-Baytlar sifir_akisi(std::uint64_t n) {
-    z_stream z{};
-    deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-    static const Baytlar sifirlar(1 << 20, 0);
-    Baytlar cikti;
-    std::array<std::uint8_t, 1 << 16> tampon;
-    for (;;) {
-        if (z.avail_in == 0 && n > 0) {
-            const std::uint64_t k = std::min<std::uint64_t>(n, sifirlar.size());
-            z.next_in = const_cast<Bytef*>(sifirlar.data());
-            z.avail_in = static_cast<uInt>(k);
-            n -= k;
-        }
-        z.next_out = tampon.data();
-        z.avail_out = tampon.size();
-        const int r = deflate(&z, n == 0 ? Z_FINISH : Z_NO_FLUSH);
-        cikti.insert(cikti.end(), tampon.data(), z.next_out);
-        if (r == Z_STREAM_END) break;
-    }
-    deflateEnd(&z);
-    return cikti;
-}
-
 TEST(DosyaBellek, OranliSinir) {
     const std::uint64_t mib = std::uint64_t{1} << 20;
     struct Durum {
@@ -560,7 +533,7 @@ TEST(DosyaBellek, SifirBombalariOranlaErkenReddedilir) {
     // Sections of 1 GiB of zeros each, about 1 MiB compressed: far under their caps, far over
     // the ratio. Each is refused once its output passes 401 MiB, counted in the scratch buffer:
     // no more than a few MiB are ever held (before: 3.2 GB for the three bodies).
-    const Baytlar sifir = sifir_akisi(std::uint64_t{1} << 30);
+    const Baytlar sifir = test_ortak::sifir_akisi(std::uint64_t{1} << 30);
     ASSERT_LT(sifir.size(), std::size_t{2} << 20);
     Bolum sonuc{"SONC", {}};
     le_ekle(sonuc.yuk, 2, 8);  // analysis 2

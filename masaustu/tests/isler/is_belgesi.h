@@ -3,10 +3,6 @@
 // automatic mesh size). Used by the job tests and the demo's document tool.
 #pragma once
 
-#include <zlib.h>
-
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +13,7 @@
 #include "dosya.h"
 #include "netice.h"
 #include "oturum.h"
+#include "sifir_akisi.h"
 
 namespace is_belgesi {
 
@@ -62,33 +59,6 @@ inline Netice<std::vector<std::uint8_t>> baytlar(bool destekli = true) {
 
 using Baytlar = std::vector<std::uint8_t>;
 
-// A raw DEFLATE stream of `boy` zero bytes at the strongest level, made in pieces (about
-// 1 MB per GiB).
-inline Baytlar sifirlar(std::uint64_t boy) {
-    z_stream z{};
-    deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-    const std::vector<std::uint8_t> parca(1 << 20, 0);
-    Baytlar cikti;
-    std::array<std::uint8_t, 1 << 16> tampon;
-    std::uint64_t kalan = boy;
-    int r = Z_OK;
-    while (r != Z_STREAM_END) {
-        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kalan, parca.size()));
-        z.next_in = const_cast<Bytef*>(parca.data());
-        z.avail_in = static_cast<uInt>(n);
-        kalan -= n;
-        do {
-            z.next_out = tampon.data();
-            z.avail_out = static_cast<uInt>(tampon.size());
-            r = deflate(&z, kalan == 0 ? Z_FINISH : Z_NO_FLUSH);
-            const std::size_t dolu = tampon.size() - z.avail_out;
-            cikti.insert(cikti.end(), tampon.data(), tampon.data() + dolu);
-        } while (z.avail_out == 0);
-    }
-    deflateEnd(&z);
-    return cikti;
-}
-
 // One section of a document file: its tag, its length, `on` and `yuk`.
 inline void bolum(Baytlar& b, const char* etiket, const Baytlar& on, const Baytlar& yuk) {
     b.insert(b.end(), etiket, etiket + 4);
@@ -108,7 +78,7 @@ inline Baytlar agir_baytlar(const model::Belge& belge, int ekler, int sonuclar) 
     bayt::le_ekle(b, static_cast<std::uint64_t>(1 + ekler + sonuclar), 4);
     const auto* metin = reinterpret_cast<const std::uint8_t*>(json.data());
     bolum(b, "BELG", {}, dosya::sikistir(std::span(metin, json.size())));
-    const Baytlar gib = sifirlar(dosya::kEkSiniri);
+    const Baytlar gib = test_ortak::sifir_akisi(dosya::kEkSiniri);
     for (int i = 0; i < ekler; ++i) bolum(b, "EK  ", {}, gib);
     Baytlar baslik;
     bayt::le_ekle(baslik, 77, 8);
