@@ -298,11 +298,6 @@ std::uint64_t Belge::kalan_kimlik() const {
     return sonraki_kimlik < kKimlikSiniri ? kKimlikSiniri - sonraki_kimlik : 0;
 }
 
-Netice<std::uint64_t> Belge::kimlik_al() {
-    if (kalan_kimlik() == 0) return Hata{mesaj::kKimlikSiniri};
-    return sonraki_kimlik++;
-}
-
 Netice<void> kimlikleri_denetle(const Belge& belge) {
     std::vector<std::uint64_t> kimlikler;
     std::size_t n = belge.analizler.size();

@@ -370,9 +370,6 @@ struct Belge {
 
     // How many ids the counter can still hand out before it reaches kKimlikSiniri.
     std::uint64_t kalan_kimlik() const;
-    // Takes the counter's value as a new id and counts on; "kimlik sınırına ulaşıldı", with the
-    // counter unchanged, when the counter is at the bound.
-    Netice<std::uint64_t> kimlik_al();
 
     // Field by field; byte buffers compare by content, and a missing position of
     // `acilmamis_ekler` equals a null one.
