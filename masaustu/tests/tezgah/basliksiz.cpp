@@ -91,14 +91,19 @@ void Basliksiz::kareler(int n, const std::function<void()>& govde) {
     for (int i = 0; i < n; ++i) kare(govde);
 }
 
-// Moves to the point, presses and releases the left button: one frame each.
-void Basliksiz::noktaya_tikla(float x, float y, const std::function<void()>& govde) {
+// Moves to the point and presses the left button there: one frame each.
+void Basliksiz::noktada_bas(float x, float y, const std::function<void()>& govde) {
     fare_x = x;
     fare_y = y;
     fare_basili = false;
     kare(govde);
     fare_basili = true;
     kare(govde);
+}
+
+// Moves to the point, presses and releases the left button: one frame each.
+void Basliksiz::noktaya_tikla(float x, float y, const std::function<void()>& govde) {
+    noktada_bas(x, y, govde);
     fare_basili = false;
     kare(govde);
 }
@@ -123,12 +128,7 @@ bool Basliksiz::kapat_dugmesi(const char* baslik, const std::function<void()>& g
 
 void Basliksiz::surukle(float x0, float y0, float x1, float y1,
                         const std::function<void()>& govde) {
-    fare_x = x0;
-    fare_y = y0;
-    fare_basili = false;
-    kare(govde);
-    fare_basili = true;
-    kare(govde);
+    noktada_bas(x0, y0, govde);
     fare_x = x1;
     fare_y = y1;
     kare(govde);

@@ -73,5 +73,8 @@ public:
     std::string metin(std::string_view anahtar) const;
 
 private:
+    // A frame to move to the point, one to press the left button there.
+    void noktada_bas(float x, float y, const std::function<void()>& govde);
+
     ImGuiContext* baglam_ = nullptr;
 };
